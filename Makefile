@@ -1,0 +1,36 @@
+# The two commands of the README, and a few more.
+#   make run        build and start the application (under Xvfb when there is no display)
+#   make test       build and run every test
+#   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make bench      build and run the benchmarks
+
+PRESET ?= default
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test test-asan bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+run: build
+	@scripts/run-app build/$(PRESET)
+
+bench: build
+	@scripts/run-benchmarks build/$(PRESET)
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+enum class LogLevel { debug, info, warning, error };
+
+// The text printed for a level, and the level of such a text (exact match only).
+QString logLevelRawValue(LogLevel level);
+std::optional<LogLevel> logLevelFromRawValue(const QString& raw);
+
+// The tagged console logger of the account side: one line (two with an error) on standard output
+// when enabled. A plain value; each component keeps its own.
+struct Logger {
+    QString tag;
+    bool isEnabled = true;
+
+    void log(LogLevel level, const QString& message, const std::exception* error = nullptr) const;
+    void log(LogLevel level, const QString& message, const std::exception& error) const { log(level, message, &error); }
+
+    // The text log() writes, without the final line feed; `timeOfDay` is "HH:mm:ss.SSS".
+    static QString format(const QString& timeOfDay, LogLevel level, const QString& tag, const QString& message,
+                          const std::exception* error);
+};

@@ -1,0 +1,75 @@
+// Hot paths of the foundation: posting a notification to its observers, timers on the manual
+// clock, one preferences write, one log line's text.
+#include "backend/Logger.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace std::chrono_literals;
+
+static void NotificationPostToTwentyObservers(benchmark::State& state)
+{
+    platform::NotificationCenter center;
+    std::vector<platform::ObserverToken> tokens;
+    int delivered = 0;
+    for (int i = 0; i < 20; ++i)
+        tokens.push_back(center.addObserver(i % 2 ? QStringLiteral("veskBlockingPolicyChanged") : QStringLiteral("other"),
+                                            [&](const platform::Notification&) { ++delivered; }));
+    const QString name = QStringLiteral("veskBlockingPolicyChanged");
+    for (auto _ : state)
+        center.post(name);
+    benchmark::DoNotOptimize(delivered);
+}
+BENCHMARK(NotificationPostToTwentyObservers);
+
+static void ManualClockDayOfTimers(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::ManualClock clock;
+        int fired = 0;
+        auto usage = clock.repeating(60s, [&] { ++fired; });
+        auto browser = clock.repeating(500ms, [&] { ++fired; });
+        clock.advance(1h);
+        benchmark::DoNotOptimize(fired);
+    }
+}
+BENCHMARK(ManualClockDayOfTimers)->Unit(benchmark::kMillisecond);
+
+static void DefaultsWriteOfA10KValue(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults(QStringLiteral("bench"), dir.filePath(QStringLiteral("bench.plist")));
+    for (int i = 0; i < 20; ++i)
+        defaults.set(QStringLiteral("key%1").arg(i), QStringLiteral("value %1").arg(i));
+    QByteArray value(10 * 1024, 'x');
+    int n = 0;
+    for (auto _ : state) {
+        value[0] = char('a' + (n++ % 26));
+        defaults.set(QStringLiteral("schedules"), value);
+    }
+}
+BENCHMARK(DefaultsWriteOfA10KValue)->Unit(benchmark::kMicrosecond);
+
+static void LoggerLineText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto line = Logger::format(QStringLiteral("14:03:07.125"), LogLevel::info, QStringLiteral("TokenStorage"),
+                                   QStringLiteral("Access token stored"), nullptr);
+        benchmark::DoNotOptimize(line);
+    }
+}
+BENCHMARK(LoggerLineText);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,86 @@
+# vesk_add_area(NAME <area> SOURCES ... [QML ...] [RESOURCES ...] [DEPENDS ...] [TEST_DEPENDS ...] [TEST_LABELS ...])
+#
+# One area of the application: a static library vesk_<area>, its QML module VeskRuzav.<Area>
+# (files served from qrc:/qt/qml/VeskRuzav/<Area>/) when it has QML files, and its test program
+# test_<area> from tests/<area>/*.cpp when that folder has sources.
+#
+# Anything that links vesk_<area> also gets the QML plugin imported, so an executable or a test that
+# links an area can load its QML without further wiring.
+
+function(vesk_area_camel out name)
+  string(REPLACE "-" ";" parts "${name}")
+  set(result "")
+  foreach(p IN LISTS parts)
+    string(SUBSTRING "${p}" 0 1 first)
+    string(TOUPPER "${first}" first)
+    string(SUBSTRING "${p}" 1 -1 rest)
+    string(APPEND result "${first}${rest}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(vesk_add_tests)
+  cmake_parse_arguments(T "" "NAME;DIR;FILTER" "LIBS;LABELS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  if(NOT test_sources OR NOT VESK_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  set(target test_${T_NAME})
+  add_executable(${target} ${test_sources})
+  vesk_target_defaults(${target})
+  target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
+  target_link_libraries(${target} PRIVATE ${T_LIBS} vesk_test_support GTest::gmock)
+  set(filter_args "")
+  if(T_FILTER)
+    set(filter_args TEST_FILTER "${T_FILTER}")
+  endif()
+  gtest_discover_tests(${target}
+    ${filter_args}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;QT_QUICK_BACKEND=software")
+endfunction()
+
+function(vesk_add_area)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;QML;RESOURCES;DEPENDS;TEST_DEPENDS;TEST_LABELS" ${ARGN})
+  string(REPLACE "-" "_" ident "${A_NAME}")
+  vesk_area_camel(camel "${A_NAME}")
+  set(target vesk_${ident})
+
+  add_library(${target} STATIC ${A_SOURCES})
+  vesk_target_defaults(${target})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/Vesk_Ruzav")
+  target_link_libraries(${target} PUBLIC vesk_platform ${A_DEPENDS})
+
+  if(A_QML)
+    set(resources_arg "")
+    if(A_RESOURCES)
+      set(resources_arg RESOURCES ${A_RESOURCES})
+    endif()
+    set(uri "VeskRuzav.${camel}")
+    qt_add_qml_module(${target}
+      URI ${uri}
+      VERSION 1.0
+      RESOURCE_PREFIX /qt/qml
+      OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/VeskRuzav/${camel}"
+      QML_FILES ${A_QML}
+      ${resources_arg})
+    target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
+    # Static QML plugins must be imported by whoever links them.
+    string(REPLACE "." "_" plugin_class "${uri}")
+    set(import_src "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_import.cpp")
+    file(CONFIGURE OUTPUT "${import_src}" CONTENT
+      "#include <QtQml/qqmlextensionplugin.h>\nQ_IMPORT_QML_PLUGIN(${plugin_class}Plugin)\n")
+    target_sources(${target} INTERFACE "${import_src}")
+    target_link_libraries(${target} INTERFACE ${target}plugin)
+  endif()
+
+  vesk_add_tests(NAME ${ident}
+    DIR "${PROJECT_SOURCE_DIR}/tests/${A_NAME}"
+    LIBS ${target} ${A_TEST_DEPENDS}
+    LABELS ${A_TEST_LABELS})
+endfunction()

@@ -1,0 +1,19 @@
+# The application bundle, laid out by the build as a real folder:
+#
+#   Vesk Redav.app/Contents/
+#     Info.plist
+#     MacOS/                      the application and the root daemon
+#     Resources/
+#     PlugIns/VeskRuzavPrayerWidget.appex/Contents/{Info.plist,MacOS/}
+#     Library/LoginItems/VeskRuzavHelper.app/Contents/{Info.plist,MacOS/}
+#     Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist
+#     Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist
+
+set(VESK_BUNDLE_NAME "Vesk Redav.app")
+set(VESK_BUNDLE_DIR "${CMAKE_BINARY_DIR}/${VESK_BUNDLE_NAME}")
+set(VESK_BUNDLE_CONTENTS "${VESK_BUNDLE_DIR}/Contents")
+
+# Puts a program's executable at <bundle>/<subdir>.
+function(vesk_place_in_bundle target subdir)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VESK_BUNDLE_DIR}/${subdir}")
+endfunction()

@@ -1,0 +1,257 @@
+#include "platform/Clock.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// System clock
+
+namespace {
+
+// QTimer intervals are an int of milliseconds; longer waits are chained in steps of a day.
+constexpr qint64 maxStepMs = 24LL * 60 * 60 * 1000;
+
+class SystemTimer final : public Timer {
+public:
+    SystemTimer(Duration delay, Duration interval, std::function<void()> fire)
+        : m_interval(interval)
+        , m_fire(std::move(fire))
+        , m_qtimer(new QTimer)
+    {
+        m_qtimer->setSingleShot(true);
+        m_qtimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_qtimer, &QTimer::timeout, m_qtimer, [this] { onStep(); });
+        arm(std::max<qint64>(0, delay.count()));
+    }
+
+    ~SystemTimer() override { release(); }
+
+    void cancel() override
+    {
+        m_active = false;
+        if (m_qtimer)
+            m_qtimer->stop();
+    }
+    bool isActive() const override { return m_active; }
+    std::optional<QDateTime> fireDate() const override
+    {
+        if (!m_active)
+            return std::nullopt;
+        return m_due;
+    }
+    Duration interval() const override { return m_interval; }
+
+private:
+    void arm(qint64 delayMs)
+    {
+        m_due = QDateTime::currentDateTimeUtc().addMSecs(delayMs);
+        m_remainingMs = delayMs;
+        step();
+    }
+
+    void step()
+    {
+        const qint64 now = std::min(m_remainingMs, maxStepMs);
+        m_remainingMs -= now;
+        m_qtimer->start(static_cast<int>(now));
+    }
+
+    void onStep()
+    {
+        if (!m_active)
+            return;
+        if (m_remainingMs > 0) {
+            step();
+            return;
+        }
+        if (m_interval.count() > 0)
+            arm(m_interval.count());
+        else
+            m_active = false;
+        // The callback may destroy this timer: copy what it needs and touch nothing afterwards.
+        auto fire = m_fire;
+        fire();
+    }
+
+    void release()
+    {
+        m_active = false;
+        if (!m_qtimer)
+            return;
+        m_qtimer->stop();
+        QObject::disconnect(m_qtimer, nullptr, nullptr, nullptr);
+        // The timer may be destroyed from inside its own timeout; let the event loop delete the QTimer.
+        m_qtimer->deleteLater();
+        m_qtimer = nullptr;
+    }
+
+    Duration m_interval;
+    std::function<void()> m_fire;
+    QTimer* m_qtimer;
+    QDateTime m_due;
+    qint64 m_remainingMs = 0;
+    bool m_active = true;
+};
+
+} // namespace
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+
+QTimeZone SystemClock::timeZone() const { return QTimeZone::systemTimeZone(); }
+
+std::unique_ptr<Timer> SystemClock::singleShot(Duration delay, std::function<void()> fire)
+{
+    return std::make_unique<SystemTimer>(delay, Duration(0), std::move(fire));
+}
+
+std::unique_ptr<Timer> SystemClock::repeating(Duration interval, std::function<void()> fire)
+{
+    interval = std::max(interval, Duration(1));
+    return std::make_unique<SystemTimer>(interval, interval, std::move(fire));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Manual clock
+
+namespace {
+struct ManualEntry {
+    qint64 dueMs = 0;
+    qint64 order = 0;      // ties at one instant fire in scheduling order
+    qint64 intervalMs = 0; // zero: one-shot
+    std::shared_ptr<std::function<void()>> fire;
+    bool active = true;
+};
+} // namespace
+
+struct ManualClock::State {
+    qint64 nowMs = 0;
+    QTimeZone zone;
+    qint64 nextOrder = 0;
+    std::vector<std::shared_ptr<ManualEntry>> entries;
+
+    void prune()
+    {
+        std::erase_if(entries, [](const auto& e) { return !e->active; });
+    }
+
+    std::shared_ptr<ManualEntry> nextDue(qint64 limitMs) const
+    {
+        std::shared_ptr<ManualEntry> best;
+        for (const auto& e : entries) {
+            if (!e->active || e->dueMs > limitMs)
+                continue;
+            if (!best || e->dueMs < best->dueMs || (e->dueMs == best->dueMs && e->order < best->order))
+                best = e;
+        }
+        return best;
+    }
+};
+
+namespace {
+class ManualTimer final : public Timer {
+public:
+    ManualTimer(std::weak_ptr<ManualClock::State> state, std::shared_ptr<ManualEntry> entry)
+        : m_state(std::move(state))
+        , m_entry(std::move(entry))
+    {
+    }
+    ~ManualTimer() override { cancel(); }
+
+    void cancel() override { m_entry->active = false; }
+    bool isActive() const override { return m_entry->active && !m_state.expired(); }
+    std::optional<QDateTime> fireDate() const override
+    {
+        if (!isActive())
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(m_entry->dueMs, QTimeZone::utc());
+    }
+    Duration interval() const override { return Duration(m_entry->intervalMs); }
+
+private:
+    std::weak_ptr<ManualClock::State> m_state;
+    std::shared_ptr<ManualEntry> m_entry;
+};
+} // namespace
+
+ManualClock::ManualClock(QDateTime start, QTimeZone zone)
+    : m_state(std::make_shared<State>())
+{
+    m_state->nowMs = start.toMSecsSinceEpoch();
+    m_state->zone = std::move(zone);
+}
+
+ManualClock::~ManualClock() = default;
+
+QDateTime ManualClock::now() const { return QDateTime::fromMSecsSinceEpoch(m_state->nowMs, QTimeZone::utc()); }
+
+QTimeZone ManualClock::timeZone() const { return m_state->zone; }
+
+std::unique_ptr<Timer> ManualClock::singleShot(Duration delay, std::function<void()> fire)
+{
+    auto entry = std::make_shared<ManualEntry>();
+    entry->dueMs = m_state->nowMs + std::max<qint64>(0, delay.count());
+    entry->order = m_state->nextOrder++;
+    entry->fire = std::make_shared<std::function<void()>>(std::move(fire));
+    m_state->prune();
+    m_state->entries.push_back(entry);
+    return std::make_unique<ManualTimer>(m_state, entry);
+}
+
+std::unique_ptr<Timer> ManualClock::repeating(Duration interval, std::function<void()> fire)
+{
+    const qint64 step = std::max<qint64>(1, interval.count());
+    auto timer = singleShot(Duration(step), std::move(fire));
+    m_state->entries.back()->intervalMs = step;
+    return timer;
+}
+
+void ManualClock::advance(Duration by)
+{
+    advanceTo(now().addMSecs(std::max<qint64>(0, by.count())));
+}
+
+void ManualClock::advanceTo(const QDateTime& instant)
+{
+    const qint64 target = std::max(m_state->nowMs, instant.toMSecsSinceEpoch());
+    // Keep the state alive even if a callback destroys the clock's owner graph.
+    const auto state = m_state;
+    while (auto entry = state->nextDue(target)) {
+        state->nowMs = std::max(state->nowMs, entry->dueMs);
+        if (entry->intervalMs > 0) {
+            entry->dueMs += entry->intervalMs;
+            entry->order = state->nextOrder++;
+        } else {
+            entry->active = false;
+        }
+        const auto fire = entry->fire;
+        (*fire)();
+    }
+    state->nowMs = target;
+    state->prune();
+}
+
+void ManualClock::setNow(const QDateTime& instant) { m_state->nowMs = instant.toMSecsSinceEpoch(); }
+
+void ManualClock::setTimeZone(const QTimeZone& zone) { m_state->zone = zone; }
+
+int ManualClock::activeTimerCount() const
+{
+    return static_cast<int>(std::count_if(m_state->entries.begin(), m_state->entries.end(),
+                                          [](const auto& e) { return e->active; }));
+}
+
+std::optional<QDateTime> ManualClock::nextFireDate() const
+{
+    const auto next = m_state->nextDue(std::numeric_limits<qint64>::max());
+    if (!next)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(next->dueMs, QTimeZone::utc());
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Where the application's folders are. The user's folders (Application Support, Caches, the
+// preferences of every domain, app-group containers) and the machine's fixed folders (/Applications,
+// /Library/...) all map under one root:
+//  - with VESK_ROOT set: <root>/home/Library/{Application Support,Caches,Preferences,Group Containers}
+//    and the fixed folders under <root> itself, so a test or a trial run never touches the real system;
+//  - otherwise the XDG folders of the user (data, cache, config), and the fixed folders under
+//    <data>/VeskRedav/System.
+class Paths {
+public:
+    static constexpr const char* rootVariable = "VESK_ROOT";
+
+    static Paths fromEnvironment();
+    // Everything under `root`, as with VESK_ROOT.
+    static Paths underRoot(const QString& root);
+
+    QString applicationSupport() const { return m_applicationSupport; }
+    QString caches() const { return m_caches; }
+    QString preferences() const { return m_preferences; }
+    // The property-list file of a preferences domain.
+    QString preferencesFile(const QString& domain) const;
+    // The container of an app group, created on first use; nothing when it cannot be created.
+    std::optional<QString> appGroupContainer(const QString& groupId) const;
+    // A fixed folder or file of the machine, such as "/Applications/Vesk Redav.app" or
+    // "/Library/LaunchDaemons/x.plist". The path is cleaned and can never climb out of the root.
+    QString fixed(const QString& absolutePath) const;
+    QString systemRoot() const { return m_systemRoot; }
+
+private:
+    QString m_applicationSupport;
+    QString m_caches;
+    QString m_preferences;
+    QString m_groupContainers;
+    QString m_systemRoot;
+};
+
+// True when `path`, once cleaned, lies inside `folder` (or is the folder itself).
+bool isPathInside(const QString& path, const QString& folder);
+
+} // namespace platform

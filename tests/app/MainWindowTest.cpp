@@ -1,0 +1,52 @@
+#include "support/QmlWarningGuard.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+TEST(MainWindow, LoadsOffscreenWithoutWarnings)
+{
+    QmlWarningGuard guard;
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), "main");
+        EXPECT_EQ(window->size(), QSize(800, 700));
+        EXPECT_EQ(window->minimumSize(), QSize(800, 700));
+        EXPECT_EQ(window->maximumSize(), QSize(800, 700));
+
+        window->show();
+        QSignalSpy quit(window, SIGNAL(quitRequested()));
+        QMetaObject::invokeMethod(window, "quitRequested");
+        EXPECT_EQ(quit.count(), 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+#include "app/VeskRuzavMacApp.h"
+#include "support/TestPlatform.h"
+
+#include <QTemporaryDir>
+
+TEST(VeskRuzavMacApp, StartBuildsTheMainWindowAndReopensIt)
+{
+    QmlWarningGuard guard;
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+
+    ASSERT_TRUE(app.start());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "main");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    app.openMainWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

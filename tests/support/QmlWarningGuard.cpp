@@ -1,0 +1,48 @@
+#include "support/QmlWarningGuard.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+namespace {
+QMutex mutex;
+QStringList collected;
+QtMessageHandler previous = nullptr;
+
+bool isKnownNoise(const QString& message)
+{
+    // Qt 6.4 prints these while registering the web engine's QML types; they are harmless.
+    static const QRegularExpression registration(
+        QStringLiteral("^QWebEngine\\w+ is neither a QObject, nor default- and copy-constructible"));
+    // The offscreen platform cannot raise or activate windows, and a bare test machine has no
+    // runtime folder; both say so once.
+    static const QRegularExpression environment(
+        QStringLiteral("^(This plugin does not support \\w+|QStandardPaths: XDG_RUNTIME_DIR not set)"));
+    return registration.match(message).hasMatch() || environment.match(message).hasMatch();
+}
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && !isKnownNoise(message)) {
+        QMutexLocker lock(&mutex);
+        collected << message;
+    }
+    if (previous)
+        previous(type, context, message);
+}
+} // namespace
+
+QmlWarningGuard::QmlWarningGuard()
+{
+    QMutexLocker lock(&mutex);
+    collected.clear();
+    previous = qInstallMessageHandler(handler);
+}
+
+QmlWarningGuard::~QmlWarningGuard() { qInstallMessageHandler(previous); }
+
+QStringList QmlWarningGuard::warnings() const
+{
+    QMutexLocker lock(&mutex);
+    return collected;
+}

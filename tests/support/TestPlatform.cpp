@@ -1,0 +1,21 @@
+#include "support/TestPlatform.h"
+
+#include "platform/MemoryKeychain.h"
+
+std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clockOut)
+{
+    auto clock = std::make_unique<platform::ManualClock>();
+    if (clockOut)
+        *clockOut = clock.get();
+    platform::Platform::Parts parts;
+    parts.clock = std::move(clock);
+    parts.keychain = std::make_unique<platform::MemoryKeychain>();
+    parts.paths = platform::Paths::underRoot(root);
+    parts.mainBundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
+    return std::make_unique<platform::Platform>(std::move(parts));
+}
+
+TestPlatform::TestPlatform()
+    : m_platform(makeTestPlatform(m_root.path(), &m_clock))
+{
+}

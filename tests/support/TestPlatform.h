@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A platform with a manual clock, an in-memory keychain and every folder under `root`.
+std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clock = nullptr);
+
+// A private platform for one test: a manual clock, an in-memory keychain and every folder under a
+// temporary root that disappears with the object.
+class TestPlatform {
+public:
+    TestPlatform();
+
+    platform::Platform& platform() { return *m_platform; }
+    platform::ManualClock& clock() { return *m_clock; }
+    QString root() const { return m_root.path(); }
+
+    platform::Platform* operator->() { return m_platform.get(); }
+
+private:
+    QTemporaryDir m_root;
+    platform::ManualClock* m_clock = nullptr;
+    std::unique_ptr<platform::Platform> m_platform;
+};
