@@ -33,6 +33,8 @@ TEST(MainWindow, LoadsOffscreenWithoutWarnings)
 #include "support/TestPlatform.h"
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 TEST(VeskRuzavMacApp, StartBuildsTheMainWindowAndReopensIt)
 {
@@ -49,4 +51,23 @@ TEST(VeskRuzavMacApp, StartBuildsTheMainWindowAndReopensIt)
     app.openMainWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(VeskRuzavMacApp, QuitActionEndsTheEventLoopCleanly)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    ASSERT_TRUE(app.start());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&failsafe, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(3); });
+    failsafe.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
 }

@@ -18,7 +18,7 @@ Window {
     signal quitRequested()
 
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: window.quitRequested()
     }
