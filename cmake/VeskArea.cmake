@@ -1,5 +1,6 @@
-# vesk_add_area(NAME <area> SOURCES ... [QML ...] [RESOURCES ...] [DEPENDS ...] [TEST_DEPENDS ...] [TEST_LABELS ...])
+# vesk_add_area(NAME <area> [SOURCES ...] [QML ...] [RESOURCES ...] [DEPENDS ...] [TEST_DEPENDS ...] [TEST_LABELS ...])
 #
+# Without SOURCES, every .cpp and .h file of the area's folder is taken.
 # One area of the application: a static library vesk_<area>, its QML module VeskRuzav.<Area>
 # (files served from qrc:/qt/qml/VeskRuzav/<Area>/) when it has QML files, and its test program
 # test_<area> from tests/<area>/*.cpp when that folder has sources.
@@ -50,6 +51,10 @@ function(vesk_add_area)
   string(REPLACE "-" "_" ident "${A_NAME}")
   vesk_area_camel(camel "${A_NAME}")
   set(target vesk_${ident})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  endif()
 
   add_library(${target} STATIC ${A_SOURCES})
   vesk_target_defaults(${target})
