@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <QTimeZone>
 #include <QString>
 #include <QUuid>
 

@@ -2,6 +2,10 @@
 
 #include "platform/KeychainFactory.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace platform {
 
 Platform::Platform(Parts parts)
@@ -9,7 +13,15 @@ Platform::Platform(Parts parts)
     , m_keychain(std::move(parts.keychain))
     , m_paths(std::move(parts.paths))
     , m_mainBundleIdentifier(std::move(parts.mainBundleIdentifier))
+    , m_mainBundlePath(std::move(parts.mainBundlePath))
+    , m_workspace(std::make_unique<SimulatedWorkspace>(m_workspaceCenter, *m_clock))
+    , m_serviceManager(std::make_unique<SimulatedServiceManager>(m_mainBundlePath))
+    , m_scutil(std::make_shared<SimulatedScutil>())
+    , m_processRunner(std::make_unique<SystemProcessRunner>())
+    , m_networkPaths(std::make_unique<NetworkPaths>(parts.networkSource))
 {
+    m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
+                                      [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });
 }
 
 Platform::~Platform() = default;
@@ -21,7 +33,22 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.keychain = makeSystemKeychain();
     parts.paths = Paths::fromEnvironment();
     parts.mainBundleIdentifier = mainBundleIdentifier;
+    parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
+    parts.networkSource = NetworkPaths::Source::system;
     return std::make_unique<Platform>(std::move(parts));
+}
+
+QString Platform::bundlePathOfExecutable(const QString& executablePath)
+{
+    // <bundle>/Contents/MacOS/<program>
+    const QDir macos = QFileInfo(executablePath).absoluteDir();
+    QDir contents = macos;
+    if (macos.dirName() != QLatin1String("MacOS") || !contents.cdUp() || contents.dirName() != QLatin1String("Contents"))
+        return {};
+    QDir bundle = contents;
+    if (!bundle.cdUp() || !bundle.dirName().endsWith(QLatin1String(".app")))
+        return {};
+    return bundle.absolutePath();
 }
 
 Defaults& Platform::defaults(const QString& domain)

@@ -4,7 +4,12 @@
 #include "platform/Defaults.h"
 #include "platform/Keychain.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NetworkPathMonitor.h"
 #include "platform/Paths.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ServiceManager.h"
+#include "platform/SimulatedScutil.h"
+#include "platform/Workspace.h"
 
 #include <QHash>
 #include <QMutex>
@@ -22,6 +27,9 @@ public:
         std::unique_ptr<Keychain> keychain;
         Paths paths;
         QString mainBundleIdentifier;
+        // The application bundle's folder ("…/Vesk Redav.app"); empty when not running from one.
+        QString mainBundlePath;
+        NetworkPaths::Source networkSource = NetworkPaths::Source::simulated;
     };
 
     explicit Platform(Parts parts);
@@ -32,11 +40,22 @@ public:
     // The real facilities: the system clock, the Secret Service keychain (or memory, with a warning,
     // when the desktop has none), the paths of the environment.
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
+    // The bundle folder that holds an executable at <bundle>/Contents/MacOS/<program>, or empty.
+    static QString bundlePathOfExecutable(const QString& executablePath);
 
     Clock& clock() { return *m_clock; }
     Keychain& keychain() { return *m_keychain; }
     const Paths& paths() const { return m_paths; }
     QString mainBundleIdentifier() const { return m_mainBundleIdentifier; }
+    QString mainBundlePath() const { return m_mainBundlePath; }
+
+    // Simulated facilities, with their drivers: the running applications of the session, the service
+    // manager, the VPN configurations behind "/usr/sbin/scutil".
+    SimulatedWorkspace& workspace() { return *m_workspace; }
+    SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
+    SimulatedScutil& scutil() { return *m_scutil; }
+    SystemProcessRunner& processRunner() { return *m_processRunner; }
+    NetworkPaths& networkPaths() { return *m_networkPaths; }
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -52,9 +71,15 @@ private:
     std::unique_ptr<Keychain> m_keychain;
     Paths m_paths;
     QString m_mainBundleIdentifier;
+    QString m_mainBundlePath;
     NotificationCenter m_defaultCenter;
     NotificationCenter m_workspaceCenter;
     NotificationCenter m_distributedCenter;
+    std::unique_ptr<SimulatedWorkspace> m_workspace;
+    std::unique_ptr<SimulatedServiceManager> m_serviceManager;
+    std::shared_ptr<SimulatedScutil> m_scutil;
+    std::unique_ptr<SystemProcessRunner> m_processRunner;
+    std::unique_ptr<NetworkPaths> m_networkPaths;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The system's service manager as the application uses it: the login item, launch agent and daemon
+// job that ship inside the application bundle, registered and unregistered by name.
+enum class ServiceKind { loginItem, agent, daemon };
+
+enum class ServiceStatus { notRegistered, enabled, requiresApproval, notFound };
+
+class ServiceManager {
+public:
+    virtual ~ServiceManager() = default;
+
+    // `name`: the login item's bundle identifier, or the property-list file name of an agent or daemon.
+    virtual ServiceStatus status(ServiceKind kind, const QString& name) const = 0;
+    // False with a reason when the service is not in the bundle or the system refuses.
+    virtual bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) = 0;
+    virtual bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) = 0;
+};
+
+// Keeps the registrations in memory and checks each service against the real bundle folder: a login
+// item must be an application under Contents/Library/LoginItems whose Info.plist carries the
+// identifier, an agent or daemon a property list under Contents/Library/LaunchAgents or
+// LaunchDaemons. A daemon can be made to wait for the user's approval, as the system asks for.
+class SimulatedServiceManager final : public ServiceManager {
+public:
+    explicit SimulatedServiceManager(QString bundlePath);
+
+    ServiceStatus status(ServiceKind kind, const QString& name) const override;
+    bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+
+    // Driving the simulation.
+    void setRequiresApproval(bool requiresApproval);
+    void approve(ServiceKind kind, const QString& name);
+    int registrationCount(ServiceKind kind, const QString& name) const;
+
+private:
+    bool existsInBundle(ServiceKind kind, const QString& name) const;
+    static QString key(ServiceKind kind, const QString& name);
+
+    QString m_bundlePath;
+    mutable QMutex m_mutex;
+    QHash<QString, ServiceStatus> m_state;
+    QHash<QString, int> m_registrations;
+    bool m_requiresApproval = false;
+};
+
+} // namespace platform
