@@ -2,7 +2,8 @@
 
 #include "platform/MemoryKeychain.h"
 
-std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clockOut)
+std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clockOut,
+                                                     const QString& bundlePath)
 {
     auto clock = std::make_unique<platform::ManualClock>();
     if (clockOut)
@@ -12,10 +13,11 @@ std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platfo
     parts.keychain = std::make_unique<platform::MemoryKeychain>();
     parts.paths = platform::Paths::underRoot(root);
     parts.mainBundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
+    parts.mainBundlePath = bundlePath;
     return std::make_unique<platform::Platform>(std::move(parts));
 }
 
-TestPlatform::TestPlatform()
-    : m_platform(makeTestPlatform(m_root.path(), &m_clock))
+TestPlatform::TestPlatform(const QString& bundlePath)
+    : m_platform(makeTestPlatform(m_root.path(), &m_clock, bundlePath))
 {
 }

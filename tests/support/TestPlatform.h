@@ -8,13 +8,15 @@
 #include <memory>
 
 // A platform with a manual clock, an in-memory keychain and every folder under `root`.
-std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clock = nullptr);
+// `bundlePath`, when given, stands for the application bundle's folder.
+std::unique_ptr<platform::Platform> makeTestPlatform(const QString& root, platform::ManualClock** clock = nullptr,
+                                                     const QString& bundlePath = {});
 
 // A private platform for one test: a manual clock, an in-memory keychain and every folder under a
 // temporary root that disappears with the object.
 class TestPlatform {
 public:
-    TestPlatform();
+    explicit TestPlatform(const QString& bundlePath = {});
 
     platform::Platform& platform() { return *m_platform; }
     platform::ManualClock& clock() { return *m_clock; }

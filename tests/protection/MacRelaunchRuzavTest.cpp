@@ -1,0 +1,130 @@
+#include "protection/MacRelaunchRuzav.h"
+
+#include "support/TestPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using platform::ServiceKind;
+using platform::ServiceStatus;
+
+namespace {
+const QString helperId = QString::fromLatin1(MacRelaunchRuzav::helperBundleIdentifier);
+
+// A bundle folder with (or without) the helper application inside.
+struct Fixture {
+    QTemporaryDir dir;
+    QString bundle;
+    std::unique_ptr<TestPlatform> t;
+    std::unique_ptr<MacRelaunchRuzav> guard;
+
+    explicit Fixture(bool withHelper = true)
+    {
+        bundle = dir.filePath("Vesk Redav.app");
+        const QString helper = bundle + "/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents";
+        QDir().mkpath(helper);
+        if (withHelper) {
+            QFile info(helper + "/Info.plist");
+            info.open(QIODevice::WriteOnly);
+            info.write(R"(<?xml version="1.0"?><plist version="1.0"><dict><key>CFBundleIdentifier</key>)"
+                       R"(<string>com.quorle.veskruzav.mac.Helper</string><key>CFBundleName</key><string>VeskRuzavHelper</string></dict></plist>)");
+        } else {
+            QDir(bundle + "/Contents/Library/LoginItems/VeskRuzavHelper.app").removeRecursively();
+        }
+        t = std::make_unique<TestPlatform>(bundle);
+        guard = std::make_unique<MacRelaunchRuzav>(t->platform());
+    }
+
+    int runningHelpers() const
+    {
+        int n = 0;
+        for (const auto& app : t->platform().workspace().runningApplications())
+            n += app.bundleIdentifier == helperId;
+        return n;
+    }
+    std::optional<bool> preference() const
+    {
+        const QVariant v = t->platform().standardDefaults().value(MacRelaunchRuzav::sessionActiveKey);
+        return v.isValid() ? std::optional<bool>(v.toBool()) : std::nullopt;
+    }
+    ServiceStatus loginItem() const { return t->platform().serviceManager().status(ServiceKind::loginItem, helperId); }
+};
+} // namespace
+
+TEST(MacRelaunchRuzav, SessionActiveRegistersAndLaunchesTheHelperOnce)
+{
+    Fixture f;
+    f.guard->setSessionActive(true);
+    f.guard->setSessionActive(true);
+    EXPECT_EQ(f.preference(), true);
+    EXPECT_EQ(f.t->platform().serviceManager().registrationCount(ServiceKind::loginItem, helperId), 1);
+    EXPECT_EQ(f.loginItem(), ServiceStatus::enabled);
+    EXPECT_EQ(f.runningHelpers(), 1);
+    EXPECT_FALSE(f.t->platform().workspace().frontmostApplication().has_value()); // opened without activating
+
+    f.guard->setSessionActive(false);
+    EXPECT_EQ(f.preference(), false);
+    EXPECT_EQ(f.loginItem(), ServiceStatus::notRegistered);
+    EXPECT_EQ(f.runningHelpers(), 0);
+}
+
+TEST(MacRelaunchRuzav, AForceQuitHelperIsReopenedWhileASessionIsActive)
+{
+    Fixture f;
+    f.guard->setSessionActive(true);
+    auto& workspace = f.t->platform().workspace();
+    const auto helper = workspace.runningApplications().first().processIdentifier;
+    workspace.forceTerminate(helper);
+    EXPECT_EQ(f.runningHelpers(), 1);
+    // Another application's termination is not the helper's.
+    const qint64 other = workspace.launch({"com.example.other", "Other"});
+    workspace.quit(other);
+    EXPECT_EQ(f.runningHelpers(), 1);
+}
+
+TEST(MacRelaunchRuzav, AllowQuitTakesTheGuardDownForGood)
+{
+    Fixture f;
+    f.guard->setSessionActive(true);
+    f.guard->allowQuit();
+    EXPECT_TRUE(f.guard->allowsQuit());
+    EXPECT_FALSE(f.guard->sessionActive());
+    EXPECT_EQ(f.preference(), false);
+    EXPECT_EQ(f.runningHelpers(), 0);
+    f.guard->setSessionActive(true);
+    EXPECT_EQ(f.preference(), false);
+    EXPECT_EQ(f.loginItem(), ServiceStatus::notRegistered);
+}
+
+TEST(MacRelaunchRuzav, UpdateSuspendsForTwoMinutesOnceAndRearms)
+{
+    Fixture f;
+    f.guard->setSessionActive(true);
+    f.guard->suspendForUpdate();
+    EXPECT_EQ(f.runningHelpers(), 0);
+    f.t->clock().advance(60s);
+    f.guard->setSessionActive(true); // the engine keeps asking; ignored while updating
+    f.guard->suspendForUpdate();     // a second call neither re-arms nor extends
+    EXPECT_EQ(f.preference(), false);
+    f.t->clock().advance(59s);
+    EXPECT_TRUE(f.guard->isUpdating());
+    f.t->clock().advance(1s);
+    EXPECT_FALSE(f.guard->isUpdating());
+    EXPECT_FALSE(f.guard->allowsQuit());
+    EXPECT_EQ(f.preference(), true);
+    EXPECT_EQ(f.runningHelpers(), 1);
+}
+
+TEST(MacRelaunchRuzav, AMissingHelperBundleIsTriedButNotLaunched)
+{
+    Fixture f(/*withHelper*/ false);
+    f.guard->setSessionActive(true);
+    EXPECT_TRUE(f.guard->sessionActive());
+    EXPECT_EQ(f.preference(), true);
+    EXPECT_EQ(f.loginItem(), ServiceStatus::notFound);
+    EXPECT_EQ(f.runningHelpers(), 0);
+}
