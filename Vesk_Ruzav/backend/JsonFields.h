@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// Reading and writing the members of the account records' JSON forms: a required member must be present,
+// not null and of its type; an optional one may be missing or null but, when present, must be of its type;
+// an absent optional is left out when writing. Each reader returns false and describes the fault in
+// *error (when given) on failure.
+namespace accountjson {
+
+inline bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+inline QString missing(const QString& key) { return QStringLiteral("the member \"%1\" is missing or null").arg(key); }
+inline QString mistyped(const QString& key, const char* type)
+{
+    return QStringLiteral("the member \"%1\" is not %2").arg(key, QLatin1String(type));
+}
+
+inline bool readObject(const QJsonValue& value, QJsonObject& out, QString* error)
+{
+    if (!value.isObject())
+        return fail(error, QStringLiteral("the value is not an object"));
+    out = value.toObject();
+    return true;
+}
+
+inline bool readText(const QJsonObject& object, const QString& key, QString& out, QString* error)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return fail(error, missing(key));
+    if (!value.isString())
+        return fail(error, mistyped(key, "text"));
+    out = value.toString();
+    return true;
+}
+
+inline bool readOptionalText(const QJsonObject& object, const QString& key, std::optional<QString>& out, QString* error)
+{
+    const QJsonValue value = object.value(key);
+    out.reset();
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isString())
+        return fail(error, mistyped(key, "text"));
+    out = value.toString();
+    return true;
+}
+
+// A whole number that fits a signed 64-bit integer; fractions are refused.
+inline bool readOptionalInt64(const QJsonObject& object, const QString& key, std::optional<qint64>& out, QString* error)
+{
+    const QJsonValue value = object.value(key);
+    out.reset();
+    if (value.isUndefined() || value.isNull())
+        return true;
+    // toInteger answers its default for anything that is not a whole number in range: two different
+    // defaults tell that case apart from a stored value equal to one of them.
+    if (!value.isDouble() || value.toInteger(0) != value.toInteger(1))
+        return fail(error, mistyped(key, "a whole number"));
+    out = value.toInteger();
+    return true;
+}
+
+inline bool readArray(const QJsonObject& object, const QString& key, QJsonArray& out, QString* error)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return fail(error, missing(key));
+    if (!value.isArray())
+        return fail(error, mistyped(key, "a list"));
+    out = value.toArray();
+    return true;
+}
+
+inline void putOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+inline void putOptional(QJsonObject& object, const QString& key, const std::optional<qint64>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+} // namespace accountjson
