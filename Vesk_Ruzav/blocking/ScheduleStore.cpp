@@ -1,0 +1,134 @@
+#include "blocking/ScheduleStore.h"
+
+#include "blocking/ChildBlockerLink.h"
+#include "blocking/JsonFields.h"
+
+#include "platform/Console.h"
+#include "platform/Defaults.h"
+#include "platform/StoredJson.h"
+
+namespace {
+
+// What could be read of a stored value: the sessions that decode, and a reason for each part that did not.
+struct ReadSchedules {
+    QList<PCSchedule> schedules;
+    QStringList failures;
+};
+
+ReadSchedules readSchedules(const QVariant& stored)
+{
+    ReadSchedules read;
+    if (stored.typeId() != QMetaType::QByteArray) {
+        read.failures << QStringLiteral("the stored value is not data");
+        return read;
+    }
+    QString error;
+    const std::optional<QJsonArray> array = blockingjson::parseArray(stored.toByteArray(), &error);
+    if (!array) {
+        read.failures << error;
+        return read;
+    }
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        QString reason;
+        if (std::optional<PCSchedule> schedule = PCSchedule::fromJson(array->at(i), &reason))
+            read.schedules << std::move(*schedule);
+        else
+            read.failures << QStringLiteral("element %1: ").arg(i) + reason;
+    }
+    return read;
+}
+
+} // namespace
+
+ScheduleStore::ScheduleStore(platform::Defaults& defaults, platform::NotificationCenter& defaultCenter,
+                             const platform::Clock& clock, ChildBlockerLink& childBlocker, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_defaultCenter(defaultCenter)
+    , m_clock(clock)
+    , m_childBlocker(childBlocker)
+{
+    load();
+    m_observer = m_defaultCenter.addObserver(didChangeNotification, [this](const platform::Notification& notification) {
+        // The saving store already holds what it wrote.
+        if (notification.sender != this)
+            load();
+    });
+}
+
+ScheduleStore::~ScheduleStore() = default;
+
+void ScheduleStore::setSchedules(QList<PCSchedule> schedules)
+{
+    m_schedules = std::move(schedules);
+    emit schedulesChanged();
+}
+
+void ScheduleStore::add(PCSchedule schedule)
+{
+    QList<PCSchedule> schedules = m_schedules;
+    schedules.removeIf([&](const PCSchedule& s) { return s.id == schedule.id; });
+    schedules << std::move(schedule);
+    setSchedules(std::move(schedules));
+    save();
+}
+
+void ScheduleStore::deleteSchedule(const QString& id)
+{
+    QList<PCSchedule> schedules = m_schedules;
+    schedules.removeIf([&](const PCSchedule& s) { return s.id == id; });
+    setSchedules(std::move(schedules));
+    save();
+}
+
+std::optional<PCSchedule> ScheduleStore::schedule(const QString& id) const
+{
+    for (const PCSchedule& s : m_schedules) {
+        if (s.id == id)
+            return s;
+    }
+    return std::nullopt;
+}
+
+bool ScheduleStore::save()
+{
+    const QByteArray bytes = PCSchedule::encodeList(m_schedules);
+    // Bytes that would not read back must never replace the stored list.
+    QString error;
+    if (!PCSchedule::decodeList(bytes, &error)) {
+        platform::consoleLine(QStringLiteral("Failed to encode schedules: ") + error);
+        return false;
+    }
+    m_defaults.set(storageKey, bytes);
+    m_defaultCenter.post(didChangeNotification, {}, this);
+    m_childBlocker.localStoreSaved();
+    platform::consoleLine(QStringLiteral("Schedules saved successfully."));
+    return true;
+}
+
+void ScheduleStore::load()
+{
+    const QVariant stored = m_defaults.value(storageKey);
+    if (!stored.isValid()) {
+        platform::consoleLine(QStringLiteral("No saved schedules found."));
+        return;
+    }
+    ReadSchedules read = readSchedules(stored);
+    if (!read.failures.isEmpty()) {
+        const QString error = read.failures.join(QStringLiteral("; "));
+        platform::consoleLine(QStringLiteral("Failed to decode schedules: ") + error);
+        platform::quarantineStoredValue(m_defaults, m_clock, storageKey,
+                                        error + QStringLiteral("; %1 readable schedules kept").arg(read.schedules.size()));
+        if (!read.schedules.isEmpty()) {
+            // The readable sessions stay in force for every store, not only this one.
+            m_defaults.set(storageKey, PCSchedule::encodeList(read.schedules));
+            setSchedules(std::move(read.schedules));
+            m_defaultCenter.post(didChangeNotification, {}, this);
+        } else {
+            setSchedules({});
+        }
+        return;
+    }
+    setSchedules(std::move(read.schedules));
+    platform::consoleLine(QStringLiteral("Schedules loaded successfully: %1 schedules.").arg(m_schedules.size()));
+}
