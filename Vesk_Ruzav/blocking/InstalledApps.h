@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Clock;
+class Paths;
+class Workspace;
+} // namespace platform
+
+// One installed application: its bundle identifier, the name shown for it and its ".app" bundle.
+// Equality and hashing use the bundle identifier alone.
+struct MacInstalledApp {
+    QString bundleID;
+    QString name;
+    QUrl url; // file URL of the bundle folder
+
+    const QString& id() const { return bundleID; }
+
+    friend bool operator==(const MacInstalledApp& a, const MacInstalledApp& b) { return a.bundleID == b.bundleID; }
+};
+inline size_t qHash(const MacInstalledApp& app, size_t seed = 0) noexcept { return qHash(app.bundleID, seed); }
+
+// What is read of one application bundle: "<bundle>/Contents/Info.plist" and, for the localised name,
+// "<bundle>/Contents/Resources/<language>.lproj/InfoPlist.strings".
+class AppBundle {
+public:
+    // nullopt when the path is not a folder. A bundle whose Info.plist is missing or unreadable opens
+    // with an empty information dictionary (and so without an identifier).
+    static std::optional<AppBundle> open(const QString& bundlePath);
+
+    const QString& path() const { return m_path; }
+    const QVariantMap& infoDictionary() const { return m_info; }
+    // The localised entries of the information dictionary, in the first of the user's languages the
+    // bundle has, else its development region, else English; empty when there are none.
+    const QVariantMap& localizedInfoDictionary() const { return m_localizedInfo; }
+    // "CFBundleIdentifier" when it is a non-empty text.
+    std::optional<QString> bundleIdentifier() const;
+    // The icon file that "CFBundleIconFile" names inside Contents/Resources ("AppIcon" may stand for
+    // "AppIcon.icns"), when it exists there. A name that would lead out of the folder gives nothing.
+    std::optional<QString> iconPath() const;
+    // The URL schemes the bundle declares it opens ("CFBundleURLTypes" / "CFBundleURLSchemes"), lower case.
+    QSet<QString> urlSchemes() const;
+
+private:
+    QString m_path;
+    QVariantMap m_info;
+    QVariantMap m_localizedInfo;
+};
+
+// Which applications are installed: one scan of the application folders, on first use, and the
+// questions the rest of the application asks of it (an application's name and icon, whether it is a
+// web browser, whether it is a browser of the Firefox family). GUI thread only; no locks.
+class InstalledApps {
+public:
+    // A folder to scan; a recursive one is also scanned one level down.
+    struct SearchRoot {
+        QString path;
+        bool recursive = false;
+        bool operator==(const SearchRoot&) const = default;
+    };
+
+    // An application's name and icon. The icon is the path of the bundle's icon file, when it has one.
+    struct Info {
+        QString name;
+        std::optional<QString> icon;
+        bool operator==(const Info&) const = default;
+    };
+
+    // The bundle paths of the applications that open an address, by its scheme. The workspace's
+    // answer, when the composition root can give one; see setURLHandlerLookup.
+    using URLHandlerLookup = std::function<QStringList(const QUrl&)>;
+
+    // How long a browser set stays good before a miss may rebuild it.
+    static constexpr std::chrono::seconds browserSetLifetime{60};
+
+    // `roots` are the folders scanned on first use (searchRoots in the application); `workspace`
+    // finds applications outside them; `clock` times the browser set.
+    InstalledApps(QList<SearchRoot> roots, const platform::Workspace& workspace, const platform::Clock& clock);
+    InstalledApps(const InstalledApps&) = delete;
+    InstalledApps& operator=(const InstalledApps&) = delete;
+
+    // The composition root's instance (nullptr until it installs one).
+    static InstalledApps* shared();
+    static void setShared(InstalledApps* instance);
+
+    // "/Applications" (recursive), the user's own Applications folder (recursive),
+    // "/System/Applications" and "/System/Applications/Utilities", the fixed folders under `paths`.
+    static QList<SearchRoot> searchRoots(const platform::Paths& paths);
+    // The user's home folder under `paths`: the folder that holds the preferences' Library, or the
+    // real home folder when the preferences live elsewhere (the XDG layout).
+    static QString homeFolder(const platform::Paths& paths);
+
+    // Every ".app" bundle with an identifier in the roots, in root order (a recursive root one folder
+    // down as well; nothing inside a bundle); when an identifier occurs more than once, the first one
+    // met wins. Sorted by name, case-insensitively in the user's locale, equal names in scan order.
+    // A folder that cannot be listed yields nothing. Touches no instance.
+    static QList<MacInstalledApp> scan(const QList<SearchRoot>& roots);
+    // The bundles in the roots (walked as scan walks them) that declare the scheme of `url`.
+    static QStringList bundlesDeclaringScheme(const QList<SearchRoot>& roots, const QUrl& url);
+
+    // The scanned applications, sorted by name; the scan runs at the first call of these or of info.
+    const QList<MacInstalledApp>& all();
+    const QHash<QString, MacInstalledApp>& byID();
+
+    // The name and icon of an application: a scanned one by its record, any other by the workspace's
+    // bundle for the identifier (named after the bundle's file). Answers are kept; nothing is kept for
+    // an application the workspace does not know, so a later call asks again.
+    std::optional<Info> info(const QString& bundleID);
+
+    // Whether the application opens https addresses. A miss rebuilds the set of such applications
+    // when the last rebuild is more than browserSetLifetime old; a hit never does.
+    bool isBrowserApp(const QString& bundleID);
+    // Whether the workspace's bundle for the identifier carries "Contents/MacOS/XUL". The first answer
+    // for an identifier is kept for the life of the process, also a "no" for an absent application.
+    bool isXULBrowserApp(const QString& bundleID);
+
+    // The applications (bundle paths) that open `url`: the lookup when one is installed, otherwise the
+    // bundles in the search roots that declare its scheme.
+    QStringList applicationsOpening(const QUrl& url) const;
+    void setURLHandlerLookup(URLHandlerLookup lookup);
+
+private:
+    void ensureScanned();
+    void rebuildBrowserSet();
+
+    const QList<SearchRoot> m_roots;
+    const platform::Workspace& m_workspace;
+    const platform::Clock& m_clock;
+    URLHandlerLookup m_urlHandlers;
+
+    bool m_scanned = false;
+    QList<MacInstalledApp> m_all;
+    QHash<QString, MacInstalledApp> m_byID;
+    QHash<QString, Info> m_cache;
+
+    QSet<QString> m_browsers;
+    std::optional<QDateTime> m_browsersBuiltAt; // none: never built
+    QHash<QString, bool> m_xul;
+};

@@ -1,0 +1,319 @@
+#include "blocking/InstalledApps.h"
+
+#include "platform/PropertyList.h"
+#include "support/TestPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A bundle folder with its Info.plist; a missing `info` leaves the Info.plist out.
+QString makeBundle(const QString& path, const std::optional<QVariantMap>& info)
+{
+    EXPECT_TRUE(QDir().mkpath(path + "/Contents/MacOS"));
+    if (info)
+        writeFile(path + "/Contents/Info.plist", *platform::plist::toXml(*info));
+    return path;
+}
+
+QString makeApp(const QString& path, const QString& bundleID, const QVariantMap& extra = {})
+{
+    QVariantMap info = extra;
+    info.insert("CFBundleIdentifier", bundleID);
+    return makeBundle(path, info);
+}
+
+QStringList ids(const QList<MacInstalledApp>& apps)
+{
+    QStringList out;
+    for (const MacInstalledApp& app : apps)
+        out << app.bundleID;
+    return out;
+}
+
+// A private platform and the application folders of its root.
+struct Folders {
+    TestPlatform t;
+    QString applications = t->paths().fixed("/Applications");
+    QString userApplications = InstalledApps::homeFolder(t->paths()) + "/Applications";
+    QString system = t->paths().fixed("/System/Applications");
+    QString utilities = t->paths().fixed("/System/Applications/Utilities");
+
+    QList<InstalledApps::SearchRoot> roots() { return InstalledApps::searchRoots(t->paths()); }
+};
+
+} // namespace
+
+TEST(InstalledApps, SearchRootsAreTheFourApplicationFoldersUnderTheRoot)
+{
+    Folders f;
+    EXPECT_EQ(f.userApplications, f.t.root() + "/home/Applications");
+    const QList<InstalledApps::SearchRoot> expected{
+        {f.t.root() + "/Applications", true},
+        {f.t.root() + "/home/Applications", true},
+        {f.t.root() + "/System/Applications", false},
+        {f.t.root() + "/System/Applications/Utilities", false},
+    };
+    EXPECT_EQ(f.roots(), expected);
+}
+
+TEST(InstalledApps, ScanReachesOneLevelBelowARecursiveRootAndNeverIntoABundle)
+{
+    Folders f;
+    makeApp(f.applications + "/Top.app", "top");
+    makeApp(f.applications + "/.Hidden.app", "hidden");
+    makeApp(f.applications + "/Utilities/Util.app", "util");
+    makeApp(f.applications + "/Deep/Deeper/Deep.app", "deep");
+    makeApp(f.applications + "/Top.app/Contents/Helpers/Inner.app", "inner");
+    makeApp(f.applications + "/Upper.APP", "upper-case-extension");
+    makeApp(f.applications + "/Folder/Nested.app/Contents/Plugins/Plugin.app", "plugin");
+    makeApp(f.userApplications + "/Mine.app", "mine");
+    makeApp(f.userApplications + "/Games/Game.app", "game");
+    makeApp(f.system + "/Calculator.app", "calculator");
+    makeApp(f.system + "/Sub/NotScanned.app", "system-sub");
+    makeApp(f.utilities + "/Terminal.app", "terminal");
+    // Left out: no identifier, an empty or non-text identifier, no Info.plist, an unreadable
+    // Info.plist, and a plain file named like a bundle.
+    makeBundle(f.applications + "/NoID.app", QVariantMap{{"CFBundleName", "No ID"}});
+    makeBundle(f.applications + "/EmptyID.app", QVariantMap{{"CFBundleIdentifier", ""}});
+    makeBundle(f.applications + "/NumberID.app", QVariantMap{{"CFBundleIdentifier", 7}});
+    makeBundle(f.applications + "/NoPlist.app", std::nullopt);
+    makeBundle(f.applications + "/Broken.app", std::nullopt);
+    writeFile(f.applications + "/Broken.app/Contents/Info.plist", "<plist><dict><key>CFBundleIdentifier");
+    writeFile(f.applications + "/File.app", "not a folder");
+
+    QStringList found = ids(InstalledApps::scan(f.roots()));
+    found.sort();
+    EXPECT_EQ(found, QStringList({"calculator", "game", "hidden", "mine", "terminal", "top", "util"}));
+}
+
+TEST(InstalledApps, TheFirstCopyOfAnIdentifierWinsAndFoldersThatCannotBeListedGiveNothing)
+{
+    Folders f;
+    const QString first = makeApp(f.applications + "/Editor.app", "com.example.editor", {{"CFBundleName", "Editor"}});
+    makeApp(f.userApplications + "/Editor Copy.app", "com.example.editor", {{"CFBundleName", "Editor Copy"}});
+    makeApp(f.system + "/Editor.app", "com.example.editor");
+    writeFile(f.t.root() + "/not-a-folder", "x");
+
+    QList<InstalledApps::SearchRoot> roots = f.roots();
+    roots.prepend({f.t.root() + "/missing", true});
+    roots.append({f.t.root() + "/not-a-folder", true});
+    const QList<MacInstalledApp> apps = InstalledApps::scan(roots);
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0].name, "Editor");
+    EXPECT_EQ(apps[0].url, QUrl::fromLocalFile(first));
+    EXPECT_TRUE(InstalledApps::scan({{f.t.root() + "/missing", true}}).isEmpty());
+}
+
+TEST(InstalledApps, NameIsTheFirstPresentOfTheFourNameEntries)
+{
+    // The localised table of a bundle, in each of the forms it may take on disk.
+    const auto textTable = [](const QString& text) { return text.toUtf8(); };
+    const auto utf16Table = [](const QString& text) {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(text));
+    };
+    const auto plistTable = [](const QVariantMap& map) { return *platform::plist::toBinary(map); };
+
+    const struct {
+        const char* file;
+        QVariantMap info;
+        std::optional<QByteArray> localized;
+        const char* name;
+    } cases[] = {
+        {"A.app", {{"CFBundleDisplayName", "Plain Display"}, {"CFBundleName", "Plain"}},
+         textTable("/* Localised */\n\"CFBundleDisplayName\" = \"Local Display\";\n// end\n"), "Local Display"},
+        {"B.app", {{"CFBundleDisplayName", "Plain Display"}},
+         utf16Table(QString::fromUtf8("\"CFBundleName\" = \"Lokal \\\"N\\U00E4me\\\"\";")), "Lokal \"N\u00e4me\""},
+        {"C.app", {{"CFBundleName", "Plain"}}, plistTable({{"CFBundleDisplayName", "From Plist"}}), "From Plist"},
+        {"D.app", {{"CFBundleDisplayName", "Plain Display"}, {"CFBundleName", "Plain"}}, std::nullopt, "Plain Display"},
+        {"E.app", {{"CFBundleName", "Plain"}}, std::nullopt, "Plain"},
+        {"My.Tool.app", {}, std::nullopt, "My.Tool"},
+        {"F.app", {{"CFBundleDisplayName", 42}, {"CFBundleName", "Plain"}}, std::nullopt, "F"},
+        {"G.app", {{"CFBundleDisplayName", ""}, {"CFBundleName", "Plain"}}, std::nullopt, ""},
+        // A table that cannot be read counts as none.
+        {"H.app", {{"CFBundleName", "Plain"}}, textTable("\"CFBundleName\" = \"Broken"), "Plain"},
+        {"I.app", {{"CFBundleName", "Plain"}}, textTable("CFBundleName = Bare;"), "Bare"},
+    };
+    for (const auto& c : cases) {
+        Folders f;
+        QVariantMap info = c.info;
+        info.insert("CFBundleDevelopmentRegion", "en");
+        const QString path = makeApp(f.applications + "/" + c.file, "com.example.app", info);
+        if (c.localized)
+            writeFile(path + "/Contents/Resources/en.lproj/InfoPlist.strings", *c.localized);
+        const QList<MacInstalledApp> apps = InstalledApps::scan(f.roots());
+        ASSERT_EQ(apps.size(), 1) << c.file;
+        EXPECT_EQ(apps[0].name, QString::fromUtf8(c.name)) << c.file;
+    }
+}
+
+TEST(InstalledApps, SortsByNameIgnoringCaseAndKeepsScanOrderForEqualNames)
+{
+    Folders f;
+    // Listed in file-name order: a1 .. a5.
+    makeApp(f.applications + "/a1.app", "zeta", {{"CFBundleName", "zeta"}});
+    makeApp(f.applications + "/a2.app", "beta", {{"CFBundleName", "Beta"}});
+    makeApp(f.applications + "/a3.app", "alpha-lower", {{"CFBundleName", "alpha"}});
+    makeApp(f.applications + "/a4.app", "alpha-upper", {{"CFBundleName", "ALPHA"}});
+    makeApp(f.applications + "/a5.app", "alpha-lower-again", {{"CFBundleName", "alpha"}});
+    EXPECT_EQ(ids(InstalledApps::scan(f.roots())),
+              QStringList({"alpha-lower", "alpha-upper", "alpha-lower-again", "beta", "zeta"}));
+}
+
+TEST(InstalledApps, ScannedOnceOnFirstUse)
+{
+    Folders f;
+    makeApp(f.applications + "/One.app", "one");
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    makeApp(f.applications + "/Two.app", "two"); // installed before the first use
+    EXPECT_EQ(ids(apps.all()), QStringList({"one", "two"}));
+    makeApp(f.applications + "/Three.app", "three");
+    EXPECT_EQ(ids(apps.all()), QStringList({"one", "two"}));
+    EXPECT_EQ(apps.byID().keys().size(), 2);
+    EXPECT_EQ(apps.byID().value("two").url, QUrl::fromLocalFile(f.applications + "/Two.app"));
+}
+
+TEST(InstalledApps, InfoGivesNameAndIconOfScannedAndWorkspaceApplications)
+{
+    Folders f;
+    const QString scanned = makeApp(f.applications + "/Scanned.app", "scanned",
+                                    {{"CFBundleName", "Scanned Name"}, {"CFBundleIconFile", "AppIcon"}});
+    writeFile(scanned + "/Contents/Resources/AppIcon.icns", "icns");
+    makeApp(f.applications + "/Escape.app", "escape", {{"CFBundleIconFile", "../../../Scanned.app/Contents/Info.plist"}});
+    makeApp(f.applications + "/NoIcon.app", "no-icon", {{"CFBundleIconFile", "Missing.icns"}});
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+
+    EXPECT_EQ(apps.info("scanned"), (InstalledApps::Info{"Scanned Name", scanned + "/Contents/Resources/AppIcon.icns"}));
+    EXPECT_EQ(apps.info("escape"), (InstalledApps::Info{"Escape", std::nullopt}));
+    EXPECT_EQ(apps.info("no-icon"), (InstalledApps::Info{"NoIcon", std::nullopt}));
+
+    // Not scanned: the workspace's bundle, named after its file; nothing while the workspace does not know it.
+    EXPECT_EQ(apps.info("later"), std::nullopt);
+    const QString later = makeApp(f.t.root() + "/Elsewhere/Later Tool.app", "later",
+                                  {{"CFBundleName", "Ignored"}, {"CFBundleIconFile", "Tool.png"}});
+    writeFile(later + "/Contents/Resources/Tool.png", "png");
+    EXPECT_EQ(apps.info("later"), std::nullopt); // still unknown to the workspace
+    f.t->workspace().installApplication("later", later);
+    EXPECT_EQ(apps.info("later"), (InstalledApps::Info{"Later Tool", later + "/Contents/Resources/Tool.png"}));
+
+    // Answers are kept.
+    QDir(later).removeRecursively();
+    QDir(scanned).removeRecursively();
+    EXPECT_EQ(apps.info("later")->name, "Later Tool");
+    EXPECT_EQ(apps.info("scanned")->name, "Scanned Name");
+}
+
+TEST(InstalledApps, BrowserSetIsRebuiltOnAMissAtMostOncePerMinute)
+{
+    Folders f;
+    const QString browser = makeApp(f.applications + "/Browser.app", "com.example.browser");
+    const QString later = makeApp(f.applications + "/Later.app", "com.example.later");
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    QStringList handlers{browser, f.t.root() + "/gone.app"};
+    QList<QUrl> asked;
+    apps.setURLHandlerLookup([&](const QUrl& url) {
+        asked << url;
+        return handlers;
+    });
+
+    EXPECT_FALSE(apps.isBrowserApp(""));
+    EXPECT_TRUE(asked.isEmpty());
+
+    EXPECT_TRUE(apps.isBrowserApp("com.example.browser")); // first miss rebuilds
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].scheme(), "https");
+
+    handlers << later;
+    const struct {
+        std::chrono::milliseconds advance;
+        const char* bundleID;
+        bool isBrowser;
+        int lookups;
+    } steps[] = {
+        {0ms, "com.example.later", false, 1},        // miss within the minute: no rebuild
+        {59'999ms, "com.example.later", false, 1},
+        {1ms, "com.example.later", false, 1},        // exactly 60 seconds: still no rebuild
+        {1ms, "com.example.browser", true, 1},       // a hit never rebuilds
+        {0ms, "com.example.later", true, 2},         // more than 60 seconds: rebuilt
+        {0ms, "com.example.notes", false, 2},
+        {61s, "com.example.notes", false, 3},
+    };
+    for (const auto& s : steps) {
+        f.t.clock().advance(s.advance);
+        EXPECT_EQ(apps.isBrowserApp(s.bundleID), s.isBrowser) << s.bundleID << " after " << s.advance.count();
+        EXPECT_EQ(asked.size(), s.lookups) << s.bundleID;
+    }
+
+    // A clock set back does not hold the old set for the time it went back.
+    f.t.clock().setNow(f.t.clock().now().addDays(-1));
+    EXPECT_FALSE(apps.isBrowserApp("com.example.notes"));
+    EXPECT_EQ(asked.size(), 4);
+}
+
+TEST(InstalledApps, WithoutALookupTheBundlesThatDeclareTheSchemeOpenIt)
+{
+    Folders f;
+    makeApp(f.applications + "/Web.app", "web",
+            {{"CFBundleURLTypes", QVariantList{QVariantMap{{"CFBundleURLSchemes", QVariantList{"http", "HTTPS"}}}}}});
+    makeApp(f.applications + "/Mail.app", "mail",
+            {{"CFBundleURLTypes", QVariantList{QVariantMap{{"CFBundleURLSchemes", QVariantList{"mailto"}}}}}});
+    makeApp(f.applications + "/Plain.app", "plain");
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+
+    EXPECT_EQ(apps.applicationsOpening(QUrl("https://example.com/a")), QStringList{f.applications + "/Web.app"});
+    EXPECT_EQ(apps.applicationsOpening(QUrl("mailto:a@example.com")), QStringList{f.applications + "/Mail.app"});
+    EXPECT_TRUE(apps.applicationsOpening(QUrl("ftp://example.com")).isEmpty());
+    EXPECT_TRUE(apps.isBrowserApp("web"));
+    EXPECT_FALSE(apps.isBrowserApp("mail"));
+}
+
+TEST(InstalledApps, XulAnswerIsKeptForTheLifeOfTheProcess)
+{
+    Folders f;
+    const QString firefox = makeApp(f.applications + "/Firefox.app", "org.example.firefox");
+    writeFile(firefox + "/Contents/MacOS/XUL", "lib");
+    const QString chrome = makeApp(f.applications + "/Chrome.app", "com.example.chrome");
+    f.t->workspace().installApplication("org.example.firefox", firefox);
+    f.t->workspace().installApplication("com.example.chrome", chrome);
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+
+    EXPECT_TRUE(apps.isXULBrowserApp("org.example.firefox"));
+    EXPECT_FALSE(apps.isXULBrowserApp("com.example.chrome"));
+
+    // Not installed when first asked: stays false after it is installed.
+    EXPECT_FALSE(apps.isXULBrowserApp("org.example.waterfox"));
+    const QString waterfox = makeApp(f.applications + "/Waterfox.app", "org.example.waterfox");
+    writeFile(waterfox + "/Contents/MacOS/XUL", "lib");
+    f.t->workspace().installApplication("org.example.waterfox", waterfox);
+    EXPECT_FALSE(apps.isXULBrowserApp("org.example.waterfox"));
+
+    QFile::remove(firefox + "/Contents/MacOS/XUL");
+    EXPECT_TRUE(apps.isXULBrowserApp("org.example.firefox"));
+}
+
+TEST(InstalledApps, RecordsAreEqualAndHashedByBundleIdentifierAlone)
+{
+    const MacInstalledApp a{"com.example.a", "A", QUrl::fromLocalFile("/Applications/A.app")};
+    const MacInstalledApp renamed{"com.example.a", "Other", QUrl::fromLocalFile("/elsewhere/A.app")};
+    const MacInstalledApp b{"com.example.b", "A", QUrl::fromLocalFile("/Applications/A.app")};
+    EXPECT_EQ(a, renamed);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(qHash(a), qHash(renamed));
+    EXPECT_EQ(QSet<MacInstalledApp>({a, renamed, b}).size(), 2);
+}
