@@ -1,0 +1,193 @@
+#include "blocking/BlockListManager.h"
+
+#include "account/TokenStorage.h"
+#include "blocking/AppLimitManager.h"
+#include "blocking/EmergencyPass.h"
+#include "blocking/HostNormalization.h"
+#include "blocking/RedavPreferences.h"
+#include "blocking/ScheduleStore.h"
+#include "blocking/VpnTorGuard.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
+
+BlockListManager*& sharedInstance()
+{
+    static BlockListManager* instance = nullptr;
+    return instance;
+}
+
+template <typename Texts>
+QSet<WebDomain> domains(const Texts& texts)
+{
+    QSet<WebDomain> result;
+    for (const QString& text : texts)
+        result.insert(WebDomain{text});
+    return result;
+}
+
+// The blocked domains (normalised) and the exemptions (as stored) of one active websites session.
+struct ExemptionGroup {
+    QStringList blocked;
+    QStringList exempt;
+};
+
+// `host` and `domain` are the same, or one lies under the other.
+bool related(const QString& host, const QString& domain)
+{
+    return hostIsWithinDomain(host, domain) || hostIsWithinDomain(domain, host);
+}
+
+} // namespace
+
+BlockListManager::BlockListManager(platform::Defaults& standardDefaults, platform::NotificationCenter& defaultCenter,
+                                   const platform::Clock& clock, platform::Keychain& keychain,
+                                   DeviceRoleStore roleStore, ChildBlockerLink& childBlocker,
+                                   AppLimitManager& appLimits, const WebContentRules& rules,
+                                   const RedavPreferences& preferences, const VpnTorList& vpnTorList,
+                                   const EmergencyPass& emergencyPass)
+    : m_defaults(standardDefaults)
+    , m_defaultCenter(defaultCenter)
+    , m_clock(clock)
+    , m_keychain(keychain)
+    , m_roleStore(roleStore)
+    , m_childBlocker(childBlocker)
+    , m_appLimits(appLimits)
+    , m_rules(rules)
+    , m_preferences(preferences)
+    , m_vpnTorList(vpnTorList)
+    , m_emergencyPass(emergencyPass)
+{
+}
+
+BlockListManager* BlockListManager::shared()
+{
+    return sharedInstance();
+}
+
+void BlockListManager::setShared(BlockListManager* instance)
+{
+    sharedInstance() = instance;
+}
+
+std::optional<WebContentSettings::FilterPolicy> BlockListManager::currentFilterPolicy(bool includeOrgSites) const
+{
+    // On a family child's Mac only the parent's keys and the guards shape the web policy.
+    QList<PCSchedule> schedules;
+    QSet<QString> limitSites;
+    if (m_roleStore.current() != DeviceRole::familyChild) {
+        const ScheduleStore store(m_defaults, m_defaultCenter, m_clock, m_childBlocker);
+        schedules = store.schedules();
+        limitSites = m_appLimits.blockedSiteHosts();
+    }
+
+    QSet<QString> vpnHosts;
+    if (m_preferences.enabledGuards().contains(QLatin1String(RedavPreferences::vpnTorGuard))) {
+        const QStringList hosts = m_vpnTorList.rule().hosts;
+        vpnHosts = QSet<QString>(hosts.begin(), hosts.end());
+    }
+
+    QSet<QString> orgSites;
+    std::optional<QSet<QString>> orgAllowOnly;
+    if (includeOrgSites) {
+        orgSites = m_rules.orgCustomBlockedSites();
+        orgAllowOnly = m_rules.orgAllowOnlySites();
+    }
+
+    const EmergencyPassSkips skips(m_defaults, m_clock);
+    return evaluateFilterPolicy(schedules, limitSites, m_rules.orgBlockedHosts(), vpnHosts, orgSites, orgAllowOnly,
+                                m_rules.activePathRules(), isBlockingActive(), m_emergencyPass.isActive(),
+                                m_clock.now(), m_clock.timeZone(), skips);
+}
+
+std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilterPolicy(
+    const QList<PCSchedule>& schedules, const QSet<QString>& limitSites, const QSet<QString>& orgHosts,
+    const QSet<QString>& vpnHosts, const QSet<QString>& orgSites, const std::optional<QSet<QString>>& orgAllowOnly,
+    const QList<URLPathRule>& pathRules, bool blockingActive, bool emergencyActive, const QDateTime& now,
+    const QTimeZone& zone, const EmergencyPassSkips& skips)
+{
+    // Without blocking only the VPN and Tor guard may still hold, as hard hosts.
+    if (!blockingActive) {
+        if (vpnHosts.isEmpty())
+            return std::nullopt;
+        return evaluateFilterPolicy({}, {}, vpnHosts, {}, {}, std::nullopt, {}, true, false, now, zone, skips);
+    }
+
+    const QSet<QString> hardTexts = orgHosts | vpnHosts;
+    // A running emergency pass lifts the user's own blocking only.
+    const QList<PCSchedule> sessions = emergencyActive ? QList<PCSchedule>() : schedules;
+    const QSet<QString> limits = emergencyActive ? QSet<QString>() : limitSites;
+
+    WebContentSettings::FilterPolicy policy;
+    if (orgAllowOnly)
+        policy.allowOnly << domains(*orgAllowOnly);
+
+    QList<ExemptionGroup> groups;
+    for (const PCSchedule& session : sessions) {
+        if (session.kind != BlockKind::websites || !session.isActive(now, zone, skips))
+            continue;
+        if (const std::optional<QStringList> allowed = session.targets.allowedDomains()) {
+            policy.allowOnly << domains(*allowed);
+            continue;
+        }
+        const QStringList blocked = session.targets.blockedDomains();
+        policy.blocked.unite(domains(blocked));
+        ExemptionGroup group;
+        for (const QString& text : blocked)
+            group.blocked << normalizeHost(text);
+        group.exempt = session.targets.exemptDomains();
+        groups << group;
+    }
+
+    // One session's exemption never opens what another active session blocks, unless that session
+    // makes the same exemption.
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        for (const QString& exempt : std::as_const(groups[i].exempt)) {
+            const QString host = normalizeHost(exempt);
+            bool overruled = false;
+            for (qsizetype j = 0; j < groups.size() && !overruled; ++j) {
+                if (j == i || groups[j].exempt.contains(exempt))
+                    continue;
+                overruled = std::any_of(groups[j].blocked.begin(), groups[j].blocked.end(),
+                                        [&host](const QString& blocked) { return related(host, blocked); });
+            }
+            if (!overruled)
+                policy.except.insert(WebDomain{exempt});
+        }
+    }
+
+    policy.hard = domains(limits | hardTexts | orgSites);
+    policy.blocked.unite(policy.hard);
+    policy.pathRules = pathRules;
+
+    if (policy.blocked.isEmpty() && policy.pathRules.isEmpty() && policy.allowOnly.isEmpty())
+        return std::nullopt;
+    return policy;
+}
+
+bool BlockListManager::computeBlockingActive() const
+{
+    const bool managed = m_roleStore.current() != DeviceRole::personal;
+    return managed || TokenStorage::currentAccessToken(m_keychain).has_value();
+}
+
+bool BlockListManager::isBlockingActive() const
+{
+    if (!m_blockingActive)
+        m_blockingActive = computeBlockingActive();
+    return *m_blockingActive;
+}
+
+void BlockListManager::refreshBlockingActive()
+{
+    const bool value = computeBlockingActive();
+    if (m_blockingActive == value)
+        return;
+    m_blockingActive = value;
+    m_defaultCenter.post(blockingPolicyChanged);
+}
