@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Keychain.h"
@@ -49,9 +50,10 @@ public:
     QString mainBundleIdentifier() const { return m_mainBundleIdentifier; }
     QString mainBundlePath() const { return m_mainBundlePath; }
 
-    // Simulated facilities, with their drivers: the running applications of the session, the service
-    // manager, the VPN configurations behind "/usr/sbin/scutil".
+    // Simulated facilities, with their drivers: the running applications of the session, other
+    // applications' accessibility, the service manager, the VPN configurations behind "/usr/sbin/scutil".
     SimulatedWorkspace& workspace() { return *m_workspace; }
+    SimulatedAccessibility& accessibility() { return *m_accessibility; }
     SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
@@ -76,6 +78,7 @@ private:
     NotificationCenter m_workspaceCenter;
     NotificationCenter m_distributedCenter;
     std::unique_ptr<SimulatedWorkspace> m_workspace;
+    std::unique_ptr<SimulatedAccessibility> m_accessibility;
     std::unique_ptr<SimulatedServiceManager> m_serviceManager;
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;

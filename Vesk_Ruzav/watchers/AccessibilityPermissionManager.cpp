@@ -1,0 +1,88 @@
+#include "watchers/AccessibilityPermissionManager.h"
+
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+namespace {
+AccessibilityPermissionManager* sharedInstance = nullptr;
+}
+
+AccessibilityPermissionManager::AccessibilityPermissionManager(platform::Accessibility& accessibility,
+                                                               platform::Defaults& defaults,
+                                                               platform::NotificationCenter& defaultCenter,
+                                                               platform::Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_accessibility(accessibility)
+    , m_defaults(defaults)
+    , m_clock(clock)
+    , m_hasPermission(accessibility.isProcessTrusted())
+{
+    m_defaults.set(QString::fromLatin1(defaultsKey), m_hasPermission);
+    // The notice may be posted on any thread; the re-check runs on this object's thread. The token
+    // goes with the manager, and a hop still queued is dropped with it.
+    m_foregroundObserver = defaultCenter.addObserver(QString::fromLatin1(applicationDidBecomeActive),
+                                                     [this](const platform::Notification&) {
+                                                         QMetaObject::invokeMethod(this, [this] { recheck(); });
+                                                     });
+}
+
+AccessibilityPermissionManager::~AccessibilityPermissionManager()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+AccessibilityPermissionManager* AccessibilityPermissionManager::shared() { return sharedInstance; }
+
+void AccessibilityPermissionManager::setShared(AccessibilityPermissionManager* instance) { sharedInstance = instance; }
+
+void AccessibilityPermissionManager::setEngineRefresh(std::function<void()> refresh)
+{
+    m_engineRefresh = std::move(refresh);
+}
+
+void AccessibilityPermissionManager::setStatusReport(std::function<void(bool forced)> report)
+{
+    m_statusReport = std::move(report);
+}
+
+void AccessibilityPermissionManager::setPermission(bool granted)
+{
+    if (granted == m_hasPermission)
+        return;
+    m_hasPermission = granted;
+    emit hasPermissionChanged();
+    m_defaults.set(QString::fromLatin1(defaultsKey), granted);
+    if (m_engineRefresh)
+        m_engineRefresh();
+    if (m_statusReport) {
+        QMetaObject::invokeMethod(
+            this, [report = m_statusReport] { report(false); }, Qt::QueuedConnection);
+    }
+}
+
+void AccessibilityPermissionManager::recheck()
+{
+    setPermission(m_accessibility.isProcessTrusted());
+}
+
+void AccessibilityPermissionManager::beginWatching()
+{
+    if (++m_watchers != 1)
+        return;
+    recheck();
+    // The change steps may have ended the watch already.
+    if (m_watchers > 0 && !m_pollTimer)
+        m_pollTimer = m_clock.repeating(pollInterval, [this] { recheck(); });
+}
+
+void AccessibilityPermissionManager::endWatching()
+{
+    if (m_watchers <= 1) {
+        m_watchers = 0;
+        m_pollTimer.reset();
+    } else {
+        --m_watchers;
+    }
+}
