@@ -42,8 +42,9 @@ function(vesk_add_tests)
     ${filter_args}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;QT_QUICK_BACKEND=software")
+    PROPERTIES LABELS "${T_LABELS}")
+  # The test programs' main sets the offscreen platform and the web engine's sandbox flags itself, so
+  # a test runs the same from ctest, the test presets or by hand.
 endfunction()
 
 function(vesk_add_area)

@@ -8,38 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// What could be read of a stored value: the limits that decode, and a reason for each part that did not.
-struct ReadLimits {
-    QList<AppLimit> limits;
-    QStringList failures;
-};
-
-ReadLimits readLimits(const QVariant& stored)
-{
-    ReadLimits read;
-    if (stored.typeId() != QMetaType::QByteArray) {
-        read.failures << QStringLiteral("the stored value is not data");
-        return read;
-    }
-    QString error;
-    const std::optional<QJsonArray> array = blockingjson::parseArray(stored.toByteArray(), &error);
-    if (!array) {
-        read.failures << error;
-        return read;
-    }
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        QString reason;
-        if (std::optional<AppLimit> limit = AppLimit::fromJson(array->at(i), &reason))
-            read.limits << std::move(*limit);
-        else
-            read.failures << QStringLiteral("element %1: ").arg(i) + reason;
-    }
-    return read;
-}
-
-} // namespace
 
 AppLimitStore::AppLimitStore(platform::Defaults& defaults, const platform::Clock& clock, ChildBlockerLink& childBlocker,
                              QObject* parent)
@@ -62,16 +30,16 @@ void AppLimitStore::load()
     const QVariant stored = m_defaults.value(storageKey);
     if (!stored.isValid())
         return;
-    ReadLimits read = readLimits(stored);
+    auto read = blockingjson::decodeEach<AppLimit>(stored, &AppLimit::fromJson);
     if (!read.failures.isEmpty()) {
         platform::quarantineStoredValue(m_defaults, m_clock, storageKey,
                                         read.failures.join(QStringLiteral("; "))
-                                            + QStringLiteral("; %1 readable limits kept").arg(read.limits.size()));
+                                            + QStringLiteral("; %1 readable limits kept").arg(read.items.size()));
         // The readable limits stay in force for every store, not only this one.
-        if (!read.limits.isEmpty())
-            m_defaults.set(storageKey, AppLimit::encodeList(read.limits));
+        if (!read.items.isEmpty())
+            m_defaults.set(storageKey, AppLimit::encodeList(read.items));
     }
-    setLimits(std::move(read.limits));
+    setLimits(std::move(read.items));
 }
 
 bool AppLimitStore::save()

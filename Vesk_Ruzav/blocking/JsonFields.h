@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVariant>
 
 #include <optional>
 
@@ -95,6 +96,39 @@ std::optional<QList<T>> decodeArray(const QJsonArray& array, Decode decode, QStr
         items << std::move(*item);
     }
     return items;
+}
+
+// What could be read of a stored list: the records that decode, and a reason for each part that did not.
+template <typename T>
+struct DecodedList {
+    QList<T> items;
+    QStringList failures;
+};
+
+// Decodes a stored value (JSON array bytes) record by record with `decode`
+// (std::optional<T>(const QJsonValue&, QString*)): one bad record never costs the others.
+template <typename T, typename Decode>
+DecodedList<T> decodeEach(const QVariant& stored, Decode decode)
+{
+    DecodedList<T> read;
+    if (stored.typeId() != QMetaType::QByteArray) {
+        read.failures << QStringLiteral("the stored value is not data");
+        return read;
+    }
+    QString error;
+    const std::optional<QJsonArray> array = parseArray(stored.toByteArray(), &error);
+    if (!array) {
+        read.failures << error;
+        return read;
+    }
+    for (qsizetype i = 0; i < array->size(); ++i) {
+        QString reason;
+        if (std::optional<T> item = decode(array->at(i), &reason))
+            read.items << std::move(*item);
+        else
+            read.failures << QStringLiteral("element %1: ").arg(i) + reason;
+    }
+    return read;
 }
 
 } // namespace blockingjson

@@ -7,38 +7,6 @@
 #include "platform/Defaults.h"
 #include "platform/StoredJson.h"
 
-namespace {
-
-// What could be read of a stored value: the sessions that decode, and a reason for each part that did not.
-struct ReadSchedules {
-    QList<PCSchedule> schedules;
-    QStringList failures;
-};
-
-ReadSchedules readSchedules(const QVariant& stored)
-{
-    ReadSchedules read;
-    if (stored.typeId() != QMetaType::QByteArray) {
-        read.failures << QStringLiteral("the stored value is not data");
-        return read;
-    }
-    QString error;
-    const std::optional<QJsonArray> array = blockingjson::parseArray(stored.toByteArray(), &error);
-    if (!array) {
-        read.failures << error;
-        return read;
-    }
-    for (qsizetype i = 0; i < array->size(); ++i) {
-        QString reason;
-        if (std::optional<PCSchedule> schedule = PCSchedule::fromJson(array->at(i), &reason))
-            read.schedules << std::move(*schedule);
-        else
-            read.failures << QStringLiteral("element %1: ").arg(i) + reason;
-    }
-    return read;
-}
-
-} // namespace
 
 ScheduleStore::ScheduleStore(platform::Defaults& defaults, platform::NotificationCenter& defaultCenter,
                              const platform::Clock& clock, ChildBlockerLink& childBlocker, QObject* parent)
@@ -113,22 +81,22 @@ void ScheduleStore::load()
         platform::consoleLine(QStringLiteral("No saved schedules found."));
         return;
     }
-    ReadSchedules read = readSchedules(stored);
+    auto read = blockingjson::decodeEach<PCSchedule>(stored, &PCSchedule::fromJson);
     if (!read.failures.isEmpty()) {
         const QString error = read.failures.join(QStringLiteral("; "));
         platform::consoleLine(QStringLiteral("Failed to decode schedules: ") + error);
         platform::quarantineStoredValue(m_defaults, m_clock, storageKey,
-                                        error + QStringLiteral("; %1 readable schedules kept").arg(read.schedules.size()));
-        if (!read.schedules.isEmpty()) {
+                                        error + QStringLiteral("; %1 readable schedules kept").arg(read.items.size()));
+        if (!read.items.isEmpty()) {
             // The readable sessions stay in force for every store, not only this one.
-            m_defaults.set(storageKey, PCSchedule::encodeList(read.schedules));
-            setSchedules(std::move(read.schedules));
+            m_defaults.set(storageKey, PCSchedule::encodeList(read.items));
+            setSchedules(std::move(read.items));
             m_defaultCenter.post(didChangeNotification, {}, this);
         } else {
             setSchedules({});
         }
         return;
     }
-    setSchedules(std::move(read.schedules));
+    setSchedules(std::move(read.items));
     platform::consoleLine(QStringLiteral("Schedules loaded successfully: %1 schedules.").arg(m_schedules.size()));
 }

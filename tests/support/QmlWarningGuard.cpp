@@ -15,9 +15,9 @@ bool isKnownNoise(const QString& message)
     static const QRegularExpression registration(
         QStringLiteral("^QWebEngine\\w+ is neither a QObject, nor default- and copy-constructible"));
     // The offscreen platform cannot raise or activate windows, and a bare test machine has no
-    // runtime folder; both say so once.
+    // runtime folder, and the web engine finds no GPU offscreen; each says so once.
     static const QRegularExpression environment(
-        QStringLiteral("^(This plugin does not support \\w+|QStandardPaths: XDG_RUNTIME_DIR not set)"));
+        QStringLiteral("^(This plugin does not support \\w+|QStandardPaths: XDG_RUNTIME_DIR not set|No suitable graphics backend found)"));
     return registration.match(message).hasMatch() || environment.match(message).hasMatch();
 }
 
