@@ -94,20 +94,7 @@ bool SimulatedWorkspace::terminate(qint64 processIdentifier)
 
 bool SimulatedWorkspace::forceTerminate(qint64 processIdentifier)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        App* target = nullptr;
-        for (App& app : m_apps) {
-            if (app.info.processIdentifier == processIdentifier && !app.info.isTerminated)
-                target = &app;
-        }
-        if (!target)
-            return false;
-        m_requests << QStringLiteral("force %1").arg(processIdentifier);
-        endLocked(*target);
-    }
-    post(workspace_notification::didTerminateApplication, processIdentifier);
-    return true;
+    return end(processIdentifier, QStringLiteral("force %1").arg(processIdentifier));
 }
 
 bool SimulatedWorkspace::openApplication(const QString& bundlePath, bool activates)
@@ -177,7 +164,9 @@ bool SimulatedWorkspace::activate(qint64 processIdentifier)
     return true;
 }
 
-bool SimulatedWorkspace::quit(qint64 processIdentifier)
+bool SimulatedWorkspace::quit(qint64 processIdentifier) { return end(processIdentifier, {}); }
+
+bool SimulatedWorkspace::end(qint64 processIdentifier, const QString& request)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -188,6 +177,8 @@ bool SimulatedWorkspace::quit(qint64 processIdentifier)
         }
         if (!target)
             return false;
+        if (!request.isEmpty())
+            m_requests << request;
         endLocked(*target);
     }
     post(workspace_notification::didTerminateApplication, processIdentifier);

@@ -110,6 +110,8 @@ private:
         RunningApplication info;
         bool ignoresTerminate = false;
     };
+    // Ends a running application and posts its termination; `request` (when not empty) is logged.
+    bool end(qint64 processIdentifier, const QString& request);
     void endLocked(App& app);
     void post(const char* name, qint64 processIdentifier = 0);
 
