@@ -6,6 +6,7 @@
 #include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
 
+#include "BlockingTestSupport.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -36,25 +37,12 @@ AppLimit limit(const QString& id, QSet<QString> apps = {}, std::optional<QString
     return l;
 }
 
-QStringList idsOf(const QList<AppLimit>& limits)
-{
-    QStringList ids;
-    for (const AppLimit& l : limits)
-        ids << l.id;
-    return ids;
-}
-
 // A private platform with a device role and an optional parent unlock, the manager, and the
 // "veskBlockingPolicyChanged" posts and the pushes to the parent recorded.
-struct Fixture {
+struct Fixture : ChildSideFixture {
     explicit Fixture(DeviceRole role = DeviceRole::personal, bool parentUnlocked = false)
+        : ChildSideFixture(role, parentUnlocked)
     {
-        DeviceRoleStore(t->keychain()).write(role);
-        roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), defaults(), t->defaultCenter(), unlock);
-        if (parentUnlocked)
-            unlock.setToken(QStringLiteral("parent-token"));
-        link = std::make_unique<ChildBlockerLink>(roles.get());
-        link->setPushLocalChanges([this](qint64 generation) { pushes << generation; });
         manager = std::make_unique<AppLimitManager>(defaults(), t->defaultCenter(), t.clock(), *link);
         observer = t->defaultCenter().addObserver("veskBlockingPolicyChanged", [this](const Notification& n) {
             ++policyPosts;
@@ -66,14 +54,7 @@ struct Fixture {
     void storeLimits(const QList<AppLimit>& limits) { defaults().set("app_limits", AppLimit::encodeList(limits)); }
     QList<AppLimit> stored() { return AppLimit::decodeList(defaults().value("app_limits").toByteArray()).value(); }
 
-    Defaults& defaults() { return t->standardDefaults(); }
-
-    TestPlatform t;
-    ParentUnlock unlock;
-    std::unique_ptr<DeviceRoleState> roles;
-    std::unique_ptr<ChildBlockerLink> link;
     std::unique_ptr<AppLimitManager> manager;
-    QList<qint64> pushes;
     int policyPosts = 0;
     ObserverToken observer;
 };

@@ -5,6 +5,7 @@
 #include "blocking/EmergencyPass.h"
 #include "blocking/InstalledApps.h"
 #include "platform/PropertyList.h"
+#include "BlockingTestSupport.h"
 #include "support/TestPlatform.h"
 
 #include <QDir>
@@ -42,20 +43,9 @@ PCSchedule daily(const QString& id, QTime start, QTime end, std::optional<QSet<D
     return schedule;
 }
 
-PCSchedule instant(const QString& id, const QDateTime& start, const QDateTime& end)
-{
-    PCSchedule schedule;
-    schedule.id = id;
-    schedule.name = id;
-    schedule.type = ScheduleType::instant;
-    schedule.startTime = start;
-    schedule.endTime = end;
-    return schedule;
-}
-
 PCSchedule alltime(const QString& id)
 {
-    PCSchedule schedule = instant(id, at(QDate(2026, 1, 1), 0, 0), at(QDate(2026, 1, 1), 0, 0));
+    PCSchedule schedule = instantSession(id, at(QDate(2026, 1, 1), 0, 0), at(QDate(2026, 1, 1), 0, 0));
     schedule.type = ScheduleType::alltime;
     return schedule;
 }
@@ -212,9 +202,9 @@ TEST(OrgPolicy, ActiveWindowsFollowTheirSchedulesInTheClocksCalendar)
     f.t.clock().setNow(now);
     f.storeWindows({
         window(daily("org-night", QTime(22, 0), QTime(6, 0), QSet<Day>{Day::friday}, tokyo), {"night"}),
-        window(instant("org-ended", now.addSecs(-3600), now.addSecs(-60)), {"ended"}),
+        window(instantSession("org-ended", now.addSecs(-3600), now.addSecs(-60)), {"ended"}),
         window(alltime("org-always"), {"always"}),
-        window(instant("org-now", now.addSecs(-60), now.addSecs(60)), {"now"}),
+        window(instantSession("org-now", now.addSecs(-60), now.addSecs(60)), {"now"}),
         window(daily("org-evening", QTime(23, 0), QTime(23, 0), std::nullopt, tokyo), {"evening"}),
     });
 
@@ -243,8 +233,8 @@ TEST(OrgPolicy, BlockedAppsJoinRulesCustomAppsAndWindowsInForce)
     f.defaults().set(OrgPolicy::customBlockedAppHostsKey, QStringList{"custom.example"});
     const QDateTime now = f.t.clock().now();
     f.storeWindows({
-        window(instant("org-now", now.addSecs(-60), now.addSecs(60)), {"com.window", "com.skipped-too"}),
-        window(instant("org-later", now.addSecs(600), now.addSecs(1200)), {"com.later"}),
+        window(instantSession("org-now", now.addSecs(-60), now.addSecs(60)), {"com.window", "com.skipped-too"}),
+        window(instantSession("org-later", now.addSecs(600), now.addSecs(1200)), {"com.later"}),
         window(alltime("org-skipped"), {"com.skipped", "com.skipped-too", "com.custom"}),
     });
     EmergencyPassSkips(f.defaults(), f.t.clock()).mark({"org-skipped"}, now);

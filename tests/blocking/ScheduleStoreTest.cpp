@@ -6,6 +6,7 @@
 #include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
 
+#include "BlockingTestSupport.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -30,25 +31,12 @@ PCSchedule session(const QString& id, const QString& name = QStringLiteral("Focu
     return schedule;
 }
 
-QStringList idsOf(const QList<PCSchedule>& schedules)
-{
-    QStringList ids;
-    for (const PCSchedule& schedule : schedules)
-        ids << schedule.id;
-    return ids;
-}
-
 // A private platform with a device role, an optional parent unlock, the link to the child side (its
 // pushes recorded) and the "ScheduleStoreDidChange" posts recorded.
-struct Fixture {
+struct Fixture : ChildSideFixture {
     explicit Fixture(DeviceRole role = DeviceRole::personal, bool parentUnlocked = false)
+        : ChildSideFixture(role, parentUnlocked)
     {
-        DeviceRoleStore(t->keychain()).write(role);
-        roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), defaults(), t->defaultCenter(), unlock);
-        if (parentUnlocked)
-            unlock.setToken(QStringLiteral("parent-token"));
-        link = std::make_unique<ChildBlockerLink>(roles.get());
-        link->setPushLocalChanges([this](qint64 generation) { pushes << generation; });
         observer = t->defaultCenter().addObserver("", [this](const Notification& n) {
             if (n.name == ScheduleStore::didChangeNotification)
                 didChangeSenders << n.sender;
@@ -62,14 +50,8 @@ struct Fixture {
         return std::make_unique<ScheduleStore>(defaults(), t->defaultCenter(), t.clock(), *link);
     }
 
-    Defaults& defaults() { return t->standardDefaults(); }
     QByteArray stored() { return defaults().value("schedules").toByteArray(); }
 
-    TestPlatform t;
-    ParentUnlock unlock;
-    std::unique_ptr<DeviceRoleState> roles;
-    std::unique_ptr<ChildBlockerLink> link;
-    QList<qint64> pushes;
     QList<const void*> didChangeSenders;
     QStringList otherPosts;
     ObserverToken observer;

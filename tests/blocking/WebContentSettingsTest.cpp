@@ -6,6 +6,7 @@
 #include "blocking/InstalledApps.h"
 #include "blocking/RedavPreferences.h"
 #include "blocking/VpnTorGuard.h"
+#include "BlockingTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
 
@@ -18,33 +19,6 @@ using namespace platform;
 namespace {
 
 using Set = QSet<QString>;
-
-QStringList ids(const QList<AppBlockRule>& rules)
-{
-    QStringList result;
-    for (const AppBlockRule& rule : rules)
-        result << rule.id;
-    return result;
-}
-
-QStringList ids(const QList<URLPathRule>& rules)
-{
-    QStringList result;
-    for (const URLPathRule& rule : rules)
-        result << rule.id;
-    return result;
-}
-
-PCSchedule instant(const QString& id, const QDateTime& start, const QDateTime& end)
-{
-    PCSchedule schedule;
-    schedule.id = id;
-    schedule.name = id;
-    schedule.type = ScheduleType::instant;
-    schedule.startTime = start;
-    schedule.endTime = end;
-    return schedule;
-}
 
 // The rules over a private platform: the organisation's switches, the user's guards and the VPN list.
 struct RulesFixture {
@@ -76,7 +50,7 @@ struct RulesFixture {
 
 TEST(WebContentSettings, BuiltInTablesHoldTheirRulesInOrderWithBareLowerCaseHosts)
 {
-    EXPECT_EQ(ids(URLPathRule::all()), QStringList({"youtube_shorts", "instagram_reels", "facebook_reels"}));
+    EXPECT_EQ(idsOf(URLPathRule::all()), QStringList({"youtube_shorts", "instagram_reels", "facebook_reels"}));
     EXPECT_EQ(URLPathRule::all().at(0),
               (URLPathRule{"youtube_shorts", "youtube.com", {"/shorts"}, "YouTube Shorts"}));
     EXPECT_EQ(URLPathRule::all().at(1).pathPrefixes, QStringList({"/reels", "/reel"}));
@@ -84,7 +58,7 @@ TEST(WebContentSettings, BuiltInTablesHoldTheirRulesInOrderWithBareLowerCaseHost
     EXPECT_EQ(URLPathRule::all().at(2).pathPrefixes, QStringList({"/reel", "/reels"}));
     EXPECT_EQ(URLPathRule::all().at(2).label, "Facebook Reels");
 
-    EXPECT_EQ(ids(AppBlockRule::all()), QStringList({"block_youtube_app", "block_instagram_app", "block_facebook_app",
+    EXPECT_EQ(idsOf(AppBlockRule::all()), QStringList({"block_youtube_app", "block_instagram_app", "block_facebook_app",
                                                      "block_telegram_app", "block_whatsapp_app"}));
     const int hostCounts[] = {2, 2, 3, 3, 1};
     const QStringList bundleIDs[] = {{"com.google.ios.youtube"},
@@ -143,7 +117,7 @@ TEST(WebContentSettings, ActiveAppBlockRulesFollowTableOrderAndTheGroups)
         if (c.stored.isValid()) {
             ASSERT_TRUE(f.defaults().set(OrgPolicy::blockedAppsKey, c.stored)) << c.label;
         }
-        EXPECT_EQ(ids(f.rules->activeAppBlockRules()), c.rules) << c.label;
+        EXPECT_EQ(idsOf(f.rules->activeAppBlockRules()), c.rules) << c.label;
     }
 }
 
@@ -155,8 +129,8 @@ TEST(WebContentSettings, OrgHostsGatherRuleHostsCustomHostsAndWindowsInForce)
     const QDateTime now = f.t.clock().now();
     f.defaults().set(OrgPolicy::customScheduleWindowsKey,
                      OrgAppBlocks::encodeWindows({
-                         {instant("org-ended", now.addSecs(-7200), now.addSecs(-60)), {}, {"ended.example"}},
-                         {instant("org-now", now.addSecs(-3600), now.addSecs(3600)), {}, {"a.example", "b.example"}},
+                         {instantSession("org-ended", now.addSecs(-7200), now.addSecs(-60)), {}, {"ended.example"}},
+                         {instantSession("org-now", now.addSecs(-3600), now.addSecs(3600)), {}, {"a.example", "b.example"}},
                      }));
 
     Set ruleHosts = Set({"whatsapp.com", "custom.example"});
@@ -191,7 +165,7 @@ TEST(WebContentSettings, ActivePathRulesUniteOrgContentRulesWithTheUsersGuards)
         f.blockingActive = c.blockingActive;
         f.defaults().set(OrgPolicy::enabledContentRulesKey, c.orgRules);
         f.defaults().set(RedavPreferences::enabledGuardsKey, c.userGuards);
-        EXPECT_EQ(ids(f.rules->activePathRules()), c.rules) << c.label;
+        EXPECT_EQ(idsOf(f.rules->activePathRules()), c.rules) << c.label;
     }
 }
 
