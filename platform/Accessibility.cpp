@@ -15,6 +15,7 @@ QString toString(AXError error)
     case AXError::noValue: return QStringLiteral("noValue");
     case AXError::notSettable: return QStringLiteral("notSettable");
     case AXError::illegalArgument: return QStringLiteral("illegalArgument");
+    case AXError::actionUnsupported: return QStringLiteral("actionUnsupported");
     }
     return QStringLiteral("unknown");
 }
@@ -190,6 +191,25 @@ AXError SimulatedAccessibility::setAttributeValue(const AXElement& element, cons
     return AXError::success;
 }
 
+QStringList SimulatedAccessibility::actionNames(const AXElement& element) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Node* node = nullptr;
+    if (lookupLocked(element, &node) != AXError::success)
+        return {};
+    return node->actions;
+}
+
+AXError SimulatedAccessibility::performAction(const AXElement& element, const QString& action)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests << QStringLiteral("perform %1 %2").arg(describeElement(element), action);
+    const Node* node = nullptr;
+    if (const AXError error = lookupLocked(element, &node); error != AXError::success)
+        return error;
+    return node->actions.contains(action) ? AXError::success : AXError::actionUnsupported;
+}
+
 void SimulatedAccessibility::setTrusted(bool trusted)
 {
     QMutexLocker lock(&m_mutex);
@@ -246,6 +266,15 @@ bool SimulatedAccessibility::removeAttribute(const AXElement& element, const QSt
     if (!existsLocked(element))
         return false;
     return m_nodes.at({element.processIdentifier(), element.token()}).attributes.remove(attribute) > 0;
+}
+
+bool SimulatedAccessibility::setActions(const AXElement& element, const QStringList& actions)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!existsLocked(element))
+        return false;
+    m_nodes.at({element.processIdentifier(), element.token()}).actions = actions;
+    return true;
 }
 
 bool SimulatedAccessibility::setFrame(const AXElement& element, const QRectF& frame)

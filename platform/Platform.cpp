@@ -20,6 +20,9 @@ Platform::Platform(Parts parts)
     , m_scutil(std::make_shared<SimulatedScutil>())
     , m_processRunner(std::make_unique<SystemProcessRunner>())
     , m_networkPaths(std::make_unique<NetworkPaths>(parts.networkSource))
+    , m_syntheticEvents(std::make_unique<SimulatedSyntheticEvents>())
+    , m_windowList(std::make_unique<SimulatedWindowList>())
+    , m_analytics(std::make_unique<RecordingAnalytics>())
 {
     m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
                                       [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });

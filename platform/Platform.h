@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Keychain.h"
@@ -10,6 +11,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/ServiceManager.h"
 #include "platform/SimulatedScutil.h"
+#include "platform/SyntheticEvents.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -58,6 +60,11 @@ public:
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
     NetworkPaths& networkPaths() { return *m_networkPaths; }
+    // Key presses and clicks sent to other applications, and the on-screen window list.
+    SimulatedSyntheticEvents& syntheticEvents() { return *m_syntheticEvents; }
+    SimulatedWindowList& windowList() { return *m_windowList; }
+    // Product analytics events, recorded.
+    RecordingAnalytics& analytics() { return *m_analytics; }
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -83,6 +90,9 @@ private:
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;
     std::unique_ptr<NetworkPaths> m_networkPaths;
+    std::unique_ptr<SimulatedSyntheticEvents> m_syntheticEvents;
+    std::unique_ptr<SimulatedWindowList> m_windowList;
+    std::unique_ptr<RecordingAnalytics> m_analytics;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

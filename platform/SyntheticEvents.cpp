@@ -1,0 +1,74 @@
+#include "platform/SyntheticEvents.h"
+
+namespace platform {
+
+bool SimulatedSyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags)
+{
+    SyntheticEvent down{SyntheticEvent::Kind::keyDown, processIdentifier, virtualKey, flags, {}};
+    record(down);
+    SyntheticEvent up = down;
+    up.kind = SyntheticEvent::Kind::keyUp;
+    record(up);
+    return true;
+}
+
+bool SimulatedSyntheticEvents::postMouseClick(const QPointF& point)
+{
+    record(SyntheticEvent{SyntheticEvent::Kind::mouseClick, 0, 0, noFlags, point});
+    return true;
+}
+
+void SimulatedSyntheticEvents::setReaction(Reaction reaction)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reaction = std::move(reaction);
+}
+
+QList<SyntheticEvent> SimulatedSyntheticEvents::events() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_events;
+}
+
+QList<SyntheticEvent> SimulatedSyntheticEvents::keyPresses(qint64 processIdentifier) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<SyntheticEvent> presses;
+    for (const auto& event : m_events)
+        if (event.kind == SyntheticEvent::Kind::keyDown && event.processIdentifier == processIdentifier)
+            presses << event;
+    return presses;
+}
+
+void SimulatedSyntheticEvents::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_events.clear();
+}
+
+void SimulatedSyntheticEvents::record(const SyntheticEvent& event)
+{
+    Reaction reaction;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events << event;
+        reaction = m_reaction;
+    }
+    // Outside the lock: the reaction may post further events.
+    if (reaction)
+        reaction(event);
+}
+
+QList<WindowInfo> SimulatedWindowList::onScreenWindows() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_windows;
+}
+
+void SimulatedWindowList::setWindows(QList<WindowInfo> windows)
+{
+    QMutexLocker lock(&m_mutex);
+    m_windows = std::move(windows);
+}
+
+} // namespace platform
