@@ -3,13 +3,9 @@
 #include "account/DeviceRoleState.h"
 #include "blocking/EmergencyPass.h"
 #include "blocking/InstalledApps.h"
-#include "blocking/JsonFields.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -17,58 +13,7 @@ namespace {
 
 const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
-QJsonArray stringArray(const QStringList& strings)
-{
-    return QJsonArray::fromStringList(strings);
-}
-
 } // namespace
-
-// MARK: - OrgAppBlocks
-
-QJsonObject OrgAppBlocks::Window::toJson() const
-{
-    return QJsonObject{
-        {QStringLiteral("schedule"), schedule.toJson()},
-        {QStringLiteral("apps"), stringArray(apps)},
-        {QStringLiteral("hosts"), stringArray(hosts)},
-    };
-}
-
-std::optional<OrgAppBlocks::Window> OrgAppBlocks::Window::fromJson(const QJsonValue& value, QString* error)
-{
-    JsonFields fields(value, "OrgAppBlocks.Window", error);
-    QJsonObject scheduleObject;
-    Window window;
-    if (!fields.isObject() || !fields.required("schedule", scheduleObject) || !fields.required("apps", window.apps)
-        || !fields.required("hosts", window.hosts))
-        return std::nullopt;
-    QString reason;
-    std::optional<PCSchedule> schedule = PCSchedule::fromJson(scheduleObject, &reason);
-    if (!schedule) {
-        fields.fail(QStringLiteral("\"schedule\": ") + reason);
-        return std::nullopt;
-    }
-    window.schedule = std::move(*schedule);
-    return window;
-}
-
-std::optional<QList<OrgAppBlocks::Window>> OrgAppBlocks::decodeWindows(const QByteArray& bytes, QString* error)
-{
-    const std::optional<QJsonArray> array = blockingjson::parseArray(bytes, error);
-    if (!array)
-        return std::nullopt;
-    return blockingjson::decodeArray<Window>(
-        *array, [](const QJsonValue& v, QString* e) { return Window::fromJson(v, e); }, error);
-}
-
-QByteArray OrgAppBlocks::encodeWindows(const QList<Window>& windows)
-{
-    QJsonArray array;
-    for (const Window& window : windows)
-        array.append(window.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
 
 // MARK: - OrgDnsLevel
 

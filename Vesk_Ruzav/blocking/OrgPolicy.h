@@ -1,11 +1,11 @@
 #pragma once
 
 #include "account/DeviceRoleStore.h"
+#include "blocking/OrgAppBlocks.h"
 #include "blocking/PCSchedule.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -23,30 +23,6 @@ class Clock;
 class Defaults;
 class NotificationCenter;
 } // namespace platform
-
-// The organisation's application blocks (a namespace: its appliers and readers live beside it).
-namespace OrgAppBlocks {
-
-// One organisation schedule window: while `schedule` is in force, `apps` and `hosts` are blocked.
-struct Window {
-    PCSchedule schedule; // its id begins "org-"; its own targets are the empty block list
-    QStringList apps;    // bundle identifiers, ascending
-    QStringList hosts;   // lower-cased site texts, ascending
-
-    bool operator==(const Window&) const = default;
-
-    // {"schedule": the session's JSON, "apps": [text], "hosts": [text]}; all three written always and
-    // required when reading.
-    QJsonObject toJson() const;
-    static std::optional<Window> fromJson(const QJsonValue& value, QString* error = nullptr);
-};
-
-// The stored value under "org_custom_schedule_windows": a JSON array of windows; one undecodable window
-// fails the whole list.
-std::optional<QList<Window>> decodeWindows(const QByteArray& bytes, QString* error = nullptr);
-QByteArray encodeWindows(const QList<Window>& windows);
-
-} // namespace OrgAppBlocks
 
 // The organisation's DNS keys. Safe Internet owns them (it installs a level's DNS settings and keeps the
 // level under levelKey); what is here is the fleet profile's write and the names clearOrgPolicy removes.
