@@ -312,6 +312,11 @@ VpnTunnels::VpnTunnels(platform::ProcessRunner& processRunner)
 
 VpnTunnels::~VpnTunnels()
 {
+    waitForStops();
+}
+
+void VpnTunnels::waitForStops()
+{
     m_pool.waitForDone();
 }
 

@@ -123,6 +123,8 @@ public:
     // Returns at once. When the set is not empty, stopTunnels runs with it on a low-priority background
     // thread; successive calls are not serialised.
     void stopBlockedVpnTunnels(const QSet<QString>& blockedBundleIDs);
+    // Returns once every stop started so far has finished.
+    void waitForStops();
 
 private:
     platform::ProcessRunner& m_processRunner;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace platform {
+class AnalyticsClient;
+}
+
+// Sends product analytics events through the application's analytics client. Properties are text keys
+// with text, integer or Boolean values. Nothing it does is ever visible to the user, and it never fails.
+class AnalyticsManager {
+public:
+    explicit AnalyticsManager(platform::AnalyticsClient& client);
+    AnalyticsManager(const AnalyticsManager&) = delete;
+    AnalyticsManager& operator=(const AnalyticsManager&) = delete;
+
+    // The composition root's instance (nullptr until it installs one).
+    static AnalyticsManager* shared();
+    static void setShared(AnalyticsManager* instance);
+
+    void capture(const QString& event, const QVariantMap& properties = {});
+
+private:
+    platform::AnalyticsClient& m_client;
+};
