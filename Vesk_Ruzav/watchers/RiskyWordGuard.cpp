@@ -1,0 +1,100 @@
+#include "watchers/RiskyWordGuard.h"
+
+#include "blocking/RiskyWords.h"
+#include "watchers/AXHelpers.h"
+
+namespace {
+
+RiskyWordAppRuzav* sharedInstance = nullptr;
+
+// The walk goes no deeper below the window than this.
+constexpr int scanDepthLimit = 20;
+
+QString attribute(const char* name) { return QString::fromLatin1(name); }
+
+// The guard's name for the application on the shield.
+QString subjectOf(const platform::RunningApplication& application)
+{
+    if (!application.localizedName.isEmpty())
+        return application.localizedName;
+    if (application.bundleIdentifier && !application.bundleIdentifier->isEmpty())
+        return *application.bundleIdentifier;
+    return QStringLiteral("App");
+}
+
+} // namespace
+
+const QSet<QString>& RiskyWordAppRuzav::riskyWordApps()
+{
+    static const QSet<QString> apps{QStringLiteral("com.hnc.Discord"), QStringLiteral("net.whatsapp.WhatsApp"),
+                                    QStringLiteral("desktop.WhatsApp")};
+    return apps;
+}
+
+RiskyWordAppRuzav::RiskyWordAppRuzav(const AppGuardServices& services, const RiskyWordSettings& settings)
+    : m_settings(settings)
+    , m_loop(services,
+             AppGuardLoop::Config{QString::fromLatin1(RiskyWords::guardId), riskyWordApps(), checkInterval,
+                                  shieldSpacing},
+             [this](const platform::RunningApplication& application) { check(application); })
+{
+}
+
+RiskyWordAppRuzav::~RiskyWordAppRuzav()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+RiskyWordAppRuzav* RiskyWordAppRuzav::shared() { return sharedInstance; }
+
+void RiskyWordAppRuzav::setShared(RiskyWordAppRuzav* instance) { sharedInstance = instance; }
+
+void RiskyWordAppRuzav::start() { m_loop.start(); }
+
+void RiskyWordAppRuzav::check(const platform::RunningApplication& application)
+{
+    platform::Accessibility& accessibility = m_loop.services().accessibility;
+    const qint64 pid = application.processIdentifier;
+    const platform::AXElement app = accessibility.applicationElement(pid);
+    if (!m_woken.contains(pid)) {
+        // Chat applications built on web views expose their text only once an assistive client asks.
+        accessibility.setAttributeValue(app, attribute(platform::ax_attribute::manualAccessibility), true);
+        accessibility.setAttributeValue(app, attribute(platform::ax_attribute::enhancedUserInterface), true);
+    }
+    const auto window = axElementAttribute(app, attribute(platform::ax_attribute::focusedWindow));
+    if (!window)
+        return;
+    int budget = scanBudget;
+    const std::optional<QString> word =
+        scanForRiskyWord(*window, 0, RiskyWords::activeWords(m_settings), budget, longestText);
+    if (scanBudget - budget >= populatedTreeSize)
+        m_woken.insert(pid);
+    if (!word || !m_loop.claimAction())
+        return;
+    m_loop.showShield(subjectOf(application), BlockReason::riskyWord, axFrame(*window));
+}
+
+std::optional<QString> scanForRiskyWord(const platform::AXElement& element, int depth, const QSet<QString>& words,
+                                        int& budget, qsizetype longestText)
+{
+    if (budget <= 0)
+        return std::nullopt;
+    --budget;
+    for (const char* name : {platform::ax_attribute::value, platform::ax_attribute::description}) {
+        if (const auto text = axStringAttribute(element, attribute(name))) {
+            if (auto word = RiskyWords::riskyWordIn(*text, words, longestText))
+                return word;
+        }
+    }
+    if (depth >= scanDepthLimit)
+        return std::nullopt;
+    const auto children = axElementsAttribute(element, attribute(platform::ax_attribute::children));
+    if (!children)
+        return std::nullopt;
+    for (const platform::AXElement& child : *children) {
+        if (auto word = scanForRiskyWord(child, depth + 1, words, budget, longestText))
+            return word;
+    }
+    return std::nullopt;
+}

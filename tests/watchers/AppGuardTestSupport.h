@@ -1,0 +1,96 @@
+#pragma once
+
+// A private world for the application guards: a fleet Mac (blocking active) with the blocking services,
+// a granted accessibility permission, chat applications to launch and bring to the front, and a shield
+// that records what it was asked to show.
+#include "account/DeviceRoleState.h"
+#include "account/DeviceRoleStore.h"
+#include "account/ParentUnlock.h"
+#include "blocking/BlockingServices.h"
+#include "blocking/ShieldPresenter.h"
+#include "watchers/AccessibilityPermissionManager.h"
+#include "watchers/AppGuardLoop.h"
+
+#include "support/TestPlatform.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class RecordingShield : public ShieldPresenter {
+public:
+    struct Shown {
+        QString subject;
+        BlockReason reason;
+        std::optional<QRectF> frame;
+        bool forApp;
+        QDateTime at;
+    };
+
+    explicit RecordingShield(const platform::Clock& clock)
+        : m_clock(clock)
+    {
+    }
+    void show(const QString& subject, BlockReason reason, std::optional<QRectF> targetFrame, bool forApp) override
+    {
+        shown << Shown{subject, reason, targetFrame, forApp, m_clock.now()};
+    }
+    void dismiss() override {}
+
+    QList<Shown> shown;
+
+private:
+    const platform::Clock& m_clock;
+};
+
+struct GuardWorld {
+    GuardWorld()
+    {
+        DeviceRoleStore(t->keychain()).write(DeviceRole::fleet);
+        roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), t->standardDefaults(),
+                                                  t->defaultCenter(), unlock);
+        blocking = std::make_unique<BlockingServices>(t.platform(), *roles);
+        t->accessibility().setTrusted(true);
+        permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+                                                                      t->defaultCenter(), t.clock());
+    }
+
+    AppGuardServices services()
+    {
+        return AppGuardServices{t.clock(),          t->workspace(),          t->workspaceCenter(),
+                                t->defaultCenter(), t->accessibility(),      t->syntheticEvents(),
+                                *permission,        blocking->preferences,   blocking->orgPolicy,
+                                shield};
+    }
+
+    // The user's own switch (posts "veskBlockingPolicyChanged" when it changes something).
+    void setUserGuard(const char* guard, bool on) { blocking->preferences.setRuzavEnabled(QString::fromLatin1(guard), on); }
+    // The organisation's guards, as its applier would write them.
+    void setOrgGuards(const QStringList& guards)
+    {
+        t->standardDefaults().set(QStringLiteral("org_enabled_guards"), guards);
+        t->defaultCenter().post(QStringLiteral("veskBlockingPolicyChanged"));
+    }
+
+    // Launches an application and brings it to the front.
+    qint64 bringUp(const QString& bundleID, const QString& name = {})
+    {
+        const qint64 pid = t->workspace().launch({bundleID, name});
+        t->workspace().activate(pid);
+        return pid;
+    }
+
+    QList<platform::SyntheticEvent> keyPresses(qint64 pid) { return t->syntheticEvents().keyPresses(pid); }
+
+    TestPlatform t;
+    ParentUnlock unlock;
+    std::unique_ptr<DeviceRoleState> roles;
+    std::unique_ptr<BlockingServices> blocking;
+    std::unique_ptr<AccessibilityPermissionManager> permission;
+    RecordingShield shield{t.clock()};
+};
