@@ -1,11 +1,28 @@
 #include "app/VeskRuzavMacApp.h"
 
+#include "account/DeviceRoleState.h"
+#include "account/DeviceRoleStore.h"
+#include "account/ParentUnlock.h"
 #include "app/TrayIcon.h"
+#include "backend/AnalyticsManager.h"
+#include "blocking/BlockerEngine.h"
+#include "blocking/BlockingServices.h"
+#include "blocking/SessionControl.h"
+#include "protection/MacRelaunchRuzav.h"
+#include "watchers/AccessibilityPermissionManager.h"
+#include "watchers/AppGuardLoop.h"
+#include "watchers/RiskyWordGuard.h"
+#include "watchers/ShieldOverlay.h"
+#include "watchers/TelegramSearchGuard.h"
+#include "watchers/WhatsAppUpdatesGuard.h"
+
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
+#include <functional>
 
 VeskRuzavMacApp::VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, QObject* parent)
     : QObject(parent)
@@ -13,10 +30,100 @@ VeskRuzavMacApp::VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, Q
 {
 }
 
-VeskRuzavMacApp::~VeskRuzavMacApp() = default;
+namespace {
+
+// Forgets a process-wide instance that is about to go, unless another has been installed since.
+template <typename Service>
+void forgetShared(const std::unique_ptr<Service>& instance)
+{
+    if (instance && Service::shared() == instance.get())
+        Service::setShared(nullptr);
+}
+
+} // namespace
+
+VeskRuzavMacApp::~VeskRuzavMacApp()
+{
+    // The scene first (it may read the services), then the services in reverse order of building.
+    m_tray.reset();
+    m_engine.reset();
+    forgetShared(m_riskyWordGuard);
+    forgetShared(m_whatsAppGuard);
+    forgetShared(m_telegramGuard);
+    m_riskyWordGuard.reset();
+    m_whatsAppGuard.reset();
+    m_telegramGuard.reset();
+    m_guardServices.reset();
+    forgetShared(m_sessionControl);
+    forgetShared(m_blockerEngine);
+    forgetShared(m_accessibilityPermission);
+    forgetShared(m_shield);
+    forgetShared(m_relaunchGuard);
+    forgetShared(m_analytics);
+    forgetShared(m_roleState);
+    forgetShared(m_parentUnlock);
+    m_sessionControl.reset();
+    m_blockerEngine.reset();
+    m_accessibilityPermission.reset();
+    m_shield.reset();
+    m_relaunchGuard.reset();
+    m_blocking.reset();
+    m_analytics.reset();
+    m_roleState.reset();
+    m_parentUnlock.reset();
+}
+
+void VeskRuzavMacApp::buildServices()
+{
+    auto& platform = *m_platform;
+    auto& defaults = platform.standardDefaults();
+
+    m_parentUnlock = std::make_unique<ParentUnlock>();
+    ParentUnlock::setShared(m_parentUnlock.get());
+    m_roleState = std::make_unique<DeviceRoleState>(DeviceRoleStore(platform.keychain()), defaults,
+                                                    platform.defaultCenter(), *m_parentUnlock);
+    DeviceRoleState::setShared(m_roleState.get());
+    m_analytics = std::make_unique<AnalyticsManager>(platform.analytics());
+    AnalyticsManager::setShared(m_analytics.get());
+
+    m_blocking = std::make_unique<BlockingServices>(platform, *m_roleState);
+    m_blocking->installShared();
+    m_relaunchGuard = std::make_unique<MacRelaunchRuzav>(platform);
+    MacRelaunchRuzav::setShared(m_relaunchGuard.get());
+
+    m_shield = std::make_unique<ShieldOverlay>(platform.clock(), defaults, platform.mainBundlePath());
+    ShieldOverlay::setShared(m_shield.get());
+    m_shield->setBlockRecorder(std::bind_front(&BlockCounts::recordOrgBlock, &m_blocking->blockCounts));
+
+    m_accessibilityPermission = std::make_unique<AccessibilityPermissionManager>(
+        platform.accessibility(), defaults, platform.defaultCenter(), platform.clock());
+    AccessibilityPermissionManager::setShared(m_accessibilityPermission.get());
+
+    m_blockerEngine = std::make_unique<BlockerEngine>(*m_blocking, *m_relaunchGuard, *m_shield);
+    BlockerEngine::setShared(m_blockerEngine.get());
+    m_blockerEngine->setAccessibilityPermission(
+        [permission = m_accessibilityPermission.get()] { return permission->hasPermission(); });
+    m_accessibilityPermission->setEngineRefresh([engine = m_blockerEngine.get()] { engine->refresh(); });
+
+    m_sessionControl = std::make_unique<SessionControl>(platform.defaultCenter(), *m_analytics);
+    SessionControl::setShared(m_sessionControl.get());
+
+    m_guardServices = std::make_unique<AppGuardServices>(AppGuardServices{
+        platform.clock(), platform.workspace(), platform.workspaceCenter(), platform.defaultCenter(),
+        platform.accessibility(), platform.syntheticEvents(), *m_accessibilityPermission, m_blocking->preferences,
+        m_blocking->orgPolicy, *m_shield});
+    m_telegramGuard = std::make_unique<TelegramSearchRuzav>(*m_guardServices);
+    TelegramSearchRuzav::setShared(m_telegramGuard.get());
+    m_whatsAppGuard = std::make_unique<WhatsAppUpdatesRuzav>(*m_guardServices);
+    WhatsAppUpdatesRuzav::setShared(m_whatsAppGuard.get());
+    m_riskyWordGuard = std::make_unique<RiskyWordAppRuzav>(*m_guardServices, m_blocking->riskyWordSettings);
+    RiskyWordAppRuzav::setShared(m_riskyWordGuard.get());
+}
 
 bool VeskRuzavMacApp::start()
 {
+    buildServices();
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
@@ -27,6 +134,11 @@ bool VeskRuzavMacApp::start()
     connect(m_mainWindow, SIGNAL(quitRequested()), QCoreApplication::instance(), SLOT(quit()));
 
     m_tray = std::make_unique<TrayIcon>([this] { openMainWindow(); });
+
+    m_blockerEngine->start();
+    m_telegramGuard->start();
+    m_whatsAppGuard->start();
+    m_riskyWordGuard->start();
     return true;
 }
 

@@ -5,8 +5,22 @@
 
 #include <memory>
 
-class QQmlApplicationEngine;
 #include <QQuickWindow>
+
+class AccessibilityPermissionManager;
+class AnalyticsManager;
+class BlockerEngine;
+class BlockingServices;
+class DeviceRoleState;
+class MacRelaunchRuzav;
+class ParentUnlock;
+class RiskyWordAppRuzav;
+class TelegramSearchRuzav;
+class WhatsAppUpdatesRuzav;
+struct AppGuardServices;
+class QQmlApplicationEngine;
+class SessionControl;
+class ShieldOverlay;
 class TrayIcon;
 
 namespace platform {
@@ -23,15 +37,35 @@ public:
     explicit VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, QObject* parent = nullptr);
     ~VeskRuzavMacApp() override;
 
-    // Builds the scene; false when the main window could not be created.
+    // Builds the services, the scene and starts enforcement; false when the main window could not be
+    // created.
     bool start();
 
     platform::Platform& platform() { return *m_platform; }
+    BlockingServices& blocking() { return *m_blocking; }
+    BlockerEngine& engine() { return *m_blockerEngine; }
+    SessionControl& sessionControl() { return *m_sessionControl; }
     QQuickWindow* mainWindow() const { return m_mainWindow; }
     void openMainWindow();
 
 private:
+    // The services in start-up order; they are destroyed in reverse order, before the platform.
+    void buildServices();
+
     std::unique_ptr<platform::Platform> m_platform;
+    std::unique_ptr<ParentUnlock> m_parentUnlock;
+    std::unique_ptr<DeviceRoleState> m_roleState;
+    std::unique_ptr<AnalyticsManager> m_analytics;
+    std::unique_ptr<BlockingServices> m_blocking;
+    std::unique_ptr<MacRelaunchRuzav> m_relaunchGuard;
+    std::unique_ptr<ShieldOverlay> m_shield;
+    std::unique_ptr<AccessibilityPermissionManager> m_accessibilityPermission;
+    std::unique_ptr<BlockerEngine> m_blockerEngine;
+    std::unique_ptr<SessionControl> m_sessionControl;
+    std::unique_ptr<AppGuardServices> m_guardServices;
+    std::unique_ptr<TelegramSearchRuzav> m_telegramGuard;
+    std::unique_ptr<WhatsAppUpdatesRuzav> m_whatsAppGuard;
+    std::unique_ptr<RiskyWordAppRuzav> m_riskyWordGuard;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<TrayIcon> m_tray;
     QPointer<QQuickWindow> m_mainWindow;
