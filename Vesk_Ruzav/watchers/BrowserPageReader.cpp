@@ -1,0 +1,126 @@
+// Reading the page a browser shows: its accessibility tree is all the watcher knows of it.
+#include "watchers/BrowserWatcher.h"
+
+#include "blocking/BlockingServices.h"
+#include "platform/Platform.h"
+#include "watchers/AXHelpers.h"
+
+using platform::AXElement;
+
+namespace {
+
+const QString roleAttribute = QString::fromLatin1(platform::ax_attribute::role);
+const QString valueAttribute = QString::fromLatin1(platform::ax_attribute::value);
+const QString urlAttribute = QString::fromLatin1(platform::ax_attribute::url);
+const QString focusedAttribute = QString::fromLatin1(platform::ax_attribute::focused);
+const QString childrenAttribute = QString::fromLatin1(platform::ax_attribute::children);
+const QString webAreaRole = QStringLiteral("AXWebArea");
+const QString textFieldRole = QStringLiteral("AXTextField");
+const QString comboBoxRole = QStringLiteral("AXComboBox");
+
+} // namespace
+
+const QSet<QString>& BrowserWatcher::geckoBrowsers()
+{
+    static const QSet<QString> browsers{QStringLiteral("org.mozilla.firefox"), QStringLiteral("app.zen-browser.zen")};
+    return browsers;
+}
+
+const QStringList& BrowserWatcher::addressTextSchemes()
+{
+    static const QStringList schemes{
+        QStringLiteral("file://"),          QStringLiteral("data:"),       QStringLiteral("blob:"),
+        QStringLiteral("view-source:"),     QStringLiteral("filesystem:"), QStringLiteral("about:"),
+        QStringLiteral("chrome-distiller:"), QStringLiteral("jar:"),       QStringLiteral("moz-extension:"),
+        QStringLiteral("chrome-extension:"), QStringLiteral("safari-web-extension:"),
+    };
+    return schemes;
+}
+
+bool BrowserWatcher::isGeckoBrowser(const QString& bundleID) const
+{
+    return geckoBrowsers().contains(bundleID) || m_services.installedApps.isXULBrowserApp(bundleID);
+}
+
+QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
+{
+    if (isGeckoBrowser(bundleID))
+        return {textFieldRole, comboBoxRole};
+    return {textFieldRole};
+}
+
+void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, const QSet<QString>& roles)
+{
+    if (const std::optional<QString> role = axStringAttribute(element, roleAttribute)) {
+        if (*role == webAreaRole && !page.url) {
+            const std::optional<QUrl> url = axURLAttribute(element, urlAttribute);
+            // The browser's developer tools are a web area too; they say nothing of the page.
+            if (url && url->scheme().toLower() == QLatin1String("devtools"))
+                return;
+            page.url = url;
+        } else if (roles.contains(*role) && !page.addressBar) {
+            if (!page.hasField) {
+                const std::optional<QString> value = axStringAttribute(element, valueAttribute);
+                page.fieldEmpty = value && value->isEmpty();
+            }
+            page.hasField = true;
+            if (const std::optional<QString> value = axStringAttribute(element, valueAttribute)) {
+                if (const std::optional<QUrl> address = urlFromAddressText(*value)) {
+                    page.addressBar = element;
+                    // While the user types into the field its text is not where the tab is; a file
+                    // path is always taken, as the browser shows it only once it is loaded.
+                    const bool typing = axBoolAttribute(element, focusedAttribute).value_or(false)
+                        && !value->startsWith(QLatin1String("file://")) && !value->startsWith(QLatin1Char('/'));
+                    if (!typing)
+                        page.typed = address;
+                }
+            }
+        }
+    }
+    if (depth >= maxReadDepth || (page.url && page.addressBar))
+        return;
+    const QList<AXElement> children = axElementsAttribute(element, childrenAttribute).value_or(QList<AXElement>{});
+    for (const AXElement& child : children)
+        readPage(child, depth + 1, page, roles);
+}
+
+std::optional<QUrl> BrowserWatcher::urlFromAddressText(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('/')))
+        return urlFromAddressText(QStringLiteral("file://") + text);
+
+    const QString lower = text.toLower();
+    for (const QString& scheme : addressTextSchemes()) {
+        if (lower.startsWith(scheme)) {
+            QString escaped = text;
+            escaped.replace(QLatin1Char(' '), QStringLiteral("%20"));
+            const QUrl url(escaped, QUrl::StrictMode);
+            if (!url.isValid() || url.isEmpty())
+                return std::nullopt;
+            return url;
+        }
+    }
+    if (text.contains(QLatin1Char(' ')))
+        return std::nullopt;
+    const QString candidate = text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text;
+    const QUrl url(candidate, QUrl::StrictMode);
+    if (!url.isValid() || !url.host().contains(QLatin1Char('.')))
+        return std::nullopt;
+    return url;
+}
+
+BrowserWatcher::Page BrowserWatcher::readFrontPage(qint64 processIdentifier, const QString& bundleID) const
+{
+    Page page;
+    if (const std::optional<AXElement> window = focusedWindow(processIdentifier))
+        readPage(*window, 0, page, addressRoles(bundleID));
+    return page;
+}
+
+void BrowserWatcher::wakeGeckoIfNeeded(const platform::RunningApplication& app, const QString& bundleID)
+{
+    if (!isGeckoBrowser(bundleID) || m_wokenGecko.contains(app.processIdentifier))
+        return;
+    // Gecko builds its accessibility tree only for a client that asks for it.
+    wakeAccessibility(m_platform.accessibility(), app.processIdentifier);
+}

@@ -1,0 +1,262 @@
+// Putting the shield page into a browser tab, as a user would type an address, and acting on what the
+// page answers through its own address.
+#include "watchers/BrowserWatcher.h"
+
+#include "blocking/BlockerEngine.h"
+#include "blocking/BlockingServices.h"
+#include "blocking/HostNormalization.h"
+#include "blocking/ShieldPresenter.h"
+#include "blocking/SiteRequestService.h"
+#include "platform/Platform.h"
+#include "watchers/AXHelpers.h"
+#include "watchers/BrowserAddress.h"
+#include "watchers/ShieldOverlay.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::AXElement;
+
+// MARK: - Pages
+
+WatcherPages::WatcherPages(QString mainBundlePath, QUrl remoteShieldPageURL, QStringList ownServiceHosts)
+    : m_mainBundlePath(std::move(mainBundlePath))
+    , m_remoteShieldPageURL(std::move(remoteShieldPageURL))
+{
+    for (const QString& host : ownServiceHosts) {
+        const QString normalized = normalizeHost(host);
+        if (!normalized.isEmpty())
+            m_ownServiceHosts << normalized;
+    }
+}
+
+WatcherPages WatcherPages::fromDefaults(const platform::Defaults& standardDefaults, const QString& mainBundlePath)
+{
+    // Only an address the shield page can be recognised by again is taken: anything else would have
+    // the watcher steer the tab to a page it then judges as an ordinary one.
+    QUrl remote(QString::fromLatin1(defaultBlockedPageAddress));
+    if (const std::optional<QString> stored = standardDefaults.string(QString::fromLatin1(blockedPageAddressKey))) {
+        const QUrl candidate(*stored, QUrl::StrictMode);
+        const QString scheme = candidate.scheme().toLower();
+        if (candidate.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+            && !candidate.host().isEmpty() && candidate.path().startsWith(QLatin1String("/blocked")))
+            remote = candidate;
+    }
+    QString staging = standardDefaults.string(QString::fromLatin1(fleetStagingHostKey)).value_or(QString()).trimmed();
+    if (staging.isEmpty())
+        staging = QString::fromLatin1(defaultFleetStagingHost);
+    return WatcherPages(mainBundlePath, remote, {staging, remote.host()});
+}
+
+std::optional<QUrl> WatcherPages::resourcePage(const QString& name) const
+{
+    if (m_mainBundlePath.isEmpty())
+        return std::nullopt;
+    const QString path = QDir(m_mainBundlePath).filePath(QStringLiteral("Contents/Resources/") + name + QStringLiteral(".html"));
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+bool WatcherPages::isResourcePage(const QUrl& url, const QString& name) const
+{
+    if (!url.isLocalFile())
+        return false;
+    const std::optional<QUrl> resource = resourcePage(name);
+    if (!resource)
+        return false;
+    return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()) == resource->toLocalFile();
+}
+
+bool WatcherPages::isShieldPage(const QUrl& url) const
+{
+    if (url.scheme().toLower() == QLatin1String("file"))
+        return isResourcePage(url, QStringLiteral("shield"));
+    return !url.host().isEmpty() && normalizeHost(url.host()) == normalizeHost(m_remoteShieldPageURL.host())
+        && url.path().startsWith(QLatin1String("/blocked"));
+}
+
+bool WatcherPages::shieldPageHasItem(const QUrl& url, const QString& name) const
+{
+    return isShieldPage(url) && BrowserAddress::firstQueryItem(url, name).has_value();
+}
+
+bool WatcherPages::isOwnServiceHost(const QString& host) const
+{
+    const QString h = normalizeHost(host);
+    for (const QString& own : m_ownServiceHosts) {
+        if (h == own || h.endsWith(QLatin1Char('.') + own))
+            return true;
+    }
+    return false;
+}
+
+// MARK: - Access requests
+
+ShieldAskActions::Action ShieldAskActions::handleShieldURL(const QUrl&, const QDateTime&,
+                                                          const std::optional<WebContentSettings::FilterPolicy>&)
+{
+    return {};
+}
+
+std::optional<QString> ShieldAskActions::requestHost(const QString&) const
+{
+    return std::nullopt;
+}
+
+// MARK: - Steering
+
+void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url)
+{
+    platform::Accessibility& accessibility = m_platform.accessibility();
+    accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::focused), true);
+    accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::value),
+                                    url.toString(QUrl::FullyEncoded));
+    const QString confirm = QStringLiteral("AXConfirm");
+    if (accessibility.actionNames(field).contains(confirm)) {
+        accessibility.performAction(field, confirm);
+        return;
+    }
+    m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey);
+}
+
+void BrowserWatcher::sendCloseTab(qint64 processIdentifier)
+{
+    m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::w, platform::commandFlag);
+}
+
+QUrl BrowserWatcher::shieldTabURL(const QString& subject, BlockReason reason, bool preferResource,
+                                  const std::optional<QString>& secondName, const std::optional<ShieldPage::Ask>& ask,
+                                  const std::optional<QString>& requestId) const
+{
+    QUrl base = m_pages.remoteShieldPageURL();
+    if (preferResource) {
+        if (const std::optional<QUrl> resource = m_pages.resourcePage(QStringLiteral("shield")))
+            base = *resource;
+    }
+    ShieldPage::Items items;
+    items.reason = reason;
+    items.lang = ShieldOverlay::languageCode(m_platform.standardDefaults());
+    items.ask = ask;
+    items.requestId = requestId;
+    items.subject = subject;
+    items.secondName = secondName;
+    return ShieldPage::address(base, items);
+}
+
+void BrowserWatcher::enforce(const QString& host, BlockReason reason, const Page& page, qint64 processIdentifier,
+                             const std::optional<QString>& throttleKey, const std::optional<QUrl>& address)
+{
+    closeWebsiteSpan();
+
+    const QDateTime at = now();
+    const QString key = throttleKey.value_or(host);
+    if (throttled(key, at))
+        return;
+    m_lastEnforced.insert(key, at);
+
+    m_engine.rollDayIfNeeded(at);
+    m_engine.usage().recordSiteBlock(host, at, m_platform.clock().timeZone());
+    m_engine.saveUsage();
+
+    const int attempts = m_inTabAttempts.value(host, 0);
+    if (page.addressBar && attempts < maxInTabSteers) {
+        m_inTabAttempts.insert(host, attempts + 1);
+        m_services.blockCounts.recordOrgBlock(host, reason);
+
+        SiteRequestService::AskState state;
+        if (address) {
+            SiteRequestService& requests = m_siteRequests ? *m_siteRequests : SiteRequestService::shared();
+            state = requests.shieldAskState(host, reason, *address, at);
+        }
+        const std::optional<ShieldPage::Ask> ask = state.requestId ? state.ask : std::nullopt;
+        m_steeredShield = SteeredShield{host, reason, at, ask, state.requestId};
+
+        // The web copy loads in every browser; the resource page needs file access some browsers refuse.
+        ShieldPage::Items items;
+        items.reason = reason;
+        items.lang = ShieldOverlay::languageCode(m_platform.standardDefaults());
+        items.ask = ask;
+        items.requestId = state.requestId;
+        items.subject = host;
+        steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items));
+        return;
+    }
+
+    // The tab cannot be steered, or two steers did not take it away: close it and cover the window.
+    const std::optional<QRectF> frame = focusedWindowFrame(processIdentifier);
+    sendCloseTab(processIdentifier);
+    m_shield.show(host, reason, frame, false);
+}
+
+// MARK: - Talk-back
+
+std::optional<BrowserWatcher::AccessTarget> BrowserWatcher::accessRequestTarget(const QUrl& address)
+{
+    const ShieldAskActions::Action action = m_askActions->handleShieldURL(address, now(), m_policy);
+    switch (action.kind) {
+    case ShieldAskActions::Action::Kind::steer: {
+        if (!action.ask || action.requestId.isEmpty())
+            return std::nullopt;
+        const QString host = m_askActions->requestHost(action.requestId).value_or(QString());
+        QUrl base = m_pages.remoteShieldPageURL();
+        if (address.isLocalFile()) {
+            if (const std::optional<QUrl> resource = m_pages.resourcePage(QStringLiteral("shield")))
+                base = *resource;
+        }
+        ShieldPage::Items items;
+        items.reason = BlockReason::orgSite;
+        items.lang = ShieldOverlay::languageCode(m_platform.standardDefaults());
+        items.ask = action.ask;
+        items.requestId = action.requestId;
+        if (!host.isEmpty())
+            items.subject = host;
+        return AccessTarget{host, action.ask, ShieldPage::address(base, items)};
+    }
+    case ShieldAskActions::Action::Kind::release:
+        return AccessTarget{action.address.host(), std::nullopt, action.address};
+    case ShieldAskActions::Action::Kind::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platform::RunningApplication& app,
+                              const QString& bundleID)
+{
+    const qint64 pid = app.processIdentifier;
+    m_inTabAttempts.clear();
+    m_steeredShield.reset();
+
+    const bool close = m_pages.shieldPageHasItem(address, QString::fromLatin1(ShieldPage::closeItem));
+    if (close)
+        sendCloseTab(pid);
+
+    if (m_pages.shieldPageHasItem(address, QString::fromLatin1(ShieldPage::extItem)) && vpnGuardApplies()) {
+        const QDateTime at = now();
+        std::optional<QString> name;
+        if (const auto scan = m_vpnExtension.constFind(bundleID); scan != m_vpnExtension.constEnd() && scan->found)
+            name = scan->found->name;
+        else
+            name = recentVpnSighting(bundleID, at);
+        const QString key = QStringLiteral("ext-request");
+        if (name && page.addressBar && !throttled(key, at)) {
+            m_lastEnforced.insert(key, at);
+            const QUrl extensions(isGeckoBrowser(bundleID) ? QStringLiteral("about:addons")
+                                                           : QStringLiteral("chrome://extensions"));
+            steerTab(*page.addressBar, pid, extensions);
+        }
+    }
+
+    if (close || !page.addressBar)
+        return;
+    const std::optional<QString> requestId = BrowserAddress::queryValue(address, QString::fromLatin1(ShieldPage::ridItem));
+    if (!requestId)
+        return;
+    const std::optional<AccessTarget> target = accessRequestTarget(address);
+    if (!target)
+        return;
+    if (target->ask)
+        m_steeredShield = SteeredShield{target->host, BlockReason::orgSite, now(), target->ask, requestId};
+    steerTab(*page.addressBar, pid, target->address);
+}

@@ -1,0 +1,134 @@
+// The mindful pause for guarded websites, as the browser watcher offers and settles it.
+#include "watchers/WebMindfulPause.h"
+
+#include "blocking/BlockerEngine.h"
+#include "blocking/HostNormalization.h"
+#include "platform/Defaults.h"
+#include "platform/Platform.h"
+#include "watchers/BrowserWatcher.h"
+
+#include <QMetaType>
+#include <QPointer>
+
+// MARK: - Guarded items
+
+QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDefaults)
+{
+    QStringList sites;
+    const QString prefix = QString::fromLatin1(webPrefix);
+    for (const QString& key : standardDefaults.stringArray(QString::fromLatin1(guardedItemsKey)).value_or(QStringList())) {
+        if (!key.startsWith(prefix))
+            continue;
+        const QString domain = key.mid(prefix.size());
+        if (domain.contains(QLatin1Char('.')))
+            sites << domain;
+    }
+    return sites;
+}
+
+// MARK: - Grace
+
+namespace MindfulPauseGrace {
+
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString graceKey(const QString& guardKey)
+{
+    return QLatin1String(graceKeyPrefix) + guardKey;
+}
+
+double graceUntil(const platform::Defaults& standardDefaults, const QString& guardKey)
+{
+    const QVariant value = standardDefaults.value(graceKey(guardKey));
+    return isNumber(value) ? value.toDouble() : 0;
+}
+
+double resetSeconds(const platform::Defaults& standardDefaults)
+{
+    const QVariant value = standardDefaults.value(QString::fromLatin1(resetSecondsKey));
+    return isNumber(value) ? value.toDouble() : defaultResetSeconds;
+}
+
+} // namespace MindfulPauseGrace
+
+// MARK: - The pause's side, until the mindful pause installs its own
+
+void MindfulPauseLink::recordTrigger(const QString&, const QDateTime&) {}
+
+void MindfulPauseLink::recordOutcome(const QString&, bool) {}
+
+QUrl MindfulPauseLink::pausePageAddress(const QUrl& resourcePage, const QString&, const QUrl&)
+{
+    return resourcePage;
+}
+
+void MindfulPauseLink::presentWindow(const QString&, qint64, std::optional<QRectF>, std::function<void()>) {}
+
+// MARK: - The watcher's website pause
+
+void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, const QUrl& address,
+                                   qint64 processIdentifier)
+{
+    platform::Defaults& defaults = m_platform.standardDefaults();
+    const QDateTime at = now();
+    if (MindfulPauseGrace::graceUntil(defaults, guardKey) > at.toMSecsSinceEpoch() / 1000.0)
+        return;
+    if (m_mindfulPause->isPauseShown() || m_engine.neverBlockIDs().contains(guardKey))
+        return;
+
+    const std::optional<QUrl> resource = m_pages.resourcePage(QStringLiteral("pause"));
+    if (page.addressBar && resource) {
+        m_pending = PausedApp{guardKey};
+        m_mindfulPause->recordTrigger(guardKey, at);
+        steerTab(*page.addressBar, processIdentifier, m_mindfulPause->pausePageAddress(*resource, guardKey, address));
+        return;
+    }
+    const QPointer<BrowserWatcher> weak(this);
+    m_mindfulPause->presentWindow(guardKey, processIdentifier, focusedWindowFrame(processIdentifier),
+                                  [weak, processIdentifier] {
+                                      if (weak)
+                                          weak->closePausedTab(processIdentifier);
+                                  });
+}
+
+void BrowserWatcher::closePausedTab(qint64 processIdentifier)
+{
+    // No pause while the tab closes: the page behind it may be the guarded site again.
+    m_walkAwayUntil = now().addMSecs(walkAwayHold.count());
+    m_platform.workspace().activate(processIdentifier);
+    std::erase_if(m_pendingCloses, [](const std::unique_ptr<platform::Timer>& timer) { return !timer->isActive(); });
+    m_pendingCloses.push_back(
+        m_platform.clock().singleShot(walkAwayCloseDelay, [this, processIdentifier] { sendCloseTab(processIdentifier); }));
+}
+
+void BrowserWatcher::resolvePendingWebPause(const PausedApp& pending, const QString& host)
+{
+    m_pending.reset();
+    const QString& key = pending.rawValue;
+    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
+    if (key.startsWith(prefix) && hostIsWithinDomain(normalizeHost(host), normalizeHost(key.mid(prefix.size())))) {
+        m_mindfulPause->recordOutcome(key, false);
+        platform::Defaults& defaults = m_platform.standardDefaults();
+        const double until = now().toMSecsSinceEpoch() / 1000.0 + MindfulPauseGrace::resetSeconds(defaults);
+        defaults.set(MindfulPauseGrace::graceKey(key), until);
+        return;
+    }
+    m_mindfulPause->recordOutcome(key, true);
+}
