@@ -3,11 +3,12 @@
 #   make test       build and run every test
 #   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench      build and run the benchmarks
+#   make trial      start the application on the trial-run script scripts/trial-run.txt
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run trial test test-asan bench clean
 
 all: build
 
@@ -28,6 +29,9 @@ test-asan:
 
 run: build
 	@scripts/run-app build/$(PRESET)
+
+trial: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-run.txt
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

@@ -1,9 +1,18 @@
 // The application's entry: builds the composition root and runs the event loop.
+#include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
+#include "platform/Paths.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +22,49 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("quorle.com"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    VeskRuzavMacApp root(platform::Platform::createForApplication(QString::fromLatin1(VeskRuzavMacApp::bundleIdentifier)));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Run a trial: drive the simulated session from <script> (keychain in memory, every folder "
+                       "under VESK_ROOT or a temporary folder)."),
+        QStringLiteral("script"));
+    parser.addOption(simulate);
+    parser.process(app);
+
+    const auto bundleIdentifier = QString::fromLatin1(VeskRuzavMacApp::bundleIdentifier);
+    if (!parser.isSet(simulate)) {
+        VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
+        if (!root.start())
+            return 1;
+        return QApplication::exec();
+    }
+
+    const QString scriptPath = parser.value(simulate);
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "Vesk Redav: cannot read %s: %s\n", qPrintable(scriptPath), qPrintable(file.errorString()));
+        return 2;
+    }
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    if (const auto* error = std::get_if<TrialRun::ParseError>(&parsed)) {
+        std::fprintf(stderr, "Vesk Redav: %s:%d: %s\n", qPrintable(scriptPath), error->line, qPrintable(error->message));
+        return 2;
+    }
+
+    std::optional<QTemporaryDir> scratch;
+    QString rootFolder = qEnvironmentVariable(platform::Paths::rootVariable);
+    if (rootFolder.isEmpty()) {
+        scratch.emplace();
+        rootFolder = scratch->path();
+    }
+    std::fprintf(stderr, "Vesk Redav: trial run in %s\n", qPrintable(rootFolder));
+
+    VeskRuzavMacApp root(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
     if (!root.start())
         return 1;
+    TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
+    QObject::connect(&run, &TrialRun::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&run, &TrialRun::start, Qt::QueuedConnection);
     return QApplication::exec();
 }

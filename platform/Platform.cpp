@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/KeychainFactory.h"
+#include "platform/MemoryKeychain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,18 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.mainBundleIdentifier = mainBundleIdentifier;
     parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
     parts.networkSource = NetworkPaths::Source::system;
+    return std::make_unique<Platform>(std::move(parts));
+}
+
+std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root)
+{
+    Parts parts;
+    parts.clock = std::make_unique<SystemClock>();
+    parts.keychain = std::make_unique<MemoryKeychain>();
+    parts.paths = Paths::underRoot(root);
+    parts.mainBundleIdentifier = mainBundleIdentifier;
+    parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
+    parts.networkSource = NetworkPaths::Source::simulated;
     return std::make_unique<Platform>(std::move(parts));
 }
 

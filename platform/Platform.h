@@ -43,6 +43,9 @@ public:
     // The real facilities: the system clock, the Secret Service keychain (or memory, with a warning,
     // when the desktop has none), the paths of the environment.
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
+    // The facilities of a trial run: the system clock, but an in-memory keychain and every folder under
+    // `root`, so that nothing the run does reaches the user's own data.
+    static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root);
     // The bundle folder that holds an executable at <bundle>/Contents/MacOS/<program>, or empty.
     static QString bundlePathOfExecutable(const QString& executablePath);
 

@@ -7,10 +7,13 @@
 #include "backend/AnalyticsManager.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
+#include "blocking/LegacyBlockListMigration.h"
 #include "blocking/SessionControl.h"
 #include "protection/MacRelaunchRuzav.h"
+#include "watchers/AccessibilityGuidePanel.h"
 #include "watchers/AccessibilityPermissionManager.h"
 #include "watchers/AppGuardLoop.h"
+#include "watchers/BrowserWatcher.h"
 #include "watchers/RiskyWordGuard.h"
 #include "watchers/ShieldOverlay.h"
 #include "watchers/TelegramSearchGuard.h"
@@ -55,7 +58,13 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_telegramGuard.reset();
     m_guardServices.reset();
     forgetShared(m_sessionControl);
+    // The watcher reads the engine's usage: it goes first.
+    if (m_blockerEngine)
+        m_blockerEngine->setBrowserWatcher(nullptr);
+    forgetShared(m_browserWatcher);
+    m_browserWatcher.reset();
     forgetShared(m_blockerEngine);
+    forgetShared(m_accessibilityGuide);
     forgetShared(m_accessibilityPermission);
     forgetShared(m_shield);
     forgetShared(m_relaunchGuard);
@@ -64,6 +73,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     forgetShared(m_parentUnlock);
     m_sessionControl.reset();
     m_blockerEngine.reset();
+    m_accessibilityGuide.reset();
     m_accessibilityPermission.reset();
     m_shield.reset();
     m_relaunchGuard.reset();
@@ -77,6 +87,9 @@ void VeskRuzavMacApp::buildServices()
 {
     auto& platform = *m_platform;
     auto& defaults = platform.standardDefaults();
+
+    // Old saved block lists become sessions before anything reads the sessions.
+    migrateLegacyBlockLists(defaults, platform.defaultCenter(), platform.clock());
 
     m_parentUnlock = std::make_unique<ParentUnlock>();
     ParentUnlock::setShared(m_parentUnlock.get());
@@ -98,12 +111,19 @@ void VeskRuzavMacApp::buildServices()
     m_accessibilityPermission = std::make_unique<AccessibilityPermissionManager>(
         platform.accessibility(), defaults, platform.defaultCenter(), platform.clock());
     AccessibilityPermissionManager::setShared(m_accessibilityPermission.get());
+    m_accessibilityGuide = std::make_unique<AccessibilityGuidePanel>(
+        platform.workspace(), platform.windowList(), platform.clock(), *m_accessibilityPermission,
+        platform.mainBundlePath());
+    AccessibilityGuidePanel::setShared(m_accessibilityGuide.get());
 
     m_blockerEngine = std::make_unique<BlockerEngine>(*m_blocking, *m_relaunchGuard, *m_shield);
     BlockerEngine::setShared(m_blockerEngine.get());
     m_blockerEngine->setAccessibilityPermission(
         [permission = m_accessibilityPermission.get()] { return permission->hasPermission(); });
     m_accessibilityPermission->setEngineRefresh([engine = m_blockerEngine.get()] { engine->refresh(); });
+    m_browserWatcher = std::make_unique<BrowserWatcher>(platform, *m_blocking, *m_blockerEngine, *m_shield);
+    BrowserWatcher::setShared(m_browserWatcher.get());
+    m_blockerEngine->setBrowserWatcher(m_browserWatcher.get());
 
     m_sessionControl = std::make_unique<SessionControl>(platform.defaultCenter(), *m_analytics);
     SessionControl::setShared(m_sessionControl.get());

@@ -7,10 +7,12 @@
 
 #include <QQuickWindow>
 
+class AccessibilityGuidePanel;
 class AccessibilityPermissionManager;
 class AnalyticsManager;
 class BlockerEngine;
 class BlockingServices;
+class BrowserWatcher;
 class DeviceRoleState;
 class MacRelaunchRuzav;
 class ParentUnlock;
@@ -45,6 +47,8 @@ public:
     BlockingServices& blocking() { return *m_blocking; }
     BlockerEngine& engine() { return *m_blockerEngine; }
     SessionControl& sessionControl() { return *m_sessionControl; }
+    DeviceRoleState& roleState() { return *m_roleState; }
+    AccessibilityPermissionManager& accessibilityPermission() { return *m_accessibilityPermission; }
     QQuickWindow* mainWindow() const { return m_mainWindow; }
     void openMainWindow();
 
@@ -60,7 +64,9 @@ private:
     std::unique_ptr<MacRelaunchRuzav> m_relaunchGuard;
     std::unique_ptr<ShieldOverlay> m_shield;
     std::unique_ptr<AccessibilityPermissionManager> m_accessibilityPermission;
+    std::unique_ptr<AccessibilityGuidePanel> m_accessibilityGuide;
     std::unique_ptr<BlockerEngine> m_blockerEngine;
+    std::unique_ptr<BrowserWatcher> m_browserWatcher;
     std::unique_ptr<SessionControl> m_sessionControl;
     std::unique_ptr<AppGuardServices> m_guardServices;
     std::unique_ptr<TelegramSearchRuzav> m_telegramGuard;

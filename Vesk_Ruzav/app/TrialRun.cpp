@@ -1,0 +1,194 @@
+#include "app/TrialRun.h"
+
+#include "account/DeviceRoleState.h"
+#include "account/TokenStorage.h"
+#include "app/VeskRuzavMacApp.h"
+#include "backend/DeviceRole.h"
+#include "blocking/BlockingServices.h"
+#include "blocking/ScheduleStore.h"
+#include "blocking/SessionControl.h"
+#include "watchers/AccessibilityPermissionManager.h"
+
+#include "platform/Console.h"
+#include "platform/Platform.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+// The number of arguments each command takes: at least, and at most (-1: any number).
+struct Arity {
+    int min;
+    int max;
+};
+
+const QHash<QString, Arity>& commands()
+{
+    static const QHash<QString, Arity> table{
+        {QStringLiteral("wait"), {1, 1}},        {QStringLiteral("sign-in"), {0, 0}},
+        {QStringLiteral("role"), {1, 1}},        {QStringLiteral("permission"), {1, 1}},
+        {QStringLiteral("launch"), {1, -1}},     {QStringLiteral("activate"), {1, 1}},
+        {QStringLiteral("quit"), {1, 1}},        {QStringLiteral("block-apps"), {2, -1}},
+        {QStringLiteral("lock"), {0, 0}},        {QStringLiteral("unlock"), {0, 0}},
+        {QStringLiteral("sleep"), {0, 0}},       {QStringLiteral("wake"), {0, 0}},
+        {QStringLiteral("network-change"), {0, 0}}, {QStringLiteral("end"), {0, 0}},
+    };
+    return table;
+}
+
+std::optional<QString> checkArguments(const QString& command, const QStringList& arguments)
+{
+    bool ok = false;
+    if (command == QLatin1String("wait")) {
+        const double seconds = arguments[0].toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds < 0)
+            return QStringLiteral("wait needs a number of seconds, not '%1'").arg(arguments[0]);
+    } else if (command == QLatin1String("role")) {
+        if (!deviceRoleFromRawValue(arguments[0]))
+            return QStringLiteral("unknown role '%1' (personal, family_child or fleet)").arg(arguments[0]);
+    } else if (command == QLatin1String("permission")) {
+        if (arguments[0] != QLatin1String("on") && arguments[0] != QLatin1String("off"))
+            return QStringLiteral("permission is 'on' or 'off', not '%1'").arg(arguments[0]);
+    } else if (command == QLatin1String("block-apps")) {
+        const int minutes = arguments[0].toInt(&ok);
+        if (!ok || minutes < 1)
+            return QStringLiteral("block-apps needs a number of minutes first, not '%1'").arg(arguments[0]);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const QString& script)
+{
+    QList<Step> steps;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNumber = int(i) + 1;
+        QString text = lines[i];
+        if (const auto hash = text.indexOf(QLatin1Char('#')); hash >= 0)
+            text.truncate(hash);
+        QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (auto& word : words)
+            word = word.trimmed();
+        words.removeAll(QString());
+        if (words.isEmpty())
+            continue;
+        const QString command = words.takeFirst();
+        const auto arity = commands().constFind(command);
+        if (arity == commands().cend())
+            return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
+        if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
+            return ParseError{lineNumber, QStringLiteral("wrong number of arguments for '%1'").arg(command)};
+        if (const auto problem = checkArguments(command, words))
+            return ParseError{lineNumber, *problem};
+        steps << Step{lineNumber, command, words};
+    }
+    return steps;
+}
+
+TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_steps(std::move(steps))
+{
+    auto& platform = app.platform();
+    m_terminations = platform.workspaceCenter().addObserver(
+        platform::workspace_notification::didTerminateApplication, [&platform](const platform::Notification& n) {
+            const qint64 pid = n.userInfo.value(QString::fromLatin1(platform::workspace_notification::applicationKey)).toLongLong();
+            if (const auto ended = platform.workspace().application(pid))
+                platform::consoleLine(QStringLiteral("trial: %1 (%2) has ended")
+                                          .arg(ended->localizedName, ended->bundleIdentifier.value_or(QString())));
+        });
+}
+
+TrialRun::~TrialRun() = default;
+
+void TrialRun::start()
+{
+    runSteps();
+}
+
+void TrialRun::runSteps()
+{
+    m_wait.reset();
+    while (m_next < m_steps.size()) {
+        const Step step = m_steps[m_next++];
+        if (step.command == QLatin1String("wait")) {
+            platform::consoleLine(QStringLiteral("trial: line %1: wait %2 s").arg(step.line).arg(step.arguments[0]));
+            const auto delay = std::chrono::milliseconds(qRound64(step.arguments[0].toDouble() * 1000));
+            m_wait = m_app.platform().clock().singleShot(delay, [this] { runSteps(); });
+            return;
+        }
+        run(step);
+    }
+    emit finished();
+}
+
+qint64 TrialRun::latestInstance(const QString& bundleID) const
+{
+    qint64 pid = 0;
+    for (const auto& app : m_app.platform().workspace().runningApplications())
+        if (app.bundleIdentifier == bundleID)
+            pid = app.processIdentifier;
+    return pid;
+}
+
+void TrialRun::run(const Step& step)
+{
+    platform::consoleLine(
+        QStringLiteral("trial: line %1: %2 %3").arg(step.line).arg(step.command, step.arguments.join(QLatin1Char(' '))));
+    auto& platform = m_app.platform();
+    auto& workspace = platform.workspace();
+    const QString& command = step.command;
+    const QStringList& args = step.arguments;
+
+    if (command == QLatin1String("sign-in")) {
+        // The trial's keychain is in memory: this token never leaves the run.
+        TokenStorage(platform.keychain()).storeAccessToken(QStringLiteral("trial-run"));
+        m_app.blocking().blockListManager.refreshBlockingActive();
+    } else if (command == QLatin1String("role")) {
+        m_app.roleState().setRole(*deviceRoleFromRawValue(args[0]));
+    } else if (command == QLatin1String("permission")) {
+        platform.accessibility().setTrusted(args[0] == QLatin1String("on"));
+        m_app.accessibilityPermission().recheck();
+    } else if (command == QLatin1String("launch")) {
+        const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];
+        workspace.launch({args[0], name, false});
+    } else if (command == QLatin1String("activate") || command == QLatin1String("quit")) {
+        const qint64 pid = latestInstance(args[0]);
+        if (pid == 0)
+            platform::consoleLine(QStringLiteral("trial: line %1: %2 is not running").arg(step.line).arg(args[0]));
+        else if (command == QLatin1String("activate"))
+            workspace.activate(pid);
+        else
+            workspace.quit(pid);
+    } else if (command == QLatin1String("block-apps")) {
+        PCSchedule session;
+        session.id = QStringLiteral("trial-%1").arg(++m_sessions);
+        session.name = QStringLiteral("Trial block %1").arg(m_sessions);
+        session.type = ScheduleType::instant;
+        session.startTime = platform.clock().now();
+        session.endTime = session.startTime.addSecs(qint64(args[0].toInt()) * 60);
+        session.kind = BlockKind::apps;
+        const QStringList apps = args.mid(1);
+        session.targets.apps = QSet<QString>(apps.cbegin(), apps.cend());
+        ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
+                            m_app.blocking().childBlocker);
+        m_app.sessionControl().startSession(session, store);
+    } else if (command == QLatin1String("lock")) {
+        platform.distributedCenter().post(platform::distributed_notification::screenIsLocked);
+    } else if (command == QLatin1String("unlock")) {
+        platform.distributedCenter().post(platform::distributed_notification::screenIsUnlocked);
+    } else if (command == QLatin1String("sleep")) {
+        workspace.sleep();
+    } else if (command == QLatin1String("wake")) {
+        workspace.wake();
+    } else if (command == QLatin1String("network-change")) {
+        platform.networkPaths().simulateChange();
+    } else if (command == QLatin1String("end")) {
+        emit endRequested();
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <variant>
+
+class VeskRuzavMacApp;
+
+namespace platform {
+class Timer;
+}
+
+// Drives the simulated session of a trial run from a script, so that a person can watch what the
+// application does with blocked applications: one command per line, "#" starts a comment.
+//
+//   wait <seconds>                    pause (on the platform clock) before the next line
+//   sign-in                           a signed-in account: blocking becomes active
+//   role personal|family_child|fleet  the Mac's role
+//   permission on|off                 whether the application is trusted for accessibility
+//   launch <bundle id> [name …]       start an application (not brought to the front)
+//   activate <bundle id>              bring the latest running instance to the front
+//   quit <bundle id>                  the application quits by itself
+//   block-apps <minutes> <bundle id>… start a session that blocks the applications from now on
+//   lock | unlock | sleep | wake      the screen lock and the machine's sleep
+//   network-change                    the network path changes
+//   end                               quit this application
+class TrialRun : public QObject {
+    Q_OBJECT
+public:
+    struct Step {
+        int line = 0;
+        QString command;
+        QStringList arguments;
+        bool operator==(const Step&) const = default;
+    };
+    struct ParseError {
+        int line = 0;
+        QString message;
+        bool operator==(const ParseError&) const = default;
+    };
+
+    // The steps of a script, or the first line that cannot be run.
+    static std::variant<QList<Step>, ParseError> parse(const QString& script);
+
+    TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent = nullptr);
+    ~TrialRun() override;
+
+    // Runs the steps in order; the first runs at once.
+    void start();
+    bool isFinished() const { return m_next >= m_steps.size() && !m_wait; }
+
+signals:
+    // After the last step.
+    void finished();
+    // The application should quit ("end").
+    void endRequested();
+
+private:
+    void runSteps();
+    void run(const Step& step);
+    qint64 latestInstance(const QString& bundleID) const;
+
+    VeskRuzavMacApp& m_app;
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    std::unique_ptr<platform::Timer> m_wait;
+    int m_sessions = 0;
+    // Tells the person watching when an application ends.
+    platform::ObserverToken m_terminations;
+};
