@@ -48,7 +48,7 @@ TEST(BlockerEngine, ABlockedApplicationIsShieldedHiddenAndTerminatedOnLaunch)
 
     const qint64 pid = f.launch("com.game");
     EXPECT_FALSE(f.isRunning(pid));
-    EXPECT_EQ(f.shield.shown, (QList<RecordingShield::Shown>{{"com.game", BlockReason::appBlock}}));
+    EXPECT_EQ(f.shield.subjectsAndReasons(), (QList<std::pair<QString, BlockReason>>{{"com.game", BlockReason::appBlock}}));
     EXPECT_EQ(f.workspace().requests(),
               (QStringList{QStringLiteral("hide %1").arg(pid), QStringLiteral("terminate %1").arg(pid)}));
 
@@ -119,9 +119,9 @@ TEST(BlockerEngine, TheReasonNamesTheStrongestSourceOfTheBlock)
     f.launch("com.org");
     f.launch("com.limited");
     f.launch("com.session");
-    EXPECT_EQ(f.shield.shown, (QList<RecordingShield::Shown>{{"com.org", BlockReason::orgApp},
-                                                             {"com.limited", BlockReason::appLimit},
-                                                             {"com.session", BlockReason::appBlock}}));
+    EXPECT_EQ(f.shield.subjectsAndReasons(), (QList<std::pair<QString, BlockReason>>{{"com.org", BlockReason::orgApp},
+                                                                            {"com.limited", BlockReason::appLimit},
+                                                                            {"com.session", BlockReason::appBlock}}));
 }
 
 TEST(BlockerEngine, AnEmergencyPassLiftsOnlyTheUsersOwnBlocks)

@@ -16,6 +16,7 @@
 #include "protection/MacRelaunchRuzav.h"
 
 #include "BlockingTestSupport.h"
+#include "support/RecordingShield.h"
 #include "support/TestPlatform.h"
 
 #include <QCoreApplication>
@@ -24,20 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-struct RecordingShield final : ShieldPresenter {
-    struct Shown {
-        QString subject;
-        BlockReason reason;
-        bool operator==(const Shown&) const = default;
-    };
-    void show(const QString& subject, BlockReason reason, std::optional<QRectF>, bool) override
-    {
-        shown << Shown{subject, reason};
-    }
-    void dismiss() override {}
-    QList<Shown> shown;
-};
 
 struct FakeBrowserWatcher final : BrowserWatcherLink {
     void start() override { ++starts; }
@@ -156,7 +143,7 @@ struct EngineFixture {
     std::unique_ptr<DeviceRoleState> roleState;
     std::unique_ptr<BlockingServices> services;
     std::unique_ptr<MacRelaunchRuzav> relaunch;
-    RecordingShield shield;
+    RecordingShield shield{t.clock()};
     FakeBrowserWatcher watcher;
     FakeLimitHUD hud;
     std::unique_ptr<BlockerEngine> engine;

@@ -11,6 +11,7 @@
 #include "watchers/AccessibilityPermissionManager.h"
 #include "watchers/AppGuardLoop.h"
 
+#include "support/RecordingShield.h"
 #include "support/TestPlatform.h"
 
 #include <QDateTime>
@@ -21,32 +22,6 @@
 
 #include <memory>
 #include <optional>
-
-class RecordingShield : public ShieldPresenter {
-public:
-    struct Shown {
-        QString subject;
-        BlockReason reason;
-        std::optional<QRectF> frame;
-        bool forApp;
-        QDateTime at;
-    };
-
-    explicit RecordingShield(const platform::Clock& clock)
-        : m_clock(clock)
-    {
-    }
-    void show(const QString& subject, BlockReason reason, std::optional<QRectF> targetFrame, bool forApp) override
-    {
-        shown << Shown{subject, reason, targetFrame, forApp, m_clock.now()};
-    }
-    void dismiss() override {}
-
-    QList<Shown> shown;
-
-private:
-    const platform::Clock& m_clock;
-};
 
 struct GuardWorld {
     GuardWorld()

@@ -14,6 +14,7 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "watchers/BrowserWatcher.h"
 
+#include "support/RecordingShield.h"
 #include "support/TestPlatform.h"
 
 #include <QCoreApplication>
@@ -26,27 +27,6 @@
 #include <memory>
 
 namespace browsertest {
-
-class ShieldLog final : public ShieldPresenter {
-public:
-    struct Shown {
-        QString subject;
-        BlockReason reason;
-        std::optional<QRectF> frame;
-        bool forApp;
-        QDateTime at;
-    };
-    explicit ShieldLog(const platform::Clock& clock) : m_clock(clock) {}
-    void show(const QString& subject, BlockReason reason, std::optional<QRectF> frame, bool forApp) override
-    {
-        shown << Shown{subject, reason, frame, forApp, m_clock.now()};
-    }
-    void dismiss() override {}
-    QList<Shown> shown;
-
-private:
-    const platform::Clock& m_clock;
-};
 
 // One browser process with a focused window holding an address field and a web area.
 struct Browser {
@@ -193,7 +173,7 @@ struct World {
     std::unique_ptr<DeviceRoleState> roles;
     std::unique_ptr<BlockingServices> services;
     std::unique_ptr<MacRelaunchRuzav> relaunch;
-    ShieldLog shield{t.clock()};
+    RecordingShield shield{t.clock()};
     std::unique_ptr<BlockerEngine> engine;
     std::unique_ptr<BrowserWatcher> watcher;
 };
