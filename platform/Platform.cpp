@@ -24,6 +24,11 @@ Platform::Platform(Parts parts)
     , m_syntheticEvents(std::make_unique<SimulatedSyntheticEvents>())
     , m_windowList(std::make_unique<SimulatedWindowList>())
     , m_analytics(std::make_unique<RecordingAnalytics>())
+    , m_dnsSettingsManager(std::make_unique<SimulatedDnsSettingsManager>(m_defaultCenter))
+    , m_nameLookup(std::make_shared<SystemNameLookup>())
+    , m_urlOpener(parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<RecordingUrlOpener>())
+    , m_singleInstance(std::make_unique<SingleInstanceChannel>(
+          SingleInstanceChannel::socketPathFor(m_paths, m_mainBundleIdentifier)))
 {
     m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
                                       [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });
@@ -40,6 +45,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.mainBundleIdentifier = mainBundleIdentifier;
     parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
     parts.networkSource = NetworkPaths::Source::system;
+    parts.urlOpener = std::make_unique<SystemUrlOpener>();
     return std::make_unique<Platform>(std::move(parts));
 }
 

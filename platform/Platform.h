@@ -4,14 +4,18 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DnsSettings.h"
 #include "platform/Keychain.h"
+#include "platform/NameLookup.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NetworkPathMonitor.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ServiceManager.h"
 #include "platform/SimulatedScutil.h"
+#include "platform/SingleInstance.h"
 #include "platform/SyntheticEvents.h"
+#include "platform/UrlOpener.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -33,6 +37,8 @@ public:
         // The application bundle's folder ("…/Vesk Redav.app"); empty when not running from one.
         QString mainBundlePath;
         NetworkPaths::Source networkSource = NetworkPaths::Source::simulated;
+        // Opens addresses in the browser; a recording opener when not given.
+        std::unique_ptr<UrlOpener> urlOpener;
     };
 
     explicit Platform(Parts parts);
@@ -68,6 +74,16 @@ public:
     SimulatedWindowList& windowList() { return *m_windowList; }
     // Product analytics events, recorded.
     RecordingAnalytics& analytics() { return *m_analytics; }
+    // The system DNS settings manager (the encrypted DNS configuration only the user enables).
+    SimulatedDnsSettingsManager& dnsSettingsManager() { return *m_dnsSettingsManager; }
+    // The system's name resolution (real getaddrinfo); shared, since lookups outlive their callers on
+    // worker threads.
+    std::shared_ptr<NameLookup> nameLookup() const { return m_nameLookup; }
+    // Opens web pages in the user's browser (recorded, not opened, in tests and trial runs).
+    UrlOpener& urlOpener() { return *m_urlOpener; }
+    // The channel through which a second launch hands its address to the running copy; its socket lies
+    // under this platform's folders. Not listening until the application asks it to.
+    SingleInstanceChannel& singleInstance() { return *m_singleInstance; }
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -96,6 +112,10 @@ private:
     std::unique_ptr<SimulatedSyntheticEvents> m_syntheticEvents;
     std::unique_ptr<SimulatedWindowList> m_windowList;
     std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<SimulatedDnsSettingsManager> m_dnsSettingsManager;
+    std::shared_ptr<NameLookup> m_nameLookup;
+    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<SingleInstanceChannel> m_singleInstance;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+class Paths;
+
+// The channel through which a second launch of the application hands the address it was started with
+// (a callback in the application's own URL scheme, as the desktop passes it on the command line) to
+// the copy that already runs, which then handles it as its own.
+//
+// One local socket per user and application. The running copy listens; the socket is reachable only by
+// its own user, and each side also checks that the other end belongs to the same user before trusting
+// it: the addresses handed over may carry a sign-in token. One connection carries one address as a
+// percent-encoded line, answered by "ok" or "no". GUI thread for the listening side.
+class SingleInstanceChannel : public QObject {
+    Q_OBJECT
+public:
+    // The longest line a second launch may send.
+    static constexpr qsizetype maxMessageBytes = 64 * 1024;
+
+    explicit SingleInstanceChannel(QString socketPath, QObject* parent = nullptr);
+    ~SingleInstanceChannel() override;
+
+    // The socket of the application with `bundleIdentifier` for the user whose folders `paths` are:
+    // under the application-support folder, or, when that path is too long for a local socket, a name
+    // in the temporary folder made from the user and that path.
+    static QString socketPathFor(const Paths& paths, const QString& bundleIdentifier);
+
+    QString socketPath() const { return m_socketPath; }
+
+    // Starts listening, as the running copy. A socket left behind by a copy that ended is replaced. False
+    // when a live copy already listens, or when the socket cannot be made.
+    bool listen();
+    bool isListening() const;
+    // Stops listening and removes the socket.
+    void close();
+
+    // As a second launch: hands `url` (an absolute address) to the copy that listens on `socketPath` and
+    // waits, at most `timeout`, for its answer. True only when that copy took it. Blocks the calling
+    // thread, so the listening side must run on another thread or in another process.
+    static bool handOff(const QString& socketPath, const QUrl& url, Duration timeout = std::chrono::seconds(3));
+
+signals:
+    // An address handed over by a second launch.
+    void urlReceived(const QUrl& url);
+
+private:
+    void acceptConnections();
+    void readFrom(QLocalSocket* socket);
+
+    QString m_socketPath;
+    std::unique_ptr<QLocalServer> m_server;
+};
+
+} // namespace platform
