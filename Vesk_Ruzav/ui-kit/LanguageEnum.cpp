@@ -72,6 +72,11 @@ QString LanguageEnum::nativeName() const
     return QString::fromUtf8(catalogue[m_value].nativeName);
 }
 
+Qt::LayoutDirection LanguageEnum::layoutDirection() const
+{
+    return code().startsWith(QLatin1String("ar")) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 std::optional<LanguageEnum> LanguageEnum::fromRawValue(const QString& raw)
 {
     for (LanguageEnum language : allCases()) {

@@ -30,6 +30,8 @@ public:
     QString flagCode() const;
     // The language's name in its own script; a localisation key, displayed through the text lookup.
     QString nativeName() const;
+    // Arabic is laid out right to left, every other language left to right.
+    Qt::LayoutDirection layoutDirection() const;
 
     // Exactly one of the twelve codes (case-sensitive); nothing for any other text.
     static std::optional<LanguageEnum> fromRawValue(const QString& raw);

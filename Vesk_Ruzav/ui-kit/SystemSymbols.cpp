@@ -1,0 +1,67 @@
+#include "ui-kit/SystemSymbols.h"
+
+#include <QList>
+
+namespace {
+
+const QList<SystemSymbols::Symbol>& symbols()
+{
+    static const QList<SystemSymbols::Symbol> all{
+        {QStringLiteral("xmark"), QStringLiteral("M6 6 L18 18 M18 6 L6 18"), false},
+        {QStringLiteral("chevron.left"), QStringLiteral("M15 4.5 L7.5 12 L15 19.5"), true},
+        {QStringLiteral("chevron.right"), QStringLiteral("M9 4.5 L16.5 12 L9 19.5"), true},
+        {QStringLiteral("chevron.up"), QStringLiteral("M4.5 15.5 L12 8 L19.5 15.5"), false},
+        {QStringLiteral("chevron.down"), QStringLiteral("M4.5 8.5 L12 16 L19.5 8.5"), false},
+        {QStringLiteral("checkmark"), QStringLiteral("M4.5 12.5 L9.5 17.5 L19.5 6.5"), false},
+        {QStringLiteral("plus"), QStringLiteral("M12 4.5 L12 19.5 M4.5 12 L19.5 12"), false},
+        {QStringLiteral("minus"), QStringLiteral("M4.5 12 L19.5 12"), false},
+        {QStringLiteral("arrow.right"), QStringLiteral("M4.5 12 L19 12 M13 6 L19 12 L13 18"), true},
+        {QStringLiteral("arrow.left"), QStringLiteral("M19.5 12 L5 12 M11 6 L5 12 L11 18"), true},
+    };
+    return all;
+}
+
+} // namespace
+
+namespace SystemSymbols {
+
+std::optional<Symbol> find(const QString& name)
+{
+    for (const Symbol& symbol : symbols()) {
+        if (symbol.name == name)
+            return symbol;
+    }
+    return std::nullopt;
+}
+
+bool has(const QString& name)
+{
+    return find(name).has_value();
+}
+
+QStringList names()
+{
+    QStringList all;
+    for (const Symbol& symbol : symbols())
+        all << symbol.name;
+    return all;
+}
+
+} // namespace SystemSymbols
+
+QString availableSymbolName(const QString& name, const QStringList& fallbacks)
+{
+    return availableSymbolName(name, fallbacks, &SystemSymbols::has);
+}
+
+QString availableSymbolName(const QString& name, const QStringList& fallbacks,
+                            const std::function<bool(const QString&)>& isAvailable)
+{
+    if (isAvailable(name))
+        return name;
+    for (const QString& fallback : fallbacks) {
+        if (isAvailable(fallback))
+            return fallback;
+    }
+    return fallbacks.isEmpty() ? name : fallbacks.last();
+}
