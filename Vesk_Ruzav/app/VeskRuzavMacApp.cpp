@@ -10,6 +10,9 @@
 #include "blocking/LegacyBlockListMigration.h"
 #include "blocking/SessionControl.h"
 #include "protection/MacRelaunchRuzav.h"
+#include "ui-kit/AppAppearance.h"
+#include "ui-kit/LanguageManager.h"
+#include "ui-kit/MacModalPresenter.h"
 #include "watchers/AccessibilityGuidePanel.h"
 #include "watchers/AccessibilityPermissionManager.h"
 #include "watchers/AppGuardLoop.h"
@@ -68,6 +71,9 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     forgetShared(m_accessibilityPermission);
     forgetShared(m_shield);
     forgetShared(m_relaunchGuard);
+    forgetShared(m_modalPresenter);
+    forgetShared(m_appearance);
+    forgetShared(m_language);
     forgetShared(m_analytics);
     forgetShared(m_roleState);
     forgetShared(m_parentUnlock);
@@ -78,6 +84,9 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_shield.reset();
     m_relaunchGuard.reset();
     m_blocking.reset();
+    m_modalPresenter.reset();
+    m_appearance.reset();
+    m_language.reset();
     m_analytics.reset();
     m_roleState.reset();
     m_parentUnlock.reset();
@@ -98,6 +107,15 @@ void VeskRuzavMacApp::buildServices()
     DeviceRoleState::setShared(m_roleState.get());
     m_analytics = std::make_unique<AnalyticsManager>(platform.analytics());
     AnalyticsManager::setShared(m_analytics.get());
+
+    // The interface kit's language, appearance and card stack, before any view is loaded.
+    m_language = std::make_unique<LanguageManager>(defaults);
+    LanguageManager::setShared(m_language.get());
+    m_appearance = std::make_unique<ApplicationAppearance>(defaults, false);
+    ApplicationAppearance::setShared(m_appearance.get());
+    m_modalPresenter = std::make_unique<MacModalPresenter>(
+        [roles = m_roleState.get()] { return roles->isParentUnlocked(); });
+    MacModalPresenter::setShared(m_modalPresenter.get());
 
     m_blocking = std::make_unique<BlockingServices>(platform, *m_roleState);
     m_blocking->installShared();
@@ -143,6 +161,8 @@ void VeskRuzavMacApp::buildServices()
 bool VeskRuzavMacApp::start()
 {
     buildServices();
+    m_language->applyLanguage();
+    AppAppearance::apply();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -10,6 +10,9 @@
 class AccessibilityGuidePanel;
 class AccessibilityPermissionManager;
 class AnalyticsManager;
+class ApplicationAppearance;
+class LanguageManager;
+class MacModalPresenter;
 class BlockerEngine;
 class BlockingServices;
 class BrowserWatcher;
@@ -60,6 +63,9 @@ private:
     std::unique_ptr<ParentUnlock> m_parentUnlock;
     std::unique_ptr<DeviceRoleState> m_roleState;
     std::unique_ptr<AnalyticsManager> m_analytics;
+    std::unique_ptr<LanguageManager> m_language;
+    std::unique_ptr<ApplicationAppearance> m_appearance;
+    std::unique_ptr<MacModalPresenter> m_modalPresenter;
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<MacRelaunchRuzav> m_relaunchGuard;
     std::unique_ptr<ShieldOverlay> m_shield;
