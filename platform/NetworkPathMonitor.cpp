@@ -22,6 +22,7 @@ public:
         m_connection = QObject::connect(m_paths, &NetworkPaths::pathChanged, m_paths, [fn = std::move(onUpdate)] { fn(); });
     }
     void cancel() override { QObject::disconnect(m_connection); }
+    bool isSatisfied() const override { return !m_paths || m_paths->isSatisfied(); }
 
 private:
     QPointer<NetworkPaths> m_paths;
@@ -31,6 +32,7 @@ private:
 
 NetworkPaths::NetworkPaths(Source source, QObject* parent)
     : QObject(parent)
+    , m_source(source)
 {
     if (source != Source::system)
         return;
@@ -47,5 +49,21 @@ NetworkPaths::~NetworkPaths() = default;
 std::unique_ptr<NetworkPathMonitor> NetworkPaths::createMonitor() { return std::make_unique<Monitor>(this); }
 
 void NetworkPaths::simulateChange() { emit pathChanged(); }
+
+bool NetworkPaths::isSatisfied() const
+{
+    if (m_source != Source::system)
+        return m_simulatedSatisfied;
+    const auto* info = QNetworkInformation::instance();
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+void NetworkPaths::simulateSatisfied(bool satisfied)
+{
+    if (m_simulatedSatisfied == satisfied)
+        return;
+    m_simulatedSatisfied = satisfied;
+    emit pathChanged();
+}
 
 } // namespace platform
