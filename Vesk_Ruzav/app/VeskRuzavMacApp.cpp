@@ -10,6 +10,15 @@
 #include "blocking/LegacyBlockListMigration.h"
 #include "blocking/SessionControl.h"
 #include "protection/MacRelaunchRuzav.h"
+#include "safe-internet/OrgDnsLevelApplier.h"
+#include "safe-internet/ResolverStore.h"
+#include "safe-internet/SafeInternetHealthProbes.h"
+#include "safe-internet/SafeInternetMonitor.h"
+#include "safe-internet/SafeInternetStatus.h"
+#include "safe-internet/SafeInternetStrictRule.h"
+#include "safe-internet/SystemSettingsRuzav.h"
+#include "ui-kit/Bundle.h"
+#include "ui-kit/Localization.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/LanguageManager.h"
 #include "ui-kit/MacModalPresenter.h"
@@ -53,6 +62,13 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     // The scene first (it may read the services), then the services in reverse order of building.
     m_tray.reset();
     m_engine.reset();
+    forgetShared(m_systemSettingsGuard);
+    forgetShared(m_safeInternetMonitor);
+    forgetShared(m_safeInternetStatus);
+    m_orgDnsLevel.reset();
+    m_systemSettingsGuard.reset();
+    m_safeInternetMonitor.reset();
+    m_safeInternetStatus.reset();
     forgetShared(m_riskyWordGuard);
     forgetShared(m_whatsAppGuard);
     forgetShared(m_telegramGuard);
@@ -156,6 +172,38 @@ void VeskRuzavMacApp::buildServices()
     WhatsAppUpdatesRuzav::setShared(m_whatsAppGuard.get());
     m_riskyWordGuard = std::make_unique<RiskyWordAppRuzav>(*m_guardServices, m_blocking->riskyWordSettings);
     RiskyWordAppRuzav::setShared(m_riskyWordGuard.get());
+
+    // Safe Internet: the resolver list is seeded once, then the status, the monitor, the system-settings
+    // guard and the organisation's DNS level. The organisation's status report is not wired until
+    // organisation sync exists.
+    ResolverStore(defaults, platform.clock()).seedPresets();
+    const auto strictRule = [this, &platform] {
+        return SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), m_blocking->orgPolicy, m_blocking->preferences);
+    };
+    m_safeInternetStatus = std::make_unique<SafeInternetStatus>(platform.clock(), defaults, platform.dnsSettingsManager(),
+                                                                platform.defaultCenter());
+    SafeInternetStatus::setShared(m_safeInternetStatus.get());
+    m_safeInternetMonitor = std::make_unique<SafeInternetMonitor>(
+        platform.clock(), defaults, platform.keychain(), platform.dnsSettingsManager(),
+        SafeInternetHealthProbes(platform.nameLookup()), strictRule(), platform.networkPaths().createMonitor(),
+        platform.analytics());
+    SafeInternetMonitor::setShared(m_safeInternetMonitor.get());
+    m_systemSettingsGuard = std::make_unique<SystemSettingsRuzav>(
+        platform.clock(), platform.workspace(), platform.accessibility(), platform.syntheticEvents(),
+        platform.workspaceCenter(), platform.defaultCenter(), *m_roleState, DeviceRoleStore(platform.keychain()),
+        strictRule(), *m_accessibilityPermission, *m_shield, Bundle::atPath(platform.mainBundlePath()).displayName(),
+        [](const QString& key) { return appLocalized(key); });
+    SystemSettingsRuzav::setShared(m_systemSettingsGuard.get());
+    m_orgDnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults, platform.clock(), platform.dnsSettingsManager(),
+                                                         [roles = m_roleState.get()] { return roles->role(); });
+
+    auto* status = m_safeInternetStatus.get();
+    auto* monitor = m_safeInternetMonitor.get();
+    auto* settingsGuard = m_systemSettingsGuard.get();
+    status->setPauseSource([monitor] { return monitor->isPaused(); });
+    status->setGuardEvaluation([settingsGuard] { settingsGuard->evaluate(); });
+    monitor->setStatusRefresh([status] { status->refresh(); });
+    settingsGuard->setProfileEnabledSource([status] { return status->profileEnabled(); });
 }
 
 bool VeskRuzavMacApp::start()
@@ -179,6 +227,9 @@ bool VeskRuzavMacApp::start()
     m_telegramGuard->start();
     m_whatsAppGuard->start();
     m_riskyWordGuard->start();
+    m_safeInternetStatus->start();
+    m_systemSettingsGuard->start();
+    m_safeInternetMonitor->start();
     return true;
 }
 

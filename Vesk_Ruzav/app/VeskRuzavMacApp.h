@@ -18,6 +18,10 @@ class BlockingServices;
 class BrowserWatcher;
 class DeviceRoleState;
 class MacRelaunchRuzav;
+class OrgDnsLevelApplier;
+class SafeInternetMonitor;
+class SafeInternetStatus;
+class SystemSettingsRuzav;
 class ParentUnlock;
 class RiskyWordAppRuzav;
 class TelegramSearchRuzav;
@@ -50,6 +54,8 @@ public:
     BlockingServices& blocking() { return *m_blocking; }
     BlockerEngine& engine() { return *m_blockerEngine; }
     SessionControl& sessionControl() { return *m_sessionControl; }
+    SafeInternetMonitor& safeInternetMonitor() { return *m_safeInternetMonitor; }
+    SafeInternetStatus& safeInternetStatus() { return *m_safeInternetStatus; }
     DeviceRoleState& roleState() { return *m_roleState; }
     AccessibilityPermissionManager& accessibilityPermission() { return *m_accessibilityPermission; }
     QQuickWindow* mainWindow() const { return m_mainWindow; }
@@ -78,6 +84,10 @@ private:
     std::unique_ptr<TelegramSearchRuzav> m_telegramGuard;
     std::unique_ptr<WhatsAppUpdatesRuzav> m_whatsAppGuard;
     std::unique_ptr<RiskyWordAppRuzav> m_riskyWordGuard;
+    std::unique_ptr<SafeInternetStatus> m_safeInternetStatus;
+    std::unique_ptr<SafeInternetMonitor> m_safeInternetMonitor;
+    std::unique_ptr<SystemSettingsRuzav> m_systemSettingsGuard;
+    std::unique_ptr<OrgDnsLevelApplier> m_orgDnsLevel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<TrayIcon> m_tray;
     QPointer<QQuickWindow> m_mainWindow;
