@@ -1,5 +1,7 @@
 #include "account/ParentUnlock.h"
 
+#include <QMetaObject>
+
 namespace {
 
 QPointer<ParentUnlock>& sharedInstance()
@@ -31,4 +33,23 @@ void ParentUnlock::setToken(std::optional<QString> token)
         return;
     m_token = std::move(token);
     emit tokenChanged();
+}
+
+void ParentUnlock::setForcedCheckInRequester(std::function<void()> requester)
+{
+    m_forcedCheckIn = std::move(requester);
+}
+
+void ParentUnlock::lock()
+{
+    if (!m_token)
+        return;
+    setToken(std::nullopt);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_forcedCheckIn)
+                m_forcedCheckIn();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "backend/ParentGatedMutation.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A parent's unlock of a child's Mac: the parent's access token while the unlock lasts. The token is a
@@ -25,9 +28,18 @@ public:
     // Adopts a token (starting an unlock) or, with nothing, ends the unlock. Announces only real changes.
     void setToken(std::optional<QString> token);
 
+    // Ends the unlock. When a token was held it is forgotten and one forced organisation check-in is
+    // started on the GUI thread (through the requester), so that the parent's changes reach this Mac;
+    // without a token nothing changes.
+    void lock();
+    // The organisation sync's forced check-in, installed by the composition root. Its owner waits for a
+    // running check-in to end before it starts this one.
+    void setForcedCheckInRequester(std::function<void()> requester);
+
 signals:
     void tokenChanged();
 
 private:
     std::optional<QString> m_token;
+    std::function<void()> m_forcedCheckIn;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <exception>
+
 namespace platform {
 class AnalyticsClient;
 }
@@ -20,6 +22,11 @@ public:
     static void setShared(AnalyticsManager* instance);
 
     void capture(const QString& event, const QVariantMap& properties = {});
+
+    // One "vesk_id_error" event for a failed account-service operation: `operation`, the error's `kind`,
+    // `error_message` (its description, first 200 characters) and, for the kinds that carry one,
+    // `http_status`.
+    void trackVeskIdError(const std::exception& error, const QString& operation);
 
 private:
     platform::AnalyticsClient& m_client;

@@ -1,0 +1,134 @@
+// One GraphQL call through the whole request road (session context, device identifier, request building,
+// the exchange, judging and decoding) against a local account service, beside a bare POST of the same
+// body with the same headers to the same server. The road should cost well under 1.2 times the bare POST.
+#include "account/AccountGraphQLContext.h"
+#include "account/ParentUnlock.h"
+#include "account/RefreshCoordinator.h"
+#include "backend/AccountResponses.h"
+#include "backend/GraphQLClient.h"
+#include "backend/VeskIdGraphQLQueries.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/MemoryKeychain.h"
+
+#include "support/FakeAccountService.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QJsonObject me{{"id", "u1"},
+                     {"name", "Ana"},
+                     {"status", "ACTIVE"},
+                     {"email", "ana@example.com"},
+                     {"devices", QJsonArray{QJsonObject{{"id", "d1"}, {"uniqueDeviceId", "U1"}, {"deviceName", "Mac"},
+                                                        {"deviceType", "MAC"}, {"updated", "2026-01-01"}}}},
+                     {"metadata", QJsonArray{QJsonObject{{"name", "plan"}, {"value", "family"}}}}};
+
+// The account side writes a debug line per device-identifier read; keep it off the figures.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+    }
+
+private:
+    int m_saved = -1;
+};
+
+struct Road {
+    Road()
+        : defaults(QStringLiteral("bench"), dir.filePath(QStringLiteral("bench.plist")))
+    {
+        service.start();
+        service.answer(VeskIdGraphQLQueries::getMe, FakeAccountService::Answer::data(QJsonObject{{"me", me}}));
+        coordinator = std::make_unique<RefreshCoordinator>(keychain, clock, service.rootAddress());
+        context = std::make_unique<AccountGraphQLContext>(keychain, defaults, *coordinator, &parentUnlock);
+        context->setAccessTokenSource([] { return std::optional<QString>(QStringLiteral("access-token")); });
+        client = std::make_unique<GraphQLClient>(*context, clock, nullptr, service.rootAddress());
+    }
+
+    QTemporaryDir dir;
+    platform::Defaults defaults;
+    platform::MemoryKeychain keychain;
+    platform::SystemClock clock;
+    ParentUnlock parentUnlock;
+    FakeAccountService service;
+    std::unique_ptr<RefreshCoordinator> coordinator;
+    std::unique_ptr<AccountGraphQLContext> context;
+    std::unique_ptr<GraphQLClient> client;
+};
+
+QCoro::Task<int> getMeThroughTheRoad(GraphQLClient* client)
+{
+    const UserProfileResponse response = co_await client->execute<UserProfileResponse>(VeskIdGraphQLQueries::getMe);
+    co_return int(response.me.toUserProfile().devices.size());
+}
+
+QCoro::Task<int> barePost(QNetworkAccessManager* network, QNetworkRequest request, QByteArray body)
+{
+    QNetworkReply* reply = network->post(request, body);
+    co_await reply;
+    const int size = int(reply->readAll().size());
+    reply->deleteLater();
+    co_return size;
+}
+
+} // namespace
+
+static void GraphQLGetMeThroughTheRoad(benchmark::State& state)
+{
+    Road road;
+    QuietStdout quiet;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(getMeThroughTheRoad(road.client.get())));
+}
+BENCHMARK(GraphQLGetMeThroughTheRoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+static void GraphQLGetMeBarePost(benchmark::State& state)
+{
+    Road road;
+    QNetworkAccessManager network;
+    QNetworkRequest request(road.client->endpoint());
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-Device-Id", "00000000-0000-0000-0000-000000000000");
+    request.setRawHeader("app-name", "vesk-ruzav");
+    request.setRawHeader("Authorization", "Bearer access-token");
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"query", VeskIdGraphQLQueries::getMe}}).toJson(QJsonDocument::Compact);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(barePost(&network, request, body)));
+}
+BENCHMARK(GraphQLGetMeBarePost)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

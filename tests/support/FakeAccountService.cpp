@@ -1,0 +1,190 @@
+#include "support/FakeAccountService.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+LocalHttpServer::Response jsonResponse(int status, const QByteArray& body, std::chrono::milliseconds delay = {},
+                                       QList<std::pair<QByteArray, QByteArray>> headers = {})
+{
+    LocalHttpServer::Response response;
+    response.status = status;
+    response.body = body;
+    response.contentType = "application/json";
+    response.delay = delay;
+    response.headers = std::move(headers);
+    return response;
+}
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+FakeAccountService::Answer FakeAccountService::Answer::data(const QJsonValue& data)
+{
+    return Answer{200, compact(QJsonObject{{QStringLiteral("data"), data}}), {}, {}};
+}
+
+FakeAccountService::Answer FakeAccountService::Answer::errors(const QJsonArray& errors, std::optional<QJsonValue> data)
+{
+    QJsonObject body{{QStringLiteral("errors"), errors}};
+    if (data)
+        body.insert(QStringLiteral("data"), *data);
+    return Answer{200, compact(body), {}, {}};
+}
+
+FakeAccountService::Answer FakeAccountService::Answer::raw(int status, QByteArray body)
+{
+    return Answer{status, std::move(body), {}, {}};
+}
+
+QJsonObject FakeAccountService::errorEntry(const QString& message, std::optional<QString> reason,
+                                           std::optional<QString> code)
+{
+    QJsonObject entry{{QStringLiteral("message"), message}};
+    if (reason || code) {
+        QJsonObject extensions;
+        if (reason)
+            extensions.insert(QStringLiteral("reason"), *reason);
+        if (code)
+            extensions.insert(QStringLiteral("code"), *code);
+        entry.insert(QStringLiteral("extensions"), extensions);
+    }
+    return entry;
+}
+
+FakeAccountService::FakeAccountService()
+{
+    m_server.route("POST", QStringLiteral("/graphql"), [this](const Request& request) { return serveGraphQL(request); });
+    m_server.route("POST", QStringLiteral("/api/auth/refresh"),
+                   [this](const Request& request) { return serveRefresh(request); });
+}
+
+FakeAccountService::~FakeAccountService()
+{
+    m_server.stop();
+}
+
+bool FakeAccountService::start()
+{
+    return m_server.start();
+}
+
+QUrl FakeAccountService::rootAddress() const
+{
+    return m_server.url(QStringLiteral("/"));
+}
+
+void FakeAccountService::answer(const QString& query, Answer answer)
+{
+    this->answer(query, [answer](const Request&) { return answer; });
+}
+
+void FakeAccountService::answer(const QString& query, Responder responder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_responders.insert(query, std::move(responder));
+}
+
+void FakeAccountService::requireAccessToken(std::optional<QString> token, std::optional<Answer> refusal)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requiredToken = std::move(token);
+    m_refusal = std::move(refusal);
+}
+
+void FakeAccountService::refreshRotates(const QString& accessToken, const QString& refreshToken, qint64 expiresIn,
+                                        qint64 refreshExpiresIn, std::chrono::milliseconds delay)
+{
+    const QJsonObject body{{QStringLiteral("token"), accessToken},
+                           {QStringLiteral("refresh_token"), refreshToken},
+                           {QStringLiteral("expires_in"), expiresIn},
+                           {QStringLiteral("refresh_expires_in"), refreshExpiresIn}};
+    QMutexLocker lock(&m_mutex);
+    m_refreshStatus = 200;
+    m_refreshBody = compact(body);
+    m_refreshDelay = delay;
+    m_tokenAfterRefresh = accessToken;
+}
+
+void FakeAccountService::refreshRefuses(int status, std::optional<QString> error, std::optional<QString> reason)
+{
+    QJsonObject body;
+    if (error)
+        body.insert(QStringLiteral("error"), *error);
+    if (reason)
+        body.insert(QStringLiteral("reason"), *reason);
+    refreshAnswers(status, compact(body));
+}
+
+void FakeAccountService::refreshAnswers(int status, QByteArray body, std::chrono::milliseconds delay)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refreshStatus = status;
+    m_refreshBody = std::move(body);
+    m_refreshDelay = delay;
+    m_tokenAfterRefresh.reset();
+}
+
+LocalHttpServer::Response FakeAccountService::serveGraphQL(const Request& request)
+{
+    Responder responder;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_requiredToken && request.header("Authorization") != "Bearer " + m_requiredToken->toUtf8()) {
+            const Answer refusal = m_refusal.value_or(Answer::raw(401, R"({"message":"Unauthorized"})"));
+            return jsonResponse(refusal.status, refusal.body, refusal.delay);
+        }
+        responder = m_responders.value(bodyOf(request).value(QStringLiteral("query")).toString());
+    }
+    if (!responder)
+        return jsonResponse(400, compact(QJsonObject{
+                                     {QStringLiteral("errors"),
+                                      QJsonArray{errorEntry(QStringLiteral("Unknown operation"))}}}));
+    const Answer answer = responder(request);
+    return jsonResponse(answer.status, answer.body, answer.delay, answer.headers);
+}
+
+LocalHttpServer::Response FakeAccountService::serveRefresh(const Request&)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_refreshStatus == 200 && m_tokenAfterRefresh)
+        m_requiredToken = m_tokenAfterRefresh;
+    return jsonResponse(m_refreshStatus, m_refreshBody, m_refreshDelay);
+}
+
+QList<FakeAccountService::Request> FakeAccountService::graphQLRequests() const
+{
+    QList<Request> found;
+    for (const Request& request : m_server.requests()) {
+        if (request.path == QLatin1String("/graphql"))
+            found.append(request);
+    }
+    return found;
+}
+
+QList<FakeAccountService::Request> FakeAccountService::refreshRequests() const
+{
+    QList<Request> found;
+    for (const Request& request : m_server.requests()) {
+        if (request.path == QLatin1String("/api/auth/refresh"))
+            found.append(request);
+    }
+    return found;
+}
+
+int FakeAccountService::count(const QString& query) const
+{
+    int n = 0;
+    for (const Request& request : graphQLRequests())
+        n += bodyOf(request).value(QStringLiteral("query")).toString() == query;
+    return n;
+}
+
+QJsonObject FakeAccountService::bodyOf(const Request& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
