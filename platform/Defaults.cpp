@@ -188,6 +188,22 @@ double Defaults::doubleValue(const QString& key) const
     return doubleFrom(value(key));
 }
 
+std::optional<double> Defaults::number(const QString& key) const
+{
+    const QVariant stored = value(key);
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return stored.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> Defaults::string(const QString& key) const
 {
     return stringFrom(value(key));

@@ -53,6 +53,8 @@ public:
     qint64 integer(const QString& key) const;
     // A number or numeric text; 0 otherwise.
     double doubleValue(const QString& key) const;
+    // A stored number (integer or real; not text, not a Boolean); none otherwise.
+    std::optional<double> number(const QString& key) const;
     // Text, or a number given as its text (a boolean as "1" or "0").
     std::optional<QString> string(const QString& key) const;
     std::optional<QByteArray> data(const QString& key) const;

@@ -97,18 +97,7 @@ bool UserProfileCache::hasCachedProfile() const
 
 std::optional<double> UserProfileCache::lastAPICall() const
 {
-    const QVariant value = m_defaults.value(StorageKeys::lastApiCall);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
+    return m_defaults.number(StorageKeys::lastApiCall);
 }
 
 bool UserProfileCache::shouldFetch(bool forceRefresh)

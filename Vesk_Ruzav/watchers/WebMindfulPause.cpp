@@ -30,25 +30,6 @@ QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDe
 
 namespace MindfulPauseGrace {
 
-namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QString graceKey(const QString& guardKey)
 {
     return QLatin1String(graceKeyPrefix) + guardKey;
@@ -56,14 +37,12 @@ QString graceKey(const QString& guardKey)
 
 double graceUntil(const platform::Defaults& standardDefaults, const QString& guardKey)
 {
-    const QVariant value = standardDefaults.value(graceKey(guardKey));
-    return isNumber(value) ? value.toDouble() : 0;
+    return standardDefaults.number(graceKey(guardKey)).value_or(0);
 }
 
 double resetSeconds(const platform::Defaults& standardDefaults)
 {
-    const QVariant value = standardDefaults.value(QString::fromLatin1(resetSecondsKey));
-    return isNumber(value) ? value.toDouble() : defaultResetSeconds;
+    return standardDefaults.number(QString::fromLatin1(resetSecondsKey)).value_or(defaultResetSeconds);
 }
 
 } // namespace MindfulPauseGrace
