@@ -3,12 +3,14 @@
 #include "app/VeskRuzavMacApp.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -30,13 +32,30 @@ int main(int argc, char** argv)
                        "under VESK_ROOT or a temporary folder)."),
         QStringLiteral("script"));
     parser.addOption(simulate);
+    parser.addPositionalArgument(QStringLiteral("url"),
+                                 QStringLiteral("An address in the application's own scheme (a sign-in callback)."),
+                                 QStringLiteral("[url]"));
     parser.process(app);
 
     const auto bundleIdentifier = QString::fromLatin1(VeskRuzavMacApp::bundleIdentifier);
+    std::optional<QUrl> launchURL;
+    if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty()) {
+        const QUrl url(positional.first(), QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            launchURL = url;
+    }
+
     if (!parser.isSet(simulate)) {
+        // A copy already runs: it takes the address, and this launch ends.
+        const QString socket = platform::SingleInstanceChannel::socketPathFor(platform::Paths::fromEnvironment(),
+                                                                              bundleIdentifier);
+        if (launchURL && platform::SingleInstanceChannel::handOff(socket, *launchURL))
+            return 0;
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         if (!root.start())
             return 1;
+        if (launchURL)
+            root.handleURL(*launchURL);
         return QApplication::exec();
     }
 

@@ -2,9 +2,13 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
+#include "account/AccountGraphQLContext.h"
+#include "account/BrowserSignIn.h"
 #include "account/ParentUnlock.h"
+#include "account/RefreshCoordinator.h"
 #include "app/TrayIcon.h"
 #include "backend/AnalyticsManager.h"
+#include "backend/GraphQLClient.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/LegacyBlockListMigration.h"
@@ -100,6 +104,15 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_shield.reset();
     m_relaunchGuard.reset();
     m_blocking.reset();
+    if (m_platform)
+        m_platform->singleInstance().close();
+    forgetShared(m_browserAuthFlow);
+    forgetShared(m_graphQLClient);
+    forgetShared(m_refreshCoordinator);
+    m_browserAuthFlow.reset();
+    m_graphQLClient.reset();
+    m_graphQLContext.reset();
+    m_refreshCoordinator.reset();
     m_modalPresenter.reset();
     m_appearance.reset();
     m_language.reset();
@@ -123,6 +136,21 @@ void VeskRuzavMacApp::buildServices()
     DeviceRoleState::setShared(m_roleState.get());
     m_analytics = std::make_unique<AnalyticsManager>(platform.analytics());
     AnalyticsManager::setShared(m_analytics.get());
+
+    // The account service's road: one refresh at a time, the GraphQL client, the browser sign-in.
+    m_refreshCoordinator = std::make_unique<RefreshCoordinator>(platform.keychain(), platform.clock());
+    RefreshCoordinator::setShared(m_refreshCoordinator.get());
+    m_graphQLContext = std::make_unique<AccountGraphQLContext>(platform.keychain(), defaults, *m_refreshCoordinator,
+                                                               m_parentUnlock.get());
+    m_graphQLClient = std::make_unique<GraphQLClient>(*m_graphQLContext, platform.clock(), m_analytics.get());
+    GraphQLClient::setShared(m_graphQLClient.get());
+    m_browserAuthFlow = std::make_unique<BrowserAuthFlow>(platform.clock(), platform.urlOpener());
+    BrowserAuthFlow::setShared(m_browserAuthFlow.get());
+    connect(m_browserAuthFlow.get(), &BrowserAuthFlow::activationRequested, this, &VeskRuzavMacApp::openMainWindow);
+    // A second launch hands its address to this copy.
+    connect(&platform.singleInstance(), &platform::SingleInstanceChannel::urlReceived, this,
+            [this](const QUrl& url) { handleURL(url); });
+    platform.singleInstance().listen();
 
     // The interface kit's language, appearance and card stack, before any view is loaded.
     m_language = std::make_unique<LanguageManager>(defaults);
@@ -231,6 +259,11 @@ bool VeskRuzavMacApp::start()
     m_systemSettingsGuard->start();
     m_safeInternetMonitor->start();
     return true;
+}
+
+bool VeskRuzavMacApp::handleURL(const QUrl& url)
+{
+    return m_browserAuthFlow && m_browserAuthFlow->handleCallback(url);
 }
 
 void VeskRuzavMacApp::openMainWindow()

@@ -8,6 +8,10 @@
 #include <QQuickWindow>
 
 class AccessibilityGuidePanel;
+class AccountGraphQLContext;
+class BrowserAuthFlow;
+class GraphQLClient;
+class RefreshCoordinator;
 class AccessibilityPermissionManager;
 class AnalyticsManager;
 class ApplicationAppearance;
@@ -60,6 +64,9 @@ public:
     AccessibilityPermissionManager& accessibilityPermission() { return *m_accessibilityPermission; }
     QQuickWindow* mainWindow() const { return m_mainWindow; }
     void openMainWindow();
+    // An address in the application's own scheme (from the desktop or a second launch). False when no
+    // part of the application takes it.
+    bool handleURL(const QUrl& url);
 
 private:
     // The services in start-up order; they are destroyed in reverse order, before the platform.
@@ -69,6 +76,10 @@ private:
     std::unique_ptr<ParentUnlock> m_parentUnlock;
     std::unique_ptr<DeviceRoleState> m_roleState;
     std::unique_ptr<AnalyticsManager> m_analytics;
+    std::unique_ptr<RefreshCoordinator> m_refreshCoordinator;
+    std::unique_ptr<AccountGraphQLContext> m_graphQLContext;
+    std::unique_ptr<GraphQLClient> m_graphQLClient;
+    std::unique_ptr<BrowserAuthFlow> m_browserAuthFlow;
     std::unique_ptr<LanguageManager> m_language;
     std::unique_ptr<ApplicationAppearance> m_appearance;
     std::unique_ptr<MacModalPresenter> m_modalPresenter;

@@ -1,0 +1,57 @@
+#include "account/BrowserSignIn.h"
+#include "account/SignInCallback.h"
+#include "app/VeskRuzavMacApp.h"
+
+#include "platform/SingleInstance.h"
+#include "platform/UrlOpener.h"
+#include "support/TestPlatform.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+// What the sign-in page sends the browser back to: its return address with the token added.
+QUrl callbackFor(const QUrl& opened, const QString& token)
+{
+    const auto items = SignInCallback::queryItems(opened);
+    QUrl callback(items ? SignInCallback::firstValue(*items, QStringLiteral("returnUrl")).value_or(QString()) : QString());
+    QUrlQuery query(callback);
+    query.addQueryItem(QStringLiteral("token"), token);
+    callback.setQuery(query);
+    return callback;
+}
+
+TEST(UrlRouting, ASecondLaunchHandsTheSignInCallbackToTheWaitingFlow)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.platform().singleInstance().isListening());
+
+    auto* opener = dynamic_cast<platform::RecordingUrlOpener*>(&app.platform().urlOpener());
+    ASSERT_NE(opener, nullptr);
+    auto* flow = BrowserAuthFlow::shared();
+    ASSERT_NE(flow, nullptr);
+    auto signIn = flow->run(QUrl("https://id.example.com/?returnUrl=com.quorle.veskruzav://auth"), 300);
+    ASSERT_EQ(opener->opened().size(), 1);
+    EXPECT_FALSE(app.handleURL(QUrl("com.quorle.veskruzav://auth?state=guess&token=t"))) << "not this flow's";
+    EXPECT_TRUE(flow->isWaiting());
+
+    // The second launch blocks until this copy answers, so it runs beside the event loop.
+    const QString socket = app.platform().singleInstance().socketPath();
+    const QUrl callback = callbackFor(opener->opened().first(), QStringLiteral("token"));
+    auto handedOff = std::async(std::launch::async, [&] { return platform::SingleInstanceChannel::handOff(socket, callback); });
+    while (handedOff.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(handedOff.get());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(flow->isWaiting());
+}
+
+} // namespace
