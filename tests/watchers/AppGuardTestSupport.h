@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 
@@ -69,3 +71,21 @@ struct GuardWorld {
     std::unique_ptr<AccessibilityPermissionManager> permission;
     RecordingShield shield{t.clock()};
 };
+
+// After a guard acted at `acted`, the shield must wait 0.35 s, then cover `frame` for the application
+// with `subject` and `reason`. Advances the clock of `world`.
+inline void expectShieldAfterSettling(GuardWorld& world, const QDateTime& acted, const QString& subject,
+                                      BlockReason reason, const QRectF& frame)
+{
+    using namespace std::chrono_literals;
+    world.t.clock().advance(349ms);
+    EXPECT_TRUE(world.shield.shown.isEmpty());
+    world.t.clock().advance(1ms);
+    ASSERT_EQ(world.shield.shown.size(), 1);
+    const auto shown = world.shield.shown.first();
+    EXPECT_EQ(shown.subject, subject);
+    EXPECT_EQ(shown.reason, reason);
+    EXPECT_EQ(shown.frame, frame);
+    EXPECT_TRUE(shown.forApp);
+    EXPECT_EQ(shown.at, acted.addMSecs(350));
+}

@@ -94,15 +94,7 @@ TEST(BrowserWatcher, ItScansOnlyABrowserInFrontWhileSomethingIsToBeWatched)
 TEST(BrowserWatcher, TheEngineStartsItAndHandsItThePolicy)
 {
     World w;
-    PCSchedule session;
-    session.id = "web";
-    session.name = "web";
-    session.type = ScheduleType::alltime;
-    session.startTime = w.now().addDays(-1);
-    session.endTime = w.now().addDays(1);
-    session.kind = BlockKind::websites;
-    session.targets.sites = {WebsiteItem::create("bad.com")};
-    w.defaults().set("schedules", PCSchedule::encodeList({session}));
+    w.storeWebsitesSession("web", "bad.com");
     const Browser b = w.launch();
     w.show(b, "https://bad.com/");
 

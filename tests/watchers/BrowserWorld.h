@@ -10,9 +10,11 @@
 #include "account/TokenStorage.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
+#include "blocking/PCSchedule.h"
 #include "blocking/ShieldPresenter.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "watchers/BrowserWatcher.h"
+#include "websites/WebsiteItem.h"
 
 #include "support/RecordingShield.h"
 #include "support/TestPlatform.h"
@@ -72,6 +74,19 @@ struct World {
     platform::Defaults& defaults() { return t->standardDefaults(); }
     platform::SimulatedAccessibility& ax() { return t->accessibility(); }
     QDateTime now() { return t.clock().now(); }
+    // Stores one session `id` that blocks `host` at every moment.
+    void storeWebsitesSession(const QString& id, const QString& host)
+    {
+        PCSchedule session;
+        session.id = id;
+        session.name = id;
+        session.type = ScheduleType::alltime;
+        session.startTime = now().addDays(-1);
+        session.endTime = now().addDays(1);
+        session.kind = BlockKind::websites;
+        session.targets.sites = {WebsiteItem::create(host)};
+        defaults().set("schedules", PCSchedule::encodeList({session}));
+    }
     void drain() { QCoreApplication::processEvents(); }
     void advance(std::chrono::milliseconds by)
     {

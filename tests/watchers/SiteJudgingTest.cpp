@@ -154,17 +154,7 @@ TEST(SiteJudging, ABlockedSiteShowsWhyItIsBlocked)
         std::function<void(World&)> setUp;
         const char* reason;
     } cases[] = {
-        {"a websites session", [](World& w) {
-             PCSchedule session;
-             session.id = "s";
-             session.name = "s";
-             session.type = ScheduleType::alltime;
-             session.startTime = w.now().addDays(-1);
-             session.endTime = w.now().addDays(1);
-             session.kind = BlockKind::websites;
-             session.targets.sites = {WebsiteItem::create("bad.com")};
-             w.defaults().set("schedules", PCSchedule::encodeList({session}));
-         }, "site"},
+        {"a websites session", [](World& w) { w.storeWebsitesSession("s", "bad.com"); }, "site"},
         {"the organisation's sites", [](World& w) { w.defaults().set(OrgPolicy::customBlockedSitesKey, QStringList{"bad.com"}); },
          "org_site"},
         {"nothing known", [](World&) {}, "category"},

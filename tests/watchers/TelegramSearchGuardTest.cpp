@@ -56,16 +56,7 @@ TEST(TelegramSearchGuard, EscapesTheSearchFieldAndShieldsTheWindowAfterItSettles
     EXPECT_EQ(f.t->syntheticEvents().events().size(), 2); // key down and key up
     const QDateTime acted = f.t.clock().now();
 
-    f.t.clock().advance(349ms);
-    EXPECT_TRUE(f.shield.shown.isEmpty());
-    f.t.clock().advance(1ms);
-    ASSERT_EQ(f.shield.shown.size(), 1);
-    const auto shown = f.shield.shown.first();
-    EXPECT_EQ(shown.subject, QStringLiteral("Telegram search"));
-    EXPECT_EQ(shown.reason, BlockReason::telegramSearch);
-    EXPECT_EQ(shown.frame, windowFrame);
-    EXPECT_TRUE(shown.forApp);
-    EXPECT_EQ(shown.at, acted.addMSecs(350));
+    expectShieldAfterSettling(f, acted, QStringLiteral("Telegram search"), BlockReason::telegramSearch, windowFrame);
 }
 
 TEST(TelegramSearchGuard, LeavesOtherFocusedElementsAlone)

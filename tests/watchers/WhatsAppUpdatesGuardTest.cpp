@@ -69,16 +69,7 @@ TEST(WhatsAppUpdatesGuard, ClicksChatsAndShieldsTheWindowAfterItSettles)
     EXPECT_EQ(f.clicks().first().point, chatsFrame.center());
     const QDateTime acted = f.t.clock().now();
 
-    f.t.clock().advance(349ms);
-    EXPECT_TRUE(f.shield.shown.isEmpty());
-    f.t.clock().advance(1ms);
-    ASSERT_EQ(f.shield.shown.size(), 1);
-    const auto shown = f.shield.shown.first();
-    EXPECT_EQ(shown.subject, QStringLiteral("WhatsApp Updates"));
-    EXPECT_EQ(shown.reason, BlockReason::whatsappStatus);
-    EXPECT_EQ(shown.frame, windowFrame);
-    EXPECT_TRUE(shown.forApp);
-    EXPECT_EQ(shown.at, acted.addMSecs(350));
+    expectShieldAfterSettling(f, acted, QStringLiteral("WhatsApp Updates"), BlockReason::whatsappStatus, windowFrame);
 }
 
 TEST(WhatsAppUpdatesGuard, WithoutAReadableChatsButtonClosesTheWindowAndShieldsAtOnce)
