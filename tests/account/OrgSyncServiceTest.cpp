@@ -1,0 +1,89 @@
+#include "ScriptedKeychain.h"
+
+#include "account/OrgSyncService.h"
+#include "account/StorageKeys.h"
+
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+using Op = ScriptedKeychain::Op;
+
+namespace {
+
+const QString service = QString::fromLatin1(OrgSyncService::deviceRecordService);
+const QString account = QString::fromLatin1(OrgSyncService::deviceRecordAccount);
+
+class OrgSyncServiceTest : public ::testing::Test {
+protected:
+    platform::Defaults& defaults() { return platform->standardDefaults(); }
+    std::optional<QByteArray> stored() { return item() ? std::optional(item()->data) : std::nullopt; }
+    std::optional<platform::KeychainItem> item() { return keychain.peek(service, account, true); }
+
+    TestPlatform platform;
+    ScriptedKeychain keychain;
+    OrgSyncService records{keychain, defaults()};
+};
+
+} // namespace
+
+TEST_F(OrgSyncServiceTest, TheKeychainItemWinsAndTheDefaultsCopyFillsAMissingOne)
+{
+    const struct {
+        const char* name;
+        std::optional<QByteArray> inKeychain;
+        std::optional<QString> inDefaults;
+        std::optional<QString> read;
+        std::optional<QByteArray> keychainAfter;
+    } cases[] = {
+        {"both", QByteArray("k1"), QStringLiteral("d1"), QStringLiteral("k1"), QByteArray("k1")},
+        {"empty item", QByteArray(""), std::nullopt, QString(""), QByteArray("")},
+        {"copy only", std::nullopt, QStringLiteral("d1"), QStringLiteral("d1"), QByteArray("d1")},
+        {"empty copy", std::nullopt, QString(""), std::nullopt, std::nullopt},
+        {"neither", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"item not UTF-8", QByteArray("\xff\xfe"), QStringLiteral("d1"), std::nullopt, QByteArray("\xff\xfe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::KeychainQuery previous = platform::KeychainQuery::item(service, account);
+        previous.useDataProtection = true;
+        keychain.inner.remove(previous);
+        defaults().remove(StorageKeys::deviceRecordId);
+        if (c.inKeychain)
+            keychain.seed(service, account, *c.inKeychain, true, QStringLiteral("ck"));
+        if (c.inDefaults)
+            defaults().set(StorageKeys::deviceRecordId, *c.inDefaults);
+
+        EXPECT_EQ(records.deviceRecordId(), c.read);
+        EXPECT_EQ(stored(), c.keychainAfter);
+        if (c.keychainAfter) {
+            EXPECT_EQ(item()->accessible, QStringLiteral("ck"));
+        }
+    }
+}
+
+TEST_F(OrgSyncServiceTest, AFailedReadIsNothingAndKeepsTheCopyOutOfTheKeychain)
+{
+    defaults().set(StorageKeys::deviceRecordId, QStringLiteral("d1"));
+    keychain.fail(Op::copy, true, platform::keychain::notAvailable);
+    EXPECT_EQ(records.deviceRecordId(), std::nullopt);
+    EXPECT_EQ(keychain.count(Op::add, true) + keychain.count(Op::update, true), 0);
+}
+
+TEST_F(OrgSyncServiceTest, SettingWritesBothPlacesAndNothingRemovesBoth)
+{
+    records.setDeviceRecordId(QStringLiteral("r1"));
+    records.setDeviceRecordId(QStringLiteral("r2"));
+    EXPECT_EQ(stored(), QByteArray("r2"));
+    EXPECT_EQ(item()->accessible, QStringLiteral("ck"));
+    EXPECT_EQ(defaults().string(StorageKeys::deviceRecordId), QStringLiteral("r2"));
+    EXPECT_EQ(records.deviceRecordId(), QStringLiteral("r2"));
+
+    for (const std::optional<QString>& none : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        records.setDeviceRecordId(QStringLiteral("r3"));
+        records.setDeviceRecordId(none);
+        EXPECT_FALSE(stored());
+        EXPECT_FALSE(defaults().contains(StorageKeys::deviceRecordId));
+        EXPECT_EQ(records.deviceRecordId(), std::nullopt);
+    }
+}
