@@ -16,6 +16,7 @@ Paths Paths::underRoot(const QString& root)
     const QString library = r + QStringLiteral("/home/Library");
     p.m_applicationSupport = library + QStringLiteral("/Application Support");
     p.m_caches = library + QStringLiteral("/Caches");
+    p.m_library = library;
     p.m_preferences = library + QStringLiteral("/Preferences");
     p.m_groupContainers = library + QStringLiteral("/Group Containers");
     p.m_systemRoot = r;
@@ -34,6 +35,7 @@ Paths Paths::fromEnvironment()
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     p.m_applicationSupport = clean(data);
     p.m_caches = clean(cache);
+    p.m_library = clean(data + QStringLiteral("/VeskRedav/Library"));
     p.m_preferences = clean(config + QStringLiteral("/VeskRedav/Preferences"));
     p.m_groupContainers = clean(data + QStringLiteral("/VeskRedav/Group Containers"));
     p.m_systemRoot = clean(data + QStringLiteral("/VeskRedav/System"));

@@ -23,6 +23,9 @@ public:
 
     QString applicationSupport() const { return m_applicationSupport; }
     QString caches() const { return m_caches; }
+    // The user's Library folder for the per-user items that have no folder above (HTTP storage,
+    // containers): <root>/home/Library with a root, else <data>/VeskRedav/Library.
+    QString library() const { return m_library; }
     QString preferences() const { return m_preferences; }
     // The property-list file of a preferences domain.
     QString preferencesFile(const QString& domain) const;
@@ -36,6 +39,7 @@ public:
 private:
     QString m_applicationSupport;
     QString m_caches;
+    QString m_library;
     QString m_preferences;
     QString m_groupContainers;
     QString m_systemRoot;

@@ -27,6 +27,8 @@ Platform::Platform(Parts parts)
     , m_dnsSettingsManager(std::make_unique<SimulatedDnsSettingsManager>(m_defaultCenter))
     , m_nameLookup(std::make_shared<SystemNameLookup>())
     , m_urlOpener(parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<RecordingUrlOpener>())
+    , m_processLauncher(parts.processLauncher ? std::move(parts.processLauncher)
+                                              : std::make_unique<RecordingProcessLauncher>())
     , m_singleInstance(std::make_unique<SingleInstanceChannel>(
           SingleInstanceChannel::socketPathFor(m_paths, m_mainBundleIdentifier)))
 {
@@ -46,6 +48,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
     parts.networkSource = NetworkPaths::Source::system;
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
+    parts.processLauncher = std::make_unique<SystemProcessLauncher>();
     return std::make_unique<Platform>(std::move(parts));
 }
 

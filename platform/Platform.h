@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NetworkPathMonitor.h"
 #include "platform/Paths.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ServiceManager.h"
 #include "platform/SimulatedScutil.h"
@@ -39,6 +40,8 @@ public:
         NetworkPaths::Source networkSource = NetworkPaths::Source::simulated;
         // Opens addresses in the browser; a recording opener when not given.
         std::unique_ptr<UrlOpener> urlOpener;
+        // Starts detached processes (the relaunch); a recording launcher when not given.
+        std::unique_ptr<ProcessLauncher> processLauncher;
     };
 
     explicit Platform(Parts parts);
@@ -81,6 +84,8 @@ public:
     std::shared_ptr<NameLookup> nameLookup() const { return m_nameLookup; }
     // Opens web pages in the user's browser (recorded, not opened, in tests and trial runs).
     UrlOpener& urlOpener() { return *m_urlOpener; }
+    // Starts programs that outlive the application (recorded, not started, in tests and trial runs).
+    ProcessLauncher& processLauncher() { return *m_processLauncher; }
     // The channel through which a second launch hands its address to the running copy; its socket lies
     // under this platform's folders. Not listening until the application asks it to.
     SingleInstanceChannel& singleInstance() { return *m_singleInstance; }
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<SimulatedDnsSettingsManager> m_dnsSettingsManager;
     std::shared_ptr<NameLookup> m_nameLookup;
     std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<ProcessLauncher> m_processLauncher;
     std::unique_ptr<SingleInstanceChannel> m_singleInstance;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;

@@ -25,3 +25,18 @@ void AnalyticsManager::capture(const QString& event, const QVariantMap& properti
 {
     m_client.capture(event, properties);
 }
+
+void AnalyticsManager::alias(const QString& distinctId)
+{
+    m_client.alias(distinctId);
+}
+
+void AnalyticsManager::identify(const QString& distinctId, const QVariantMap& userProperties)
+{
+    m_client.identify(distinctId, userProperties);
+}
+
+void AnalyticsManager::reset()
+{
+    m_client.reset();
+}

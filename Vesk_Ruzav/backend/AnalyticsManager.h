@@ -23,6 +23,12 @@ public:
 
     void capture(const QString& event, const QVariantMap& properties = {});
 
+    // The identity of the events: links the anonymous identity to an account, names the current one with
+    // its user properties, or forgets it (at sign-out). The identifiers are user data and never logged.
+    void alias(const QString& distinctId);
+    void identify(const QString& distinctId, const QVariantMap& userProperties = {});
+    void reset();
+
     // One "vesk_id_error" event for a failed account-service operation: `operation`, the error's `kind`,
     // `error_message` (its description, first 200 characters) and, for the kinds that carry one,
     // `http_status`.

@@ -1,4 +1,6 @@
 #include "blocking/OrgPolicy.h"
+#include "account/OrgSyncService.h"
+#include "blocking/BlockingServices.h"
 
 #include "account/DeviceRoleState.h"
 #include "account/ParentUnlock.h"
@@ -344,4 +346,20 @@ TEST(OrgDnsLevel, FleetProfileIsStoredOrRemoved)
     EXPECT_EQ(defaults.string("org_fleet_dns_profile"), "");
     OrgDnsLevel::setFleetProfile(defaults, std::nullopt);
     EXPECT_FALSE(defaults.contains("org_fleet_dns_profile"));
+}
+
+TEST(OrgPolicy, LeavingTheOrganisationForgetsTheDeviceRecordInBothPlaces)
+{
+    TestPlatform t;
+    ParentUnlock parentUnlock;
+    DeviceRoleState roleState(DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), parentUnlock);
+    BlockingServices services(t.platform(), roleState);
+    const OrgSyncService records(t->keychain(), t->standardDefaults());
+    records.setDeviceRecordId(QString("record-7"));
+    ASSERT_EQ(records.deviceRecordId(), "record-7");
+
+    services.orgPolicy.clearOrgPolicy();
+
+    EXPECT_EQ(records.deviceRecordId(), std::nullopt);
+    EXPECT_FALSE(t->standardDefaults().contains("vesk_id_device_record_id"));
 }
