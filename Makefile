@@ -4,11 +4,12 @@
 #   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench      build and run the benchmarks
 #   make trial      start the application on the trial-run script scripts/trial-run.txt
+#   make trial-safe-internet   the same with scripts/trial-safe-internet.txt (Safe Internet's modes)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet test test-asan bench clean
 
 all: build
 
@@ -32,6 +33,9 @@ run: build
 
 trial: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-run.txt
+
+trial-safe-internet: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-safe-internet.txt
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

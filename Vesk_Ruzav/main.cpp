@@ -80,9 +80,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Vesk Redav: trial run in %s\n", qPrintable(rootFolder));
 
     VeskRuzavMacApp root(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
+    // Made before the services: it may set up what they read when they are built.
+    TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     if (!root.start())
         return 1;
-    TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     QObject::connect(&run, &TrialRun::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&run, &TrialRun::start, Qt::QueuedConnection);
     return QApplication::exec();

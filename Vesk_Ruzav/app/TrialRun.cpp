@@ -2,18 +2,25 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/TokenStorage.h"
+#include "app/TrialNetwork.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/DeviceRole.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/ScheduleStore.h"
 #include "blocking/SessionControl.h"
+#include "safe-internet/DnsSettingsCalls.h"
+#include "safe-internet/ResolverStore.h"
+#include "safe-internet/SafeInternetMonitor.h"
+#include "safe-internet/SafeInternetStatus.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
 #include "platform/Console.h"
 #include "platform/Platform.h"
 
 #include <QHash>
+#include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +41,9 @@ const QHash<QString, Arity>& commands()
         {QStringLiteral("lock"), {0, 0}},        {QStringLiteral("unlock"), {0, 0}},
         {QStringLiteral("sleep"), {0, 0}},       {QStringLiteral("wake"), {0, 0}},
         {QStringLiteral("network-change"), {0, 0}}, {QStringLiteral("end"), {0, 0}},
+        {QStringLiteral("safe-internet-servers"), {0, 0}}, {QStringLiteral("safe-internet"), {1, 1}},
+        {QStringLiteral("resolver"), {1, 1}},    {QStringLiteral("fallback"), {1, 1}},
+        {QStringLiteral("portal"), {1, 1}},
     };
     return table;
 }
@@ -48,15 +58,48 @@ std::optional<QString> checkArguments(const QString& command, const QStringList&
     } else if (command == QLatin1String("role")) {
         if (!deviceRoleFromRawValue(arguments[0]))
             return QStringLiteral("unknown role '%1' (personal, family_child or fleet)").arg(arguments[0]);
-    } else if (command == QLatin1String("permission")) {
+    } else if (command == QLatin1String("permission") || command == QLatin1String("portal")) {
         if (arguments[0] != QLatin1String("on") && arguments[0] != QLatin1String("off"))
-            return QStringLiteral("permission is 'on' or 'off', not '%1'").arg(arguments[0]);
+            return QStringLiteral("%1 is 'on' or 'off', not '%2'").arg(command, arguments[0]);
+    } else if (command == QLatin1String("resolver") || command == QLatin1String("fallback")) {
+        if (arguments[0] != QLatin1String("up") && arguments[0] != QLatin1String("down"))
+            return QStringLiteral("%1 is 'up' or 'down', not '%2'").arg(command, arguments[0]);
+    } else if (command == QLatin1String("safe-internet")) {
+        if (arguments[0] != QLatin1String("on"))
+            return QStringLiteral("safe-internet takes 'on', not '%1'").arg(arguments[0]);
     } else if (command == QLatin1String("block-apps")) {
         const int minutes = arguments[0].toInt(&ok);
         if (!ok || minutes < 1)
             return QStringLiteral("block-apps needs a number of minutes first, not '%1'").arg(arguments[0]);
     }
     return std::nullopt;
+}
+
+bool usesSafeInternetServers(const QList<TrialRun::Step>& steps)
+{
+    return std::any_of(steps.cbegin(), steps.cend(),
+                       [](const TrialRun::Step& step) { return step.command == QLatin1String("safe-internet-servers"); });
+}
+
+QString modeLine(SafeInternetMode mode)
+{
+    switch (mode) {
+    case SafeInternetMode::active: return QStringLiteral("Safe Internet: active (the chosen resolver filters)");
+    case SafeInternetMode::portal: return QStringLiteral("Safe Internet: portal (filtering is off so that a login page opens)");
+    case SafeInternetMode::veskDown: return QStringLiteral("Safe Internet: fallback (the fallback resolver filters)");
+    }
+    return {};
+}
+
+QString stateText(SafeInternetStatus::State state)
+{
+    switch (state) {
+    case SafeInternetStatus::State::off: return QStringLiteral("off");
+    case SafeInternetStatus::State::pendingSetup: return QStringLiteral("waiting for the user to enable it");
+    case SafeInternetStatus::State::on: return QStringLiteral("on");
+    case SafeInternetStatus::State::paused: return QStringLiteral("paused");
+    }
+    return {};
 }
 
 } // namespace
@@ -102,13 +145,48 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
                 platform::consoleLine(QStringLiteral("trial: %1 (%2) has ended")
                                           .arg(ended->localizedName, ended->bundleIdentifier.value_or(QString())));
         });
+
+    // The monitor reads its endpoints when it is built: the servers and their settings come first.
+    if (usesSafeInternetServers(m_steps)) {
+        m_network = std::make_unique<TrialNetwork>();
+        if (m_network->start()) {
+            m_network->storeEndpoints(platform.standardDefaults());
+            m_network->followConfiguration(platform.dnsSettingsManager(), platform.defaultCenter());
+            app.setNameLookup(m_network->nameLookup());
+        } else {
+            platform::consoleLine(QStringLiteral("trial: the local Safe Internet servers could not start"));
+            m_network.reset();
+        }
+    }
 }
 
 TrialRun::~TrialRun() = default;
 
 void TrialRun::start()
 {
+    watchSafeInternet();
     runSteps();
+}
+
+void TrialRun::watchSafeInternet()
+{
+    auto& dnsSettings = m_app.platform().dnsSettingsManager();
+    const SafeInternetMonitor& monitor = m_app.safeInternetMonitor();
+    connect(&monitor, &SafeInternetMonitor::tickFinished, this, [this, &dnsSettings, &monitor] {
+        const auto& stored = dnsSettings.stored();
+        if (!stored || !stored->enabled) {
+            m_shownMode.reset();
+            return;
+        }
+        if (m_shownMode == monitor.machine().mode)
+            return;
+        m_shownMode = monitor.machine().mode;
+        platform::consoleLine(modeLine(*m_shownMode));
+    });
+    const SafeInternetStatus& status = m_app.safeInternetStatus();
+    connect(&status, &SafeInternetStatus::stateChanged, this, [&status] {
+        platform::consoleLine(QStringLiteral("Safe Internet status: %1").arg(stateText(status.state())));
+    });
 }
 
 void TrialRun::runSteps()
@@ -188,7 +266,75 @@ void TrialRun::run(const Step& step)
         workspace.wake();
     } else if (command == QLatin1String("network-change")) {
         platform.networkPaths().simulateChange();
+    } else if (command == QLatin1String("safe-internet")) {
+        turnOnSafeInternet(step.line);
+    } else if (command == QLatin1String("safe-internet-servers") || command == QLatin1String("resolver")
+               || command == QLatin1String("fallback") || command == QLatin1String("portal")) {
+        if (!m_network) {
+            platform::consoleLine(QStringLiteral("trial: line %1: the local Safe Internet servers are not running").arg(step.line));
+        } else if (command == QLatin1String("safe-internet-servers")) {
+            addOwnResolver();
+        } else if (command == QLatin1String("resolver")) {
+            m_network->setResolverUp(args[0] == QLatin1String("up"));
+        } else if (command == QLatin1String("fallback")) {
+            m_network->setFallbackUp(args[0] == QLatin1String("up"));
+        } else {
+            m_network->setPortal(args[0] == QLatin1String("on"));
+        }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
     }
+}
+
+void TrialRun::addOwnResolver()
+{
+    auto& platform = m_app.platform();
+    platform::consoleLine(QStringLiteral("trial: resolver %1, fallback %2, captive-portal check %3")
+                              .arg(m_network->resolverURL().toString(), m_network->fallbackIPv4URL().toString(),
+                                   m_network->captiveCheckURL().toString()));
+    // What a user does to use a resolver of their own: add it to the list and select it.
+    ResolverStore store(platform.standardDefaults(), platform.clock());
+    Resolver own;
+    own.id = QUuid::createUuid();
+    own.level = ProtectionLevel::strong;
+    own.configuration = Configuration::dnsOverHTTPS({{}, m_network->resolverURL()});
+    QList<Resolver> servers = store.servers();
+    servers.append(own);
+    store.setServers(servers);
+    store.setUsedID(own.id);
+}
+
+QCoro::Task<> TrialRun::turnOnSafeInternet(int line)
+{
+    QPointer<TrialRun> self(this);
+    auto& platform = m_app.platform();
+    const std::optional<Resolver> resolver = ResolverStore(platform.standardDefaults(), platform.clock()).selectedResolver();
+    const auto rules = resolver ? resolver->neOnDemandRules() : std::nullopt;
+    if (!resolver || resolver->level == ProtectionLevel::none || !rules) {
+        platform::consoleLine(QStringLiteral("trial: line %1: no protecting resolver is selected").arg(line));
+        co_return;
+    }
+    // The road of the screens that switch Safe Internet on: the selected resolver's configuration is
+    // saved, and the user then enables it in System Settings.
+    auto& manager = platform.dnsSettingsManager();
+    std::optional<platform::DnsSettingsError> error = co_await loadDnsPreferences(manager);
+    if (!self)
+        co_return;
+    if (!error) {
+        manager.setDnsSettings(resolver->configuration.dnsSettings());
+        manager.setOnDemandRules(*rules);
+        error = co_await saveDnsPreferences(manager);
+        if (!self)
+            co_return;
+        if (error && error->domain == QLatin1String(platform::dnsSettingsErrors::configurationDomain)
+            && error->code == platform::dnsSettingsErrors::configurationUnchanged)
+            error.reset();
+    }
+    if (error) {
+        platform::consoleLine(
+            QStringLiteral("trial: line %1: the configuration was not saved: %2").arg(line).arg(error->localizedDescription));
+        co_return;
+    }
+    manager.setEnabledByUser(true);
+    platform::consoleLine(QStringLiteral("trial: Safe Internet is installed and enabled in System Settings"));
 }

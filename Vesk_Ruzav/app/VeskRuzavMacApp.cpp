@@ -213,8 +213,9 @@ void VeskRuzavMacApp::buildServices()
     SafeInternetStatus::setShared(m_safeInternetStatus.get());
     m_safeInternetMonitor = std::make_unique<SafeInternetMonitor>(
         platform.clock(), defaults, platform.keychain(), platform.dnsSettingsManager(),
-        SafeInternetHealthProbes(platform.nameLookup()), strictRule(), platform.networkPaths().createMonitor(),
-        platform.analytics());
+        SafeInternetHealthProbes(m_nameLookup ? m_nameLookup : platform.nameLookup(),
+                                 SafeInternetEndpoints::fromDefaults(defaults)),
+        strictRule(), platform.networkPaths().createMonitor(), platform.analytics());
     SafeInternetMonitor::setShared(m_safeInternetMonitor.get());
     m_systemSettingsGuard = std::make_unique<SystemSettingsRuzav>(
         platform.clock(), platform.workspace(), platform.accessibility(), platform.syntheticEvents(),

@@ -37,6 +37,7 @@ class ShieldOverlay;
 class TrayIcon;
 
 namespace platform {
+class NameLookup;
 class Platform;
 }
 
@@ -53,6 +54,9 @@ public:
     // Builds the services, the scene and starts enforcement; false when the main window could not be
     // created.
     bool start();
+    // The system resolver the Safe Internet filter check asks: the platform's, unless another is set
+    // before start (a trial run answers from its own local servers).
+    void setNameLookup(std::shared_ptr<platform::NameLookup> lookup) { m_nameLookup = std::move(lookup); }
 
     platform::Platform& platform() { return *m_platform; }
     BlockingServices& blocking() { return *m_blocking; }
@@ -73,6 +77,7 @@ private:
     void buildServices();
 
     std::unique_ptr<platform::Platform> m_platform;
+    std::shared_ptr<platform::NameLookup> m_nameLookup;
     std::unique_ptr<ParentUnlock> m_parentUnlock;
     std::unique_ptr<DeviceRoleState> m_roleState;
     std::unique_ptr<AnalyticsManager> m_analytics;

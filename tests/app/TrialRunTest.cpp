@@ -2,8 +2,16 @@
 #include "app/VeskRuzavMacApp.h"
 #include "blocking/BlockerEngine.h"
 
+#include "safe-internet/SafeInternetMonitor.h"
+#include "safe-internet/SafeInternetStatus.h"
+
+#include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -37,6 +45,12 @@ TEST(TrialRun, ParsingKeepsCommandsAndNamesTheFirstBadLine)
         {"block-apps 0 com.a", 1, "block-apps needs a number of minutes first, not '0'"},
         {"block-apps 30", 1, "wrong number of arguments for 'block-apps'"},
         {"lock now", 1, "wrong number of arguments for 'lock'"},
+        {"safe-internet-servers 2", 1, "wrong number of arguments for 'safe-internet-servers'"},
+        {"safe-internet off", 1, "safe-internet takes 'on', not 'off'"},
+        {"resolver sideways", 1, "resolver is 'up' or 'down', not 'sideways'"},
+        {"fallback on", 1, "fallback is 'up' or 'down', not 'on'"},
+        {"portal", 1, "wrong number of arguments for 'portal'"},
+        {"portal up", 1, "portal is 'on' or 'off', not 'up'"},
     };
     for (const auto& c : cases) {
         const auto result = TrialRun::parse(c.script);
@@ -80,6 +94,51 @@ TEST(TrialRun, AScriptBlocksAnApplicationWhileOthersKeepRunning)
     EXPECT_TRUE(running("com.example.Editor"));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(run.isFinished());
+}
+
+// The Safe Internet trial script, on the manual clock against its local servers: its waits are long
+// enough for the monitor's pace, and the person watching sees every mode in turn.
+TEST(TrialRun, SafeInternetScriptShowsEachModeInTurn)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-safe-internet.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
+
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    // Made first: the monitor is built with the local servers' addresses.
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    ASSERT_TRUE(app.start());
+    QSignalSpy ended(&run, &TrialRun::endRequested);
+    const SafeInternetMonitor& monitor = app.safeInternetMonitor();
+
+    StdoutCapture capture;
+    run.start();
+    // A second at a time, letting each tick finish its network work before the clock moves on.
+    for (int second = 0; second < 300 && !run.isFinished(); ++second) {
+        clock->advance(1s);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCoreApplication::processEvents();
+        while (monitor.isBusy() && elapsed.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+    }
+    const QString output = capture.finish();
+
+    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+    EXPECT_EQ(ended.count(), 1);
+    QStringList modes;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith("Safe Internet: "))
+            modes << line.section(' ', 2, 2);
+    EXPECT_EQ(modes, (QStringList{"active", "fallback", "active", "portal", "active"})) << output.toStdString();
+    // The filter check went through the local resolver and found the canary blocked.
+    EXPECT_EQ(app.safeInternetStatus().state(), SafeInternetStatus::State::on) << output.toStdString();
+    EXPECT_TRUE(output.contains("Safe Internet status: paused")) << output.toStdString();
+    EXPECT_FALSE(monitor.isPaused());
 }
 
 } // namespace
