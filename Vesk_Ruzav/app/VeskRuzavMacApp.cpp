@@ -3,6 +3,7 @@
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
 #include "account/AccountGraphQLContext.h"
+#include "account/AppIcons.h"
 #include "account/BrowserSignIn.h"
 #include "account/ParentUnlock.h"
 #include "account/RefreshCoordinator.h"
@@ -11,6 +12,7 @@
 #include "backend/GraphQLClient.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
+#include "blocking/EmergencyGracePeriodManager.h"
 #include "blocking/LegacyBlockListMigration.h"
 #include "blocking/SessionControl.h"
 #include "protection/MacRelaunchRuzav.h"
@@ -21,6 +23,8 @@
 #include "safe-internet/SafeInternetStatus.h"
 #include "safe-internet/SafeInternetStrictRule.h"
 #include "safe-internet/SystemSettingsRuzav.h"
+#include "session/DataWiper.h"
+#include "session/VeskIdManager.h"
 #include "ui-kit/Bundle.h"
 #include "ui-kit/Localization.h"
 #include "ui-kit/AppAppearance.h"
@@ -38,6 +42,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -90,6 +95,18 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     forgetShared(m_accessibilityGuide);
     forgetShared(m_accessibilityPermission);
     forgetShared(m_shield);
+    if (m_refreshCoordinator) {
+        m_refreshCoordinator->setAccessTokenHandler({});
+        m_refreshCoordinator->setDeviceRemovedHandler({});
+    }
+    if (m_graphQLContext)
+        m_graphQLContext->setAccessTokenSource({});
+    if (m_graphQLClient)
+        m_graphQLClient->setOnAuthFailure({});
+    forgetShared(m_accountManager);
+    forgetShared(m_dataWiper);
+    forgetShared(m_appIcons);
+    forgetShared(m_gracePeriod);
     forgetShared(m_relaunchGuard);
     forgetShared(m_modalPresenter);
     forgetShared(m_appearance);
@@ -102,6 +119,10 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_accessibilityGuide.reset();
     m_accessibilityPermission.reset();
     m_shield.reset();
+    m_accountManager.reset();
+    m_dataWiper.reset();
+    m_appIcons.reset();
+    m_gracePeriod.reset();
     m_relaunchGuard.reset();
     m_blocking.reset();
     if (m_platform)
@@ -165,6 +186,47 @@ void VeskRuzavMacApp::buildServices()
     m_blocking->installShared();
     m_relaunchGuard = std::make_unique<MacRelaunchRuzav>(platform);
     MacRelaunchRuzav::setShared(m_relaunchGuard.get());
+
+    // The account session, restored before the first window and before enforcement starts. Its sign-out
+    // roads reach the blocking rules, the relaunch guard, the system DNS configuration and the data wipe.
+    m_gracePeriod = std::make_unique<EmergencyGracePeriodManager>(defaults, platform.clock());
+    EmergencyGracePeriodManager::setShared(m_gracePeriod.get());
+    m_appIcons = std::make_unique<AppIcons>(defaults);
+    AppIcons::setShared(m_appIcons.get());
+    m_dataWiper = std::make_unique<DataWiper>(DataWiper::Services{
+        platform.keychain(), defaults, platform.paths(), platform.mainBundleIdentifier(),
+        QCoreApplication::applicationFilePath(), platform.processLauncher(),
+        // The sign-out with erase has released the relaunch guard before it wipes.
+        [] { QCoreApplication::quit(); },
+        {}});
+    DataWiper::setShared(m_dataWiper.get());
+    VeskIdManager::Services account;
+    account.keychain = &platform.keychain();
+    account.standardDefaults = &defaults;
+    account.clock = &platform.clock();
+    account.roleState = m_roleState.get();
+    account.parentUnlock = m_parentUnlock.get();
+    account.analytics = m_analytics.get();
+    account.blockListManager = &m_blocking->blockListManager;
+    account.orgPolicy = &m_blocking->orgPolicy;
+    account.relaunchRuzav = m_relaunchGuard.get();
+    account.dnsSettingsManager = &platform.dnsSettingsManager();
+    account.dataWiper = m_dataWiper.get();
+    account.gracePeriod = m_gracePeriod.get();
+    account.appIcons = m_appIcons.get();
+    account.browserAuthFlow = m_browserAuthFlow.get();
+    account.refreshCoordinator = m_refreshCoordinator.get();
+    account.rootAddress = m_refreshCoordinator->baseURL();
+    m_accountManager = std::make_unique<VeskIdManager>(account);
+    VeskIdManager::setShared(m_accountManager.get());
+    m_accountManager->configure(
+        VeskIdConfiguration{std::nullopt, QString::fromLatin1(GraphQLClient::productId), BrowserAuthFlow::redirectScheme(),
+                            std::nullopt},
+        *m_graphQLClient);
+    auto* manager = m_accountManager.get();
+    m_graphQLContext->setAccessTokenSource([manager] { return manager->authState().accessToken(); });
+    m_refreshCoordinator->setAccessTokenHandler([manager](const QString& token) { manager->sdk()->storeAccessToken(token); });
+    m_refreshCoordinator->setDeviceRemovedHandler([manager] { return manager->handleChildDeviceRemoved(); });
 
     m_shield = std::make_unique<ShieldOverlay>(platform.clock(), defaults, platform.mainBundlePath());
     ShieldOverlay::setShared(m_shield.get());
@@ -259,7 +321,22 @@ bool VeskRuzavMacApp::start()
     m_safeInternetStatus->start();
     m_systemSettingsGuard->start();
     m_safeInternetMonitor->start();
+    startAccountSession();
     return true;
+}
+
+void VeskRuzavMacApp::startAccountSession()
+{
+    [](QPointer<VeskIdManager> manager) -> QCoro::Task<void> {
+        try {
+            co_await manager->sdk()->initializeProfile();
+        } catch (...) {
+            // The client has logged it; the session stays as restored.
+            co_return;
+        }
+        if (manager)
+            manager->syncFCMToken(std::nullopt, false);
+    }(m_accountManager.get());
 }
 
 bool VeskRuzavMacApp::handleURL(const QUrl& url)

@@ -9,6 +9,10 @@
 
 class AccessibilityGuidePanel;
 class AccountGraphQLContext;
+class AppIcons;
+class DataWiper;
+class EmergencyGracePeriodManager;
+class VeskIdManager;
 class BrowserAuthFlow;
 class GraphQLClient;
 class RefreshCoordinator;
@@ -65,6 +69,7 @@ public:
     SafeInternetMonitor& safeInternetMonitor() { return *m_safeInternetMonitor; }
     SafeInternetStatus& safeInternetStatus() { return *m_safeInternetStatus; }
     DeviceRoleState& roleState() { return *m_roleState; }
+    VeskIdManager& accountManager() { return *m_accountManager; }
     AccessibilityPermissionManager& accessibilityPermission() { return *m_accessibilityPermission; }
     QQuickWindow* mainWindow() const { return m_mainWindow; }
     void openMainWindow();
@@ -73,6 +78,8 @@ public:
     bool handleURL(const QUrl& url);
 
 private:
+    // The launch task: the stored session's profile, then the push-message token.
+    void startAccountSession();
     // The services in start-up order; they are destroyed in reverse order, before the platform.
     void buildServices();
 
@@ -90,6 +97,10 @@ private:
     std::unique_ptr<MacModalPresenter> m_modalPresenter;
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<MacRelaunchRuzav> m_relaunchGuard;
+    std::unique_ptr<EmergencyGracePeriodManager> m_gracePeriod;
+    std::unique_ptr<AppIcons> m_appIcons;
+    std::unique_ptr<DataWiper> m_dataWiper;
+    std::unique_ptr<VeskIdManager> m_accountManager;
     std::unique_ptr<ShieldOverlay> m_shield;
     std::unique_ptr<AccessibilityPermissionManager> m_accessibilityPermission;
     std::unique_ptr<AccessibilityGuidePanel> m_accessibilityGuide;
