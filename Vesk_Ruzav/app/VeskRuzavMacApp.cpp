@@ -305,6 +305,8 @@ bool VeskRuzavMacApp::start()
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->setInitialProperties({{QStringLiteral("browserAuthFlow"), QVariant::fromValue<QObject*>(m_browserAuthFlow.get())},
+                                    {QStringLiteral("languageManager"), QVariant::fromValue<QObject*>(m_language.get())}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

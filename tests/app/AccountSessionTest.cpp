@@ -12,11 +12,14 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "support/FakeAccountService.h"
+#include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -137,6 +140,7 @@ protected:
 TEST_F(AccountSession, SignsInThroughTheCallbackRestoresAtTheNextStartRefreshesOnceAndSignsOut)
 {
     StdoutCapture log;
+    QmlWarningGuard qmlWarnings;
     // Sign-in: the browser page, its callback to this copy, the profile and this Mac's registration.
     {
         auto app = launch();
@@ -148,10 +152,15 @@ TEST_F(AccountSession, SignsInThroughTheCallbackRestoresAtTheNextStartRefreshesO
         auto signIn = manager.login();
         ASSERT_TRUE(eventually([&] { return !opener->opened().isEmpty(); }));
         EXPECT_EQ(opener->opened().first().adjusted(QUrl::RemoveQuery), service.rootAddress());
+        // The waiting card covers the main window until the callback arrives.
+        auto* card = app->mainWindow()->findChild<QQuickItem*>(QStringLiteral("browserAuthWaitingCard"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->property("shown").toBool());
         ASSERT_TRUE(app->handleURL(callbackFor(opener->opened().first(), QStringLiteral("first-token"))));
 
         ASSERT_TRUE(eventually([&] { return manager.isAuthenticated() && manager.hasUserProfile() && !manager.isLoading(); }));
         EXPECT_EQ(manager.userName(), "Amal");
+        EXPECT_FALSE(card->property("shown").toBool());
         EXPECT_TRUE(eventually([&] { return service.count(Q::createDevice) == 1; }));
         EXPECT_EQ(TokenStorage::currentAccessToken(*keychain), "first-token");
         // The refresh token comes with a pairing, not with the browser sign-in: give this session one.
@@ -189,6 +198,7 @@ TEST_F(AccountSession, SignsInThroughTheCallbackRestoresAtTheNextStartRefreshesO
     EXPECT_EQ(app->roleState().role(), DeviceRole::personal);
     EXPECT_EQ(service.refreshRequests().size(), 1);
 
+    EXPECT_TRUE(qmlWarnings.warnings().isEmpty()) << qmlWarnings.warnings().join('\n').toStdString();
     // No token of the session and no email ever reached a log line.
     const QString written = log.finish();
     EXPECT_TRUE(written.contains("Logout successful"));
