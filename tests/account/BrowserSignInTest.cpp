@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 #include "support/QmlWarningGuard.h"
+#include "support/SignInPage.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -50,23 +51,6 @@ QCoro::Task<> record(QCoro::Task<QUrl> run, std::shared_ptr<Outcome> outcome)
         outcome->message = error.message();
     }
     outcome->done = true;
-}
-
-// The return address of the page a flow opened, as the service's page reads it from "returnUrl".
-QUrl returnAddressOf(const QUrl& opened)
-{
-    const auto items = SignInCallback::queryItems(opened);
-    return items ? QUrl(SignInCallback::firstValue(*items, QStringLiteral("returnUrl")).value_or(QString())) : QUrl();
-}
-
-// What the service's page sends the browser back to: the return address with the token added.
-QUrl callbackFor(const QUrl& opened, const QString& token)
-{
-    QUrl callback = returnAddressOf(opened);
-    QUrlQuery query(callback);
-    query.addQueryItem(QStringLiteral("token"), token);
-    callback.setQuery(query);
-    return callback;
 }
 
 QString stateOf(const QUrl& opened)

@@ -13,9 +13,9 @@
 #include "backend/VeskIdGraphQLQueries.h"
 
 #include "platform/UrlOpener.h"
+#include "support/Eventually.h"
 #include "support/StdoutCapture.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 
 #include <functional>
@@ -48,18 +48,6 @@ UserProfile profileNamed(const QString& name, QList<Device> devices = {})
 Device deviceRecord(const QString& id, const QString& uniqueDeviceId)
 {
     return Device{id, QStringLiteral("Mac"), uniqueDeviceId, VGDeviceType::mac, std::nullopt};
-}
-
-// Spins the event loop until `done` holds: the fake service answers from its own thread. False after 5 s.
-bool eventually(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(5s);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 class VeskIdSDKTest : public AccountRoadTest {

@@ -1,5 +1,4 @@
 #include "account/DeviceRoleState.h"
-#include "account/SignInCallback.h"
 #include "account/StorageKeys.h"
 #include "account/TokenStorage.h"
 #include "account/UserProfileCache.h"
@@ -11,23 +10,21 @@
 #include "platform/MemoryKeychain.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "support/SignInPage.h"
+#include "support/Eventually.h"
 #include "support/FakeAccountService.h"
 #include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
-using namespace std::chrono_literals;
 using Answer = FakeAccountService::Answer;
 namespace Q = VeskIdGraphQLQueries;
 
@@ -75,28 +72,6 @@ public:
 private:
     QByteArray m_previous;
 };
-
-bool eventually(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(5s);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// What the sign-in page sends the browser back to: its return address with the token added.
-QUrl callbackFor(const QUrl& opened, const QString& token)
-{
-    const auto items = SignInCallback::queryItems(opened);
-    QUrl callback(items ? SignInCallback::firstValue(*items, QStringLiteral("returnUrl")).value_or(QString()) : QString());
-    QUrlQuery query(callback);
-    query.addQueryItem(QStringLiteral("token"), token);
-    callback.setQuery(query);
-    return callback;
-}
 
 class AccountSession : public ::testing::Test {
 protected:

@@ -1,31 +1,19 @@
 #include "account/BrowserSignIn.h"
-#include "account/SignInCallback.h"
 #include "app/VeskRuzavMacApp.h"
 
 #include "platform/SingleInstance.h"
 #include "platform/UrlOpener.h"
+#include "support/SignInPage.h"
 #include "support/TestPlatform.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include <future>
 
 namespace {
-
-// What the sign-in page sends the browser back to: its return address with the token added.
-QUrl callbackFor(const QUrl& opened, const QString& token)
-{
-    const auto items = SignInCallback::queryItems(opened);
-    QUrl callback(items ? SignInCallback::firstValue(*items, QStringLiteral("returnUrl")).value_or(QString()) : QString());
-    QUrlQuery query(callback);
-    query.addQueryItem(QStringLiteral("token"), token);
-    callback.setQuery(query);
-    return callback;
-}
 
 TEST(UrlRouting, ASecondLaunchHandsTheSignInCallbackToTheWaitingFlow)
 {

@@ -28,6 +28,7 @@
 #include "session/DataWiper.h"
 #include "session/VeskIdManager.h"
 
+#include "support/Eventually.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeAccountServiceTasks.h"
 #include "support/TestPlatform.h"
@@ -164,19 +165,6 @@ protected:
     {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
-    }
-
-    // Spins the event loop until `done` holds (the fake service answers from its own thread). False after
-    // 5 s.
-    bool eventually(const std::function<bool()>& done)
-    {
-        const QDeadlineTimer deadline(std::chrono::seconds(5));
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     // The account service's answer to GetMe: `profile` as the service sends it, listing this Mac.
