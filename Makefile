@@ -5,11 +5,12 @@
 #   make bench      build and run the benchmarks
 #   make trial      start the application on the trial-run script scripts/trial-run.txt
 #   make trial-safe-internet   the same with scripts/trial-safe-internet.txt (Safe Internet's modes)
+#   make trial-account         the same with scripts/trial-account.txt (sign-in, restore, refresh, sign-out)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account test test-asan bench clean
 
 all: build
 
@@ -36,6 +37,9 @@ trial: build
 
 trial-safe-internet: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-safe-internet.txt
+
+trial-account: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-account.txt
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

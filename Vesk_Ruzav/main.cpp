@@ -14,6 +14,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -79,10 +80,11 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "Vesk Redav: trial run in %s\n", qPrintable(rootFolder));
 
-    VeskRuzavMacApp root(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
+    // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
+    auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
     // Made before the services: it may set up what they read when they are built.
     TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
-    if (!root.start())
+    if (!root->start())
         return 1;
     QObject::connect(&run, &TrialRun::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&run, &TrialRun::start, Qt::QueuedConnection);

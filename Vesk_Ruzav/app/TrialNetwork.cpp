@@ -9,7 +9,6 @@
 #include <QHostAddress>
 #include <QMutex>
 #include <QStringList>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <QtEndian>
@@ -18,8 +17,6 @@
 
 namespace {
 
-// A request head larger than this is not one of the probes': the connection is dropped.
-constexpr qsizetype maxRequestHead = 8 * 1024;
 // The trial's system resolver gives a server this long to answer.
 constexpr int lookupTimeoutMs = 3000;
 
@@ -28,18 +25,6 @@ QString normalizedName(QString name)
     while (name.endsWith(QLatin1Char('.')))
         name.chop(1);
     return name.toLower();
-}
-
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    default: return "Error";
-    }
 }
 
 } // namespace
@@ -111,22 +96,25 @@ bool TrialNetwork::start()
 {
     if (m_resolver)
         return true;
-    const std::pair<QTcpServer**, Role> servers[] = {
+    const std::pair<TrialHttpServer**, Role> servers[] = {
         {&m_resolver, Role::resolver}, {&m_fallback, Role::fallback}, {&m_captiveCheck, Role::captiveCheck}};
     for (const auto& [server, role] : servers) {
-        *server = new QTcpServer(this);
-        if (!(*server)->listen(QHostAddress(QHostAddress::LocalHost), 0))
+        *server = new TrialHttpServer(
+            [this, role](const TrialHttpServer::Request& request) { return serve(role, request.method, request.target); },
+            this);
+        // A resolver that is down drops the connection at once (behind a portal it is not reached).
+        (*server)->setRefusing([this, role] {
+            return !m_portal && ((role == Role::resolver && !m_resolverUp) || (role == Role::fallback && !m_fallbackUp));
+        });
+        if (!(*server)->start())
             return false;
-        accept(*server, role);
     }
     return true;
 }
 
-QUrl TrialNetwork::url(const QTcpServer* server, const QString& path) const
+QUrl TrialNetwork::url(const TrialHttpServer* server, const QString& path)
 {
-    if (!server || !server->isListening())
-        return {};
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->serverPort()).arg(path));
+    return server ? server->url(path) : QUrl();
 }
 
 QUrl TrialNetwork::resolverURL() const { return url(m_resolver, QStringLiteral("/dns-query")); }
@@ -169,52 +157,6 @@ void TrialNetwork::followConfiguration(platform::SimulatedDnsSettingsManager& ma
 }
 
 std::shared_ptr<platform::NameLookup> TrialNetwork::nameLookup() const { return m_lookup; }
-
-void TrialNetwork::accept(QTcpServer* server, Role role)
-{
-    connect(server, &QTcpServer::newConnection, this, [this, server, role] {
-        while (QTcpSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            // A resolver that is down drops the connection at once (behind a portal it is not reached).
-            const bool down = !m_portal
-                && ((role == Role::resolver && !m_resolverUp) || (role == Role::fallback && !m_fallbackUp));
-            if (down) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            auto received = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket, role, received] {
-                received->append(socket->readAll());
-                const qsizetype headEnd = received->indexOf("\r\n\r\n");
-                if (headEnd < 0) {
-                    if (received->size() > maxRequestHead)
-                        socket->abort();
-                    return;
-                }
-                const QByteArray head = received->left(headEnd);
-                // One request per connection: whatever follows is not read.
-                disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-                answer(socket, role, head);
-            });
-        }
-    });
-}
-
-void TrialNetwork::answer(QTcpSocket* socket, Role role, const QByteArray& head)
-{
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const Served served = requestLine.size() == 3 ? serve(role, requestLine[0], requestLine[1])
-                                                  : Served{400, "bad request", "text/plain", {}};
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(served.status) + ' ' + reasonPhrase(served.status) + "\r\n";
-    out += "Content-Type: " + served.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(served.body.size()) + "\r\n";
-    if (!served.location.isEmpty())
-        out += "Location: " + served.location + "\r\n";
-    out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n" + served.body;
-    socket->write(out);
-    socket->disconnectFromHost();
-}
 
 TrialNetwork::Served TrialNetwork::serve(Role role, const QByteArray& method, const QByteArray& target) const
 {

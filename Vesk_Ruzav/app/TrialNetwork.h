@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrialHttpServer.h"
 #include "platform/NameLookup.h"
 #include "platform/NotificationCenter.h"
 
@@ -11,9 +12,6 @@
 
 #include <memory>
 #include <optional>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace platform {
 class Defaults;
@@ -80,21 +78,14 @@ public:
 
 private:
     enum class Role { resolver, fallback, captiveCheck };
-    struct Served {
-        int status = 200;
-        QByteArray body;
-        QByteArray contentType = "text/plain";
-        QByteArray location;
-    };
+    using Served = TrialHttpServer::Response;
 
-    void accept(QTcpServer* server, Role role);
-    void answer(QTcpSocket* socket, Role role, const QByteArray& head);
     Served serve(Role role, const QByteArray& method, const QByteArray& target) const;
-    QUrl url(const QTcpServer* server, const QString& path) const;
+    static QUrl url(const TrialHttpServer* server, const QString& path);
 
-    QTcpServer* m_resolver = nullptr;
-    QTcpServer* m_fallback = nullptr;
-    QTcpServer* m_captiveCheck = nullptr;
+    TrialHttpServer* m_resolver = nullptr;
+    TrialHttpServer* m_fallback = nullptr;
+    TrialHttpServer* m_captiveCheck = nullptr;
     bool m_resolverUp = true;
     bool m_fallbackUp = true;
     bool m_portal = false;

@@ -2,7 +2,11 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/TokenStorage.h"
+#include "account/StorageKeys.h"
+#include "account/BrowserSignIn.h"
+#include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
+#include "backend/AccountServiceAddress.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/DeviceRole.h"
 #include "blocking/BlockingServices.h"
@@ -12,12 +16,18 @@
 #include "safe-internet/ResolverStore.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetStatus.h"
+#include "session/VeskIdManager.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
 #include "platform/Console.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
+#include <QCoro/QCoroNetworkReply>
 #include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 
 #include <algorithm>
@@ -43,7 +53,10 @@ const QHash<QString, Arity>& commands()
         {QStringLiteral("network-change"), {0, 0}}, {QStringLiteral("end"), {0, 0}},
         {QStringLiteral("safe-internet-servers"), {0, 0}}, {QStringLiteral("safe-internet"), {1, 1}},
         {QStringLiteral("resolver"), {1, 1}},    {QStringLiteral("fallback"), {1, 1}},
-        {QStringLiteral("portal"), {1, 1}},
+        {QStringLiteral("portal"), {1, 1}},      {QStringLiteral("restart"), {0, 0}},
+        {QStringLiteral("account-sign-in"), {0, 0}}, {QStringLiteral("account-grant-refresh-token"), {0, 0}},
+        {QStringLiteral("account-expire"), {0, 0}}, {QStringLiteral("account-refresh-profile"), {0, 0}},
+        {QStringLiteral("account-sign-out"), {0, 0}},
     };
     return table;
 }
@@ -80,6 +93,15 @@ bool usesSafeInternetServers(const QList<TrialRun::Step>& steps)
     return std::any_of(steps.cbegin(), steps.cend(),
                        [](const TrialRun::Step& step) { return step.command == QLatin1String("safe-internet-servers"); });
 }
+
+bool usesAccountService(const QList<TrialRun::Step>& steps)
+{
+    return std::any_of(steps.cbegin(), steps.cend(),
+                       [](const TrialRun::Step& step) { return step.command.startsWith(QLatin1String("account-")); });
+}
+
+// The browser gives the sign-in page this long to answer.
+constexpr int signInPageTimeoutMs = 10000;
 
 QString modeLine(SafeInternetMode mode)
 {
@@ -134,7 +156,7 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
 
 TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     : QObject(parent)
-    , m_app(app)
+    , m_app(&app)
     , m_steps(std::move(steps))
 {
     auto& platform = app.platform();
@@ -158,9 +180,36 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
             m_network.reset();
         }
     }
+
+    // The account clients read the service's address when they are built.
+    if (usesAccountService(m_steps)) {
+        m_account = std::make_unique<TrialAccountService>();
+        if (m_account->start()) {
+            m_previousAccountAddress = qgetenv(AccountServiceAddress::environmentVariable);
+            qputenv(AccountServiceAddress::environmentVariable, m_account->rootAddress().toString().toUtf8());
+            platform::consoleLine(QStringLiteral("trial: account service %1").arg(m_account->rootAddress().toString()));
+        } else {
+            platform::consoleLine(QStringLiteral("trial: the local account service could not start"));
+            m_account.reset();
+        }
+    }
 }
 
-TrialRun::~TrialRun() = default;
+TrialRun::TrialRun(std::unique_ptr<VeskRuzavMacApp>& app, QList<Step> steps, QObject* parent)
+    : TrialRun(*app, std::move(steps), parent)
+{
+    m_owner = &app;
+}
+
+TrialRun::~TrialRun()
+{
+    if (m_previousAccountAddress) {
+        if (m_previousAccountAddress->isEmpty())
+            qunsetenv(AccountServiceAddress::environmentVariable);
+        else
+            qputenv(AccountServiceAddress::environmentVariable, *m_previousAccountAddress);
+    }
+}
 
 void TrialRun::start()
 {
@@ -170,8 +219,8 @@ void TrialRun::start()
 
 void TrialRun::watchSafeInternet()
 {
-    auto& dnsSettings = m_app.platform().dnsSettingsManager();
-    const SafeInternetMonitor& monitor = m_app.safeInternetMonitor();
+    auto& dnsSettings = m_app->platform().dnsSettingsManager();
+    const SafeInternetMonitor& monitor = m_app->safeInternetMonitor();
     connect(&monitor, &SafeInternetMonitor::tickFinished, this, [this, &dnsSettings, &monitor] {
         const auto& stored = dnsSettings.stored();
         if (!stored || !stored->enabled) {
@@ -183,7 +232,7 @@ void TrialRun::watchSafeInternet()
         m_shownMode = monitor.machine().mode;
         platform::consoleLine(modeLine(*m_shownMode));
     });
-    const SafeInternetStatus& status = m_app.safeInternetStatus();
+    const SafeInternetStatus& status = m_app->safeInternetStatus();
     connect(&status, &SafeInternetStatus::stateChanged, this, [&status] {
         platform::consoleLine(QStringLiteral("Safe Internet status: %1").arg(stateText(status.state())));
     });
@@ -197,18 +246,31 @@ void TrialRun::runSteps()
         if (step.command == QLatin1String("wait")) {
             platform::consoleLine(QStringLiteral("trial: line %1: wait %2 s").arg(step.line).arg(step.arguments[0]));
             const auto delay = std::chrono::milliseconds(qRound64(step.arguments[0].toDouble() * 1000));
-            m_wait = m_app.platform().clock().singleShot(delay, [this] { runSteps(); });
+            m_wait = m_app->platform().clock().singleShot(delay, [this] { runSteps(); });
             return;
         }
         run(step);
+        if (m_busy)
+            return;
     }
     emit finished();
+}
+
+void TrialRun::stepDone()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_busy = false;
+            runSteps();
+        },
+        Qt::QueuedConnection);
 }
 
 qint64 TrialRun::latestInstance(const QString& bundleID) const
 {
     qint64 pid = 0;
-    for (const auto& app : m_app.platform().workspace().runningApplications())
+    for (const auto& app : m_app->platform().workspace().runningApplications())
         if (app.bundleIdentifier == bundleID)
             pid = app.processIdentifier;
     return pid;
@@ -218,7 +280,7 @@ void TrialRun::run(const Step& step)
 {
     platform::consoleLine(
         QStringLiteral("trial: line %1: %2 %3").arg(step.line).arg(step.command, step.arguments.join(QLatin1Char(' '))));
-    auto& platform = m_app.platform();
+    auto& platform = m_app->platform();
     auto& workspace = platform.workspace();
     const QString& command = step.command;
     const QStringList& args = step.arguments;
@@ -226,12 +288,12 @@ void TrialRun::run(const Step& step)
     if (command == QLatin1String("sign-in")) {
         // The trial's keychain is in memory: this token never leaves the run.
         TokenStorage(platform.keychain()).storeAccessToken(QStringLiteral("trial-run"));
-        m_app.blocking().blockListManager.refreshBlockingActive();
+        m_app->blocking().blockListManager.refreshBlockingActive();
     } else if (command == QLatin1String("role")) {
-        m_app.roleState().setRole(*deviceRoleFromRawValue(args[0]));
+        m_app->roleState().setRole(*deviceRoleFromRawValue(args[0]));
     } else if (command == QLatin1String("permission")) {
         platform.accessibility().setTrusted(args[0] == QLatin1String("on"));
-        m_app.accessibilityPermission().recheck();
+        m_app->accessibilityPermission().recheck();
     } else if (command == QLatin1String("launch")) {
         const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];
         workspace.launch({args[0], name, false});
@@ -254,8 +316,8 @@ void TrialRun::run(const Step& step)
         const QStringList apps = args.mid(1);
         session.targets.apps = QSet<QString>(apps.cbegin(), apps.cend());
         ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
-                            m_app.blocking().childBlocker);
-        m_app.sessionControl().startSession(session, store);
+                            m_app->blocking().childBlocker);
+        m_app->sessionControl().startSession(session, store);
     } else if (command == QLatin1String("lock")) {
         platform.distributedCenter().post(platform::distributed_notification::screenIsLocked);
     } else if (command == QLatin1String("unlock")) {
@@ -281,14 +343,151 @@ void TrialRun::run(const Step& step)
         } else {
             m_network->setPortal(args[0] == QLatin1String("on"));
         }
+    } else if (command == QLatin1String("restart")) {
+        restartApplication(step.line);
+    } else if (command.startsWith(QLatin1String("account-"))) {
+        if (!m_account) {
+            platform::consoleLine(QStringLiteral("trial: line %1: the local account service is not running").arg(step.line));
+        } else if (command == QLatin1String("account-sign-in")) {
+            m_busy = true;
+            signInToAccount(step.line);
+        } else if (command == QLatin1String("account-grant-refresh-token")) {
+            // The trial's keychain is in memory: this token never leaves the run.
+            if (!TokenStorage(platform.keychain()).write(StorageKeys::refreshToken, m_account->grantRefreshToken()))
+                platform::consoleLine(QStringLiteral("trial: line %1: the refresh token was not stored").arg(step.line));
+        } else if (command == QLatin1String("account-expire")) {
+            m_account->expireAccessToken();
+        } else if (command == QLatin1String("account-refresh-profile")) {
+            m_busy = true;
+            refreshAccountProfile();
+        } else if (command == QLatin1String("account-sign-out")) {
+            m_busy = true;
+            signOutOfAccount();
+        }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
     }
 }
 
+void TrialRun::restartApplication(int line)
+{
+    if (!m_owner) {
+        platform::consoleLine(QStringLiteral("trial: line %1: this run cannot start the application again").arg(line));
+        return;
+    }
+    std::unique_ptr<platform::Platform> platform = VeskRuzavMacApp::shutDown(std::move(*m_owner));
+    *m_owner = std::make_unique<VeskRuzavMacApp>(std::move(platform));
+    m_app = m_owner->get();
+    if (m_network)
+        m_app->setNameLookup(m_network->nameLookup());
+    if (!m_app->start()) {
+        platform::consoleLine(QStringLiteral("trial: line %1: the application could not start again").arg(line));
+        m_next = m_steps.size();
+        emit endRequested();
+        return;
+    }
+    watchSafeInternet();
+    const VeskIdManager& manager = m_app->accountManager();
+    platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())
+                                                    : QStringLiteral("Account: signed out"));
+}
+
+QCoro::Task<> TrialRun::signInToAccount(int line)
+{
+    QPointer<TrialRun> self(this);
+    VeskIdManager& manager = m_app->accountManager();
+    auto* opener = dynamic_cast<platform::RecordingUrlOpener*>(&m_app->platform().urlOpener());
+    const qsizetype opened = opener ? opener->opened().size() : 0;
+    manager.setIsLoading(true);
+    QCoro::Task<void> signIn = manager.startLogin();
+
+    QString problem;
+    if (!opener || opener->opened().size() == opened) {
+        problem = QStringLiteral("no sign-in page was opened");
+    } else {
+        const std::optional<QUrl> callback = co_await visitSignInPage(opener->opened().last());
+        if (!self)
+            co_return;
+        if (!callback)
+            problem = QStringLiteral("the sign-in page did not send the browser back");
+        else if (!m_app->handleURL(*callback))
+            problem = QStringLiteral("the application did not take the sign-in callback");
+    }
+    if (!problem.isEmpty()) {
+        platform::consoleLine(QStringLiteral("trial: line %1: %2").arg(line).arg(problem));
+        // Nobody will come back from the browser: the user cancels the waiting card.
+        if (BrowserAuthFlow* flow = BrowserAuthFlow::shared())
+            flow->cancelBrowserFlows();
+    }
+    co_await signIn;
+    if (!self)
+        co_return;
+    const VeskIdManager& signedIn = m_app->accountManager();
+    platform::consoleLine(signedIn.isAuthenticated() && signedIn.hasUserProfile()
+                              ? QStringLiteral("Account: signed in as %1").arg(signedIn.userName())
+                              : QStringLiteral("Account: the sign-in failed"));
+    stepDone();
+}
+
+QCoro::Task<std::optional<QUrl>> TrialRun::visitSignInPage(QUrl page)
+{
+    if (!m_browser)
+        m_browser = new QNetworkAccessManager(this);
+    QNetworkRequest request(page);
+    // The redirect leads back into the application, not to another page.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(signInPageTimeoutMs);
+    QNetworkReply* reply = m_browser->get(request);
+    co_await reply;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+    if (status / 100 != 3 || !location.isValid() || location.isRelative())
+        co_return std::nullopt;
+    co_return location;
+}
+
+QCoro::Task<> TrialRun::refreshAccountProfile()
+{
+    QPointer<TrialRun> self(this);
+    VeskIdManager& manager = m_app->accountManager();
+    bool refreshed = true;
+    try {
+        co_await manager.refreshProfile();
+    } catch (...) {
+        // The failure's text may quote the service; the person watching learns only the outcome.
+        refreshed = false;
+    }
+    if (!self)
+        co_return;
+    const VeskIdManager& current = m_app->accountManager();
+    const QString answered = QStringLiteral("refresh requests answered so far: %1").arg(m_account->refreshesAnswered());
+    if (refreshed)
+        platform::consoleLine(QStringLiteral("Account: profile refreshed for %1; %2").arg(current.userName(), answered));
+    else
+        platform::consoleLine(QStringLiteral("Account: the profile could not be refreshed (%1); %2")
+                                  .arg(current.isAuthenticated() ? QStringLiteral("still signed in")
+                                                                 : QStringLiteral("signed out"),
+                                       answered));
+    stepDone();
+}
+
+QCoro::Task<> TrialRun::signOutOfAccount()
+{
+    QPointer<TrialRun> self(this);
+    VeskIdManager& manager = m_app->accountManager();
+    manager.setIsLoading(true);
+    co_await manager.logout();
+    if (!self)
+        co_return;
+    platform::consoleLine(m_app->accountManager().isAuthenticated() ? QStringLiteral("Account: still signed in")
+                                                                    : QStringLiteral("Account: signed out"));
+    stepDone();
+}
+
 void TrialRun::addOwnResolver()
 {
-    auto& platform = m_app.platform();
+    auto& platform = m_app->platform();
     platform::consoleLine(QStringLiteral("trial: resolver %1, fallback %2, captive-portal check %3")
                               .arg(m_network->resolverURL().toString(), m_network->fallbackIPv4URL().toString(),
                                    m_network->captiveCheckURL().toString()));
@@ -307,7 +506,7 @@ void TrialRun::addOwnResolver()
 QCoro::Task<> TrialRun::turnOnSafeInternet(int line)
 {
     QPointer<TrialRun> self(this);
-    auto& platform = m_app.platform();
+    auto& platform = m_app->platform();
     const std::optional<Resolver> resolver = ResolverStore(platform.standardDefaults(), platform.clock()).selectedResolver();
     const auto rules = resolver ? resolver->neOnDemandRules() : std::nullopt;
     if (!resolver || resolver->level == ProtectionLevel::none || !rules) {

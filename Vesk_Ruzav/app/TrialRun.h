@@ -13,8 +13,11 @@
 #include <optional>
 #include <variant>
 
+class TrialAccountService;
 class TrialNetwork;
 class VeskRuzavMacApp;
+class QNetworkAccessManager;
+class QUrl;
 
 namespace platform {
 class Timer;
@@ -42,10 +45,23 @@ class Timer;
 //   resolver up|down                  the user's resolver answers, or drops every connection
 //   fallback up|down                  the same for the fallback resolver
 //   portal on|off                     a captive portal intercepts every request, or is gone
+//   account-sign-in                   the browser sign-in against the local account service (see
+//                                     TrialAccountService): the run plays the browser, opens the page the
+//                                     application asked for and hands its redirect back to the application
+//   account-grant-refresh-token       the session gets a refresh token the service knows, as a child
+//                                     pairing would give it (a browser sign-in gives only an access token)
+//   account-expire                    the service refuses the current access token from now on
+//   account-refresh-profile           a screen downloads the profile again (an expired token is refreshed
+//                                     on the way); prints how many refresh requests the service answered
+//   account-sign-out                  the user signs out
+//   restart                           the application quits and starts again over the same Keychain and
+//                                     folders; prints whether the account session was restored
 //   end                               quit this application
 //
-// A script with safe-internet-servers needs the run to be made before the application starts: the servers
-// are set up then, so that the Safe Internet monitor is built with their addresses.
+// The account commands each hold the script until their outcome is printed.
+//
+// A script with safe-internet-servers or account commands needs the run to be made before the application
+// starts: the local servers are set up then, so that the services are built with their addresses.
 class TrialRun : public QObject {
     Q_OBJECT
 public:
@@ -64,13 +80,17 @@ public:
     // The steps of a script, or the first line that cannot be run.
     static std::variant<QList<Step>, ParseError> parse(const QString& script);
 
-    // Made before `app` starts when the script uses the local Safe Internet servers.
+    // Made before `app` starts when the script uses the local servers.
     TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent = nullptr);
+    // The same, and "restart" replaces `app` with a new application over the same platform.
+    TrialRun(std::unique_ptr<VeskRuzavMacApp>& app, QList<Step> steps, QObject* parent = nullptr);
     ~TrialRun() override;
 
     // Runs the steps in order; the first runs at once. The application has started.
     void start();
-    bool isFinished() const { return m_next >= m_steps.size() && !m_wait; }
+    bool isFinished() const { return m_next >= m_steps.size() && !m_wait && !m_busy; }
+    // A "wait" holds the script until the platform clock reaches its end.
+    bool isWaiting() const { return m_wait != nullptr; }
 
 signals:
     // After the last step.
@@ -81,20 +101,37 @@ signals:
 private:
     void runSteps();
     void run(const Step& step);
+    // An account step has printed its outcome: the script goes on, on a later turn of the event loop.
+    void stepDone();
+    void restartApplication(int line);
+    QCoro::Task<> signInToAccount(int line);
+    // The browser's visit of the sign-in page: where the page sends it back to, without following.
+    QCoro::Task<std::optional<QUrl>> visitSignInPage(QUrl page);
+    QCoro::Task<> refreshAccountProfile();
+    QCoro::Task<> signOutOfAccount();
     qint64 latestInstance(const QString& bundleID) const;
     void addOwnResolver();
     QCoro::Task<> turnOnSafeInternet(int line);
     void watchSafeInternet();
 
-    VeskRuzavMacApp& m_app;
+    VeskRuzavMacApp* m_app;
+    // The owner of the application, when the run may replace it.
+    std::unique_ptr<VeskRuzavMacApp>* m_owner = nullptr;
     QList<Step> m_steps;
     qsizetype m_next = 0;
     std::unique_ptr<platform::Timer> m_wait;
+    // An account step runs.
+    bool m_busy = false;
     int m_sessions = 0;
     // Tells the person watching when an application ends.
     platform::ObserverToken m_terminations;
     // The local Safe Internet servers, when the script uses them and they could start.
     std::unique_ptr<TrialNetwork> m_network;
+    // The local account service, when the script uses it and it could start; the account service address
+    // the environment had before.
+    std::unique_ptr<TrialAccountService> m_account;
+    std::optional<QByteArray> m_previousAccountAddress;
+    QNetworkAccessManager* m_browser = nullptr;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

@@ -142,6 +142,18 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_parentUnlock.reset();
 }
 
+std::unique_ptr<platform::Platform> VeskRuzavMacApp::shutDown(std::unique_ptr<VeskRuzavMacApp> app)
+{
+    if (!app)
+        return nullptr;
+    // The platform outlives the services that refer to it: it leaves the app only to be handed back.
+    std::unique_ptr<platform::Platform> platform(app->m_platform.release());
+    app.reset();
+    if (platform)
+        platform->singleInstance().close();
+    return platform;
+}
+
 void VeskRuzavMacApp::buildServices()
 {
     auto& platform = *m_platform;

@@ -54,6 +54,9 @@ public:
 
     explicit VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, QObject* parent = nullptr);
     ~VeskRuzavMacApp() override;
+    // Tears `app` down as its destructor does (the scene, then the services) and hands back the platform
+    // it ran on, so that a new composition root can start over the same Keychain and folders.
+    static std::unique_ptr<platform::Platform> shutDown(std::unique_ptr<VeskRuzavMacApp> app);
 
     // Builds the services, the scene and starts enforcement; false when the main window could not be
     // created.

@@ -1,6 +1,8 @@
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
+#include "backend/AccountServiceAddress.h"
 #include "blocking/BlockerEngine.h"
+#include "session/VeskIdManager.h"
 
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetStatus.h"
@@ -8,6 +10,7 @@
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +54,9 @@ TEST(TrialRun, ParsingKeepsCommandsAndNamesTheFirstBadLine)
         {"fallback on", 1, "fallback is 'up' or 'down', not 'on'"},
         {"portal", 1, "wrong number of arguments for 'portal'"},
         {"portal up", 1, "portal is 'on' or 'off', not 'up'"},
+        {"restart now", 1, "wrong number of arguments for 'restart'"},
+        {"account-sign-in amal", 1, "wrong number of arguments for 'account-sign-in'"},
+        {"account-expire\naccount-log-in", 2, "unknown command 'account-log-in'"},
     };
     for (const auto& c : cases) {
         const auto result = TrialRun::parse(c.script);
@@ -139,6 +145,54 @@ TEST(TrialRun, SafeInternetScriptShowsEachModeInTurn)
     EXPECT_EQ(app.safeInternetStatus().state(), SafeInternetStatus::State::on) << output.toStdString();
     EXPECT_TRUE(output.contains("Safe Internet status: paused")) << output.toStdString();
     EXPECT_FALSE(monitor.isPaused());
+}
+
+// The account trial script against its local account service: signed in through the browser's redirect,
+// restored at the next start, refreshed once after the token expired, signed out; no token is printed.
+TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-account.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
+
+    const QByteArray addressBefore = qgetenv(AccountServiceAddress::environmentVariable);
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    auto app = std::make_unique<VeskRuzavMacApp>(makeTestPlatform(root.path(), &clock));
+    StdoutCapture capture;
+    {
+        // Made first: the account clients are built with the local service's address.
+        TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+        ASSERT_TRUE(app->start());
+        QSignalSpy ended(&run, &TrialRun::endRequested);
+        run.start();
+        // The service answers from this event loop; the clock moves only while the script waits.
+        const QDeadlineTimer deadline(20s);
+        while (!run.isFinished() && !deadline.hasExpired()) {
+            if (run.isWaiting())
+                clock->advance(500ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        const QString output = capture.finish();
+        ASSERT_TRUE(run.isFinished()) << output.toStdString();
+        EXPECT_EQ(ended.count(), 1);
+
+        QStringList account;
+        for (const QString& line : output.split('\n'))
+            if (line.startsWith("Account: "))
+                account << line;
+        EXPECT_EQ(account, (QStringList{"Account: signed in as Trial User", "Account: restored as Trial User",
+                                        "Account: profile refreshed for Trial User; refresh requests answered so far: 1",
+                                        "Account: signed out"}))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("trial-access-")) << output.toStdString();
+        EXPECT_FALSE(output.contains("trial-refresh-")) << output.toStdString();
+        // The run restarted the application: the one it owns now is signed out.
+        EXPECT_FALSE(app->accountManager().isAuthenticated());
+    }
+    // The address was the run's own.
+    EXPECT_EQ(qgetenv(AccountServiceAddress::environmentVariable), addressBefore);
 }
 
 } // namespace
