@@ -103,6 +103,8 @@ static void GraphQLGetMeThroughTheRoad(benchmark::State& state)
 {
     Road road;
     QuietStdout quiet;
+    // Both sides start timing on an open connection (and here, an existing device identifier).
+    QCoro::waitFor(getMeThroughTheRoad(road.client.get()));
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(getMeThroughTheRoad(road.client.get())));
 }
@@ -119,6 +121,7 @@ static void GraphQLGetMeBarePost(benchmark::State& state)
     request.setRawHeader("Authorization", "Bearer access-token");
     const QByteArray body =
         QJsonDocument(QJsonObject{{"query", VeskIdGraphQLQueries::getMe}}).toJson(QJsonDocument::Compact);
+    QCoro::waitFor(barePost(&network, request, body));
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(barePost(&network, request, body)));
 }

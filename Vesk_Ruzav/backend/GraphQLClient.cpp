@@ -160,20 +160,9 @@ QCoro::Task<void> GraphQLClient::performDecoded(QString query, std::optional<QJs
     const std::optional<QString> bearer = parentToken ? parentToken : accountToken;
     const QString deviceId = m_context.deviceId();
 
-    QNetworkRequest request(m_endpoint);
-    request.setRawHeader("Content-Type", "application/json");
-    if (isSafeHeaderValue(deviceId))
-        request.setRawHeader("X-Device-Id", deviceId.toUtf8());
-    request.setRawHeader("app-name", productId);
-    if (bearer && isSafeHeaderValue(*bearer))
-        request.setRawHeader("Authorization", "Bearer " + bearer->toUtf8());
-
-    QJsonObject object{{QStringLiteral("query"), query}};
-    if (variables)
-        object.insert(QStringLiteral("variables"), *variables);
-    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-
-    QNetworkReply* reply = m_network->post(request, body);
+    // A parent's unlock token is not kept past its own request.
+    QNetworkReply* reply = m_network->post(parentToken ? buildRequest(deviceId, bearer) : requestFor(deviceId, bearer),
+                                           bodyFor(query, variables));
     ReplyRelease release{reply};
     auto timedOut = std::make_shared<bool>(false);
     const std::unique_ptr<platform::Timer> deadline =
@@ -198,6 +187,52 @@ QCoro::Task<void> GraphQLClient::performDecoded(QString query, std::optional<QJs
         throw URLError::fromReply(error, reply->errorString());
     const std::optional<int> httpStatus = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
     judgeAnswer(query, httpStatus, reply->readAll(), decode);
+}
+
+const QNetworkRequest& GraphQLClient::requestFor(const QString& deviceId, const std::optional<QString>& bearer)
+{
+    if (!m_prepared || m_prepared->deviceId != deviceId || m_prepared->bearer != bearer)
+        m_prepared = PreparedRequest{deviceId, bearer, buildRequest(deviceId, bearer)};
+    return m_prepared->request;
+}
+
+QNetworkRequest GraphQLClient::buildRequest(const QString& deviceId, const std::optional<QString>& bearer) const
+{
+    QNetworkRequest request(m_endpoint);
+    // The manager's policy too, set here so that the manager need not copy the request to add it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Content-Type", "application/json");
+    if (isSafeHeaderValue(deviceId))
+        request.setRawHeader("X-Device-Id", deviceId.toUtf8());
+    request.setRawHeader("app-name", productId);
+    if (bearer && isSafeHeaderValue(*bearer))
+        request.setRawHeader("Authorization", "Bearer " + bearer->toUtf8());
+    return request;
+}
+
+QByteArray GraphQLClient::bodyFor(const QString& query, const std::optional<QJsonObject>& variables)
+{
+    // Far more than the application's documents: the bound only matters for a caller that builds texts.
+    constexpr qsizetype maxKeptQueries = 64;
+    auto kept = m_queryBodies.constFind(query);
+    if (kept == m_queryBodies.cend()) {
+        if (m_queryBodies.size() >= maxKeptQueries)
+            m_queryBodies.clear();
+        kept = m_queryBodies.insert(
+            query, QJsonDocument(QJsonObject{{QStringLiteral("query"), query}}).toJson(QJsonDocument::Compact));
+    }
+    if (!variables)
+        return *kept;
+
+    // The compact writer puts the members in key order, "query" before "variables", and writes a nested
+    // object exactly as it writes a document of its own: the kept text less its closing brace, then the
+    // variables member, gives the very bytes of serialising the whole object.
+    const QByteArray variablesText = QJsonDocument(*variables).toJson(QJsonDocument::Compact);
+    static constexpr QByteArrayView variablesKey(",\"variables\":");
+    QByteArray body;
+    body.reserve(kept->size() + variablesKey.size() + variablesText.size());
+    body.append(QByteArrayView(*kept).chopped(1)).append(variablesKey).append(variablesText).append('}');
+    return body;
 }
 
 void GraphQLClient::judgeAnswer(const QString& query, std::optional<int> httpStatus, const QByteArray& body,

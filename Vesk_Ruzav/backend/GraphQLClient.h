@@ -7,7 +7,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -102,6 +104,14 @@ private:
                                      std::optional<QString> parentToken, DataDecoder decode);
     void reportFailure(const std::exception_ptr& failure, const QString& query) const;
 
+    // The request of one attempt, its headers included. Between calls only the device identifier and the
+    // bearer may change, so requestFor keeps the last one built and rebuilds it only when one of them did.
+    const QNetworkRequest& requestFor(const QString& deviceId, const std::optional<QString>& bearer);
+    QNetworkRequest buildRequest(const QString& deviceId, const std::optional<QString>& bearer) const;
+    // The JSON text of {"query", "variables"}. The query member of each operation text is serialised once
+    // and kept: the application sends a small fixed set of documents, most of them many times.
+    QByteArray bodyFor(const QString& query, const std::optional<QJsonObject>& variables);
+
     template <typename T>
     static DataDecoder decoderInto(std::shared_ptr<std::optional<T>> slot)
     {
@@ -120,6 +130,15 @@ private:
     QNetworkAccessManager* m_network;
     std::function<void()> m_onAuthFailure;
     std::optional<QDateTime> m_lastAuthFailureTime;
+
+    struct PreparedRequest {
+        QString deviceId;
+        std::optional<QString> bearer;
+        QNetworkRequest request;
+    };
+    std::optional<PreparedRequest> m_prepared;
+    // Operation text -> its body without variables ({"query":"…"}).
+    QHash<QString, QByteArray> m_queryBodies;
 };
 
 template <typename T>

@@ -30,11 +30,35 @@ std::optional<LogLevel> logLevelFromRawValue(const QString& raw)
     return std::nullopt;
 }
 
+namespace {
+
+// "HH:mm:ss.zzz", written digit by digit: some lines go out on every request, and the pattern-driven
+// QDateTime::toString costs several times more for the same text.
+QString timeOfDayText(const QTime& time)
+{
+    char text[] = "00:00:00.000";
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, time.hour(), 2);
+    put(3, time.minute(), 2);
+    put(6, time.second(), 2);
+    put(9, time.msec(), 3);
+    return QString::fromLatin1(text, sizeof(text) - 1);
+}
+
+} // namespace
+
 QString Logger::format(const QString& timeOfDay, LogLevel level, const QString& tag, const QString& message,
                        const std::exception* error)
 {
-    QString line = QLatin1Char('[') + timeOfDay + QStringLiteral("] ") + logLevelRawValue(level) + QStringLiteral(" [")
-        + tag + QStringLiteral("] ") + message;
+    // One allocation rather than one per piece.
+    const QString levelText = logLevelRawValue(level);
+    QString line;
+    line.reserve(timeOfDay.size() + levelText.size() + tag.size() + message.size() + 6);
+    line.append(QLatin1Char('[')).append(timeOfDay).append(QLatin1String("] ")).append(levelText);
+    line.append(QLatin1String(" [")).append(tag).append(QLatin1String("] ")).append(message);
     if (error) {
         line += QStringLiteral("\n   └─ Error: ") + platform::describeError(*error);
         if (const auto* account = dynamic_cast<const VeskIdError*>(error)) {
@@ -49,6 +73,5 @@ void Logger::log(LogLevel level, const QString& message, const std::exception* e
 {
     if (!isEnabled)
         return;
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    platform::consoleLine(format(time, level, tag, message, error));
+    platform::consoleLine(format(timeOfDayText(QDateTime::currentDateTime().time()), level, tag, message, error));
 }

@@ -60,6 +60,11 @@ TEST(ParentGatedMutation, MatchesTheFourMutationsOnly)
     EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation RemoveRestriction {")));
     EXPECT_FALSE(isParentGatedMutation(QStringLiteral("mutation deleteDevice($id: ID!)")));
     EXPECT_FALSE(isParentGatedMutation(QStringLiteral("query AddRestriction")));
+    // A plain substring test: any occurrence counts, not only the first "mutation ".
+    EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation Other { a }\nmutation DeleteDevice {")));
+    EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation mutation DeleteDevices")));
+    EXPECT_FALSE(isParentGatedMutation(QStringLiteral("mutation  DeleteDevice")));
+    EXPECT_FALSE(isParentGatedMutation(QStringLiteral("mutation Delete")));
 }
 
 TEST(AccountResponses, GetMeMapsToAProfile)

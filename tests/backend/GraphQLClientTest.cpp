@@ -53,7 +53,8 @@ struct FakeContext final : GraphQLAccountContext {
             token = tokenAfterRefresh;
         co_return outcome;
     }
-    QString deviceId() override { return QStringLiteral("DEVICE-1"); }
+    QString device = QStringLiteral("DEVICE-1");
+    QString deviceId() override { return device; }
 };
 
 class GraphQLClientTest : public ::testing::Test {
@@ -120,6 +121,46 @@ TEST_F(GraphQLClientTest, PostsTheOperationWithItsHeaders)
     }
     EXPECT_EQ(client->endpoint(), service.rootAddress().resolved(QUrl("graphql")));
     EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(GraphQLClientTest, EveryCallSendsTheBytesOfItsOwnRequest)
+{
+    // The client keeps what repeats between calls; what it sends must still be exactly this call's: the
+    // body as the JSON writer gives it for {"query", "variables"}, the current device identifier and token.
+    const QString escaped = QStringLiteral("query Odd { odd(text: \"a\\\"b\", emoji: \"é😀\")\n}\t");
+    const QJsonObject nested{{"text", "quote \" back \\ line \n é"},
+                             {"list", QJsonArray{1, 2.5, "two", QJsonValue::Null, QJsonObject{{"z", true}, {"a", false}}}}};
+    const struct {
+        QString query;
+        std::optional<QJsonObject> variables;
+        QString device;
+        std::optional<QString> token;
+    } cases[] = {
+        {ping, std::nullopt, "DEVICE-1", QStringLiteral("tok-1")},
+        {escaped, nested, "DEVICE-1", QStringLiteral("tok-1")},
+        {ping, QJsonObject{}, "DEVICE-2", QStringLiteral("tok-1")},
+        {escaped, std::nullopt, "DEVICE-2", std::nullopt},
+        {ping, nested, "DEVICE-2", QStringLiteral("tok-2")},
+        {ping, std::nullopt, "DEVICE-1", QStringLiteral("tok-2")},
+    };
+    service.answer(ping, pong);
+    service.answer(escaped, pong);
+    for (const auto& c : cases) {
+        context.device = c.device;
+        context.token = c.token;
+        ASSERT_TRUE(run(c.query, c.variables).ok());
+
+        const FakeAccountService::Request request = service.graphQLRequests().last();
+        QJsonObject object{{"query", c.query}};
+        if (c.variables)
+            object.insert("variables", *c.variables);
+        EXPECT_EQ(request.body, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(request.header("X-Device-Id"), c.device.toUtf8());
+        EXPECT_EQ(request.headers.contains("authorization"), c.token.has_value());
+        if (c.token) {
+            EXPECT_EQ(request.header("Authorization"), "Bearer " + c.token->toUtf8());
+        }
+    }
 }
 
 TEST_F(GraphQLClientTest, JudgesEachAnswerInOrder)
