@@ -358,6 +358,13 @@ bool VeskRuzavMacApp::handleURL(const QUrl& url)
     return m_browserAuthFlow && m_browserAuthFlow->handleCallback(url);
 }
 
+void VeskRuzavMacApp::didReceiveRegistrationToken(const QString& token)
+{
+    m_platform->standardDefaults().set(QString::fromLatin1(VeskIdManager::fcmTokenKey), token);
+    if (m_accountManager)
+        m_accountManager->syncFCMToken(token, false);
+}
+
 void VeskRuzavMacApp::openMainWindow()
 {
     if (!m_mainWindow)

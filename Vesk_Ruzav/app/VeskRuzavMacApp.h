@@ -79,6 +79,10 @@ public:
     // An address in the application's own scheme (from the desktop or a second launch). False when no
     // part of the application takes it.
     bool handleURL(const QUrl& url);
+    // The push-message service handed this Mac a registration token: it is kept under "FCMToken" and
+    // given to the account service (once per process for the same token, and only while signed in). No
+    // push-message service runs on this platform yet; its client calls this when one does.
+    void didReceiveRegistrationToken(const QString& token);
 
 private:
     // The launch task: the stored session's profile, then the push-message token.

@@ -86,6 +86,11 @@ protected:
                                                         {"status", "ACTIVE"},
                                                         {"devices", QJsonArray{}},
                                                         {"metadata", QJsonArray{}}}}}));
+        service.answer(Q::updateFirebaseToken,
+                       Answer::data(QJsonObject{{"updateFirebaseToken", QJsonObject{{"id", "rec-1"},
+                                                                                    {"uniqueDeviceId", "this-mac"},
+                                                                                    {"deviceName", "Mac"},
+                                                                                    {"deviceType", "MAC"}}}}));
         service.answer(Q::createDevice,
                        Answer::data(QJsonObject{{"createDevice", QJsonObject{{"id", "rec-1"},
                                                                              {"uniqueDeviceId", "this-mac"},
@@ -162,6 +167,14 @@ TEST_F(AccountSession, SignsInThroughTheCallbackRestoresAtTheNextStartRefreshesO
     EXPECT_EQ(manager.authState().accessToken(), "second-token");
     EXPECT_EQ(TokenStorage::currentAccessToken(*keychain), "second-token");
     EXPECT_TRUE(manager.isAuthenticated());
+
+    // A new push-message token is kept and handed to the account service once.
+    app->didReceiveRegistrationToken(QStringLiteral("push-1"));
+    EXPECT_EQ(app->platform().standardDefaults().string("FCMToken"), "push-1");
+    ASSERT_TRUE(eventually([&] { return manager.lastSyncedFcmToken() == QStringLiteral("push-1"); }));
+    app->didReceiveRegistrationToken(QStringLiteral("push-1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.count(Q::updateFirebaseToken), 1);
 
     // Sign-out: the session and the cached profile go, the Mac stays personal and keeps running.
     manager.setIsLoading(true);
