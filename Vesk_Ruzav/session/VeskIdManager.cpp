@@ -242,11 +242,10 @@ void VeskIdManager::authStatusChanged(const AuthState& state)
         m_logger.log(LogLevel::info, QStringLiteral("✅ User authenticated"));
         break;
     case AuthState::Kind::error: {
-        QString description;
-        if (const auto& error = state.carriedError())
-            description = error->errorDescription();
-        if (description.isEmpty())
-            description = QStringLiteral("Unknown");
+        // An account error always describes itself (an empty message stays empty); only a state without
+        // an error reads "Unknown".
+        const auto& error = state.carriedError();
+        const QString description = error ? error->errorDescription() : QStringLiteral("Unknown");
         m_logger.log(LogLevel::error, scrubbed(QStringLiteral("Auth error: ") + description));
         break;
     }

@@ -179,6 +179,17 @@ TEST_F(SessionTest, ASecondRevocationIsIgnoredWhileTheSignOutRuns)
     EXPECT_EQ(terminations, 1);
 }
 
+TEST_F(SessionTest, ARevocationWhileAnAccountOperationRunsChangesNothing)
+{
+    start({DeviceRole::fleet, accessToken});
+    manager->setIsLoading(true);
+    manager->handleFleetDeviceRevoked();
+    drain();
+    EXPECT_EQ(roleState->role(), DeviceRole::fleet);
+    EXPECT_TRUE(launcher.launches().isEmpty());
+    EXPECT_EQ(terminations, 0);
+}
+
 TEST_F(SessionTest, TheEraseDeletesTheDeviceRecordOnlyWhenOneIsGiven)
 {
     service.answer(Q::deleteDevice, Answer::data(QJsonObject{{"deleteDevice", true}}));

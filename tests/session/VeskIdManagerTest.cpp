@@ -128,13 +128,14 @@ TEST_F(SessionTest, EachAccountStateIsLoggedWithoutSecrets)
     start({DeviceRole::personal, accessToken, std::nullopt, profileOf("u1", "Ana", email)});
     const struct {
         AuthState state;
-        const char* line;
+        std::string line;
     } cases[] = {
         {AuthState::authenticated(accessToken), "[VeskIdManager] ✅ User authenticated"},
         {AuthState::unauthenticated(), "[VeskIdManager] User not authenticated"},
         {AuthState::authenticating(), "[VeskIdManager] Authenticating..."},
         {AuthState::error(VeskIdError::of(VeskIdError::Kind::forbidden)), "[VeskIdManager] Auth error: Access denied"},
-        {AuthState::error(VeskIdError::networkError({})), "[VeskIdManager] Auth error: Unknown"},
+        {AuthState::error(VeskIdError::networkError({})),
+         "[VeskIdManager] Auth error: " + VeskIdError::networkError({}).errorDescription().toStdString()},
         {AuthState::error(VeskIdError::authenticationFailed(QStringLiteral("token ") + accessToken + " of " + email)),
          "[VeskIdManager] Auth error: Authentication failed: token <redacted> of <redacted>"},
     };
@@ -142,7 +143,8 @@ TEST_F(SessionTest, EachAccountStateIsLoggedWithoutSecrets)
         StdoutCapture console;
         manager->authStatusChanged(c.state);
         const QString output = console.finish();
-        EXPECT_TRUE(output.contains(QString::fromUtf8(c.line))) << c.line << "\n" << output.toStdString();
+        // The whole line, to its end.
+        EXPECT_TRUE(output.contains(QString::fromStdString(c.line + "\n"))) << c.line << "\n" << output.toStdString();
         EXPECT_FALSE(output.contains(accessToken)) << output.toStdString();
         EXPECT_FALSE(output.contains(email)) << output.toStdString();
     }
