@@ -261,15 +261,15 @@ QCoro::Task<void> VeskIdSDK::performDeviceRegistrationCheck(UserProfile profile)
         co_return;
     }
 
-    QPointer<VeskIdSDK> self(this);
+    // The record the service creates is kept even when the client goes meanwhile: forgetting it would
+    // register this Mac a second time at the next check.
     const std::shared_ptr<VeskIdRepository> repository = m_repository;
+    const OrgSyncService orgSync = m_orgSync;
     const Logger logger = m_logger;
     try {
         const Device device = co_await repository->device().registerDevice();
-        if (!self)
-            co_return;
-        m_orgSync.setDeviceRecordId(device.id);
-        m_logger.log(LogLevel::info, QStringLiteral("✅ Device registered: ") + device.deviceName);
+        orgSync.setDeviceRecordId(device.id);
+        logger.log(LogLevel::info, QStringLiteral("✅ Device registered: ") + device.deviceName);
     } catch (const std::exception& error) {
         logger.log(LogLevel::warning,
                    QStringLiteral("⚠️ Device registration failed, continuing anyway: ") + describe(error));

@@ -435,6 +435,18 @@ TEST_F(VeskIdSDKTest, RecheckAndDeletionNeedTheirPreconditions)
     EXPECT_EQ(records().deviceRecordId(), QStringLiteral("rec-new"));
 }
 
+TEST_F(VeskIdSDKTest, ARegistrationAnsweredAfterItsClientWentIsStillRecorded)
+{
+    service.answer(Q::createDevice,
+                   Answer::data(QJsonObject{{"createDevice", deviceJson("rec-late", deviceId)}}).after(300ms));
+    auto check = captureTask(sdk->checkDeviceRegistration(profileNamed(QStringLiteral("Ana"))));
+    ASSERT_TRUE(eventually([&] { return service.count(Q::createDevice) == 1; }));
+    sdk.reset();
+
+    // The service holds the record now; forgetting it would register this Mac again at the next check.
+    EXPECT_TRUE(eventually([&] { return records().deviceRecordId() == QStringLiteral("rec-late"); }));
+}
+
 TEST_F(VeskIdSDKTest, ABackgroundRefreshOutlivedByItsClientEndsQuietly)
 {
     store.write(StorageKeys::accessToken, signInToken);
