@@ -358,6 +358,9 @@ TEST_F(VeskIdSDKTest, RegistrationFollowsTheRoleAndTheDeviceList)
     } cases[] = {
         {"child, listed", DeviceRole::familyChild, listed, std::nullopt, true, 0, QStringLiteral("rec-listed")},
         {"fleet, not listed", DeviceRole::fleet, unlisted, std::nullopt, true, 0, std::nullopt},
+        {"fleet, listed", DeviceRole::fleet, listed, std::nullopt, true, 0, QStringLiteral("rec-listed")},
+        {"child, not listed, stored", DeviceRole::familyChild, unlisted, QStringLiteral("paired"), true, 0,
+         QStringLiteral("paired")},
         {"personal, listed, stored", DeviceRole::personal, listed, QStringLiteral("keep"), true, 0, QStringLiteral("keep")},
         {"personal, listed", DeviceRole::personal, listed, std::nullopt, true, 0, QStringLiteral("rec-listed")},
         {"personal, not listed", DeviceRole::personal, unlisted, QStringLiteral("old"), true, 1, QStringLiteral("rec-new")},
