@@ -17,6 +17,11 @@ DnsSettingsError unchanged()
             QStringLiteral("The configuration is unchanged.")};
 }
 
+bool isUnchanged(const DnsSettingsError& error)
+{
+    return error.domain == QLatin1String(configurationDomain) && error.code == configurationUnchanged;
+}
+
 } // namespace dnsSettingsErrors
 
 SimulatedDnsSettingsManager::SimulatedDnsSettingsManager(NotificationCenter& defaultCenter)

@@ -71,6 +71,8 @@ inline constexpr int configurationUnchanged = 9;
 
 DnsSettingsError invalid(const QString& text);
 DnsSettingsError unchanged();
+// True for the "configuration unchanged" answer to a save.
+bool isUnchanged(const DnsSettingsError& error);
 } // namespace dnsSettingsErrors
 
 // The system DNS settings manager of this application: one DNS configuration (encrypted DNS settings and

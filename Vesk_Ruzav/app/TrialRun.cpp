@@ -525,8 +525,7 @@ QCoro::Task<> TrialRun::turnOnSafeInternet(int line)
         error = co_await saveDnsPreferences(manager);
         if (!self)
             co_return;
-        if (error && error->domain == QLatin1String(platform::dnsSettingsErrors::configurationDomain)
-            && error->code == platform::dnsSettingsErrors::configurationUnchanged)
+        if (error && platform::dnsSettingsErrors::isUnchanged(*error))
             error.reset();
     }
     if (error) {

@@ -94,9 +94,7 @@ QCoro::Task<> OrgDnsLevelApplier::apply(std::optional<QString> profile)
         co_return;
     m_settings.setDnsSettings(platform::DnsSettings(platform::DnsOverHttpsSettings{{}, url}));
     const std::optional<platform::DnsSettingsError> error = co_await saveDnsPreferences(m_settings);
-    const bool unchanged = error && error->domain == QLatin1String(platform::dnsSettingsErrors::configurationDomain)
-        && error->code == platform::dnsSettingsErrors::configurationUnchanged;
-    if (error && !unchanged)
+    if (error && !platform::dnsSettingsErrors::isUnchanged(*error))
         co_return;
 
     m_defaults.set(levelKey, protectionLevelRawValue(*level));
