@@ -52,7 +52,8 @@ std::optional<Ask> askFromRawValue(const QString& raw);
 const QList<Ask>& allAsks();
 
 // The names of the address items. The page answers in a browser tab by adding `close`, `ext` or
-// `askgo` (milliseconds since 1970) to its own address.
+// `askgo` (milliseconds since 1970) to its own address, keeping every other item; `tab` is the token
+// the browser watcher gives each page it writes into a tab, so that only its own pages are listened to.
 inline constexpr const char* reasonItem = "reason";
 inline constexpr const char* langItem = "lang";
 inline constexpr const char* hostItem = "host";
@@ -64,6 +65,7 @@ inline constexpr const char* secondNameItem = "n";
 inline constexpr const char* closeItem = "close";
 inline constexpr const char* extItem = "ext";
 inline constexpr const char* askGoItem = "askgo";
+inline constexpr const char* tabItem = "tab";
 
 // What one page address carries.
 struct Items {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 using platform::AXElement;
 
@@ -108,10 +109,12 @@ std::optional<QString> ShieldAskActions::requestHost(const QString&) const
 
 void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url)
 {
+    // Every shield page written into a tab carries a token of its own: only such a page is listened to.
+    const QUrl written = m_pages.isShieldPage(url) ? issueTabToken(url, processIdentifier) : url;
     platform::Accessibility& accessibility = m_platform.accessibility();
     accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::focused), true);
     accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::value),
-                                    url.toString(QUrl::FullyEncoded));
+                                    written.toString(QUrl::FullyEncoded));
     const QString confirm = QStringLiteral("AXConfirm");
     if (accessibility.actionNames(field).contains(confirm)) {
         accessibility.performAction(field, confirm);
@@ -221,18 +224,98 @@ std::optional<BrowserWatcher::AccessTarget> BrowserWatcher::accessRequestTarget(
     return std::nullopt;
 }
 
+// MARK: - Tab tokens
+
+QUrl BrowserWatcher::issueTabToken(const QUrl& shieldAddress, qint64 processIdentifier)
+{
+    QString token;
+    for (int i = 0; i < tabTokenBits / 64; ++i)
+        token += QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+
+    QUrl url = shieldAddress;
+    const QString query = url.query(QUrl::FullyEncoded);
+    const QString item = QLatin1String(ShieldPage::tabItem) + QLatin1Char('=') + token;
+    url.setQuery(query.isEmpty() ? item : query + QLatin1Char('&') + item, QUrl::StrictMode);
+
+    m_steeredTabs.append(SteeredTab{token, processIdentifier,
+                                    url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment), {}});
+    while (m_steeredTabs.size() > maxSteeredTabs)
+        m_steeredTabs.removeFirst();
+    return url;
+}
+
+BrowserWatcher::SteeredTab* BrowserWatcher::steeredTab(const QUrl& address, qint64 processIdentifier)
+{
+    const std::optional<QString> token = BrowserAddress::queryValue(address, QString::fromLatin1(ShieldPage::tabItem));
+    if (!token || token->isEmpty())
+        return nullptr;
+    const QUrl page = address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    for (SteeredTab& tab : m_steeredTabs) {
+        if (tab.token == *token && tab.processIdentifier == processIdentifier && tab.page == page)
+            return &tab;
+    }
+    return nullptr;
+}
+
+void BrowserWatcher::forgetTabToken(const QString& token)
+{
+    m_steeredTabs.removeIf([&token](const SteeredTab& tab) { return tab.token == token; });
+}
+
+// MARK: - Talk-back
+
+namespace {
+
+// The answer `name` as the address carries it ("close=1767603600000"); nothing when absent.
+std::optional<QString> answerOf(const QUrl& address, const char* name)
+{
+    const auto item = BrowserAddress::firstQueryItem(address, QString::fromLatin1(name));
+    if (!item)
+        return std::nullopt;
+    return QString::fromLatin1(name) + QLatin1Char('=') + item->value_or(QString());
+}
+
+// `address` without its `askgo` answer, for an answer already handed on.
+QUrl withoutAskGo(const QUrl& address)
+{
+    QStringList kept;
+    for (const QString& part : address.query(QUrl::FullyEncoded).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        if (part.section(QLatin1Char('='), 0, 0) != QLatin1String(ShieldPage::askGoItem))
+            kept << part;
+    }
+    QUrl url = address;
+    url.setQuery(kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace
+
 void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platform::RunningApplication& app,
-                              const QString& bundleID)
+                              const QString& bundleID, const QString& token)
 {
     const qint64 pid = app.processIdentifier;
     m_inTabAttempts.clear();
     m_steeredShield.reset();
 
-    const bool close = m_pages.shieldPageHasItem(address, QString::fromLatin1(ShieldPage::closeItem));
-    if (close)
+    // Every answer is acted on once: the page writes a new time into an answer each time it is given.
+    const auto firstTime = [this, &token](const std::optional<QString>& answer) {
+        for (SteeredTab& tab : m_steeredTabs) {
+            if (tab.token == token) {
+                if (!answer || tab.answered.contains(*answer))
+                    return false;
+                tab.answered.insert(*answer);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    const std::optional<QString> close = answerOf(address, ShieldPage::closeItem);
+    if (close && firstTime(close))
         sendCloseTab(pid);
 
-    if (m_pages.shieldPageHasItem(address, QString::fromLatin1(ShieldPage::extItem)) && vpnGuardApplies()) {
+    const std::optional<QString> ext = answerOf(address, ShieldPage::extItem);
+    if (ext && vpnGuardApplies() && firstTime(ext)) {
         const QDateTime at = now();
         std::optional<QString> name;
         if (const auto scan = m_vpnExtension.constFind(bundleID); scan != m_vpnExtension.constEnd() && scan->found)
@@ -245,6 +328,7 @@ void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platf
             const QUrl extensions(isGeckoBrowser(bundleID) ? QStringLiteral("about:addons")
                                                            : QStringLiteral("chrome://extensions"));
             steerTab(*page.addressBar, pid, extensions);
+            forgetTabToken(token);
         }
     }
 
@@ -253,10 +337,14 @@ void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platf
     const std::optional<QString> requestId = BrowserAddress::queryValue(address, QString::fromLatin1(ShieldPage::ridItem));
     if (!requestId)
         return;
-    const std::optional<AccessTarget> target = accessRequestTarget(address);
+    // A request already asked for is not asked again; the page's request is still followed.
+    const std::optional<QString> askGo = answerOf(address, ShieldPage::askGoItem);
+    const QUrl handedOn = askGo && !firstTime(askGo) ? withoutAskGo(address) : address;
+    const std::optional<AccessTarget> target = accessRequestTarget(handedOn);
     if (!target)
         return;
     if (target->ask)
         m_steeredShield = SteeredShield{target->host, BlockReason::orgSite, now(), target->ask, requestId};
+    forgetTabToken(token);
     steerTab(*page.addressBar, pid, target->address);
 }

@@ -158,6 +158,42 @@ TEST(BrowserWatcher, TheWebsiteSpanFollowsTheHostAndClosesOnRearm)
     EXPECT_FALSE(w.engine->usage().currentSite);
 }
 
+TEST(BrowserWatcher, ReArmingOnTheSamePageKeepsTheVisit)
+{
+    World w;
+    const Browser b = w.launch();
+    w.show(b, "https://news.example/a");
+    w.start(World::blocking({"bad.com"}));
+    const auto visits = [&w](const char* host) {
+        int n = 0;
+        for (const auto& hour : w.engine->usage().sites.value(QString::fromLatin1(host)))
+            n += hour.visits;
+        return n;
+    };
+    // The engine re-arms the watcher on every refresh: the user reading one page makes one visit.
+    for (int i = 0; i < 5; ++i) {
+        w.advance(std::chrono::seconds(10));
+        w.watcher->rearm();
+    }
+    EXPECT_EQ(visits("news.example"), 1);
+    EXPECT_NEAR(w.engine->usage().seconds.value("web:news.example"), 50, 0.01) << "the seconds stay right";
+    EXPECT_EQ(w.watcher->lastHost(), QString("news.example"));
+
+    // Another host found at a re-arm is a visit, and so is coming back to the first one.
+    w.show(b, "https://other.example/");
+    w.watcher->rearm();
+    w.show(b, "https://news.example/b");
+    w.watcher->rearm();
+    EXPECT_EQ(visits("other.example"), 1);
+    EXPECT_EQ(visits("news.example"), 2);
+
+    // The same host in another browser is another visit.
+    const Browser other = w.launch(QStringLiteral("com.brave.Browser"));
+    w.show(other, "https://news.example/b");
+    w.watcher->rearm();
+    EXPECT_EQ(visits("news.example"), 3);
+}
+
 TEST(BrowserWatcher, AnUnreadableBrowserIsCoveredWhileOnlyListedSitesAreAllowed)
 {
     World w;
@@ -438,7 +474,7 @@ TEST(BrowserWatcher, AnInstalledVpnExtensionBlocksTheBrowserFromTheSecondScanOn)
     EXPECT_EQ(QUrl(w.steers(chrome)[0]).fragment(QUrl::FullyEncoded), "d=VeePN&n=Work%20%2B%20Play");
 
     // The shield page's request for the extensions page opens it.
-    QUrl answer(w.steers(chrome)[0]);
+    QUrl answer(w.rawSteers(chrome)[0]);
     QUrlQuery items(answer);
     items.addQueryItem("ext", "1");
     answer.setQuery(items);

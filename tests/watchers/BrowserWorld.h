@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,8 +128,23 @@ struct World {
     }
     void show(const Browser& b, const QString& url) { show(b, QUrl(url)); }
 
-    // The addresses written into the browser's address field, in order.
+    // The addresses written into the browser's address field, in order, without the tab tokens of
+    // shield pages (each is random): see rawSteers.
     QStringList steers(const Browser& b)
+    {
+        QStringList written = rawSteers(b);
+        for (QString& address : written)
+            address.remove(QRegularExpression(QStringLiteral("&tab=[0-9a-f]{32}")));
+        return written;
+    }
+    // The tab token of a written shield address; empty when it has none.
+    static QString tabToken(const QString& address)
+    {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("[?&]tab=([0-9a-f]{32})")).match(address);
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    // The addresses exactly as written.
+    QStringList rawSteers(const Browser& b)
     {
         const QString prefix =
             QStringLiteral("set %1:%2 AXValue \"").arg(b.field.processIdentifier()).arg(b.field.token());

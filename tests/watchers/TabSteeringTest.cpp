@@ -136,13 +136,34 @@ TEST(TabSteering, AShieldThatNeverShowedIsWrittenOnceMoreFromTheResource)
     const Browser s = seen.launch();
     seen.show(s, "https://bad.com/");
     seen.start(World::blocking({"bad.com"}));
-    seen.show(s, seen.steers(s).first());
+    seen.show(s, seen.rawSteers(s).first());
     seen.advance(BrowserWatcher::scanInterval);
     seen.show(s, "https://fine.example/");
     seen.advance(std::chrono::seconds(5));
     EXPECT_EQ(seen.steers(s).size(), 1);
     EXPECT_FALSE(seen.watcher->steeredShield());
 }
+
+namespace {
+
+// Blocks bad.com in the browser's tab and answers the shield page the watcher wrote there, exactly as
+// written (with its tab token).
+QString steerToShield(World& w, const Browser& b, FilterPolicy policy = World::blocking({"bad.com"}))
+{
+    w.show(b, "https://bad.com/");
+    w.start(std::move(policy));
+    EXPECT_FALSE(w.rawSteers(b).isEmpty());
+    return w.rawSteers(b).isEmpty() ? QString() : w.rawSteers(b).last();
+}
+
+// The shield page's answer: `item` added to its address's query, as the page itself does.
+QString answered(const QString& shield, const QString& item)
+{
+    const qsizetype hash = shield.indexOf(QLatin1Char('#'));
+    return hash < 0 ? shield + "&" + item : shield.left(hash) + "&" + item + shield.mid(hash);
+}
+
+} // namespace
 
 TEST(TabSteering, TheShieldPageAsksForTheTabToCloseOrForTheExtensionsPage)
 {
@@ -166,18 +187,74 @@ TEST(TabSteering, TheShieldPageAsksForTheTabToCloseOrForTheExtensionsPage)
             w.setUserGuard("group_block_vpn_tor", true);
         const bool firefox = QString::fromLatin1(c.browser) == QLatin1String("org.mozilla.firefox");
         const Browser b = w.launch(QString::fromLatin1(c.browser), firefox ? "AXComboBox" : "AXTextField");
-        w.start(World::blocking({"other.example"}));
+        const QString shield = steerToShield(w, b);
         if (c.extensionKnown) { // the user just saw the extension's page
             w.show(b, "chrome-extension://omghfjlpggmjjaagoclmmobgdodcjboh/popup.html");
             w.advance(BrowserWatcher::scanInterval);
         }
-        w.show(b, remote + "?reason=vpn_extension&lang=en&" + c.item + "#d=Browsec");
+        w.show(b, answered(shield, c.item));
         w.advance(BrowserWatcher::scanInterval);
         QStringList steers = w.steers(b);
         steers.removeIf([](const QString& s) { return !s.startsWith("chrome://") && !s.startsWith("about:"); });
         EXPECT_EQ(steers, c.steered[0] ? QStringList{c.steered} : QStringList{}) << c.browser << " " << c.item;
         EXPECT_EQ(w.keys(b), c.keys) << c.browser << " " << c.item;
     }
+}
+
+TEST(TabSteering, EachAnswerOfTheShieldPageIsActedOnOnce)
+{
+    World w;
+    const Browser b = w.launch();
+    const QString shield = steerToShield(w, b);
+    w.show(b, answered(shield, "close=1767603600000"));
+    w.advance(BrowserWatcher::scanInterval);
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(w.keys(b), QStringList{"cmd-w"}) << "the tab did not close yet: a second Command-W would close another";
+    // The user presses the page's button again: a new answer.
+    w.show(b, answered(shield, "close=1767603605000"));
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(w.keys(b), (QStringList{"cmd-w", "cmd-w"}));
+}
+
+TEST(TabSteering, APageThatOnlyLooksLikeTheShieldIsJudgedLikeAnyOther)
+{
+    // Any page can send its own tab to the shield page's place with an answer in its address.
+    World w;
+    ScriptedAskActions actions;
+    actions.action = {ShieldAskActions::Action::Kind::release, std::nullopt, {}, QUrl("https://bad.com/")};
+    w.watcher->setShieldAskActions(&actions);
+    w.setUserGuard("group_block_vpn_tor", true);
+    const Browser b = w.launch();
+    const Browser other = w.launch(QStringLiteral("com.brave.Browser"));
+    w.t->workspace().activate(b.pid);
+    const QString shield = steerToShield(w, b, World::blocking({"bad.com", "evil.example"}));
+    const QString token = World::tabToken(shield);
+    ASSERT_EQ(token.size(), 32);
+    const QString answers = "close=1&ext=1&rid=R7&askgo=1767603600000";
+    const QString forged[] = {
+        remote + "?reason=site&lang=en&" + answers,                                   // no token
+        remote + "?reason=site&lang=en&tab=" + QString(32, 'a') + "&" + answers,       // a guessed token
+        "https://veskredav.quorle.com/blocked/other?tab=" + token + "&" + answers,     // another page of the host
+        "https://veskredav.quorle.com.evil.example/blocked/?tab=" + token + "&" + answers,
+    };
+    const int steersBefore = w.steers(b).size();
+    for (const QString& page : forged) {
+        w.show(b, page);
+        w.advance(BrowserWatcher::scanInterval);
+        EXPECT_TRUE(w.keys(b).isEmpty()) << page.toStdString();
+        EXPECT_TRUE(actions.handled.isEmpty()) << page.toStdString();
+    }
+    // Judged as pages: the look-alike host is blocked like any site, the maker's own host is not.
+    EXPECT_EQ(w.steers(b).size(), steersBefore + 1);
+    EXPECT_TRUE(w.steers(b).last().endsWith("#d=veskredav.quorle.com.evil.example"));
+
+    // The real token, in another browser, is nothing either.
+    w.t->workspace().activate(other.pid);
+    w.watcher->rearm();
+    w.show(other, answered(shield, "close=1"));
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_TRUE(w.keys(other).isEmpty());
+    EXPECT_EQ(w.watcher->lastHost(), QString("veskredav.quorle.com"));
 }
 
 TEST(TabSteering, AnAccessRequestIsOfferedOnlyForAnAddressThatMayBeRequested)
@@ -198,6 +275,10 @@ TEST(TabSteering, AnAccessRequestIsOfferedOnlyForAnAddressThatMayBeRequested)
     EXPECT_EQ(w.steers(b)[0], remote + "?reason=category&lang=en&ask=on&rid=R1#d=bad.com");
     EXPECT_EQ(w.steers(b)[1], remote + "?reason=path_rule&lang=en#d=youtube.com");
     EXPECT_EQ(requests.asked, QStringList{"bad.com category"});
+    // Every shield page written gets a token of its own.
+    const QString first = World::tabToken(w.rawSteers(b)[0]);
+    EXPECT_EQ(first.size(), 32);
+    EXPECT_NE(first, World::tabToken(w.rawSteers(b)[1]));
 
     // A state without a request identifier writes neither item.
     World other;
@@ -215,32 +296,48 @@ TEST(TabSteering, AShieldPageWithARequestFollowsTheRequestsAnswer)
 {
     using Kind = ShieldAskActions::Action::Kind;
     World w;
+    ScriptedRequests requests;
+    requests.answer = {Ask::on, QStringLiteral("R7")};
+    w.watcher->setSiteRequests(&requests);
     ScriptedAskActions actions;
     w.watcher->setShieldAskActions(&actions);
     const Browser b = w.launch();
-    const QString page = remote + "?reason=org_site&lang=en&ask=on&rid=R7&askgo=1767603600000#d=bad.com";
-    w.show(b, page);
-    w.start(World::blocking({"bad.com"}));
-    EXPECT_EQ(actions.handled, QStringList{page});
-    EXPECT_TRUE(w.steers(b).isEmpty()) << "the panel's own business";
+    const QString shield = steerToShield(w, b);
+    const QString asked = answered(shield, "askgo=1767603600000");
+    w.show(b, asked);
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(actions.handled, QStringList{QUrl(asked).toString()});
+    EXPECT_EQ(w.steers(b).size(), 1) << "the panel's own business";
 
+    // The same answer is not handed on again; the request it made still is.
     actions.action = {Kind::steer, Ask::sent, QStringLiteral("R7"), {}};
     w.advance(BrowserWatcher::scanInterval);
-    EXPECT_EQ(w.steers(b), QStringList{remote + "?reason=org_site&lang=en&ask=sent&rid=R7#d=bad.com"});
+    EXPECT_EQ(actions.handled.last(), QUrl(shield).toString());
+    EXPECT_EQ(w.steers(b).last(), remote + "?reason=org_site&lang=en&ask=sent&rid=R7#d=bad.com");
     ASSERT_TRUE(w.watcher->steeredShield());
     EXPECT_EQ(w.watcher->steeredShield()->host, "bad.com");
     EXPECT_EQ(w.watcher->steeredShield()->ask, Ask::sent);
     EXPECT_EQ(w.watcher->steeredShield()->requestId, QString("R7"));
 
+    // The tab left the first page: its token is spent.
+    const int handed = actions.handled.size();
+    w.show(b, asked);
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(actions.handled.size(), handed);
+
     actions.action = {Kind::release, std::nullopt, {}, QUrl("https://bad.com/article?id=3")};
+    w.show(b, w.rawSteers(b).last());
     w.advance(BrowserWatcher::scanInterval);
     EXPECT_EQ(w.steers(b).last(), "https://bad.com/article?id=3");
     EXPECT_FALSE(w.watcher->steeredShield());
 
     // A page without a request identifier is not handed on.
     actions.handled.clear();
-    w.show(b, remote + "?reason=org_site&lang=en#d=bad.com");
-    w.advance(BrowserWatcher::scanInterval);
+    World plain;
+    plain.watcher->setShieldAskActions(&actions);
+    const Browser p = plain.launch();
+    plain.show(p, steerToShield(plain, p));
+    plain.advance(BrowserWatcher::scanInterval);
     EXPECT_TRUE(actions.handled.isEmpty());
 }
 
