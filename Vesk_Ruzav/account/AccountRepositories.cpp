@@ -53,6 +53,9 @@ bool AuthRepository::hasAccessToken()
 
 void AuthRepository::clearTokens()
 {
+    // What is kept of the session in memory goes even when the Keychain refuses.
+    if (m_sessionEnded)
+        m_sessionEnded();
     m_tokenStorage.clearAll();
     m_logger.log(LogLevel::info, QStringLiteral("Auth tokens cleared"));
 }

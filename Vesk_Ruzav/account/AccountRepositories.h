@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -39,11 +40,14 @@ public:
     // A record holding only the stored access token; nothing when none is stored.
     std::optional<TokenInfo> getTokenInfo();
     bool hasAccessToken();
-    // Deletes every session item.
+    // Deletes every session item, then tells the session-ended handler.
     void clearTokens();
+    // Called whenever the session ends here, so that what is kept of it in memory goes too.
+    void setSessionEndedHandler(std::function<void()> handler) { m_sessionEnded = std::move(handler); }
 
 private:
     TokenStorage& m_tokenStorage;
+    std::function<void()> m_sessionEnded;
     const Logger m_logger;
 };
 

@@ -135,6 +135,12 @@ void RefreshCoordinator::setDeviceRemovedHandler(std::function<bool()> handler)
     m_deviceRemovedHandler = std::move(handler);
 }
 
+void RefreshCoordinator::endSession()
+{
+    m_unsavedRefreshToken.reset();
+    ++m_sessionGeneration;
+}
+
 std::optional<QString> RefreshCoordinator::refreshToken() const
 {
     if (m_unsavedRefreshToken)
@@ -189,6 +195,7 @@ QCoro::Task<RefreshCoordinator::Outcome> RefreshCoordinator::performRefresh()
     const std::optional<QString> token = refreshToken();
     if (!token)
         co_return Outcome::sessionLost;
+    const quint64 generation = m_sessionGeneration;
 
     QNetworkRequest request(AccountServiceAddress::resolve(m_rootAddress, QStringLiteral("api/auth/refresh")));
     request.setRawHeader("Content-Type", "application/json");
@@ -204,6 +211,9 @@ QCoro::Task<RefreshCoordinator::Outcome> RefreshCoordinator::performRefresh()
     if (!self || !guard)
         co_return Outcome::transient;
     reply->deleteLater();
+    // The session this refresh was for has ended meanwhile: its answer belongs to nobody.
+    if (m_sessionGeneration != generation)
+        co_return Outcome::transient;
 
     // No answer at all (no connection, time-out, cancellation): try again later.
     const QNetworkReply::NetworkError error = reply->error();

@@ -74,6 +74,11 @@ public:
     // outcome is sessionLost.
     void setDeviceRemovedHandler(std::function<bool()> handler);
 
+    // The account session ended (a sign-out on any road) or a new one began (a sign-in): a rotated
+    // refresh token still waiting for the Keychain is forgotten, and a refresh running now stores
+    // nothing and hands nothing over when its answer comes.
+    void endSession();
+
     // One shared refresh.
     QCoro::Task<Outcome> refresh();
     // Refreshes only when a refresh token is at hand and the access token is missing or expires within
@@ -107,6 +112,8 @@ private:
     QNetworkAccessManager* m_network;
     std::shared_ptr<Pending> m_inFlight;
     std::optional<QString> m_unsavedRefreshToken;
+    // Counts the sessions ended; a refresh belongs to the session it began in.
+    quint64 m_sessionGeneration = 0;
     std::function<void(const QString&)> m_accessTokenHandler;
     std::function<bool()> m_deviceRemovedHandler;
 };

@@ -78,6 +78,15 @@ VeskIdSDK::VeskIdSDK(VeskIdConfiguration config, Services services, QObject* par
 {
     if (m_services.rootAddress.isEmpty())
         m_services.rootAddress = AccountServiceAddress::root();
+    // Every road out of a session passes through the token store's clean-up.
+    m_repository->auth().setSessionEndedHandler(
+        [coordinator = QPointer<RefreshCoordinator>(m_services.refreshCoordinator),
+         client = QPointer<GraphQLClient>(m_services.graphQLClient)] {
+            if (coordinator)
+                coordinator->endSession();
+            if (client)
+                client->forgetPreparedRequest();
+        });
     m_logger.log(LogLevel::info, QStringLiteral("✅ VeskIdSDK initialized for product: ") + m_config.productId);
 }
 
@@ -87,7 +96,10 @@ VeskIdSDK::~VeskIdSDK() = default;
 
 void VeskIdSDK::setAuthState(AuthState state)
 {
+    const bool tokenChanged = state.accessToken() != m_authState.accessToken();
     m_authState = std::move(state);
+    if (tokenChanged && m_services.graphQLClient)
+        m_services.graphQLClient->forgetPreparedRequest();
     emit authStateChanged();
 }
 
@@ -360,6 +372,9 @@ QCoro::Task<void> VeskIdSDK::login()
         if (!self)
             co_return;
         const TokenInfo tokenInfo = tokenFromCallback(callback);
+        // A new session: nothing of the one before may renew it.
+        if (const QPointer<RefreshCoordinator> coordinator = m_services.refreshCoordinator)
+            coordinator->endSession();
         repository->auth().storeTokens(tokenInfo);
         setAuthState(AuthState::authenticated(tokenInfo.accessToken));
         co_await refreshProfileAndCheckDevice();

@@ -68,6 +68,10 @@ public:
     void setOnAuthFailure(std::function<void()> hook) { m_onAuthFailure = std::move(hook); }
     std::optional<QDateTime> lastAuthFailureTime() const { return m_lastAuthFailureTime; }
     void setLastAuthFailureTime(std::optional<QDateTime> time) { m_lastAuthFailureTime = std::move(time); }
+    // Drops the request kept between calls, and the bearer token in it: called when the session ends
+    // or its token changes.
+    void forgetPreparedRequest() { m_prepared.reset(); }
+    bool hasPreparedRequest() const { return m_prepared.has_value(); }
 
     // Runs the operation `query` with `variables` (none: the body carries no "variables" member) and
     // decodes the answer's data member as T (see GraphQLDataCoding). Every caller passes isRetry false.

@@ -32,9 +32,13 @@ QString outcomeName(Outcome outcome);
 // Texts compare exactly, letter case included.
 Outcome classify(std::optional<int> httpStatus, const std::optional<RefreshErrorBody>& body);
 
-// True when the lower-cased message contains any of the authentication phrases ("not authorized",
-// "forbidden", "permission", "invalid token", "token expired", "not authenticated", "unauthenticated",
-// "unauthorized", "jwt").
+// True when the lower-cased message speaks of the token or the authentication itself: it contains "not
+// authorized", "invalid token", "token expired", "expired token", "token has expired", "not
+// authenticated", "unauthenticated", "unauthorized" or "jwt". A refusal ("forbidden", "permission") is
+// no lost session.
 bool isAuthErrorMessage(const QString& message);
+
+// The machine code of an error entry that says the request was not authenticated.
+inline constexpr const char* unauthenticatedCode = "UNAUTHENTICATED";
 
 } // namespace RefreshTokenFlow

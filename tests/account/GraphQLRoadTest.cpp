@@ -12,7 +12,7 @@ namespace {
 
 const QString ping = QStringLiteral("query Ping { ping }");
 const QString createAccessRequest =
-    QStringLiteral("mutation CreateAccessRequest($deviceId: ID!, $input: AccessRequestInput!) { createAccessRequest { id } }");
+    QStringLiteral("mutation CreateAccessRequest($deviceId: ID!) { createAccessRequest(deviceId: $deviceId) { id } }");
 
 } // namespace
 
@@ -119,6 +119,38 @@ TEST_F(AccountRoadTest, ARefusedSiteRequestNeverSignsOutAFleetMac)
     ASSERT_EQ(platform->analytics().events().size(), 1);
     EXPECT_EQ(platform->analytics().events().first().properties.value("operation"), QStringLiteral("CreateAccessRequest"));
     EXPECT_EQ(platform->analytics().events().first().properties.value("kind"), QStringLiteral("graphql"));
+}
+
+TEST_F(AccountRoadTest, AWordedRefusalIsReportedOnceAndKeepsTheSession)
+{
+    DeviceRoleStore(platform->keychain()).write(DeviceRole::fleet);
+    signIn(QStringLiteral("A1"), QStringLiteral("R1"));
+    service.refreshRotates(QStringLiteral("A2"), QStringLiteral("R2"));
+    const struct {
+        QString query;
+        const char* message;
+        const char* code;
+    } cases[] = {
+        {ping, "Forbidden resource", nullptr},
+        {ping, "You do not have permission to do this", "FORBIDDEN"},
+        {createAccessRequest, "Permission denied", "NOT_ALLOWED"},
+    };
+    for (const auto& c : cases) {
+        const int sent = service.graphQLRequests().size();
+        service.answer(c.query, Answer::errors({FakeAccountService::errorEntry(
+                                    QString::fromUtf8(c.message), {},
+                                    c.code ? std::optional<QString>(QString::fromUtf8(c.code)) : std::nullopt)}));
+        const auto result = awaitTask(client->execute<QJsonObject>(c.query, QJsonObject{{"deviceId", "r1"}}));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(result.errorAs<GraphQLError>()) << c.message;
+        EXPECT_EQ(result.errorAs<GraphQLError>()->kind(), GraphQLError::Kind::graphQLError) << c.message;
+        EXPECT_EQ(result.errorAs<GraphQLError>()->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(service.graphQLRequests().size(), sent + 1) << c.message << ": not repeated";
+    }
+    EXPECT_TRUE(service.refreshRequests().isEmpty());
+    EXPECT_EQ(authFailures, 0);
+    EXPECT_EQ(store.read(StorageKeys::refreshToken), QStringLiteral("R1"));
+    EXPECT_EQ(DeviceRoleStore(platform->keychain()).current(), DeviceRole::fleet);
 }
 
 TEST_F(AccountRoadTest, TheDeviceIdentifierTravelsWithEveryRequest)

@@ -55,8 +55,10 @@ TEST(RefreshTokenFlow, RecognisesAuthenticationWording)
         const char* message;
         bool auth;
     } cases[] = {
-        {"JwT malformed", true},      {"Permissions missing", true}, {"User is NOT AUTHORIZED", true},
-        {"token expired", true},      {"Unauthenticated.", true},    {"Forbidden resource", true},
+        {"JwT malformed", true},      {"User is NOT AUTHORIZED", true},   {"token expired", true},
+        {"Unauthenticated.", true},   {"Your token has expired", true},   {"Invalid token", true},
+        // A refusal of one call leaves the session alone.
+        {"Permissions missing", false}, {"Forbidden resource", false},  {"You do not have permission", false},
         {"Device not found", false},  {"Internal error", false},     {"", false},
     };
     for (const auto& c : cases)
@@ -253,6 +255,36 @@ TEST_F(RefreshCoordinatorTest, ARotatedTokenTheKeychainRefusesIsKept)
     EXPECT_EQ(FakeAccountService::bodyOf(service.refreshRequests().last()), (QJsonObject{{"refresh_token", "R2"}}));
     EXPECT_EQ(store.read(StorageKeys::refreshToken), QStringLiteral("R3"));
     EXPECT_EQ(coordinator->refreshToken(), QStringLiteral("R3"));
+}
+
+TEST_F(RefreshCoordinatorTest, AnEndedSessionLeavesNothingToRenewIt)
+{
+    // A rotated token the Keychain refused is kept in memory; the session then ends (a sign-out on any
+    // road, or another account signing in).
+    seedSession();
+    keychain.fail(ScriptedKeychain::Op::update, true, platform::keychain::notAvailable, QString(StorageKeys::sessionService));
+    keychain.fail(ScriptedKeychain::Op::add, true, platform::keychain::notAvailable, QString(StorageKeys::sessionService));
+    service.refreshRotates(QStringLiteral("A2"), QStringLiteral("R2"));
+    EXPECT_EQ(refresh(), Outcome::rotated);
+    keychain.clearFailures();
+    for (QLatin1String account : StorageKeys::sessionAccounts)
+        keychainDelete(keychain, store.baseQuery(account));
+    coordinator->endSession();
+    EXPECT_FALSE(coordinator->refreshToken());
+    EXPECT_EQ(refresh(), Outcome::sessionLost);
+    EXPECT_EQ(service.refreshRequests().size(), 1) << "the old account's token is never presented again";
+
+    // A refresh under way when the session ends stores nothing and hands nothing over.
+    seedSession();
+    handedOver.clear();
+    service.refreshRotates(QStringLiteral("A3"), QStringLiteral("R3"), 3600, 86400, 200ms);
+    auto pending = captureTask(coordinator->refresh());
+    while (service.refreshRequests().size() < 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    coordinator->endSession();
+    EXPECT_EQ(*QCoro::waitFor(pending).value, Outcome::transient);
+    EXPECT_EQ(store.read(StorageKeys::refreshToken), QStringLiteral("R1"));
+    EXPECT_TRUE(handedOver.isEmpty());
 }
 
 TEST_F(RefreshCoordinatorTest, NoAnswerIsTransient)

@@ -55,10 +55,10 @@ TEST(VeskIdGraphQLQueries, TextsAreExactlyTheDocuments)
 
 TEST(ParentGatedMutation, MatchesTheFourMutationsOnly)
 {
-    EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation AddRestriction($a: ID!) {")));
+    EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation AddRestriction($a: ID!) { addRestriction(id: $a) }")));
     EXPECT_TRUE(isParentGatedMutation(QStringLiteral("x mutation UpdateRestriction(")));
     EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation RemoveRestriction {")));
-    EXPECT_FALSE(isParentGatedMutation(QStringLiteral("mutation deleteDevice($id: ID!)")));
+    EXPECT_FALSE(isParentGatedMutation(QStringLiteral("mutation deleteDevice($id: ID!) { deleteDevice(id: $id) }")));
     EXPECT_FALSE(isParentGatedMutation(QStringLiteral("query AddRestriction")));
     // A plain substring test: any occurrence counts, not only the first "mutation ".
     EXPECT_TRUE(isParentGatedMutation(QStringLiteral("mutation Other { a }\nmutation DeleteDevice {")));

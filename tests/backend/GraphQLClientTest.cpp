@@ -20,7 +20,8 @@ using Outcome = RefreshTokenFlow::Outcome;
 namespace {
 
 const QString ping = QStringLiteral("query Ping { ping }");
-const QString createAccessRequest = QStringLiteral("mutation CreateAccessRequest($deviceId: ID!) { createAccessRequest }");
+const QString createAccessRequest =
+    QStringLiteral("mutation CreateAccessRequest { createAccessRequest(input: {host: \"bad.com\"}) { id } }");
 const QString deviceAccessRequests = QStringLiteral("query DeviceAccessRequests { deviceAccessRequests { id } }");
 const QString deleteDevice = QStringLiteral("mutation DeleteDevice($id: ID!) {\n  deleteDevice(id: $id)\n}");
 
@@ -212,8 +213,16 @@ TEST_F(GraphQLClientTest, JudgesEachAnswerInOrder)
          Answer::errors({FakeAccountService::errorEntry("M1", {}, "SOMETHING"),
                          FakeAccountService::errorEntry("M2", {}, "PENDING_LIMIT_REACHED")}),
          Ends::graphQL, GraphQLError::Kind::coded, 0, "PENDING_LIMIT_REACHED", "M1"},
-        {"access request with auth wording and no known code", createAccessRequest,
+        {"access request refused with another code", createAccessRequest,
          Answer::errors({FakeAccountService::errorEntry("Permission denied", {}, "SOMETHING")}), Ends::graphQL,
+         GraphQLError::Kind::graphQLError, 0, {}, "Permission denied"},
+        {"access request with session wording and no known code", createAccessRequest,
+         Answer::errors({FakeAccountService::errorEntry("jwt expired", {}, "SOMETHING")}), Ends::graphQL,
+         GraphQLError::Kind::unauthorized},
+        {"a refusal is no lost session", ping, Answer::errors({FakeAccountService::errorEntry("Forbidden resource")}),
+         Ends::graphQL, GraphQLError::Kind::graphQLError, 0, {}, "Forbidden resource"},
+        {"unauthenticated by its code", ping,
+         Answer::errors({FakeAccountService::errorEntry("Who are you?", {}, "UNAUTHENTICATED")}), Ends::graphQL,
          GraphQLError::Kind::unauthorized},
         {"access-request code on another operation", ping,
          Answer::errors({FakeAccountService::errorEntry("Off", {}, "REQUESTS_DISABLED")}), Ends::graphQL,
@@ -459,7 +468,8 @@ TEST(GraphQLClientNames, OperationName)
         const char* name;
     } cases[] = {
         {"query GetMe {", "GetMe"},
-        {"mutation UpdateDeviceSiteVisits($deviceId: ID!, $days: [X!]!) {", "UpdateDeviceSiteVisits"},
+        {"mutation UpdateDeviceSiteVisits($deviceId: ID!, $days: [X!]!) { updateDeviceSiteVisits(deviceId: $deviceId, days: $days) }",
+         "UpdateDeviceSiteVisits"},
         {"query GetChildDevicesWithPermissionsQuery {", "GetChildDevicesWithPermissionsQuery"},
         {"subscription OnChange { x }", "unknown"},
         {"{ me { id } }", "unknown"},

@@ -56,6 +56,10 @@ protected:
             true});
         start({role, accessToken, QStringLiteral("refresh-secret-1"), profileOf("u1", "Ana", std::nullopt)});
         relaunch->setSessionActive(true);
+        // One request went out with the session's bearer.
+        answerMe(profileOf("u1", "Ana", std::nullopt));
+        EXPECT_TRUE(awaitTask(manager->refreshProfile()).ok());
+        EXPECT_TRUE(client->hasPreparedRequest());
     }
 };
 
@@ -126,6 +130,11 @@ TEST_P(SignOutRoadTest, EachRoadForgetsWhatItMust)
     EXPECT_EQ(relaunch->allowsQuit(), c.erased);
     EXPECT_EQ(relaunch->sessionActive(), !c.erased);
     EXPECT_EQ(protection.disarms, c.disarms);
+    // Nothing of an ended session stays in memory to be sent or renewed again.
+    if (!c.signedIn) {
+        EXPECT_FALSE(client->hasPreparedRequest());
+        EXPECT_FALSE(coordinator->refreshToken());
+    }
 }
 
 // clang-format off
