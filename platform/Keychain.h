@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,7 +66,12 @@ struct KeychainItem {
 
 class Keychain {
 public:
+    Keychain() : m_serial(nextSerial()) {}
     virtual ~Keychain() = default;
+
+    // Tells this keychain apart from every other one the process has made (an address may be reused),
+    // for what a caller remembers of its items.
+    quint64 serial() const { return m_serial; }
 
     // Looks items up. On success `out` (when given) receives the matches, in the order they were added:
     // at most one with KeychainMatchLimit::one. Nothing matching: itemNotFound.
@@ -77,6 +83,14 @@ public:
     virtual OSStatus update(const KeychainQuery& query, const KeychainQuery& changes) = 0;
     // Deletes every matching item. Nothing matching: itemNotFound.
     virtual OSStatus remove(const KeychainQuery& query) = 0;
+
+private:
+    static quint64 nextSerial()
+    {
+        static std::atomic<quint64> counter{0};
+        return ++counter;
+    }
+    quint64 m_serial;
 };
 
 } // namespace platform

@@ -2,7 +2,10 @@
 
 #include "account/KeychainAccess.h"
 #include "account/StorageKeys.h"
+#include "backend/VeskIdError.h"
 #include "platform/JsonCoding.h"
+
+#include <QHash>
 
 #include <QSysInfo>
 #include <QUuid>
@@ -16,6 +19,14 @@ std::mutex& firstUseLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// The identifier each Keychain item held when this process last read or wrote it (key: the keychain's
+// serial, service and account). Guarded by firstUseLock.
+QHash<QString, QString>& knownIdentifiers()
+{
+    static QHash<QString, QString> known;
+    return known;
 }
 
 } // namespace
@@ -39,17 +50,32 @@ platform::KeychainQuery DeviceIdManager::itemQuery() const
 QString DeviceIdManager::deviceId()
 {
     const std::lock_guard guard(firstUseLock());
-    if (const std::optional<QString> stored = read()) {
+    const QString key =
+        QString::number(m_keychain.serial()) + QLatin1Char('|') + m_keychainService + QLatin1Char('|') + m_keychainAccount;
+    const ReadResult stored = readItem();
+    if (stored.identifier) {
         m_logger.log(LogLevel::debug, QStringLiteral("Retrieved device ID from Keychain"));
-        return *stored;
+        knownIdentifiers().insert(key, *stored.identifier);
+        return *stored.identifier;
+    }
+    if (stored.status != platform::keychain::itemNotFound) {
+        // The item may well be there: a new identifier would register this Mac a second time.
+        if (const auto known = knownIdentifiers().constFind(key); known != knownIdentifiers().constEnd()) {
+            m_logger.log(LogLevel::warning, QStringLiteral("⚠️ Device ID unreadable in Keychain, using the one read before"));
+            return *known;
+        }
+        m_logger.log(LogLevel::error, QStringLiteral("❌ Device ID unreadable in Keychain (status %1)").arg(stored.status));
+        throw VeskIdError::storageError(QStringLiteral("The device identifier cannot be read from the Keychain"));
     }
     if (const std::optional<QString> legacy = m_userDefaults.string(StorageKeys::legacyDeviceId)) {
         m_logger.log(LogLevel::info, QStringLiteral("Migrating device ID from UserDefaults to Keychain"));
         save(*legacy);
+        knownIdentifiers().insert(key, *legacy);
         return *legacy;
     }
     const QString generated = platform::json::fromUuid(QUuid::createUuid());
     save(generated);
+    knownIdentifiers().insert(key, generated);
     m_logger.log(LogLevel::info, QStringLiteral("Generated new device ID: ") + generated);
     return generated;
 }
@@ -77,15 +103,26 @@ bool DeviceIdManager::save(const QString& identifier)
         == platform::keychain::success;
 }
 
-std::optional<QString> DeviceIdManager::read()
+DeviceIdManager::ReadResult DeviceIdManager::readItem()
 {
     platform::KeychainQuery query = itemQuery();
     query.returnData = true;
     query.matchLimit = platform::KeychainMatchLimit::one;
     QList<platform::KeychainItem> found;
-    if (keychainCopyMatching(m_keychain, query, &found) != platform::keychain::success || found.isEmpty())
-        return std::nullopt;
-    return decodeUtf8(found.first().data);
+    ReadResult result;
+    result.status = keychainCopyMatching(m_keychain, query, &found);
+    if (result.status == platform::keychain::success) {
+        if (found.isEmpty())
+            result.status = platform::keychain::itemNotFound;
+        else
+            result.identifier = decodeUtf8(found.first().data); // not UTF-8: a failure, not a missing item
+    }
+    return result;
+}
+
+std::optional<QString> DeviceIdManager::read()
+{
+    return readItem().identifier;
 }
 
 bool DeviceIdManager::remove()

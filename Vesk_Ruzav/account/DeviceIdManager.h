@@ -32,9 +32,12 @@ public:
     QString keychainService() const { return m_keychainService; }
     QString keychainAccount() const { return m_keychainAccount; }
 
-    // The stored identifier; else the legacy default "vesk_id_device_id", copied into the Keychain; else a
-    // new upper-case UUID, stored. Never fails. First-use generation is serialised across instances and
-    // threads, so two simultaneous first calls agree on one identifier.
+    // The stored identifier; when the Keychain has no item: the legacy default "vesk_id_device_id", copied
+    // into the Keychain, else a new upper-case UUID, stored. Any other Keychain failure (locked, refused,
+    // an item that is not UTF-8) never makes a new identifier and never writes over the item: the
+    // identifier already known in this process is used, and without one the call throws
+    // VeskIdError::storageError. First-use generation is serialised across instances and threads, so two
+    // simultaneous first calls agree on one identifier.
     virtual QString deviceId();
     virtual DeviceInfo deviceInfo();
     // Replaces the stored identifier (accessible after first unlock, not synchronised); false when the
@@ -51,6 +54,11 @@ public:
 
 private:
     platform::KeychainQuery itemQuery() const;
+    struct ReadResult {
+        platform::OSStatus status = platform::keychain::itemNotFound;
+        std::optional<QString> identifier; // success with UTF-8 data
+    };
+    ReadResult readItem();
 
     platform::Keychain& m_keychain;
     platform::Defaults& m_userDefaults;

@@ -123,14 +123,15 @@ QUrl TrialNetwork::fallbackIPv4URL() const { return url(m_fallback, QStringLiter
 QUrl TrialNetwork::fallbackIPv6URL() const { return url(m_fallback, QStringLiteral("/ipv6/dns-query")); }
 QUrl TrialNetwork::captiveCheckURL() const { return url(m_captiveCheck, QString::fromLatin1(checkPage)); }
 
-void TrialNetwork::storeEndpoints(platform::Defaults& standardDefaults) const
+SafeInternetEndpoints TrialNetwork::endpoints() const
 {
-    standardDefaults.set(QString::fromLatin1(SafeInternetEndpoints::fallbackURLKey), fallbackURL().toString());
-    standardDefaults.set(QString::fromLatin1(SafeInternetEndpoints::fallbackIPv4URLKey), fallbackIPv4URL().toString());
-    standardDefaults.set(QString::fromLatin1(SafeInternetEndpoints::fallbackIPv6URLKey), fallbackIPv6URL().toString());
-    standardDefaults.set(QString::fromLatin1(SafeInternetEndpoints::fallbackServersKey),
-                         QVariantList{QStringLiteral("127.0.0.1")});
-    standardDefaults.set(QString::fromLatin1(SafeInternetEndpoints::captiveCheckURLKey), captiveCheckURL().toString());
+    SafeInternetEndpoints endpoints = SafeInternetEndpoints::standard();
+    endpoints.fallbackURL = fallbackURL();
+    endpoints.fallbackIPv4URL = fallbackIPv4URL();
+    endpoints.fallbackIPv6URL = fallbackIPv6URL();
+    endpoints.fallbackServers = {QStringLiteral("127.0.0.1")};
+    endpoints.captiveCheckURL = captiveCheckURL();
+    return endpoints;
 }
 
 void TrialNetwork::followConfiguration(platform::SimulatedDnsSettingsManager& manager,

@@ -3,6 +3,7 @@
 #include "app/TrialHttpServer.h"
 #include "platform/NameLookup.h"
 #include "platform/NotificationCenter.h"
+#include "safe-internet/SafeInternetHealthProbes.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -57,8 +58,8 @@ public:
     QUrl fallbackIPv6URL() const;
     QUrl captiveCheckURL() const;
 
-    // Points the application's Safe Internet endpoints at these servers (read when the monitor is built).
-    void storeEndpoints(platform::Defaults& standardDefaults) const;
+    // The Safe Internet endpoints of these servers, for the application of a trial run.
+    SafeInternetEndpoints endpoints() const;
 
     void setResolverUp(bool up) { m_resolverUp = up; }
     void setFallbackUp(bool up) { m_fallbackUp = up; }

@@ -172,9 +172,9 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     if (usesSafeInternetServers(m_steps)) {
         m_network = std::make_unique<TrialNetwork>();
         if (m_network->start()) {
-            m_network->storeEndpoints(platform.standardDefaults());
             m_network->followConfiguration(platform.dnsSettingsManager(), platform.defaultCenter());
             app.setNameLookup(m_network->nameLookup());
+            app.setSafeInternetEndpoints(m_network->endpoints());
         } else {
             platform::consoleLine(QStringLiteral("trial: the local Safe Internet servers could not start"));
             m_network.reset();
@@ -378,8 +378,10 @@ void TrialRun::restartApplication(int line)
     std::unique_ptr<platform::Platform> platform = VeskRuzavMacApp::shutDown(std::move(*m_owner));
     *m_owner = std::make_unique<VeskRuzavMacApp>(std::move(platform));
     m_app = m_owner->get();
-    if (m_network)
+    if (m_network) {
         m_app->setNameLookup(m_network->nameLookup());
+        m_app->setSafeInternetEndpoints(m_network->endpoints());
+    }
     if (!m_app->start()) {
         platform::consoleLine(QStringLiteral("trial: line %1: the application could not start again").arg(line));
         m_next = m_steps.size();

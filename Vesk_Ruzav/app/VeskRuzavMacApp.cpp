@@ -288,7 +288,7 @@ void VeskRuzavMacApp::buildServices()
     m_safeInternetMonitor = std::make_unique<SafeInternetMonitor>(
         platform.clock(), defaults, platform.keychain(), platform.dnsSettingsManager(),
         SafeInternetHealthProbes(m_nameLookup ? m_nameLookup : platform.nameLookup(),
-                                 SafeInternetEndpoints::fromDefaults(defaults)),
+                                 m_safeInternetEndpoints),
         strictRule(), platform.networkPaths().createMonitor(), platform.analytics());
     SafeInternetMonitor::setShared(m_safeInternetMonitor.get());
     m_systemSettingsGuard = std::make_unique<SystemSettingsRuzav>(

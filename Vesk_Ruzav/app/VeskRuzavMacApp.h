@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safe-internet/SafeInternetHealthProbes.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -64,6 +66,9 @@ public:
     // The system resolver the Safe Internet filter check asks: the platform's, unless another is set
     // before start (a trial run answers from its own local servers).
     void setNameLookup(std::shared_ptr<platform::NameLookup> lookup) { m_nameLookup = std::move(lookup); }
+    // Where the Safe Internet probes look: the standard endpoints, unless others are set before start (a
+    // trial run's local servers). Nothing stored in the preferences moves them.
+    void setSafeInternetEndpoints(SafeInternetEndpoints endpoints) { m_safeInternetEndpoints = std::move(endpoints); }
 
     platform::Platform& platform() { return *m_platform; }
     BlockingServices& blocking() { return *m_blocking; }
@@ -92,6 +97,7 @@ private:
 
     std::unique_ptr<platform::Platform> m_platform;
     std::shared_ptr<platform::NameLookup> m_nameLookup;
+    SafeInternetEndpoints m_safeInternetEndpoints = SafeInternetEndpoints::standard();
     std::unique_ptr<ParentUnlock> m_parentUnlock;
     std::unique_ptr<DeviceRoleState> m_roleState;
     std::unique_ptr<AnalyticsManager> m_analytics;

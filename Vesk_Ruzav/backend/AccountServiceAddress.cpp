@@ -1,5 +1,11 @@
 #include "backend/AccountServiceAddress.h"
 
+#include "platform/Console.h"
+
+#include <QHostAddress>
+
+#include <mutex>
+
 namespace AccountServiceAddress {
 
 QUrl defaultRoot()
@@ -17,16 +23,48 @@ QUrl normalisedRoot(QUrl address)
     return address;
 }
 
+namespace {
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
+{
+    const auto refuse = [refusal](const QString& why) -> std::optional<QUrl> {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    const QUrl address(configured, QUrl::StrictMode);
+    const QString scheme = address.scheme();
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return refuse(QStringLiteral("it is no http or https address with a host"));
+    if (scheme == QLatin1String("http") && !isLoopbackHost(address.host()))
+        return refuse(QStringLiteral("plain http is taken only for this machine's loopback addresses"));
+    return normalisedRoot(address);
+}
+
 QUrl root()
 {
     const QString configured = qEnvironmentVariable(environmentVariable);
-    if (!configured.isEmpty()) {
-        const QUrl address(configured, QUrl::StrictMode);
-        const QString scheme = address.scheme();
-        if (address.isValid() && !address.host().isEmpty()
-            && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
-            return normalisedRoot(address);
-    }
+    if (configured.isEmpty())
+        return defaultRoot();
+    QString refusal;
+    if (const std::optional<QUrl> address = configuredRoot(configured, &refusal))
+        return *address;
+    static std::once_flag said;
+    std::call_once(said, [&refusal] {
+        platform::consoleLine(QStringLiteral("%1 is not used (%2); the account service's own address is.")
+                                  .arg(QString::fromLatin1(environmentVariable), refusal));
+    });
     return defaultRoot();
 }
 

@@ -2,11 +2,9 @@
 
 #include "safe-internet/OnceResult.h"
 
-#include "platform/Defaults.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -41,41 +39,7 @@ QNetworkRequest probeRequest(const QUrl& url, std::chrono::milliseconds requestT
     return request;
 }
 
-// An endpoint setting: http or https, with a host; anything else is no setting.
-std::optional<QUrl> endpointSetting(const platform::Defaults& defaults, const char* key)
-{
-    const std::optional<QString> text = defaults.string(QString::fromLatin1(key));
-    if (!text)
-        return std::nullopt;
-    const QUrl url(*text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
 } // namespace
-
-SafeInternetEndpoints SafeInternetEndpoints::fromDefaults(const platform::Defaults& standardDefaults)
-{
-    SafeInternetEndpoints endpoints = standard();
-    const std::pair<const char*, QUrl*> urls[] = {
-        {fallbackURLKey, &endpoints.fallbackURL},
-        {fallbackIPv4URLKey, &endpoints.fallbackIPv4URL},
-        {fallbackIPv6URLKey, &endpoints.fallbackIPv6URL},
-        {captiveCheckURLKey, &endpoints.captiveCheckURL},
-    };
-    for (const auto& [key, url] : urls) {
-        if (const std::optional<QUrl> setting = endpointSetting(standardDefaults, key))
-            *url = *setting;
-    }
-    // The servers go to the system as they are: only a list of numeric addresses replaces them.
-    if (const std::optional<QStringList> servers = standardDefaults.stringArray(QString::fromLatin1(fallbackServersKey));
-        servers && !servers->isEmpty()
-        && std::all_of(servers->cbegin(), servers->cend(), [](const QString& s) { return !QHostAddress(s).isNull(); }))
-        endpoints.fallbackServers = *servers;
-    return endpoints;
-}
 
 const SafeInternetEndpoints& SafeInternetEndpoints::standard()
 {

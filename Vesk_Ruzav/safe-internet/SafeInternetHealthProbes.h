@@ -14,26 +14,11 @@
 #include <memory>
 #include <optional>
 
-namespace platform {
-class Defaults;
-}
-
-// Where the Safe Internet probes look.
-//
-// The fallback resolver and the captive-portal check can be pointed elsewhere (a trial run's local
-// servers) by settings in the standard defaults, one key each:
-//   "safeInternet.fallbackURL", "safeInternet.fallbackIPv4URL", "safeInternet.fallbackIPv6URL",
-//   "safeInternet.captiveCheckURL"   text: an http or https URL with a host
-//   "safeInternet.fallbackServers"   a list of texts: numeric IPv4 or IPv6 addresses, at least one
-// A key without a value, or with a value that is not of that form, leaves the standard value in place.
-// The selected resolver itself is not among them: it is the user's choice in the resolver list.
+// Where the Safe Internet probes look. The application always uses the standard endpoints: nothing a
+// user can write moves the fallback resolver a child's Mac falls back to. Only a trial run, or a test,
+// builds the monitor over endpoints of its own local servers. The selected resolver itself is not among
+// them: it is the user's choice in the resolver list.
 struct SafeInternetEndpoints {
-    static constexpr const char* fallbackURLKey = "safeInternet.fallbackURL";
-    static constexpr const char* fallbackIPv4URLKey = "safeInternet.fallbackIPv4URL";
-    static constexpr const char* fallbackIPv6URLKey = "safeInternet.fallbackIPv6URL";
-    static constexpr const char* fallbackServersKey = "safeInternet.fallbackServers";
-    static constexpr const char* captiveCheckURLKey = "safeInternet.captiveCheckURL";
-
     // The family-safe fallback resolver: by name (what the system configuration holds in fallback mode),
     // by IPv4 and by IPv6 literal (what the fallback probes ask, so they need no name resolution), and
     // its four server addresses, IPv4 first.
@@ -50,8 +35,6 @@ struct SafeInternetEndpoints {
     QString blockAnswerHost;
 
     static const SafeInternetEndpoints& standard();
-    // The standard endpoints with every valid setting above taken over.
-    static SafeInternetEndpoints fromDefaults(const platform::Defaults& standardDefaults);
 };
 
 // How long the probes wait. The request timeout is an idle timeout (no data for that long); the resource

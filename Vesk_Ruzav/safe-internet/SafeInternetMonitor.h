@@ -74,6 +74,8 @@ public:
 
     // The composition root's instance (nullptr until it installs one).
     static SafeInternetMonitor* shared();
+    // The questions each tick asks, and where.
+    const SafeInternetHealthProbes& probes() const { return m_probes; }
     static void setShared(SafeInternetMonitor* instance);
 
     // Wired by the composition root: the Safe Internet status's refresh, run whenever isPaused changes;
@@ -134,6 +136,7 @@ private:
     ResolverStore m_resolvers;
     SafeInternetAllowanceStore m_allowance;
     SafeInternetHealthProbes m_probes;
+
     SafeInternetStrictRule m_strictRule;
     platform::AnalyticsClient& m_analytics;
     std::function<void()> m_statusRefresh;

@@ -1,6 +1,7 @@
 #include "account/DeviceIdManager.h"
 #include "account/DeviceRoleStore.h"
 #include "account/StorageKeys.h"
+#include "backend/VeskIdError.h"
 
 #include "ScriptedKeychain.h"
 #include "support/StdoutCapture.h"
@@ -51,6 +52,43 @@ TEST(DeviceIdManager, GeneratesTheIdentifierOnceAndThenHandsItOut)
     const QString secondPrinted = secondOut.finish();
     EXPECT_TRUE(secondPrinted.contains(QStringLiteral("🔍 DEBUG [DeviceIdManager] Retrieved device ID from Keychain")));
     EXPECT_FALSE(secondPrinted.contains(QStringLiteral("Generated")));
+}
+
+TEST(DeviceIdManager, OnlyAMissingItemMakesANewIdentifier)
+{
+    // The Keychain is locked or refuses for a moment: the identifier must stay the one the account service
+    // knows, or the next registration creates a second record for this Mac.
+    const struct {
+        const char* name;
+        bool readBefore; // the identifier was read earlier in this process
+        bool notUtf8;    // the item holds bytes that are no text
+    } cases[] = {
+        {"refused, known", true, false},
+        {"refused, never read", false, false},
+        {"not UTF-8, never read", false, true},
+    };
+    for (const auto& c : cases) {
+        TestPlatform platform;
+        ScriptedKeychain keychain;
+        keychain.seed(deviceService, idAccount, c.notUtf8 ? QByteArray("\xff\xfe\x00") : QByteArray("STORED-ID"), true);
+        DeviceIdManager manager(keychain, platform->standardDefaults());
+        if (c.readBefore)
+            EXPECT_EQ(manager.deviceId(), QStringLiteral("STORED-ID")) << c.name;
+        if (!c.notUtf8)
+            keychain.fail(Op::copy, true, keychain::notAvailable);
+        const int writes = keychain.count(Op::add, true) + keychain.count(Op::update, true);
+
+        if (c.readBefore) {
+            EXPECT_EQ(DeviceIdManager(keychain, platform->standardDefaults()).deviceId(), QStringLiteral("STORED-ID"))
+                << c.name;
+        } else {
+            EXPECT_THROW(manager.deviceId(), VeskIdError) << c.name;
+        }
+        EXPECT_EQ(keychain.count(Op::add, true) + keychain.count(Op::update, true), writes) << c.name << ": nothing written";
+        keychain.clearFailures();
+        EXPECT_EQ(keychain.peek(deviceService, idAccount, true)->data,
+                  c.notUtf8 ? QByteArray("\xff\xfe\x00") : QByteArray("STORED-ID")) << c.name;
+    }
 }
 
 TEST(DeviceIdManager, CopiesTheLegacyDefaultIntoTheKeychainAndLeavesTheDefault)

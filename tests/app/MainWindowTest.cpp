@@ -1,4 +1,10 @@
+#include "app/VeskRuzavMacApp.h"
+#include "platform/Defaults.h"
+#include "platform/Platform.h"
+#include "safe-internet/SafeInternetMonitor.h"
+
 #include "support/QmlWarningGuard.h"
+#include "support/TestPlatform.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -51,6 +57,29 @@ TEST(VeskRuzavMacApp, StartBuildsTheMainWindowAndReopensIt)
     app.openMainWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(VeskRuzavMacApp, SafeInternetLooksOnlyWhereItIsBuiltToLook)
+{
+    // Preferences are the user's to write: none of them may move the fallback resolver a child's or a
+    // strict Mac falls back to, nor the captive-portal check.
+    QTemporaryDir root;
+    std::unique_ptr<platform::Platform> platform = makeTestPlatform(root.path());
+    platform::Defaults& defaults = platform->standardDefaults();
+    for (const char* key : {"safeInternet.fallbackURL", "safeInternet.fallbackIPv4URL", "safeInternet.fallbackIPv6URL",
+                            "safeInternet.captiveCheckURL"})
+        defaults.set(QString::fromLatin1(key), QStringLiteral("https://resolver.example/dns-query"));
+    defaults.set(QStringLiteral("safeInternet.fallbackServers"), QVariantList{QStringLiteral("203.0.113.7")});
+    VeskRuzavMacApp app(std::move(platform));
+    ASSERT_TRUE(app.start());
+
+    const SafeInternetEndpoints& used = app.safeInternetMonitor().probes().endpoints();
+    const SafeInternetEndpoints& standard = SafeInternetEndpoints::standard();
+    EXPECT_EQ(used.fallbackURL, standard.fallbackURL);
+    EXPECT_EQ(used.fallbackIPv4URL, standard.fallbackIPv4URL);
+    EXPECT_EQ(used.fallbackIPv6URL, standard.fallbackIPv6URL);
+    EXPECT_EQ(used.fallbackServers, standard.fallbackServers);
+    EXPECT_EQ(used.captiveCheckURL, standard.captiveCheckURL);
 }
 
 TEST(VeskRuzavMacApp, QuitActionEndsTheEventLoopCleanly)
