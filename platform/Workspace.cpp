@@ -36,9 +36,10 @@ std::optional<RunningApplication> SimulatedWorkspace::frontmostApplication() con
 std::optional<RunningApplication> SimulatedWorkspace::application(qint64 processIdentifier) const
 {
     QMutexLocker lock(&m_mutex);
-    for (const App& app : m_apps) {
-        if (app.info.processIdentifier == processIdentifier)
-            return app.info;
+    // The newest holder first: an identifier is reused only once its application has ended.
+    for (auto it = m_apps.crbegin(); it != m_apps.crend(); ++it) {
+        if (it->info.processIdentifier == processIdentifier)
+            return it->info;
     }
     return std::nullopt;
 }
@@ -130,8 +131,14 @@ qint64 SimulatedWorkspace::launch(const Launch& launch)
     qint64 pid = 0;
     {
         QMutexLocker lock(&m_mutex);
+        if (launch.processIdentifier) {
+            for (const App& running : m_apps) {
+                if (running.info.processIdentifier == *launch.processIdentifier && !running.info.isTerminated)
+                    return 0;
+            }
+        }
         App app;
-        pid = m_nextPid++;
+        pid = launch.processIdentifier ? *launch.processIdentifier : m_nextPid++;
         app.info.processIdentifier = pid;
         app.info.bundleIdentifier = launch.bundleIdentifier;
         app.info.localizedName = launch.name;

@@ -54,7 +54,8 @@ public:
     // Applications that have not terminated, in launch order.
     virtual QList<RunningApplication> runningApplications() const = 0;
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
-    // Any application this session has seen, terminated ones included.
+    // The application that holds the process identifier now, else the last one that held it (terminated);
+    // nothing when no application this session has seen had it.
     virtual std::optional<RunningApplication> application(qint64 processIdentifier) const = 0;
     // The installed application's bundle path for a bundle identifier.
     virtual std::optional<QString> urlForApplication(const QString& bundleIdentifier) const = 0;
@@ -77,6 +78,9 @@ public:
         std::optional<QString> bundleIdentifier;
         QString name;
         bool ignoresTerminate = false;
+        // The process identifier to give it, as a real system reuses the identifier of an ended process;
+        // refused (0 returned) while a running application holds it. Nothing: the next new one.
+        std::optional<qint64> processIdentifier;
     };
 
     SimulatedWorkspace(NotificationCenter& workspaceCenter, const Clock& clock);

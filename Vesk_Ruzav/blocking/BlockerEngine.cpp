@@ -336,15 +336,17 @@ void BlockerEngine::enforce(const platform::RunningApplication& application, con
     workspace.hide(pid);
     workspace.terminate(pid);
 
-    // An application may ignore the polite request; it is ended for good a little later.
+    // An application may ignore the polite request; it is ended for good a little later, but only the
+    // same application: by then its process identifier may belong to another program.
     std::erase_if(m_pendingForceTerminations, [](const auto& timer) { return !timer->isActive(); });
     QPointer<BlockerEngine> self(this);
-    m_pendingForceTerminations.push_back(m_platform.clock().singleShot(forceTerminateDelay, [self, pid] {
+    const QDateTime launchDate = application.launchDate;
+    m_pendingForceTerminations.push_back(m_platform.clock().singleShot(forceTerminateDelay, [self, pid, launchDate, bundleID] {
         if (!self)
             return;
         auto& workspace = self->m_platform.workspace();
         const auto app = workspace.application(pid);
-        if (app && !app->isTerminated)
+        if (app && !app->isTerminated && app->launchDate == launchDate && app->bundleIdentifier == bundleID)
             workspace.forceTerminate(pid);
     }));
 }

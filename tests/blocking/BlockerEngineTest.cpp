@@ -91,6 +91,23 @@ TEST(BlockerEngine, AnApplicationThatIgnoresTerminateIsForcedThreeSecondsLater)
     EXPECT_EQ(f.workspace().requests().last(), QStringLiteral("force %1").arg(pid));
 }
 
+TEST(BlockerEngine, TheForcedTerminateSparesAProgramThatReusedTheProcessIdentifier)
+{
+    EngineFixture f;
+    f.storeSessions({f.appSession("s", {"com.stubborn"})});
+    f.engine->start();
+    const qint64 pid = f.launch("com.stubborn", true);
+    // The blocked application ends by itself within the three seconds, and the system gives its process
+    // identifier to the next program started.
+    f.t.clock().advance(1s);
+    ASSERT_TRUE(f.workspace().quit(pid));
+    const qint64 reused = f.workspace().launch({QStringLiteral("com.editor"), QStringLiteral("Editor"), false, pid});
+    ASSERT_EQ(reused, pid);
+    f.t.clock().advance(2s);
+    EXPECT_TRUE(f.isRunning(reused));
+    EXPECT_FALSE(f.workspace().requests().contains(QStringLiteral("force %1").arg(pid)));
+}
+
 TEST(BlockerEngine, SystemApplicationsAndThisApplicationAreNeverTouched)
 {
     const QStringList spared{"com.apple.finder", "com.apple.dock", "com.apple.loginwindow",
@@ -174,8 +191,24 @@ TEST(BlockerEngine, WithoutBlockingActiveNothingBlocks)
     f.setOrgBlockedApps({"com.org"});
     f.setOrgUsageLimits({{"com.orglimited", 1}});
     f.engine->start();
+    // A minute of use: the organisation's one-minute limit is used up.
+    f.engine->usage().running.insert("com.orglimited", 60);
+    f.engine->switchApp(std::nullopt, f.now());
+    f.drain();
     EXPECT_TRUE(f.engine->decision().blocked.isEmpty());
-    EXPECT_TRUE(f.isRunning(f.launch("com.org")));
+    const qint64 org = f.launch("com.org");
+    const qint64 limited = f.launch("com.orglimited");
+    EXPECT_TRUE(f.isRunning(org));
+    EXPECT_TRUE(f.isRunning(limited));
+
+    // Signed in, the same rules and the same use block all three.
+    TokenStorage(f.t->keychain()).storeAccessToken(QStringLiteral("token"));
+    f.services->blockListManager.refreshBlockingActive();
+    f.engine->switchApp(std::nullopt, f.now());
+    f.drain();
+    EXPECT_EQ(f.engine->decision().blocked, (QSet<QString>{"com.session", "com.org", "com.orglimited"}));
+    EXPECT_FALSE(f.isRunning(org));
+    EXPECT_FALSE(f.isRunning(limited));
 }
 
 TEST(BlockerEngine, ADailySessionReEvaluatesOneSecondAfterItsStartAndAfterItsEndMinute)
