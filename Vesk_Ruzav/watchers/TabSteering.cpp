@@ -328,7 +328,8 @@ void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platf
             const QUrl extensions(isGeckoBrowser(bundleID) ? QStringLiteral("about:addons")
                                                            : QStringLiteral("chrome://extensions"));
             steerTab(*page.addressBar, pid, extensions);
-            forgetTabToken(token);
+            forgetTabToken(token); // the tab leaves the page
+            return;
         }
     }
 
