@@ -78,12 +78,12 @@ bool BrowserWatcher::isBlocked(const QUrl& url, const FilterPolicy& policy)
         const QString h = normalizeHost(url.host());
         if (h == googleHost && url.path() == googleNewTabPath)
             return false;
-        if (hostMatchesDomainSet(policy.hard, h))
+        if (policy.hardIndex().contains(h))
             return true;
-        if (hostMatchesDomainSet(policy.blocked, h) && !hostMatchesDomainSet(policy.except, h))
+        if (policy.blockedIndex().contains(h) && !policy.exceptIndex().contains(h))
             return true;
-        for (const QSet<WebDomain>& allowed : policy.allowOnly) {
-            if (!hostMatchesDomainSet(allowed, h))
+        for (const HostIndex& allowed : policy.allowOnlyIndexes()) {
+            if (!allowed.contains(h))
                 return true;
         }
         return false;
@@ -128,17 +128,14 @@ std::optional<URLPathRule> BrowserWatcher::matchingPathRule(const QUrl& url, con
     return std::nullopt;
 }
 
-std::optional<QString> BrowserWatcher::guardedSiteMatch(const QString& host, const QStringList& guarded,
+std::optional<QString> BrowserWatcher::guardedSiteMatch(const QString& host, const HostIndex& guarded,
                                                         const std::optional<QString>& previous)
 {
-    QStringList list;
-    for (const QString& domain : guarded)
-        list << normalizeHost(domain);
-    const std::optional<QString> match = firstMatchingDomain(normalizeHost(host), list);
+    const std::optional<QString> match = guarded.firstMatch(normalizeHost(host));
     if (!match)
         return std::nullopt;
     // Moving within the guarded site is not entering it.
-    if (previous && firstMatchingDomain(normalizeHost(*previous), list) == match)
+    if (previous && guarded.firstMatch(normalizeHost(*previous)) == match)
         return std::nullopt;
     return match;
 }

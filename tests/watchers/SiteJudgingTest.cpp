@@ -117,7 +117,9 @@ TEST(SiteJudging, PathRulesMatchTheirPrefixAndWhatLiesBelowIt)
 
 TEST(SiteJudging, AGuardedSiteMatchesOnlyWhenEnteredFromElsewhere)
 {
-    const QStringList guarded{"example.com", "www.News.org"};
+    World w;
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com", "web:www.News.org"});
+    const HostIndex& guarded = GuardedItemsStore::guardedSiteIndex(w.defaults());
     const struct {
         const char* host;
         std::optional<QString> previous;
@@ -133,6 +135,27 @@ TEST(SiteJudging, AGuardedSiteMatchesOnlyWhenEnteredFromElsewhere)
     for (const auto& c : cases)
         EXPECT_EQ(BrowserWatcher::guardedSiteMatch(c.host, guarded, c.previous).value_or(QString()), QString(c.match))
             << c.host;
+}
+
+TEST(SiteJudging, TheGuardedSiteIndexFollowsTheStoredKeys)
+{
+    World w;
+    const auto match = [&w](const char* host) {
+        return BrowserWatcher::guardedSiteMatch(host, GuardedItemsStore::guardedSiteIndex(w.defaults()), std::nullopt)
+            .value_or(QString());
+    };
+    EXPECT_EQ(match("a.example.com"), "");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com"});
+    EXPECT_EQ(match("a.example.com"), "example.com");
+    // The first guarded site in stored order wins, also when a later one is nearer the host.
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com", "web:a.example.com"});
+    EXPECT_EQ(match("x.a.example.com"), "example.com");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:a.example.com", "web:example.com"});
+    EXPECT_EQ(match("x.a.example.com"), "a.example.com");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QVariantList{"web:example.com", 7});
+    EXPECT_EQ(match("a.example.com"), "") << "an array holding anything but texts guards nothing";
+    w.defaults().remove(GuardedItemsStore::guardedItemsKey);
+    EXPECT_EQ(match("a.example.com"), "");
 }
 
 TEST(SiteJudging, APageIsScannedForWordsOncePerTenSeconds)
