@@ -75,6 +75,8 @@ BlockListManager::BlockListManager(platform::Defaults& standardDefaults, platfor
 {
 }
 
+BlockListManager::~BlockListManager() = default;
+
 BlockListManager* BlockListManager::shared()
 {
     return sharedInstance();
@@ -91,8 +93,7 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::currentFilterP
     QList<PCSchedule> schedules;
     QSet<QString> limitSites;
     if (m_roleStore.current() != DeviceRole::familyChild) {
-        const ScheduleStore store(m_defaults, m_defaultCenter, m_clock, m_childBlocker);
-        schedules = store.schedules();
+        schedules = scheduleStore().schedules();
         limitSites = m_appLimits.blockedSiteHosts();
     }
 
@@ -179,6 +180,15 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
     if (policy.blocked.isEmpty() && policy.pathRules.isEmpty() && policy.allowOnly.isEmpty())
         return std::nullopt;
     return policy;
+}
+
+ScheduleStore& BlockListManager::scheduleStore() const
+{
+    if (!m_scheduleStore)
+        m_scheduleStore = std::make_unique<ScheduleStore>(m_defaults, m_defaultCenter, m_clock, m_childBlocker);
+    else
+        m_scheduleStore->load();
+    return *m_scheduleStore;
 }
 
 bool BlockListManager::computeBlockingActive() const

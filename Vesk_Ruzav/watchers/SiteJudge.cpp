@@ -142,11 +142,9 @@ std::optional<QString> BrowserWatcher::guardedSiteMatch(const QString& host, con
 
 QList<BlockList> BrowserWatcher::activeWebsiteBlockLists() const
 {
-    ScheduleStore store(m_platform.standardDefaults(), m_platform.defaultCenter(), m_platform.clock(),
-                        m_services.childBlocker);
     const QDateTime at = now();
     QList<BlockList> lists;
-    for (const PCSchedule& schedule : store.schedules()) {
+    for (const PCSchedule& schedule : m_services.blockListManager.scheduleStore().schedules()) {
         if (schedule.kind == BlockKind::websites
             && schedule.isActive(at, m_platform.clock().timeZone(), m_services.emergencyPassSkips))
             lists << schedule.targets;
