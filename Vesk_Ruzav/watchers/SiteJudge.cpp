@@ -14,6 +14,8 @@
 #include "watchers/TelegramSearchGuard.h"
 #include "watchers/WhatsAppUpdatesGuard.h"
 
+#include <algorithm>
+
 using platform::AXElement;
 using WebContentSettings::FilterPolicy;
 
@@ -43,6 +45,35 @@ const QString& telegramHost()
 {
     static const QString host = ruleHost("block_telegram_app");
     return host;
+}
+
+// The path rules by their normalised host: for each host the positions of its rules, in list order.
+using PathRuleHosts = QHash<QString, QList<qsizetype>>;
+
+PathRuleHosts pathRuleHosts(const QList<URLPathRule>& rules)
+{
+    PathRuleHosts hosts;
+    for (qsizetype i = 0; i < rules.size(); ++i)
+        hosts[normalizeHost(rules.at(i).host)] << i;
+    return hosts;
+}
+
+// The positions of the rules whose host `host` is or lies under, ascending.
+QList<qsizetype> rulesFor(const PathRuleHosts& hosts, const QString& host)
+{
+    QList<qsizetype> positions;
+    const auto probe = [&](qsizetype start) {
+        const auto it = hosts.constFind(QString::fromRawData(host.constData() + start, host.size() - start));
+        if (it != hosts.cend())
+            positions << it.value();
+    };
+    probe(0);
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        if (host.at(i) == QLatin1Char('.'))
+            probe(i + 1);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 bool isUnder(const QString& host, const QString& siteHost)
@@ -113,12 +144,13 @@ std::optional<URLPathRule> BrowserWatcher::matchingPathRule(const QUrl& url, con
     const QString scheme = url.scheme().toLower();
     if (rules.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return std::nullopt;
+    // The rules are indexed by host once per list; a policy hands the same list on every scan.
+    thread_local const DerivedCache<QList<URLPathRule>, PathRuleHosts> index;
+    const PathRuleHosts& hosts = index.get(rules, pathRuleHosts);
     const QString h = normalizeHost(url.host());
     const QString path = url.path().toLower();
-    for (const URLPathRule& rule : rules) {
-        const QString r = normalizeHost(rule.host);
-        if (h != r && !h.endsWith(QLatin1Char('.') + r))
-            continue;
+    for (const qsizetype position : rulesFor(hosts, h)) {
+        const URLPathRule& rule = rules.at(position);
         for (const QString& prefix : rule.pathPrefixes) {
             const QString p = prefix.toLower();
             if (path == p || path.startsWith(p + QLatin1Char('/')))

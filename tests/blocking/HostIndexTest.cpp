@@ -182,6 +182,7 @@ TEST(HostIndex, GivesTheAnswersOfTheListRulesOnGeneratedListsAndHosts)
 
         // The first matching domain in list order: entries as given, and normalised as the guarded sites are.
         EXPECT_EQ(HostIndex::ofDomains(entries).firstMatch(host), referenceFirst(host, entries)) << trace();
+        EXPECT_EQ(HostIndex::ofDomains(entries).contains(host), referenceFirst(host, entries).has_value()) << trace();
         EXPECT_EQ(HostIndex::ofHosts(entries, HostIndex::EmptyEntries::keep).firstMatch(bare),
                   referenceFirst(bare, normalizedEach(entries)))
             << trace();
