@@ -3,6 +3,7 @@
 HostIndex HostIndex::ofDomains(const QStringList& domains)
 {
     HostIndex index;
+    index.m_positions.reserve(domains.size());
     for (const QString& domain : domains)
         index.add(domain, EmptyEntries::keep);
     return index;

@@ -33,6 +33,7 @@ public:
     static HostIndex ofHosts(const Texts& texts, EmptyEntries empties)
     {
         HostIndex index;
+        index.m_positions.reserve(qsizetype(texts.size()));
         for (const QString& text : texts)
             index.add(normalizeHost(text), empties);
         return index;
@@ -42,6 +43,7 @@ public:
     static HostIndex ofDomainEntries(const Entries& entries, EmptyEntries empties)
     {
         HostIndex index;
+        index.m_positions.reserve(qsizetype(entries.size()));
         for (const auto& entry : entries)
             index.add(normalizeHost(entry.domain), empties);
         return index;
@@ -82,9 +84,10 @@ public:
         if (!m_state->derived || !(m_state->source == source)) {
             if (m_state->derived)
                 m_state = std::make_shared<State>(); // this copy's list changed: leave the others theirs
-            m_state->source = source;
             m_state->derived.emplace(make(source));
         }
+        // An equal list that does not share its data would be compared by value every time: keep it.
+        m_state->source = source;
         return *m_state->derived;
     }
 

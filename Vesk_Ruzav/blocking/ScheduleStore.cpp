@@ -92,8 +92,10 @@ void ScheduleStore::load()
     const QVariant stored = m_defaults.value(storageKey);
     // While the stored value is the one this list came from there is nothing to read: an unchanged
     // value still shares its data with the kept one, and comparing them costs nothing.
-    if (isLoaded(stored))
+    if (isLoaded(stored)) {
+        m_loaded = stored; // equal: share its data, so that the next comparison is free again
         return;
+    }
     if (!stored.isValid()) {
         m_loaded = stored;
         platform::consoleLine(QStringLiteral("No saved schedules found."));

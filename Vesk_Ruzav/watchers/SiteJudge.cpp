@@ -105,8 +105,9 @@ bool BrowserWatcher::isBlocked(const QUrl& url, const FilterPolicy& policy)
             return isBlocked(inner, policy);
     }
 
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) {
-        const QString h = normalizeHost(url.host());
+    const QString host = url.host();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !host.isEmpty()) {
+        const QString h = normalizeHost(host);
         if (h == googleHost && url.path() == googleNewTabPath)
             return false;
         if (policy.hardIndex().contains(h))
@@ -141,15 +142,19 @@ bool BrowserWatcher::isBlockedIfPolicy(const QUrl& url, const std::optional<Filt
 
 std::optional<URLPathRule> BrowserWatcher::matchingPathRule(const QUrl& url, const QList<URLPathRule>& rules)
 {
+    if (rules.isEmpty())
+        return std::nullopt;
     const QString scheme = url.scheme().toLower();
-    if (rules.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    const QString host = url.host();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || host.isEmpty())
         return std::nullopt;
     // The rules are indexed by host once per list; a policy hands the same list on every scan.
     thread_local const DerivedCache<QList<URLPathRule>, PathRuleHosts> index;
-    const PathRuleHosts& hosts = index.get(rules, pathRuleHosts);
-    const QString h = normalizeHost(url.host());
+    const QList<qsizetype> candidates = rulesFor(index.get(rules, pathRuleHosts), normalizeHost(host));
+    if (candidates.isEmpty())
+        return std::nullopt;
     const QString path = url.path().toLower();
-    for (const qsizetype position : rulesFor(hosts, h)) {
+    for (const qsizetype position : candidates) {
         const URLPathRule& rule = rules.at(position);
         for (const QString& prefix : rule.pathPrefixes) {
             const QString p = prefix.toLower();

@@ -57,6 +57,8 @@ const HostIndex& GuardedItemsStore::guardedSiteIndex(const platform::Defaults& s
     const QVariant stored = standardDefaults.value(QString::fromLatin1(guardedItemsKey));
     if (!kept || kept->stored.typeId() != stored.typeId() || kept->stored != stored)
         kept = Kept{stored, HostIndex::ofHosts(guardedSitesOf(stored), HostIndex::EmptyEntries::keep)};
+    else
+        kept->stored = stored; // equal: share its data, so that the next comparison is free again
     return kept->index;
 }
 

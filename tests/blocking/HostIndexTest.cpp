@@ -303,3 +303,38 @@ TEST(HostIndex, ABlockListsIndexesFollowItsSitesCategoriesAndAllowedSites)
     EXPECT_TRUE(list.allowedSiteIndex().contains("school.example"));
     EXPECT_TRUE(copy.siteIndex().contains("games.example"));
 }
+
+TEST(DerivedCache, WorksOutOncePerListAndCopiesShareUntilTheirListChanges)
+{
+    struct Owner {
+        QStringList list;
+        DerivedCache<QStringList, int> cache;
+        int* made;
+        int size() const
+        {
+            return cache.get(list, [this](const QStringList& l) {
+                ++*made;
+                return int(l.size());
+            });
+        }
+    };
+    int made = 0;
+    Owner owner{{"a", "b"}, {}, &made};
+    EXPECT_EQ(owner.size(), 2);
+    EXPECT_EQ(owner.size(), 2);
+    EXPECT_EQ(made, 1);
+
+    // An equal list that shares no data with the first is no change.
+    owner.list = QStringList{QString("a"), QString("b")};
+    EXPECT_EQ(owner.size(), 2);
+    EXPECT_EQ(made, 1);
+
+    Owner copy = owner;
+    EXPECT_EQ(copy.size(), 2);
+    EXPECT_EQ(made, 1) << "a copy shares what was worked out";
+    copy.list << "c";
+    EXPECT_EQ(copy.size(), 3);
+    EXPECT_EQ(owner.size(), 2);
+    EXPECT_EQ(copy.size(), 3);
+    EXPECT_EQ(made, 2) << "the changed copy works out its own and leaves the original its own";
+}
