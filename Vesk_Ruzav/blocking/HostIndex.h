@@ -59,7 +59,7 @@ public:
 
 private:
     void add(const QString& domain, EmptyEntries empties);
-    // The position of `candidate` when it is a domain, else -1.
+    // The position of the `length` characters at `text` when they are a domain, else -1.
     qsizetype positionOf(const QChar* text, qsizetype length) const;
 
     // Each domain once, with the list position it first had.
@@ -73,14 +73,16 @@ private:
 // copy whose list was changed works out its own. The lists compare in constant time while they still
 // share their data, and by value after a change.
 //
-// It takes no part in the owner's comparison (always equal). Not for concurrent use: it is filled on
-// first use, on the thread that uses it.
+// It takes no part in the owner's comparison (always equal). Not for concurrent use, neither it nor its
+// copies: it is filled on first use, on the thread that uses it.
 template <typename Source, typename Derived>
 class DerivedCache {
 public:
     template <typename Make>
     const Derived& get(const Source& source, Make make) const
     {
+        if (!m_state) // moved from
+            m_state = std::make_shared<State>();
         if (!m_state->derived || !(m_state->source == source)) {
             if (m_state->derived)
                 m_state = std::make_shared<State>(); // this copy's list changed: leave the others theirs
@@ -98,5 +100,6 @@ private:
         Source source;
         std::optional<Derived> derived;
     };
+    // Made with the owner, so that copies made before the first use share it too.
     mutable std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -337,4 +337,10 @@ TEST(DerivedCache, WorksOutOncePerListAndCopiesShareUntilTheirListChanges)
     EXPECT_EQ(owner.size(), 2);
     EXPECT_EQ(copy.size(), 3);
     EXPECT_EQ(made, 2) << "the changed copy works out its own and leaves the original its own";
+
+    // An owner that was moved from and given a list again works it out anew.
+    Owner moved = std::move(copy);
+    copy.list = QStringList{"x"};
+    EXPECT_EQ(copy.size(), 1);
+    EXPECT_EQ(moved.size(), 3);
 }
