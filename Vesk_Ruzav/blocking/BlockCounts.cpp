@@ -1,5 +1,6 @@
 #include "blocking/BlockCounts.h"
 
+#include "blocking/HostIndex.h"
 #include "blocking/HostNormalization.h"
 #include "platform/Defaults.h"
 
@@ -36,17 +37,6 @@ std::optional<qint64> storedInteger(const QVariant& value)
     default:
         return std::nullopt;
     }
-}
-
-template <typename Range>
-bool matchesAny(const QString& host, const Range& domains)
-{
-    for (const QString& entry : domains) {
-        const QString domain = normalizeHost(entry);
-        if (!domain.isEmpty() && hostIsWithinDomain(host, domain))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -133,14 +123,9 @@ QList<BlockCounts::MetadataPair> BlockCounts::orgBlockCountMetadata(const Counts
     return pairs;
 }
 
-bool BlockCounts::hostMatchesAny(const QString& host, const QStringList& domains)
+HostIndex BlockCounts::hostListIndex(const QSet<QString>& hosts)
 {
-    return matchesAny(host, domains);
-}
-
-bool BlockCounts::hostMatchesAny(const QString& host, const QSet<QString>& domains)
-{
-    return matchesAny(host, domains);
+    return HostIndex::ofHosts(hosts, HostIndex::EmptyEntries::drop);
 }
 
 BlockReason BlockCounts::siteBlockReason(const QString& rawHost, const QList<BlockList>& sessionBlockLists,
@@ -153,35 +138,34 @@ BlockReason BlockCounts::siteBlockReason(const QString& rawHost, const QList<Blo
 
     // The adult and gambling categories come before everything else.
     for (const BlockList& list : sessionBlockLists) {
-        for (const WebsiteCategory& category : list.webCategories) {
-            const bool adult = category.nameKey == categoryAdult;
-            const bool gambling = category.nameKey == categoryGambling;
-            if ((adult || gambling) && hostMatchesAny(host, category.websites))
+        const QList<HostIndex>& indexes = list.categoryIndexes();
+        for (qsizetype i = 0; i < list.webCategories.size(); ++i) {
+            const QString& nameKey = list.webCategories.at(i).nameKey;
+            const bool adult = nameKey == categoryAdult;
+            const bool gambling = nameKey == categoryGambling;
+            if ((adult || gambling) && indexes.at(i).contains(host))
                 return gambling ? BlockReason::gambling : BlockReason::filtered;
         }
     }
 
-    if (hostMatchesAny(host, orgBlockedAppHosts))
+    if (hostListIndex(orgBlockedAppHosts).contains(host))
         return BlockReason::orgApp;
-    if (hostMatchesAny(host, orgBlockedSites) || (orgAllowOnlySites && !hostMatchesAny(host, *orgAllowOnlySites)))
+    if (hostListIndex(orgBlockedSites).contains(host)
+        || (orgAllowOnlySites && !hostListIndex(*orgAllowOnlySites).contains(host)))
         return BlockReason::orgSite;
-    if (hostMatchesAny(host, trippedLimitHosts))
+    if (hostListIndex(trippedLimitHosts).contains(host))
         return BlockReason::limit;
     if (sessionBlockLists.isEmpty())
         return BlockReason::category;
 
     for (const BlockList& list : sessionBlockLists) {
-        for (const WebsiteCategory& category : list.webCategories) {
-            if (hostMatchesAny(host, category.websites))
+        for (const HostIndex& category : list.categoryIndexes()) {
+            if (category.contains(host))
                 return BlockReason::category;
         }
-        QStringList siteDomains;
-        siteDomains.reserve(list.sites.size());
-        for (const WebsiteItem& item : list.sites)
-            siteDomains.append(item.domain);
-        if (hostMatchesAny(host, siteDomains))
+        if (list.siteIndex().contains(host))
             return BlockReason::site;
-        if (const std::optional<QStringList> allowed = list.allowedDomains(); allowed && !hostMatchesAny(host, *allowed))
+        if (list.allowOnly && !list.allowedSiteIndex().contains(host))
             return BlockReason::site;
     }
     return BlockReason::category;

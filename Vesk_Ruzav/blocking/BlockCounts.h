@@ -63,17 +63,17 @@ public:
     // ("0" for an invalid time).
     static QList<MetadataPair> orgBlockCountMetadata(const Counts& counts, const QDateTime& lastSync);
 
-    // True when `host` (compared as given) equals some entry as normalizeHost gives it, or ends with
-    // "." followed by it. An entry that normalises to empty text matches nothing.
-    static bool hostMatchesAny(const QString& host, const QStringList& domains);
-    static bool hostMatchesAny(const QString& host, const QSet<QString>& domains);
+    // The index a host list of siteBlockReason is judged by: the entries normalised, those that
+    // normalise to empty text left out (they match nothing).
+    static HostIndex hostListIndex(const QSet<QString>& hosts);
 
     // Which reason a blocked site's shield shows. `host` is normalised first; then, first rule wins:
     // an adult ("filtered") or gambling ("gambling") category of a session's block list that holds the
     // host; the organisation's blocked application hosts (orgApp); its blocked sites, or outside its
     // allow-only set when it has one (orgSite); a tripped site limit (limit); no block list given
     // (category); per block list in order, one of its categories (category), its sites (site), or
-    // outside its allow-only sites (site); otherwise category.
+    // outside its allow-only sites (site); otherwise category. A host lies in a list when it is one of
+    // its entries or under one (hostListIndex; the block lists' own indexes).
     static BlockReason siteBlockReason(const QString& host, const QList<BlockList>& sessionBlockLists,
                                        const QSet<QString>& trippedLimitHosts,
                                        const QSet<QString>& orgBlockedAppHosts,

@@ -73,6 +73,30 @@ std::optional<QStringList> BlockList::allowedDomains() const
     return domainsOf(allowedSites);
 }
 
+namespace {
+
+HostIndex hostsOf(const QList<WebsiteItem>& items)
+{
+    return HostIndex::ofDomainEntries(items, HostIndex::EmptyEntries::drop);
+}
+
+QList<HostIndex> hostsOfEach(const QList<WebsiteCategory>& categories)
+{
+    QList<HostIndex> indexes;
+    indexes.reserve(categories.size());
+    for (const WebsiteCategory& category : categories)
+        indexes << HostIndex::ofHosts(category.websites, HostIndex::EmptyEntries::drop);
+    return indexes;
+}
+
+} // namespace
+
+const HostIndex& BlockList::siteIndex() const { return siteCache.get(sites, hostsOf); }
+
+const QList<HostIndex>& BlockList::categoryIndexes() const { return categoryCache.get(webCategories, hostsOfEach); }
+
+const HostIndex& BlockList::allowedSiteIndex() const { return allowedSiteCache.get(allowedSites, hostsOf); }
+
 QString BlockList::summary() const
 {
     QStringList parts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocking/HostIndex.h"
 #include "websites/WebsiteCategory.h"
 #include "websites/WebsiteItem.h"
 
@@ -35,6 +36,12 @@ struct BlockList {
     QStringList exemptDomains() const;
     // The domains of `allowedSites` when allowOnly is set (possibly none); nullopt otherwise.
     std::optional<QStringList> allowedDomains() const;
+    // The hosts of `sites`, of each category's websites (one index per category, in order) and of
+    // `allowedSites`, normalised, entries that normalise to nothing left out. Made on first use and
+    // again after the list changed; copies share them.
+    const HostIndex& siteIndex() const;
+    const QList<HostIndex>& categoryIndexes() const;
+    const HostIndex& allowedSiteIndex() const;
     // "2 apps · 3 sites", "Allow only 1 site", "No items selected".
     QString summary() const;
 
@@ -49,4 +56,8 @@ struct BlockList {
     static QByteArray encodeList(const QList<BlockList>& lists);
 
     bool operator==(const BlockList&) const = default;
+
+    DerivedCache<QList<WebsiteItem>, HostIndex> siteCache;
+    DerivedCache<QList<WebsiteCategory>, QList<HostIndex>> categoryCache;
+    DerivedCache<QList<WebsiteItem>, HostIndex> allowedSiteCache;
 };

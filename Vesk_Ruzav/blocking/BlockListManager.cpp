@@ -3,6 +3,7 @@
 #include "account/TokenStorage.h"
 #include "blocking/AppLimitManager.h"
 #include "blocking/EmergencyPass.h"
+#include "blocking/HostIndex.h"
 #include "blocking/HostNormalization.h"
 #include "blocking/RedavPreferences.h"
 #include "blocking/ScheduleStore.h"
@@ -10,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -33,14 +33,24 @@ QSet<WebDomain> domains(const Texts& texts)
 
 // The blocked domains (normalised) and the exemptions (as stored) of one active websites session.
 struct ExemptionGroup {
-    QStringList blocked;
+    // The blocked domains, and every domain that one of them is or lies under (each one's parts that
+    // follow a "."), so that both directions of "one lies under the other" are one lookup.
+    HostIndex blocked;
+    QSet<QString> blockedReach;
     QStringList exempt;
+    QSet<QString> exemptSet;
+
+    // `host` and some blocked domain are the same, or one lies under the other.
+    bool isRelated(const QString& host) const { return blocked.contains(host) || blockedReach.contains(host); }
 };
 
-// `host` and `domain` are the same, or one lies under the other.
-bool related(const QString& host, const QString& domain)
+void addReach(QSet<QString>& reach, const QString& domain)
 {
-    return hostIsWithinDomain(host, domain) || hostIsWithinDomain(domain, host);
+    reach.insert(domain);
+    for (qsizetype i = 0; i < domain.size(); ++i) {
+        if (domain.at(i) == QLatin1Char('.'))
+            reach.insert(domain.mid(i + 1));
+    }
 }
 
 } // namespace
@@ -65,6 +75,8 @@ BlockListManager::BlockListManager(platform::Defaults& standardDefaults, platfor
 {
 }
 
+BlockListManager::~BlockListManager() = default;
+
 BlockListManager* BlockListManager::shared()
 {
     return sharedInstance();
@@ -81,8 +93,7 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::currentFilterP
     QList<PCSchedule> schedules;
     QSet<QString> limitSites;
     if (m_roleStore.current() != DeviceRole::familyChild) {
-        const ScheduleStore store(m_defaults, m_defaultCenter, m_clock, m_childBlocker);
-        schedules = store.schedules();
+        schedules = scheduleStore().schedules();
         limitSites = m_appLimits.blockedSiteHosts();
     }
 
@@ -138,9 +149,11 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
         const QStringList blocked = session.targets.blockedDomains();
         policy.blocked.unite(domains(blocked));
         ExemptionGroup group;
+        group.blocked = HostIndex::ofHosts(blocked, HostIndex::EmptyEntries::keep);
         for (const QString& text : blocked)
-            group.blocked << normalizeHost(text);
+            addReach(group.blockedReach, normalizeHost(text));
         group.exempt = session.targets.exemptDomains();
+        group.exemptSet = QSet<QString>(group.exempt.cbegin(), group.exempt.cend());
         groups << group;
     }
 
@@ -151,10 +164,9 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
             const QString host = normalizeHost(exempt);
             bool overruled = false;
             for (qsizetype j = 0; j < groups.size() && !overruled; ++j) {
-                if (j == i || groups[j].exempt.contains(exempt))
+                if (j == i || groups[j].exemptSet.contains(exempt))
                     continue;
-                overruled = std::any_of(groups[j].blocked.begin(), groups[j].blocked.end(),
-                                        [&host](const QString& blocked) { return related(host, blocked); });
+                overruled = groups[j].isRelated(host);
             }
             if (!overruled)
                 policy.except.insert(WebDomain{exempt});
@@ -168,6 +180,15 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
     if (policy.blocked.isEmpty() && policy.pathRules.isEmpty() && policy.allowOnly.isEmpty())
         return std::nullopt;
     return policy;
+}
+
+ScheduleStore& BlockListManager::scheduleStore() const
+{
+    if (!m_scheduleStore)
+        m_scheduleStore = std::make_unique<ScheduleStore>(m_defaults, m_defaultCenter, m_clock, m_childBlocker);
+    else
+        m_scheduleStore->load();
+    return *m_scheduleStore;
 }
 
 bool BlockListManager::computeBlockingActive() const

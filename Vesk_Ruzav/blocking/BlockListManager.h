@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <memory>
 #include <optional>
 
 class AppLimitManager;
@@ -17,6 +18,7 @@ class ChildBlockerLink;
 class EmergencyPass;
 class EmergencyPassSkips;
 class RedavPreferences;
+class ScheduleStore;
 class VpnTorList;
 
 namespace platform {
@@ -44,6 +46,7 @@ public:
                      ChildBlockerLink& childBlocker, AppLimitManager& appLimits, const WebContentRules& rules,
                      const RedavPreferences& preferences, const VpnTorList& vpnTorList,
                      const EmergencyPass& emergencyPass);
+    ~BlockListManager();
     BlockListManager(const BlockListManager&) = delete;
     BlockListManager& operator=(const BlockListManager&) = delete;
 
@@ -70,6 +73,10 @@ public:
                          bool blockingActive, bool emergencyActive, const QDateTime& now, const QTimeZone& zone,
                          const EmergencyPassSkips& skips);
 
+    // The schedule store the engine, the policy and the browser watcher share, made on first use and
+    // brought up to date with the stored sessions on every call (decoding them only when they changed).
+    ScheduleStore& scheduleStore() const;
+
     // True when the role is not personal or an access token is stored, as worked out by the first
     // reader.
     bool isBlockingActive() const;
@@ -92,4 +99,5 @@ private:
     const VpnTorList& m_vpnTorList;
     const EmergencyPass& m_emergencyPass;
     mutable std::optional<bool> m_blockingActive; // nullopt: not worked out yet
+    mutable std::unique_ptr<ScheduleStore> m_scheduleStore;
 };

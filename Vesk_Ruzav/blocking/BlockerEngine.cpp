@@ -205,15 +205,13 @@ void BlockerEngine::refresh()
 {
     const QDateTime current = now();
     const QTimeZone zone = m_platform.clock().timeZone();
-    auto& defaults = m_platform.standardDefaults();
 
     const DeviceRole role = DeviceRoleStore(m_platform.keychain()).current();
     const bool child = role == DeviceRole::familyChild;
     if (!child)
         purgeExpiredSessions();
 
-    ScheduleStore store(defaults, m_platform.defaultCenter(), m_platform.clock(), m_services.childBlocker);
-    const QList<PCSchedule> sessions = store.schedules();
+    const QList<PCSchedule> sessions = m_services.blockListManager.scheduleStore().schedules();
     const QList<PCSchedule> localSessions = child ? QList<PCSchedule>{} : sessions;
     const QSet<QString> localLimitBlocks = child ? QSet<QString>{} : m_services.appLimits.blockedBundleIDs();
 
@@ -385,8 +383,7 @@ void BlockerEngine::boundaryReached()
 
 void BlockerEngine::purgeExpiredSessions()
 {
-    ScheduleStore store(m_platform.standardDefaults(), m_platform.defaultCenter(), m_platform.clock(),
-                        m_services.childBlocker);
+    ScheduleStore& store = m_services.blockListManager.scheduleStore();
     for (const auto& id : expiredScheduleIDs(store.schedules(), now()))
         store.deleteSchedule(id);
 }

@@ -23,12 +23,3 @@ bool hostIsWithinDomain(const QString& host, const QString& domain)
     return host.size() > domain.size() && host.endsWith(domain)
         && host.at(host.size() - domain.size() - 1) == QLatin1Char('.');
 }
-
-std::optional<QString> firstMatchingDomain(const QString& host, const QStringList& domains)
-{
-    for (const QString& domain : domains) {
-        if (hostIsWithinDomain(host, domain))
-            return domain;
-    }
-    return std::nullopt;
-}

@@ -28,6 +28,13 @@ ScheduleStore::~ScheduleStore() = default;
 
 void ScheduleStore::setSchedules(QList<PCSchedule> schedules)
 {
+    // The list in memory is no longer the stored one: the next load reads it again.
+    m_loaded.reset();
+    replaceSchedules(std::move(schedules));
+}
+
+void ScheduleStore::replaceSchedules(QList<PCSchedule> schedules)
+{
     m_schedules = std::move(schedules);
     emit schedulesChanged();
 }
@@ -68,16 +75,29 @@ bool ScheduleStore::save()
         return false;
     }
     m_defaults.set(storageKey, bytes);
+    m_loaded = m_defaults.value(storageKey);
     m_defaultCenter.post(didChangeNotification, {}, this);
     m_childBlocker.localStoreSaved();
     platform::consoleLine(QStringLiteral("Schedules saved successfully."));
     return true;
 }
 
+bool ScheduleStore::isLoaded(const QVariant& stored) const
+{
+    return m_loaded && m_loaded->typeId() == stored.typeId() && *m_loaded == stored;
+}
+
 void ScheduleStore::load()
 {
     const QVariant stored = m_defaults.value(storageKey);
+    // While the stored value is the one this list came from there is nothing to read: an unchanged
+    // value still shares its data with the kept one, and comparing them costs nothing.
+    if (isLoaded(stored)) {
+        m_loaded = stored; // equal: share its data, so that the next comparison is free again
+        return;
+    }
     if (!stored.isValid()) {
+        m_loaded = stored;
         platform::consoleLine(QStringLiteral("No saved schedules found."));
         return;
     }
@@ -90,13 +110,16 @@ void ScheduleStore::load()
         if (!read.items.isEmpty()) {
             // The readable sessions stay in force for every store, not only this one.
             m_defaults.set(storageKey, PCSchedule::encodeList(read.items));
-            setSchedules(std::move(read.items));
+            replaceSchedules(std::move(read.items));
+            m_loaded = m_defaults.value(storageKey);
             m_defaultCenter.post(didChangeNotification, {}, this);
         } else {
-            setSchedules({});
+            replaceSchedules({});
+            m_loaded = m_defaults.value(storageKey);
         }
         return;
     }
-    setSchedules(std::move(read.items));
+    replaceSchedules(std::move(read.items));
+    m_loaded = stored;
     platform::consoleLine(QStringLiteral("Schedules loaded successfully: %1 schedules.").arg(m_schedules.size()));
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -19,7 +20,8 @@ class Defaults;
 } // namespace platform
 
 // The block sessions and schedules, kept as one JSON array under the standard-defaults key "schedules".
-// There is no single instance: whoever needs the list makes a store, which reads the stored list at once.
+// There is no single instance: whoever needs the list makes a store, which reads the stored list at once;
+// the engine, the web filter and the browser watcher share one (BlockListManager::scheduleStore).
 // Every save posts "ScheduleStoreDidChange" (this store as sender) on the default centre, and every other
 // live store reloads on it; a post without sender (the legacy migration) makes every store reload.
 //
@@ -56,17 +58,25 @@ public:
     // Replaces the list from the stored value. Without one the list stays as it is. Sessions that cannot
     // be read are not thrown away: the stored bytes are first set aside by the house rule
     // ("<key>.corrupt.<time>"), the sessions that could be read are written back, and the list becomes
-    // those.
+    // those. Nothing is read, and nothing printed, while the stored value is still the one the list was
+    // loaded from or saved as (setSchedules forgets that); so a long-lived store may call this before
+    // every use.
     void load();
 
 signals:
     void schedulesChanged();
 
 private:
+    void replaceSchedules(QList<PCSchedule> schedules);
+    bool isLoaded(const QVariant& stored) const;
+
     platform::Defaults& m_defaults;
     platform::NotificationCenter& m_defaultCenter;
     const platform::Clock& m_clock;
     ChildBlockerLink& m_childBlocker;
     QList<PCSchedule> m_schedules;
+    // The stored value m_schedules was loaded from or saved as (an invalid one: none was stored);
+    // nullopt when the list in memory was set otherwise.
+    std::optional<QVariant> m_loaded;
     platform::ObserverToken m_observer;
 };

@@ -175,3 +175,35 @@ QString appLabelTitle(const std::optional<QString>& name, const QString& bundleI
 {
     return name && !name->isEmpty() ? *name : bundleID;
 }
+
+// MARK: - The filter policy's indexes
+
+namespace WebContentSettings {
+
+namespace {
+
+HostIndex indexOf(const QSet<WebDomain>& domains)
+{
+    return HostIndex::ofDomainEntries(domains, HostIndex::EmptyEntries::keep);
+}
+
+QList<HostIndex> indexesOf(const QList<QSet<WebDomain>>& sets)
+{
+    QList<HostIndex> indexes;
+    indexes.reserve(sets.size());
+    for (const QSet<WebDomain>& set : sets)
+        indexes << indexOf(set);
+    return indexes;
+}
+
+} // namespace
+
+const HostIndex& FilterPolicy::blockedIndex() const { return blockedCache.get(blocked, indexOf); }
+
+const HostIndex& FilterPolicy::exceptIndex() const { return exceptCache.get(except, indexOf); }
+
+const HostIndex& FilterPolicy::hardIndex() const { return hardCache.get(hard, indexOf); }
+
+const QList<HostIndex>& FilterPolicy::allowOnlyIndexes() const { return allowOnlyCache.get(allowOnly, indexesOf); }
+
+} // namespace WebContentSettings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocking/HostIndex.h"
 #include "blocking/OrgPolicy.h"
 
 #include <QHashFunctions>
@@ -81,6 +82,10 @@ namespace WebContentSettings {
 // or matches `hard` whatever `except` holds, or misses some set of `allowOnly` (an empty list allows
 // everything); a page whose host and path match a rule of `pathRules` is blocked as well. `hard` is a
 // subset of `blocked` as BlockListManager fills them.
+//
+// The judge reads the sets through their indexes (entries normalised, empty ones kept), made on first
+// use and again after a set changed; the caches take no part in comparing or in what a policy is.
+// GUI thread only.
 struct FilterPolicy {
     QSet<WebDomain> blocked;
     QSet<WebDomain> except;
@@ -88,7 +93,17 @@ struct FilterPolicy {
     QList<QSet<WebDomain>> allowOnly; // one set per allow-only source
     QSet<WebDomain> hard;
 
+    const HostIndex& blockedIndex() const;
+    const HostIndex& exceptIndex() const;
+    const HostIndex& hardIndex() const;
+    const QList<HostIndex>& allowOnlyIndexes() const; // one per set of `allowOnly`, in order
+
     bool operator==(const FilterPolicy&) const = default;
+
+    DerivedCache<QSet<WebDomain>, HostIndex> blockedCache;
+    DerivedCache<QSet<WebDomain>, HostIndex> exceptCache;
+    DerivedCache<QSet<WebDomain>, HostIndex> hardCache;
+    DerivedCache<QList<QSet<WebDomain>>, QList<HostIndex>> allowOnlyCache;
 };
 
 } // namespace WebContentSettings

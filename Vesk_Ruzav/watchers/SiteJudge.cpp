@@ -14,6 +14,8 @@
 #include "watchers/TelegramSearchGuard.h"
 #include "watchers/WhatsAppUpdatesGuard.h"
 
+#include <algorithm>
+
 using platform::AXElement;
 using WebContentSettings::FilterPolicy;
 
@@ -45,6 +47,35 @@ const QString& telegramHost()
     return host;
 }
 
+// The path rules by their normalised host: for each host the positions of its rules, in list order.
+using PathRuleHosts = QHash<QString, QList<qsizetype>>;
+
+PathRuleHosts pathRuleHosts(const QList<URLPathRule>& rules)
+{
+    PathRuleHosts hosts;
+    for (qsizetype i = 0; i < rules.size(); ++i)
+        hosts[normalizeHost(rules.at(i).host)] << i;
+    return hosts;
+}
+
+// The positions of the rules whose host `host` is or lies under, ascending.
+QList<qsizetype> rulesFor(const PathRuleHosts& hosts, const QString& host)
+{
+    QList<qsizetype> positions;
+    const auto probe = [&](qsizetype start) {
+        const auto it = hosts.constFind(QString::fromRawData(host.constData() + start, host.size() - start));
+        if (it != hosts.cend())
+            positions << it.value();
+    };
+    probe(0);
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        if (host.at(i) == QLatin1Char('.'))
+            probe(i + 1);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
 bool isUnder(const QString& host, const QString& siteHost)
 {
     return !siteHost.isEmpty() && (host == siteHost || host.endsWith(QLatin1Char('.') + siteHost));
@@ -74,16 +105,17 @@ bool BrowserWatcher::isBlocked(const QUrl& url, const FilterPolicy& policy)
             return isBlocked(inner, policy);
     }
 
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) {
-        const QString h = normalizeHost(url.host());
+    const QString host = url.host();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !host.isEmpty()) {
+        const QString h = normalizeHost(host);
         if (h == googleHost && url.path() == googleNewTabPath)
             return false;
-        if (hostMatchesDomainSet(policy.hard, h))
+        if (policy.hardIndex().contains(h))
             return true;
-        if (hostMatchesDomainSet(policy.blocked, h) && !hostMatchesDomainSet(policy.except, h))
+        if (policy.blockedIndex().contains(h) && !policy.exceptIndex().contains(h))
             return true;
-        for (const QSet<WebDomain>& allowed : policy.allowOnly) {
-            if (!hostMatchesDomainSet(allowed, h))
+        for (const HostIndex& allowed : policy.allowOnlyIndexes()) {
+            if (!allowed.contains(h))
                 return true;
         }
         return false;
@@ -110,15 +142,20 @@ bool BrowserWatcher::isBlockedIfPolicy(const QUrl& url, const std::optional<Filt
 
 std::optional<URLPathRule> BrowserWatcher::matchingPathRule(const QUrl& url, const QList<URLPathRule>& rules)
 {
-    const QString scheme = url.scheme().toLower();
-    if (rules.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    if (rules.isEmpty())
         return std::nullopt;
-    const QString h = normalizeHost(url.host());
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || host.isEmpty())
+        return std::nullopt;
+    // The rules are indexed by host once per list; a policy hands the same list on every scan.
+    thread_local const DerivedCache<QList<URLPathRule>, PathRuleHosts> index;
+    const QList<qsizetype> candidates = rulesFor(index.get(rules, pathRuleHosts), normalizeHost(host));
+    if (candidates.isEmpty())
+        return std::nullopt;
     const QString path = url.path().toLower();
-    for (const URLPathRule& rule : rules) {
-        const QString r = normalizeHost(rule.host);
-        if (h != r && !h.endsWith(QLatin1Char('.') + r))
-            continue;
+    for (const qsizetype position : candidates) {
+        const URLPathRule& rule = rules.at(position);
         for (const QString& prefix : rule.pathPrefixes) {
             const QString p = prefix.toLower();
             if (path == p || path.startsWith(p + QLatin1Char('/')))
@@ -128,28 +165,23 @@ std::optional<URLPathRule> BrowserWatcher::matchingPathRule(const QUrl& url, con
     return std::nullopt;
 }
 
-std::optional<QString> BrowserWatcher::guardedSiteMatch(const QString& host, const QStringList& guarded,
+std::optional<QString> BrowserWatcher::guardedSiteMatch(const QString& host, const HostIndex& guarded,
                                                         const std::optional<QString>& previous)
 {
-    QStringList list;
-    for (const QString& domain : guarded)
-        list << normalizeHost(domain);
-    const std::optional<QString> match = firstMatchingDomain(normalizeHost(host), list);
+    const std::optional<QString> match = guarded.firstMatch(normalizeHost(host));
     if (!match)
         return std::nullopt;
     // Moving within the guarded site is not entering it.
-    if (previous && firstMatchingDomain(normalizeHost(*previous), list) == match)
+    if (previous && guarded.firstMatch(normalizeHost(*previous)) == match)
         return std::nullopt;
     return match;
 }
 
 QList<BlockList> BrowserWatcher::activeWebsiteBlockLists() const
 {
-    ScheduleStore store(m_platform.standardDefaults(), m_platform.defaultCenter(), m_platform.clock(),
-                        m_services.childBlocker);
     const QDateTime at = now();
     QList<BlockList> lists;
-    for (const PCSchedule& schedule : store.schedules()) {
+    for (const PCSchedule& schedule : m_services.blockListManager.scheduleStore().schedules()) {
         if (schedule.kind == BlockKind::websites
             && schedule.isActive(at, m_platform.clock().timeZone(), m_services.emergencyPassSkips))
             lists << schedule.targets;

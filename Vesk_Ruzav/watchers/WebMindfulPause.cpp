@@ -12,11 +12,23 @@
 
 // MARK: - Guarded items
 
-QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDefaults)
+namespace {
+
+// The guarded websites of the stored value: nothing unless it is an array of texts (as
+// Defaults::stringArray reads it).
+QStringList guardedSitesOf(const QVariant& stored)
 {
+    if (stored.typeId() != QMetaType::QVariantList)
+        return {};
+    const QVariantList items = stored.toList();
+    for (const QVariant& item : items) {
+        if (item.typeId() != QMetaType::QString)
+            return {};
+    }
     QStringList sites;
-    const QString prefix = QString::fromLatin1(webPrefix);
-    for (const QString& key : standardDefaults.stringArray(QString::fromLatin1(guardedItemsKey)).value_or(QStringList())) {
+    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
+    for (const QVariant& item : items) {
+        const QString key = item.toString();
         if (!key.startsWith(prefix))
             continue;
         const QString domain = key.mid(prefix.size());
@@ -24,6 +36,30 @@ QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDe
             sites << domain;
     }
     return sites;
+}
+
+} // namespace
+
+QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDefaults)
+{
+    return guardedSitesOf(standardDefaults.value(QString::fromLatin1(guardedItemsKey)));
+}
+
+const HostIndex& GuardedItemsStore::guardedSiteIndex(const platform::Defaults& standardDefaults)
+{
+    // Keyed on the stored value itself: while it is unchanged it shares its data with the one kept
+    // here, and comparing them costs nothing.
+    struct Kept {
+        QVariant stored;
+        HostIndex index;
+    };
+    thread_local std::optional<Kept> kept;
+    const QVariant stored = standardDefaults.value(QString::fromLatin1(guardedItemsKey));
+    if (!kept || kept->stored.typeId() != stored.typeId() || kept->stored != stored)
+        kept = Kept{stored, HostIndex::ofHosts(guardedSitesOf(stored), HostIndex::EmptyEntries::keep)};
+    else
+        kept->stored = stored; // equal: share its data, so that the next comparison is free again
+    return kept->index;
 }
 
 // MARK: - Grace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "blocking/HostIndex.h"
+
 #include <QDateTime>
 #include <QRectF>
 #include <QString>
@@ -34,6 +36,9 @@ public:
     // The guarded websites: the stored keys that begin with "web:" and whose rest holds a ".", without
     // the prefix, in stored order; empty when the key is absent or not an array of texts.
     static QStringList guardedSites(const platform::Defaults& standardDefaults);
+    // guardedSites normalised (normalizeHost), as an index in stored order. Made again only when the
+    // stored array changed; the answer stays valid until the next call on the same thread.
+    static const HostIndex& guardedSiteIndex(const platform::Defaults& standardDefaults);
 };
 
 // The grace of a guarded item after the user chose to go on to it.

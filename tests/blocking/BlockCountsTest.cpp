@@ -156,7 +156,7 @@ struct MatchCase {
     bool matches;
 };
 
-TEST(BlockCountsHostMatchesAny, MatchesTheDomainAndItsSubdomainsOnly)
+TEST(BlockCountsHostListIndex, MatchesTheDomainAndItsSubdomainsOnly)
 {
     const MatchCase cases[] = {
         {"example.com", {"example.com"}, true},
@@ -171,8 +171,8 @@ TEST(BlockCountsHostMatchesAny, MatchesTheDomainAndItsSubdomainsOnly)
     };
     for (const MatchCase& c : cases) {
         const QString host = QString::fromUtf8(c.host);
-        EXPECT_EQ(BlockCounts::hostMatchesAny(host, c.domains), c.matches) << c.host;
-        EXPECT_EQ(BlockCounts::hostMatchesAny(host, Set(c.domains.begin(), c.domains.end())), c.matches) << c.host;
+        EXPECT_EQ(BlockCounts::hostListIndex(Set(c.domains.begin(), c.domains.end())).contains(host), c.matches)
+            << c.host;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "blocking/AppLimitManager.h"
 #include "blocking/ChildBlockerLink.h"
 #include "blocking/EmergencyPass.h"
+#include "blocking/HostNormalization.h"
 #include "blocking/InstalledApps.h"
 #include "blocking/RedavPreferences.h"
 #include "blocking/VpnTorGuard.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 
 using namespace platform;
 using WebContentSettings::FilterPolicy;
@@ -235,6 +238,64 @@ TEST(BlockListManager, AnExemptionHoldsOnlyWhereNoOtherActiveSessionBlocksItsDom
     // Both sessions keep their exemptions when neither blocks the other's.
     const auto both = f.evaluate({first, websites("b", {"news.example"}, {"sport.news.example"})});
     EXPECT_EQ(both, policy({"example.com", "news.example"}, {"mail.example.com", "sport.news.example"}));
+}
+
+TEST(BlockListManager, TheExemptionRuleHoldsOnGeneratedSessions)
+{
+    // The rule as it read before the sessions' domains were indexed: every pair compared both ways.
+    const auto within = [](const QString& host, const QString& domain) {
+        return host == domain
+            || (host.size() > domain.size() && host.endsWith(domain)
+                && host.at(host.size() - domain.size() - 1) == QLatin1Char('.'));
+    };
+    const auto expectedExcept = [&](const QList<PCSchedule>& sessions) {
+        QSet<WebDomain> except;
+        for (qsizetype i = 0; i < sessions.size(); ++i) {
+            for (const QString& exempt : sessions[i].targets.exemptDomains()) {
+                const QString host = normalizeHost(exempt);
+                bool overruled = false;
+                for (qsizetype j = 0; j < sessions.size() && !overruled; ++j) {
+                    if (j == i || sessions[j].targets.exemptDomains().contains(exempt))
+                        continue;
+                    for (const QString& text : sessions[j].targets.blockedDomains()) {
+                        const QString blocked = normalizeHost(text);
+                        overruled = overruled || within(host, blocked) || within(blocked, host);
+                    }
+                }
+                if (!overruled)
+                    except.insert(WebDomain{exempt});
+            }
+        }
+        return except;
+    };
+
+    std::mt19937 random(42);
+    const auto pick = [&random](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+    const QStringList texts{"example.com", "mail.example.com", "a.mail.example.com", "Mail.Example.com",
+                            "www.example.com", "notexample.com", "com", "other.org", "x.other.org", "",
+                            "https://example.com/x", "example.com.", ".com", "xn--bcher-kva.example"};
+    const auto some = [&](int most) {
+        QStringList list;
+        for (int i = pick(most); i > 0; --i)
+            list << texts.at(pick(int(texts.size()) - 1));
+        return list;
+    };
+    ManagerFixture f;
+    int kept = 0;
+    for (int round = 0; round < 600; ++round) {
+        QList<PCSchedule> sessions;
+        for (int i = pick(3); i >= 0; --i)
+            sessions << websites(QString::number(i), some(3), some(2));
+        const std::optional<FilterPolicy> result = f.evaluate(sessions);
+        const bool blocksSomething = std::any_of(sessions.cbegin(), sessions.cend(), [](const PCSchedule& session) {
+            return !session.targets.blockedDomains().isEmpty();
+        });
+        // Without a blocked domain there is no policy at all.
+        const QSet<WebDomain> expected = blocksSomething ? expectedExcept(sessions) : QSet<WebDomain>();
+        kept += expected.size();
+        EXPECT_EQ(result ? result->except : QSet<WebDomain>(), expected) << round;
+    }
+    EXPECT_GT(kept, 100) << "the generated sessions keep some exemptions";
 }
 
 TEST(BlockListManager, SessionsThatBlockNoWebsiteNowGiveNoPolicyButAnAllowOnlySetAlwaysDoes)

@@ -2,8 +2,10 @@
 
 #include "blocking/EmergencyPass.h"
 #include "blocking/RedavPreferences.h"
+#include "blocking/ScheduleStore.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/SimulatedScutil.h"
+#include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,40 @@ TEST(BlockerEngine, TheRelaunchGuardFollowsWhatMustPersist)
     strict.storeLimits({limit});
     strict.engine->start();
     EXPECT_TRUE(strict.relaunch->sessionActive());
+}
+
+TEST(BlockerEngine, ARefreshReadsTheStoredSessionsOnlyAfterTheyChanged)
+{
+    // Every reading of the stored sessions prints one line: what it found, or why it could not.
+    const auto readings = [](const QString& printed) {
+        return printed.count(QStringLiteral("Schedules loaded successfully")) + printed.count(QStringLiteral("No saved schedules"))
+            + printed.count(QStringLiteral("Failed to decode schedules"));
+    };
+    EngineFixture f;
+    StdoutCapture first;
+    f.engine->refresh();
+    f.engine->refresh();
+    EXPECT_EQ(readings(first.finish()), 1) << "nothing stored: said once";
+
+    f.storeSessions({f.appSession("s", {"com.game"})});
+    StdoutCapture changed;
+    f.engine->refresh();
+    EXPECT_EQ(changed.finish().count(QStringLiteral("Schedules loaded successfully: 1 schedules.")), 1);
+    EXPECT_TRUE(f.engine->decision().blocked.contains("com.game"));
+
+    StdoutCapture unchanged;
+    for (int i = 0; i < 3; ++i)
+        f.engine->refresh();
+    EXPECT_EQ(readings(unchanged.finish()), 0);
+
+    // A change by another store is read once, by the store the engine, the policy and the watcher share.
+    StdoutCapture again;
+    f.storeSessions({f.appSession("s", {"com.game"}), f.appSession("t", {"com.other"})});
+    f.t->defaultCenter().post(ScheduleStore::didChangeNotification);
+    f.engine->refresh();
+    f.engine->refresh();
+    EXPECT_EQ(again.finish().count(QStringLiteral("Schedules loaded successfully: 2 schedules.")), 1);
+    EXPECT_TRUE(f.engine->decision().blocked.contains("com.other"));
 }
 
 TEST(BlockerEngine, ANetworkChangeStopsTheTunnelsOfBlockedApplications)

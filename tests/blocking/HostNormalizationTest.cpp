@@ -1,14 +1,6 @@
 #include "blocking/HostNormalization.h"
 
-#include <QList>
-
 #include <gtest/gtest.h>
-
-namespace {
-struct Domain {
-    QString domain;
-};
-} // namespace
 
 TEST(HostNormalization, NormalizeHostGivesTheBareHostKey)
 {
@@ -31,35 +23,20 @@ TEST(HostNormalization, NormalizeHostGivesTheBareHostKey)
         EXPECT_EQ(normalizeHost(c.text), QString(c.host)) << c.text;
 }
 
-TEST(HostNormalization, MatchersTakeTheDomainAndItsSubdomainsOnly)
+TEST(HostNormalization, ADomainHoldsItselfAndItsSubdomainsOnly)
 {
-    const QStringList domains{"news.example.com", "example.com", "other.org"};
     const struct {
         const char* host;
-        std::optional<QString> first;
+        const char* domain;
+        bool within;
     } cases[] = {
-        {"example.com", "example.com"},
-        {"a.b.example.com", "example.com"},
-        {"news.example.com", "news.example.com"}, // list order decides
-        {"myexample.com", std::nullopt},
-        {"example.com.evil.net", std::nullopt},
-        {"org", std::nullopt},
+        {"example.com", "example.com", true},
+        {"a.b.example.com", "example.com", true},
+        {"myexample.com", "example.com", false},
+        {"example.com.evil.net", "example.com", false},
+        {"example.com", "news.example.com", false},
+        {"org", "other.org", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(firstMatchingDomain(c.host, domains), c.first) << c.host;
-        EXPECT_EQ(hostIsWithinDomain(c.host, "example.com") || hostIsWithinDomain(c.host, "other.org")
-                      || hostIsWithinDomain(c.host, "news.example.com"),
-                  c.first.has_value())
-            << c.host;
-    }
-}
-
-TEST(HostNormalization, DomainSetEntriesAreNormalisedBeforeMatching)
-{
-    const QList<Domain> set{{"HTTPS://WWW.Example.com/"}, {"Other.org."}};
-    EXPECT_TRUE(hostMatchesDomainSet(set, "example.com"));
-    EXPECT_TRUE(hostMatchesDomainSet(set, "shop.example.com"));
-    EXPECT_TRUE(hostMatchesDomainSet(set, "other.org"));
-    EXPECT_FALSE(hostMatchesDomainSet(set, "myexample.com"));
-    EXPECT_FALSE(hostMatchesDomainSet(QList<Domain>{}, "example.com"));
+    for (const auto& c : cases)
+        EXPECT_EQ(hostIsWithinDomain(c.host, c.domain), c.within) << c.host << " in " << c.domain;
 }

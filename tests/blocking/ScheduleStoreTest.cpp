@@ -117,6 +117,46 @@ TEST(ScheduleStore, AddReplacesBySameIdAndMovesItLastDeleteAlwaysRewrites)
     EXPECT_EQ(PCSchedule::decodeList(f.stored()), store->schedules());
 }
 
+TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
+{
+    Fixture f;
+    f.defaults().set("schedules", PCSchedule::encodeList({session("A")}));
+    auto store = f.store();
+    QSignalSpy changes(store.get(), &ScheduleStore::schedulesChanged);
+
+    StdoutCapture same;
+    store->load();
+    store->load();
+    EXPECT_EQ(same.finish(), "");
+    EXPECT_EQ(changes.count(), 0);
+
+    // What the store saved itself is no change either.
+    store->add(session("B"));
+    StdoutCapture saved;
+    store->load();
+    EXPECT_EQ(saved.finish(), "");
+
+    f.defaults().set("schedules", PCSchedule::encodeList({session("C")}));
+    StdoutCapture changed;
+    store->load();
+    store->load();
+    EXPECT_EQ(changed.finish(), "Schedules loaded successfully: 1 schedules.\n");
+    EXPECT_EQ(idsOf(store->schedules()), QStringList{"C"});
+
+    // A list set in memory only is replaced by the stored one on the next load.
+    store->setSchedules({session("Unsaved")});
+    store->load();
+    EXPECT_EQ(idsOf(store->schedules()), QStringList{"C"});
+
+    // Gone: said once, and the list stays.
+    f.defaults().remove("schedules");
+    StdoutCapture gone;
+    store->load();
+    store->load();
+    EXPECT_EQ(gone.finish(), "No saved schedules found.\n");
+    EXPECT_EQ(idsOf(store->schedules()), QStringList{"C"});
+}
+
 TEST(ScheduleStore, EveryOtherLiveStoreFollowsASaveAndAPostWithoutSenderReloadsAll)
 {
     Fixture f;

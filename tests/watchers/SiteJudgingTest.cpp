@@ -2,11 +2,15 @@
 
 #include "blocking/OrgPolicy.h"
 #include "blocking/PCSchedule.h"
+#include "blocking/HostNormalization.h"
 #include "blocking/RiskyWords.h"
 
 #include "BrowserWorld.h"
 
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -115,9 +119,107 @@ TEST(SiteJudging, PathRulesMatchTheirPrefixAndWhatLiesBelowIt)
     EXPECT_FALSE(BrowserWatcher::matchingPathRule(QUrl("https://youtube.com/shorts"), {}));
 }
 
+namespace {
+
+// The host rules as they were before the indexes: every entry normalised and compared on every call.
+bool referenceWithin(const QString& host, const QString& domain)
+{
+    return host == domain
+        || (host.size() > domain.size() && host.endsWith(domain)
+            && host.at(host.size() - domain.size() - 1) == QLatin1Char('.'));
+}
+
+bool referenceInSet(const QSet<WebDomain>& set, const QString& host)
+{
+    return std::any_of(set.cbegin(), set.cend(),
+                       [&](const WebDomain& entry) { return referenceWithin(host, normalizeHost(entry.domain)); });
+}
+
+// The verdict on an http(s) address with a host (not the new-tab page), and the first path rule it meets.
+bool referenceHostBlocked(const QString& urlHost, const FilterPolicy& policy)
+{
+    const QString h = normalizeHost(urlHost);
+    if (referenceInSet(policy.hard, h))
+        return true;
+    if (referenceInSet(policy.blocked, h) && !referenceInSet(policy.except, h))
+        return true;
+    return std::any_of(policy.allowOnly.cbegin(), policy.allowOnly.cend(),
+                       [&](const QSet<WebDomain>& allowed) { return !referenceInSet(allowed, h); });
+}
+
+QString referencePathRule(const QString& urlHost, const QString& urlPath, const QList<URLPathRule>& rules)
+{
+    const QString h = normalizeHost(urlHost);
+    const QString path = urlPath.toLower();
+    for (const URLPathRule& rule : rules) {
+        if (!referenceWithin(h, normalizeHost(rule.host)))
+            continue;
+        for (const QString& prefix : rule.pathPrefixes) {
+            if (path == prefix.toLower() || path.startsWith(prefix.toLower() + '/'))
+                return rule.id;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SiteJudging, TheJudgeGivesTheAnswersOfTheListRulesOnGeneratedPolicies)
+{
+    std::mt19937 random(1216);
+    const auto pick = [&random](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+    const QStringList labels{"example", "notexample", "www", "a", "news", "com", "org", "xn--bcher-kva", "EXAMPLE"};
+    const QStringList dress{"%1", "www.%1", "%1.", "HTTPS://%1/x", " %1 ", "not%1", "", "www."};
+    const auto domain = [&] {
+        QStringList parts;
+        for (int i = pick(2); i >= 0; --i)
+            parts << labels.at(pick(int(labels.size()) - 1));
+        return parts.join('.');
+    };
+    const auto entry = [&] { return QString(dress.at(pick(int(dress.size()) - 1))).replace("%1", domain()); };
+    const auto texts = [&](int most) {
+        QStringList list;
+        for (int i = pick(most); i > 0; --i)
+            list << entry();
+        return list;
+    };
+    const QStringList paths{"/", "/shorts", "/Shorts/x", "/reel", "/a", "/a/b", "/shortsx"};
+    const QStringList prefixes{"/shorts", "/reel", "/a/", "/A"};
+
+    int blocked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QList<QStringList> allowOnly;
+        for (int i = pick(3) - 1; i > 0; --i)
+            allowOnly << texts(4);
+        FilterPolicy p = policy(texts(8), texts(3), texts(3), allowOnly);
+        for (int i = pick(4); i > 0; --i)
+            p.pathRules << URLPathRule{QString::number(i), entry(), {prefixes.at(pick(3)), prefixes.at(pick(3))}, "r"};
+
+        for (int j = 0; j < 4; ++j) {
+            QString host = domain();
+            if (pick(1) == 0)
+                host = (pick(1) ? "www." : "shop.") + host;
+            const QString path = paths.at(pick(int(paths.size()) - 1));
+            const QUrl url("https://" + host + path);
+            if (url.host().isEmpty())
+                continue;
+            const bool expected = referenceHostBlocked(url.host(), p);
+            blocked += expected;
+            EXPECT_EQ(BrowserWatcher::isBlocked(url, p), expected) << url.toString().toStdString();
+            const std::optional<URLPathRule> rule = BrowserWatcher::matchingPathRule(url, p.pathRules);
+            EXPECT_EQ(rule ? rule->id : QString(), referencePathRule(url.host(), url.path(), p.pathRules))
+                << url.toString().toStdString();
+        }
+    }
+    EXPECT_GT(blocked, 1000);
+    EXPECT_LT(blocked, 5000);
+}
+
 TEST(SiteJudging, AGuardedSiteMatchesOnlyWhenEnteredFromElsewhere)
 {
-    const QStringList guarded{"example.com", "www.News.org"};
+    World w;
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com", "web:www.News.org"});
+    const HostIndex& guarded = GuardedItemsStore::guardedSiteIndex(w.defaults());
     const struct {
         const char* host;
         std::optional<QString> previous;
@@ -133,6 +235,27 @@ TEST(SiteJudging, AGuardedSiteMatchesOnlyWhenEnteredFromElsewhere)
     for (const auto& c : cases)
         EXPECT_EQ(BrowserWatcher::guardedSiteMatch(c.host, guarded, c.previous).value_or(QString()), QString(c.match))
             << c.host;
+}
+
+TEST(SiteJudging, TheGuardedSiteIndexFollowsTheStoredKeys)
+{
+    World w;
+    const auto match = [&w](const char* host) {
+        return BrowserWatcher::guardedSiteMatch(host, GuardedItemsStore::guardedSiteIndex(w.defaults()), std::nullopt)
+            .value_or(QString());
+    };
+    EXPECT_EQ(match("a.example.com"), "");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com"});
+    EXPECT_EQ(match("a.example.com"), "example.com");
+    // The first guarded site in stored order wins, also when a later one is nearer the host.
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com", "web:a.example.com"});
+    EXPECT_EQ(match("x.a.example.com"), "example.com");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:a.example.com", "web:example.com"});
+    EXPECT_EQ(match("x.a.example.com"), "a.example.com");
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QVariantList{"web:example.com", 7});
+    EXPECT_EQ(match("a.example.com"), "") << "an array holding anything but texts guards nothing";
+    w.defaults().remove(GuardedItemsStore::guardedItemsKey);
+    EXPECT_EQ(match("a.example.com"), "");
 }
 
 TEST(SiteJudging, APageIsScannedForWordsOncePerTenSeconds)
