@@ -264,6 +264,19 @@ static void RiskyWordScan4000(benchmark::State& state)
 }
 BENCHMARK(RiskyWordScan4000)->Unit(benchmark::kMillisecond);
 
+// The same walk with no words: what reading 4,000 elements through the simulated accessibility costs.
+static void RiskyWordWalkOnly4000(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    PageWorld page(4000, false);
+    for (auto _ : state) {
+        int budget = BrowserWatcher::riskyWordBudget;
+        benchmark::DoNotOptimize(
+            scanForRiskyWord(page.browser.window, 0, {}, budget, BrowserWatcher::riskyWordLongestText));
+    }
+}
+BENCHMARK(RiskyWordWalkOnly4000)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -131,8 +131,18 @@ std::optional<QString> RiskyWords::Matcher::find(const QString& text, qsizetype 
         const auto candidates = m_byOpening.constFind(opening);
         if (candidates == m_byOpening.cend())
             continue;
+        // The first two units are equal by the index; the rest compared in place.
+        const QChar* at = view.data() + i;
+        const qsizetype left = view.size() - i;
         for (const Word& word : *candidates) {
-            if (view.sliced(i).startsWith(word.lowered) && occursWhole(word))
+            const qsizetype length = word.lowered.size();
+            if (length > left)
+                continue;
+            const QChar* units = word.lowered.constData();
+            qsizetype k = 2;
+            while (k < length && units[k] == at[k])
+                ++k;
+            if (k == length && occursWhole(word))
                 return word.asHeld;
         }
     }
