@@ -54,21 +54,41 @@ QList<URLPathRule> pathRules()
     return rules;
 }
 
-// The pages judged in turn: allowed hosts, blocked sites of the list (as themselves and below them),
-// and path-rule sites inside and outside their sections. Every one is in both lists' reach.
-const QList<QUrl>& judgedPages()
+// The pages judged in turn, with the verdict each must get: allowed hosts, blocked sites of the list
+// (as themselves, below them, in capitals with a trailing dot), a look-alike, and path-rule sites inside
+// and outside their sections. Every one is in both lists' reach.
+struct JudgedPage {
+    QUrl url;
+    bool blocked;
+};
+const QList<JudgedPage>& judgedPages()
 {
-    static const QList<QUrl> pages{
-        QUrl(QStringLiteral("https://www.news.example.org/world/2026/article-12")),
-        QUrl(QStringLiteral("https://www.site42.com/")),
-        QUrl(QStringLiteral("https://docs.vendor.example.com/guide/start")),
-        QUrl(QStringLiteral("https://m.site17.de/feed")),
-        QUrl(QStringLiteral("https://video7.example/watch?v=1")),
-        QUrl(QStringLiteral("https://video93.example/shorts/abc")),
-        QUrl(QStringLiteral("https://notsite42.com/")),
-        QUrl(QStringLiteral("http://SITE99.CO.UK./index.html")),
+    static const QList<JudgedPage> pages{
+        {QUrl(QStringLiteral("https://www.news.example.org/world/2026/article-12")), false},
+        {QUrl(QStringLiteral("https://www.site42.com/")), true},
+        {QUrl(QStringLiteral("https://docs.vendor.example.com/guide/start")), false},
+        {QUrl(QStringLiteral("https://m.site17.de/feed")), true},
+        {QUrl(QStringLiteral("https://video7.example/watch?v=1")), false},
+        {QUrl(QStringLiteral("https://video93.example/shorts/abc")), true},
+        {QUrl(QStringLiteral("https://notsite42.com/")), false},
+        {QUrl(QStringLiteral("http://SITE99.CO.UK./index.html")), true},
     };
     return pages;
+}
+
+bool judge(const QUrl& url, const WebContentSettings::FilterPolicy& policy)
+{
+    return BrowserWatcher::isBlocked(url, policy) || BrowserWatcher::matchingPathRule(url, policy.pathRules);
+}
+
+// The first page the judge gets wrong, if any: a figure of a wrong judge is worth nothing.
+std::optional<QString> wrongVerdict(const WebContentSettings::FilterPolicy& policy)
+{
+    for (const JudgedPage& page : judgedPages()) {
+        if (judge(page.url, policy) != page.blocked)
+            return page.url.toString();
+    }
+    return std::nullopt;
 }
 
 // The policy as the engine builds it from the stored lists, with 100 path rules added.
@@ -88,19 +108,17 @@ static void HostJudge(benchmark::State& state)
     bench::QuietStdout quiet;
     World w;
     const auto policy = judgedPolicy(w, int(state.range(0)));
-    const QList<QUrl>& pages = judgedPages();
+    if (const auto wrong = wrongVerdict(policy)) {
+        state.SkipWithError(qPrintable(QStringLiteral("wrong verdict for ") + *wrong));
+        return;
+    }
+    const QList<JudgedPage>& pages = judgedPages();
     qsizetype next = 0;
-    int blocked = 0;
     for (auto _ : state) {
-        const QUrl& url = pages[next];
+        benchmark::DoNotOptimize(judge(pages[next].url, policy));
         next = (next + 1) % pages.size();
-        if (BrowserWatcher::isBlocked(url, policy) || BrowserWatcher::matchingPathRule(url, policy.pathRules))
-            ++blocked;
     }
     state.counters["sites"] = double(policy.blocked.size());
-    // Of the eight pages, four are blocked: three by the list (one below a listed site, one in capitals
-    // with a trailing dot) and one by a path rule.
-    state.counters["blockedShare"] = double(blocked) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(HostJudge)->Arg(100)->Arg(100000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
@@ -110,10 +128,10 @@ static void HostJudgeSitesOnly(benchmark::State& state)
     bench::QuietStdout quiet;
     World w;
     const auto policy = judgedPolicy(w, int(state.range(0)));
-    const QList<QUrl>& pages = judgedPages();
+    const QList<JudgedPage>& pages = judgedPages();
     qsizetype next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BrowserWatcher::isBlocked(pages[next], policy));
+        benchmark::DoNotOptimize(BrowserWatcher::isBlocked(pages[next].url, policy));
         next = (next + 1) % pages.size();
     }
 }
