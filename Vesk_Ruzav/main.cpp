@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -16,6 +18,30 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+
+namespace {
+
+// The start-up figure of the benchmarks: with VESK_TIME_FIRST_FRAME set to the moment the process was
+// launched (milliseconds since the epoch), the application prints the time from then to the main
+// window's first frame and quits. Without it nothing changes.
+void timeFirstFrame(QQuickWindow* window)
+{
+    bool ok = false;
+    const qint64 launchedAt = qEnvironmentVariable("VESK_TIME_FIRST_FRAME").toLongLong(&ok);
+    if (!ok || !window)
+        return;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [launchedAt] {
+            std::printf("first frame: %lld ms after launch\n",
+                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - launchedAt));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,6 +81,7 @@ int main(int argc, char** argv)
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         if (!root.start())
             return 1;
+        timeFirstFrame(root.mainWindow());
         if (launchURL)
             root.handleURL(*launchURL);
         return QApplication::exec();

@@ -21,6 +21,7 @@ AppLimitStore::AppLimitStore(platform::Defaults& defaults, const platform::Clock
 
 void AppLimitStore::setLimits(QList<AppLimit> limits)
 {
+    m_readFrom.reset();
     m_limits = std::move(limits);
     emit limitsChanged();
 }
@@ -29,6 +30,10 @@ void AppLimitStore::load()
 {
     const QVariant stored = m_defaults.value(storageKey);
     if (!stored.isValid())
+        return;
+    // Every engine refresh asks several times; the list changes far less often.
+    const bool isBytes = stored.typeId() == QMetaType::QByteArray;
+    if (isBytes && m_readFrom && *m_readFrom == stored.toByteArray())
         return;
     auto read = blockingjson::decodeEach<AppLimit>(stored, &AppLimit::fromJson);
     if (!read.failures.isEmpty()) {
@@ -39,7 +44,10 @@ void AppLimitStore::load()
         if (!read.items.isEmpty())
             m_defaults.set(storageKey, AppLimit::encodeList(read.items));
     }
+    const bool clean = read.failures.isEmpty();
     setLimits(std::move(read.items));
+    if (clean && isBytes)
+        m_readFrom = stored.toByteArray();
 }
 
 bool AppLimitStore::save()

@@ -2,6 +2,7 @@
 
 #include "blocking/AppLimit.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLatin1String>
 #include <QList>
@@ -42,7 +43,7 @@ public:
     // Replaces the list from the stored value. Without one the list stays as it is. Limits that cannot
     // be read are not thrown away: the stored bytes are first set aside by the house rule
     // ("<key>.corrupt.<time>"), the limits that could be read are written back, and the list becomes
-    // those.
+    // those. The same bytes the list was last read from are not decoded again (nor announced).
     void load();
     // Writes the whole list and tells the child side of the local change. A list whose JSON would not
     // read back is not written (false), and the stored value stays as it was.
@@ -66,4 +67,6 @@ private:
     const platform::Clock& m_clock;
     ChildBlockerLink& m_childBlocker;
     QList<AppLimit> m_limits;
+    // The stored bytes the list in memory was read from, while it is still that reading.
+    std::optional<QByteArray> m_readFrom;
 };

@@ -2,7 +2,10 @@
 
 #include "blocking/RiskyWordSettings.h"
 
+#include <QStringView>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +82,69 @@ std::optional<QString> RiskyWords::riskyWordIn(const QString& text, const QSet<Q
             textCharacters = characters(lowered);
         if (containsWholeWord(*textCharacters, characters(loweredWord)))
             return word;
+    }
+    return std::nullopt;
+}
+
+RiskyWords::Matcher::Matcher(const QSet<QString>& words)
+    : m_mayOpen(1 << 16, false)
+{
+    for (const QString& word : words) {
+        Word entry{word.isLower() ? word : word.toLower(), word};
+        if (entry.lowered.isEmpty())
+            continue;
+        if (entry.lowered.size() == 1) {
+            m_single << std::move(entry);
+            continue;
+        }
+        const quint32 opening = openingOf(entry.lowered.at(0), entry.lowered.at(1));
+        m_mayOpen[opening & 0xFFFF] = true;
+        m_byOpening[opening] << std::move(entry);
+    }
+}
+
+std::optional<QString> RiskyWords::Matcher::find(const QString& text, qsizetype longestText) const
+{
+    if (text.size() <= 2 || text.size() > longestText)
+        return std::nullopt;
+    const QString lowered = text.toLower();
+    // As riskyWordIn: the grapheme split only for a word whose code units occur; each word judged once.
+    std::optional<QStringList> textCharacters;
+    std::vector<const Word*> judged;
+    const auto occursWhole = [&](const Word& word) {
+        if (std::find(judged.cbegin(), judged.cend(), &word) != judged.cend())
+            return false;
+        judged.push_back(&word);
+        if (!textCharacters)
+            textCharacters = characters(lowered);
+        return containsWholeWord(*textCharacters, characters(word.lowered));
+    };
+    for (const Word& word : m_single) {
+        if (lowered.contains(word.lowered) && occursWhole(word))
+            return word.asHeld;
+    }
+    const QStringView view(lowered);
+    for (qsizetype i = 0; i + 1 < view.size(); ++i) {
+        const quint32 opening = openingOf(view[i], view[i + 1]);
+        if (!m_mayOpen[opening & 0xFFFF])
+            continue;
+        const auto candidates = m_byOpening.constFind(opening);
+        if (candidates == m_byOpening.cend())
+            continue;
+        // The first two units are equal by the index; the rest compared in place.
+        const QChar* at = view.data() + i;
+        const qsizetype left = view.size() - i;
+        for (const Word& word : *candidates) {
+            const qsizetype length = word.lowered.size();
+            if (length > left)
+                continue;
+            const QChar* units = word.lowered.constData();
+            qsizetype k = 2;
+            while (k < length && units[k] == at[k])
+                ++k;
+            if (k == length && occursWhole(word))
+                return word.asHeld;
+        }
     }
     return std::nullopt;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QHashFunctions>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class RiskyWordSettings;
 
@@ -60,6 +63,28 @@ QSet<QString> activeWords();
 // in lower case and by user-perceived characters. Texts of 2 UTF-16 units or fewer, or longer than
 // `longestText`, are not examined. When several words occur, which one is reported is not defined.
 std::optional<QString> riskyWordIn(const QString& text, const QSet<QString>& words, qsizetype longestText);
+
+// The words of one set, indexed by their first two code units in lower case, so that a text is searched
+// in one pass over it rather than once for every word: made once before a walk over many texts. find
+// answers as riskyWordIn does for the same words (which word, when several occur, is not defined).
+class Matcher {
+public:
+    explicit Matcher(const QSet<QString>& words);
+    std::optional<QString> find(const QString& text, qsizetype longestText) const;
+
+private:
+    struct Word {
+        QString lowered;
+        QString asHeld;
+    };
+    static quint32 openingOf(QChar first, QChar second) { return (quint32(first.unicode()) << 16) | second.unicode(); }
+
+    QHash<quint32, QList<Word>> m_byOpening;
+    // A quick first test of a text position: bit (opening mod 2^16) is set when some word may open there.
+    std::vector<bool> m_mayOpen;
+    // Words one code unit long in lower case.
+    QList<Word> m_single;
+};
 
 // `text` split into user-perceived characters (grapheme clusters).
 QStringList characters(const QString& text);

@@ -75,26 +75,40 @@ void RiskyWordAppRuzav::check(const platform::RunningApplication& application)
     m_loop.showShield(subjectOf(application), BlockReason::riskyWord, axFrame(*window));
 }
 
-std::optional<QString> scanForRiskyWord(const platform::AXElement& element, int depth, const QSet<QString>& words,
-                                        int& budget, qsizetype longestText)
+namespace {
+
+std::optional<QString> scanElement(const platform::AXElement& element, int depth, const RiskyWords::Matcher& words,
+                                   int& budget, qsizetype longestText)
 {
     if (budget <= 0)
         return std::nullopt;
     --budget;
-    for (const char* name : {platform::ax_attribute::value, platform::ax_attribute::description}) {
-        if (const auto text = axStringAttribute(element, attribute(name))) {
-            if (auto word = RiskyWords::riskyWordIn(*text, words, longestText))
+    static const QString textAttributes[] = {attribute(platform::ax_attribute::value),
+                                             attribute(platform::ax_attribute::description)};
+    for (const QString& name : textAttributes) {
+        if (const auto text = axStringAttribute(element, name)) {
+            if (auto word = words.find(*text, longestText))
                 return word;
         }
     }
     if (depth >= scanDepthLimit)
         return std::nullopt;
-    const auto children = axElementsAttribute(element, attribute(platform::ax_attribute::children));
-    if (!children)
+    static const QString children = attribute(platform::ax_attribute::children);
+    const auto elements = axElementsAttribute(element, children);
+    if (!elements)
         return std::nullopt;
-    for (const platform::AXElement& child : *children) {
-        if (auto word = scanForRiskyWord(child, depth + 1, words, budget, longestText))
+    for (const platform::AXElement& child : *elements) {
+        if (auto word = scanElement(child, depth + 1, words, budget, longestText))
             return word;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> scanForRiskyWord(const platform::AXElement& element, int depth, const QSet<QString>& words,
+                                        int& budget, qsizetype longestText)
+{
+    // One index of the words for the whole walk: a page has thousands of texts and the lists hundreds of words.
+    return scanElement(element, depth, RiskyWords::Matcher(words), budget, longestText);
 }

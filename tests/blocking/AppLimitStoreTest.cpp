@@ -106,6 +106,30 @@ TEST(AppLimitStore, AMissingValueLeavesALoadedListAloneAndANewStoreEmpty)
     EXPECT_TRUE(f.store()->limits().isEmpty());
 }
 
+TEST(AppLimitStore, ALoadReadsTheStoredListWheneverItOrTheListInMemoryChanged)
+{
+    Fixture f;
+    f.storeLimits({limit("A"), limit("B")});
+    auto store = f.store();
+    QSignalSpy published(store.get(), &AppLimitStore::limitsChanged);
+
+    // The same bytes again: nothing to read, nothing to announce.
+    store->load();
+    EXPECT_EQ(published.count(), 0);
+
+    // An edit in memory only: a load brings back what is stored.
+    store->setLimits({limit("X")});
+    store->load();
+    EXPECT_EQ(idsOf(store->limits()), (QStringList{"A", "B"}));
+
+    // Another writer, with the same number of bytes.
+    AppLimit changed = limit("A");
+    changed.allowedMinutes = 31;
+    f.storeLimits({changed, limit("B")});
+    store->load();
+    EXPECT_EQ(store->limits().first(), changed);
+}
+
 TEST(AppLimitStore, ReadableLimitsOfADamagedValueAreKeptAndTheBytesSetAside)
 {
     QJsonObject noKey = limit("bad").toJson();

@@ -116,7 +116,49 @@ TEST(RiskyWords, RiskyWordInMatchesWholeWordsOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(RiskyWords::riskyWordIn(c.text, c.words, c.longest), c.expected);
+        EXPECT_EQ(RiskyWords::Matcher(c.words).find(c.text, c.longest), c.expected);
     }
+}
+
+// The matcher built once for many texts answers as riskyWordIn does, on texts made of every built-in
+// word in turn set among letters, digits, marks, capitals and other scripts, and on near misses.
+TEST(RiskyWords, MatcherAgreesWithRiskyWordIn)
+{
+    QSet<QString> words = RiskyWords::highRiskCoreWords();
+    words.unite(RiskyWords::highRiskWords());
+    words.unite(RiskyWords::mediumRiskWords());
+    words.unite({QStringLiteral("X"), QStringLiteral("İstanbul"), QStringLiteral("Mixed Case")});
+    const RiskyWords::Matcher matcher(words);
+
+    const QStringList befores{"", " ", "a", "1", "(", "́", "ক", "ا ", "İ", "😀"};
+    const QStringList afters{"", ".", "s", "9", " ok", "́", "ি", "-", "😀"};
+    int found = 0, texts = 0;
+    const auto check = [&](const QString& text) {
+        ++texts;
+        const std::optional<QString> expected = RiskyWords::riskyWordIn(text, words, 2000);
+        const std::optional<QString> got = matcher.find(text, 2000);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << text.toStdString();
+        if (got) {
+            ++found;
+            EXPECT_TRUE(words.contains(*got)) << text.toStdString();
+            EXPECT_EQ(RiskyWords::riskyWordIn(text, {*got}, 2000), got) << text.toStdString();
+        }
+    };
+    int i = 0;
+    for (const QString& word : std::as_const(words)) {
+        const QString before = befores[i % befores.size()];
+        const QString after = afters[(i / befores.size()) % afters.size()];
+        ++i;
+        check(QStringLiteral("some text ") + before + word + after + QStringLiteral(" more"));
+        check(before + word.toUpper() + after);
+        check(word.left(word.size() - 1));
+        check(QStringLiteral("pre") + word + QStringLiteral(" ") + word.mid(1));
+    }
+    for (const char* text : {"Nothing to see here.", "classic assessment in sussex", "xX", "X marks the spot",
+                             "İSTANBUL by night", "a mixed  case", "ab"})
+        check(QString::fromUtf8(text));
+    EXPECT_GT(found, texts / 4);
+    EXPECT_LT(found, texts);
 }
 
 TEST(RiskyWords, ContainsWholeWordEdges)
