@@ -13,6 +13,8 @@
 
 #include "support/FakeAccountService.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QJsonArray>
@@ -23,10 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 const QJsonObject me{{"id", "u1"},
@@ -36,28 +34,6 @@ const QJsonObject me{{"id", "u1"},
                      {"devices", QJsonArray{QJsonObject{{"id", "d1"}, {"uniqueDeviceId", "U1"}, {"deviceName", "Mac"},
                                                         {"deviceType", "MAC"}, {"updated", "2026-01-01"}}}},
                      {"metadata", QJsonArray{QJsonObject{{"name", "plan"}, {"value", "family"}}}}};
-
-// The account side writes a debug line per device-identifier read; keep it off the figures.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved = -1;
-};
 
 struct Road {
     Road()
@@ -102,7 +78,8 @@ QCoro::Task<int> barePost(QNetworkAccessManager* network, QNetworkRequest reques
 static void GraphQLGetMeThroughTheRoad(benchmark::State& state)
 {
     Road road;
-    QuietStdout quiet;
+    // The account side writes a debug line per device-identifier read; keep it off the figures.
+    bench::QuietStdout quiet;
     // Both sides start timing on an open connection (and here, an existing device identifier).
     QCoro::waitFor(getMeThroughTheRoad(road.client.get()));
     for (auto _ : state)
