@@ -31,8 +31,8 @@ function(vesk_add_tests)
   endif()
   set(target test_${T_NAME})
   add_executable(${target} ${test_sources})
-  vesk_target_defaults(${target})
-  target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
+  target_link_libraries(${target} PRIVATE vesk_test_compile_options)
+  target_precompile_headers(${target} REUSE_FROM vesk_test_pch)
   target_link_libraries(${target} PRIVATE ${T_LIBS} vesk_test_support GTest::gmock)
   set(filter_args "")
   if(T_FILTER)
@@ -76,12 +76,19 @@ function(vesk_add_area)
       QML_FILES ${A_QML}
       ${resources_arg})
     target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
-    # Static QML plugins must be imported by whoever links them.
+    # Static QML plugins must be imported by the programs that link them. The import is compiled once
+    # and its object goes into every executable that links the area, directly or through other areas
+    # (a static library has no use for it: it would be compiled again for each one).
     string(REPLACE "." "_" plugin_class "${uri}")
     set(import_src "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_import.cpp")
     file(CONFIGURE OUTPUT "${import_src}" CONTENT
       "#include <QtQml/qqmlextensionplugin.h>\nQ_IMPORT_QML_PLUGIN(${plugin_class}Plugin)\n")
-    target_sources(${target} INTERFACE "${import_src}")
+    add_library(${target}_qml_import OBJECT "${import_src}")
+    vesk_target_defaults(${target}_qml_import)
+    set_target_properties(${target}_qml_import PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    target_link_libraries(${target}_qml_import PRIVATE Qt6::Qml)
+    target_sources(${target} INTERFACE
+      "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:${target}_qml_import>>")
     target_link_libraries(${target} INTERFACE ${target}plugin)
   endif()
 

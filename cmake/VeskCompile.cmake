@@ -5,6 +5,10 @@ add_library(vesk_compile_options INTERFACE)
 target_compile_options(vesk_compile_options INTERFACE
   -Wall -Wextra -Wno-missing-field-initializers
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong -fstack-clash-protection -fcf-protection>)
+# -pthread everywhere (it defines _REENTRANT): many targets get it through their libraries, and the
+# shared precompiled header below is only taken where the definitions it was built with match.
+target_compile_options(vesk_compile_options INTERFACE -pthread -Werror=invalid-pch)
+target_link_options(vesk_compile_options INTERFACE -pthread)
 target_compile_definitions(vesk_compile_options INTERFACE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_GLIBCXX_ASSERTIONS>)
@@ -17,13 +21,26 @@ if(VESK_SANITIZE)
   target_link_options(vesk_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Precompiled headers: the Qt and standard headers nearly every source includes.
+# Precompiled headers: the Qt and standard headers nearly every source includes. They are compiled
+# once, by vesk_pch, and every target reuses that one header instead of compiling its own copy (a
+# precompiled header costs as much as several sources). Reuse needs the same compiler flags as
+# vesk_pch: the warning, hardening and sanitizer options of vesk_compile_options. The Qt modules'
+# QT_*_LIB definitions may differ, the headers below do not read them. A target whose flags would make
+# GCC pass the header over fails to build (-Werror=invalid-pch) rather than silently compiling every
+# source without it. The test programs reuse
+# vesk_test_pch, which adds GoogleTest and the test printers (and their own optimisation level).
 set(VESK_PCH_HEADERS
   <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QString> <QtCore/QVariant>
   <QtCore/QList> <QtCore/QHash> <QtCore/QJsonDocument> <QtCore/QJsonObject>
   <chrono> <functional> <memory> <optional> <vector>)
 
+set(vesk_pch_source "${CMAKE_BINARY_DIR}/vesk_pch.cpp")
+file(CONFIGURE OUTPUT "${vesk_pch_source}" CONTENT "// The translation unit that owns the shared precompiled header.\n")
+add_library(vesk_pch OBJECT "${vesk_pch_source}")
+target_link_libraries(vesk_pch PRIVATE vesk_compile_options Qt6::Core)
+target_precompile_headers(vesk_pch PRIVATE ${VESK_PCH_HEADERS})
+
 function(vesk_target_defaults target)
   target_link_libraries(${target} PRIVATE vesk_compile_options)
-  target_precompile_headers(${target} PRIVATE ${VESK_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM vesk_pch)
 endfunction()
