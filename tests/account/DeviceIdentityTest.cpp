@@ -72,8 +72,9 @@ TEST(DeviceIdManager, OnlyAMissingItemMakesANewIdentifier)
         ScriptedKeychain keychain;
         keychain.seed(deviceService, idAccount, c.notUtf8 ? QByteArray("\xff\xfe\x00") : QByteArray("STORED-ID"), true);
         DeviceIdManager manager(keychain, platform->standardDefaults());
-        if (c.readBefore)
+        if (c.readBefore) {
             EXPECT_EQ(manager.deviceId(), QStringLiteral("STORED-ID")) << c.name;
+        }
         if (!c.notUtf8)
             keychain.fail(Op::copy, true, keychain::notAvailable);
         const int writes = keychain.count(Op::add, true) + keychain.count(Op::update, true);
