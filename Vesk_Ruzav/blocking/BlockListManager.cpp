@@ -46,11 +46,10 @@ struct ExemptionGroup {
 
 void addReach(QSet<QString>& reach, const QString& domain)
 {
-    reach.insert(domain);
-    for (qsizetype i = 0; i < domain.size(); ++i) {
-        if (domain.at(i) == QLatin1Char('.'))
-            reach.insert(domain.mid(i + 1));
-    }
+    HostIndex::anyDomainOf(domain, [&reach](const QString& part) {
+        reach.insert(QString(part.constData(), part.size())); // a copy: the view ends with the call
+        return false;
+    });
 }
 
 } // namespace

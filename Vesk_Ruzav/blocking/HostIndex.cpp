@@ -18,48 +18,31 @@ void HostIndex::add(const QString& domain, EmptyEntries empties)
     ++m_next;
 }
 
-qsizetype HostIndex::positionOf(const QChar* text, qsizetype length) const
+qsizetype HostIndex::positionOf(const QString& domain) const
 {
-    // A view of the host's own characters: no copy is made for the probe.
-    const QString probe = QString::fromRawData(text, length);
-    const auto it = m_positions.constFind(probe);
+    const auto it = m_positions.constFind(domain);
     return it == m_positions.cend() ? -1 : it.value();
 }
 
 bool HostIndex::contains(const QString& host) const
 {
-    if (m_positions.isEmpty())
-        return false;
-    const QChar* text = host.constData();
-    const qsizetype size = host.size();
-    if (positionOf(text, size) >= 0)
-        return true;
-    // The host lies under a domain when the domain is what follows one of the host's dots.
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] == QLatin1Char('.') && positionOf(text + i + 1, size - i - 1) >= 0)
-            return true;
-    }
-    return false;
+    return !m_positions.isEmpty()
+        && anyDomainOf(host, [this](const QString& domain) { return positionOf(domain) >= 0; });
 }
 
 std::optional<QString> HostIndex::firstMatch(const QString& host) const
 {
     if (m_positions.isEmpty())
         return std::nullopt;
-    const QChar* text = host.constData();
-    const qsizetype size = host.size();
-    qsizetype best = positionOf(text, size);
-    qsizetype bestStart = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] != QLatin1Char('.'))
-            continue;
-        const qsizetype position = positionOf(text + i + 1, size - i - 1);
+    qsizetype best = -1;
+    std::optional<QString> match;
+    anyDomainOf(host, [&](const QString& domain) {
+        const qsizetype position = positionOf(domain);
         if (position >= 0 && (best < 0 || position < best)) {
             best = position;
-            bestStart = i + 1;
+            match = QString(domain.constData(), domain.size()); // a copy: the view ends with the call
         }
-    }
-    if (best < 0)
-        return std::nullopt;
-    return host.mid(bestStart);
+        return false;
+    });
+    return match;
 }

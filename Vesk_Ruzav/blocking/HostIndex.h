@@ -26,6 +26,24 @@ public:
 
     HostIndex() = default;
 
+    // Calls `visit` with every domain `host` is or lies under, as hostIsWithinDomain has it: the host
+    // itself, then each part that follows one of its "." ("a.b.example.com", "b.example.com",
+    // "example.com", "com"). Each is handed as a text sharing the host's characters (no copy; valid only
+    // during the call). Stops at the first visit that returns true; true when one did.
+    template <typename Visit>
+    static bool anyDomainOf(const QString& host, Visit visit)
+    {
+        const QChar* text = host.constData();
+        const qsizetype size = host.size();
+        if (visit(QString::fromRawData(text, size)))
+            return true;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (text[i] == QLatin1Char('.') && visit(QString::fromRawData(text + i + 1, size - i - 1)))
+                return true;
+        }
+        return false;
+    }
+
     // The texts as they are, in list order.
     static HostIndex ofDomains(const QStringList& domains);
     // Every text normalised (normalizeHost) first, in list order.
@@ -59,8 +77,8 @@ public:
 
 private:
     void add(const QString& domain, EmptyEntries empties);
-    // The position of the `length` characters at `text` when they are a domain, else -1.
-    qsizetype positionOf(const QChar* text, qsizetype length) const;
+    // The list position of `domain`, else -1.
+    qsizetype positionOf(const QString& domain) const;
 
     // Each domain once, with the list position it first had.
     QHash<QString, qsizetype> m_positions;

@@ -62,16 +62,11 @@ PathRuleHosts pathRuleHosts(const QList<URLPathRule>& rules)
 QList<qsizetype> rulesFor(const PathRuleHosts& hosts, const QString& host)
 {
     QList<qsizetype> positions;
-    const auto probe = [&](qsizetype start) {
-        const auto it = hosts.constFind(QString::fromRawData(host.constData() + start, host.size() - start));
-        if (it != hosts.cend())
+    HostIndex::anyDomainOf(host, [&](const QString& domain) {
+        if (const auto it = hosts.constFind(domain); it != hosts.cend())
             positions << it.value();
-    };
-    probe(0);
-    for (qsizetype i = 0; i < host.size(); ++i) {
-        if (host.at(i) == QLatin1Char('.'))
-            probe(i + 1);
-    }
+        return false;
+    });
     std::sort(positions.begin(), positions.end());
     return positions;
 }
