@@ -291,23 +291,20 @@ QUrl withoutAskGo(const QUrl& address)
 } // namespace
 
 void BrowserWatcher::talkBack(const QUrl& address, const Page& page, const platform::RunningApplication& app,
-                              const QString& bundleID, const QString& token)
+                              const QString& bundleID, SteeredTab& tab)
 {
     const qint64 pid = app.processIdentifier;
+    // `tab` is gone once its token is forgotten, and steering remembers new tabs: keep what is needed.
+    const QString token = tab.token;
     m_inTabAttempts.clear();
     m_steeredShield.reset();
 
     // Every answer is acted on once: the page writes a new time into an answer each time it is given.
-    const auto firstTime = [this, &token](const std::optional<QString>& answer) {
-        for (SteeredTab& tab : m_steeredTabs) {
-            if (tab.token == token) {
-                if (!answer || tab.answered.contains(*answer))
-                    return false;
-                tab.answered.insert(*answer);
-                return true;
-            }
-        }
-        return false;
+    const auto firstTime = [&tab](const std::optional<QString>& answer) {
+        if (!answer || tab.answered.contains(*answer))
+            return false;
+        tab.answered.insert(*answer);
+        return true;
     };
 
     const std::optional<QString> close = answerOf(address, ShieldPage::closeItem);
