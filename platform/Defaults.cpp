@@ -243,12 +243,17 @@ std::optional<QVariantMap> Defaults::dictionary(const QString& key) const
 
 std::optional<QStringList> Defaults::stringArray(const QString& key) const
 {
-    const auto items = array(key);
-    if (!items)
+    return stringArrayOf(value(key));
+}
+
+std::optional<QStringList> Defaults::stringArrayOf(const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QVariantList)
         return std::nullopt;
+    const QVariantList items = stored.toList();
     QStringList strings;
-    strings.reserve(items->size());
-    for (const QVariant& item : *items) {
+    strings.reserve(items.size());
+    for (const QVariant& item : items) {
         if (item.typeId() != QMetaType::QString)
             return std::nullopt;
         strings.append(item.toString());
@@ -396,6 +401,15 @@ void Defaults::applyUnsavedLocked()
 
 bool Defaults::storeLocked(const QString& key, const std::optional<QVariant>& value)
 {
+    // Writing a value the file already holds would rewrite the whole domain for nothing: callers set
+    // flags on every refresh.
+    if (m_unsaved.isEmpty() && !m_unreadable && stampOfPath(m_filePath) == m_stamp) {
+        const auto it = m_values.constFind(key);
+        const bool unchanged = value ? it != m_values.cend() && it->typeId() == value->typeId() && *it == *value
+                                     : it == m_values.cend();
+        if (unchanged)
+            return true;
+    }
     m_unsaved.insert(key, value);
     if (stampOfPath(m_filePath) != m_stamp)
         loadLocked(); // another process wrote the file: start from its contents (this change included)

@@ -63,10 +63,13 @@ public:
     std::optional<QVariantMap> dictionary(const QString& key) const;
     // nullopt unless the value is an array whose items are all text.
     std::optional<QStringList> stringArray(const QString& key) const;
+    // A stored value read as stringArray reads it (for callers that keep the value itself).
+    static std::optional<QStringList> stringArrayOf(const QVariant& stored);
 
     // Stores value (an invalid QVariant removes the key) and writes the file. A value that is not made of
     // property-list values, or that an XML property list cannot hold, is refused: false, nothing changes.
-    // False too when the file could not be written; the value is then kept in memory (see above).
+    // False too when the file could not be written; the value is then kept in memory (see above). A value
+    // equal to the one the file holds writes nothing.
     bool set(const QString& key, const QVariant& value);
     bool remove(const QString& key);
 
@@ -115,5 +118,25 @@ private:
 // A fresh read of a domain file, e.g. another program's. nullopt when the file is missing or unreadable
 // (the reason in *error).
 std::optional<QVariantMap> readPersistentDomain(const QString& filePath, QString* error = nullptr);
+
+// The stored value something was decoded from: while the stored value is still that one there is nothing
+// to decode again. An unchanged value shares its data with the kept one, so the check costs next to
+// nothing; an equal value that does not is adopted, so that the next check is cheap again.
+class StoredValueMark {
+public:
+    // True when `stored` is the value marked (and adopts it).
+    bool matches(const QVariant& stored)
+    {
+        if (!m_value || m_value->typeId() != stored.typeId() || *m_value != stored)
+            return false;
+        m_value = stored;
+        return true;
+    }
+    void mark(QVariant stored) { m_value = std::move(stored); }
+    void clear() { m_value.reset(); }
+
+private:
+    std::optional<QVariant> m_value;
+};
 
 } // namespace platform

@@ -21,7 +21,7 @@ AppLimitStore::AppLimitStore(platform::Defaults& defaults, const platform::Clock
 
 void AppLimitStore::setLimits(QList<AppLimit> limits)
 {
-    m_readFrom.reset();
+    m_readFrom.clear();
     m_limits = std::move(limits);
     emit limitsChanged();
 }
@@ -32,8 +32,7 @@ void AppLimitStore::load()
     if (!stored.isValid())
         return;
     // Every engine refresh asks several times; the list changes far less often.
-    const bool isBytes = stored.typeId() == QMetaType::QByteArray;
-    if (isBytes && m_readFrom && *m_readFrom == stored.toByteArray())
+    if (m_readFrom.matches(stored))
         return;
     auto read = blockingjson::decodeEach<AppLimit>(stored, &AppLimit::fromJson);
     if (!read.failures.isEmpty()) {
@@ -46,8 +45,8 @@ void AppLimitStore::load()
     }
     const bool clean = read.failures.isEmpty();
     setLimits(std::move(read.items));
-    if (clean && isBytes)
-        m_readFrom = stored.toByteArray();
+    if (clean)
+        m_readFrom.mark(stored);
 }
 
 bool AppLimitStore::save()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "blocking/AppLimit.h"
+#include "platform/Defaults.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QLatin1String>
 #include <QList>
@@ -15,7 +15,6 @@ class ChildBlockerLink;
 
 namespace platform {
 class Clock;
-class Defaults;
 } // namespace platform
 
 // The daily time limits, kept as one JSON array under the standard-defaults key "app_limits". Several
@@ -43,7 +42,7 @@ public:
     // Replaces the list from the stored value. Without one the list stays as it is. Limits that cannot
     // be read are not thrown away: the stored bytes are first set aside by the house rule
     // ("<key>.corrupt.<time>"), the limits that could be read are written back, and the list becomes
-    // those. The same bytes the list was last read from are not decoded again (nor announced).
+    // those. The same value the list was last read from is not decoded again (nor announced).
     void load();
     // Writes the whole list and tells the child side of the local change. A list whose JSON would not
     // read back is not written (false), and the stored value stays as it was.
@@ -67,6 +66,6 @@ private:
     const platform::Clock& m_clock;
     ChildBlockerLink& m_childBlocker;
     QList<AppLimit> m_limits;
-    // The stored bytes the list in memory was read from, while it is still that reading.
-    std::optional<QByteArray> m_readFrom;
+    // The stored value the list in memory was read from, while it is still that reading.
+    platform::StoredValueMark m_readFrom;
 };

@@ -29,7 +29,7 @@ ScheduleStore::~ScheduleStore() = default;
 void ScheduleStore::setSchedules(QList<PCSchedule> schedules)
 {
     // The list in memory is no longer the stored one: the next load reads it again.
-    m_loaded.reset();
+    m_loaded.clear();
     replaceSchedules(std::move(schedules));
 }
 
@@ -75,29 +75,21 @@ bool ScheduleStore::save()
         return false;
     }
     m_defaults.set(storageKey, bytes);
-    m_loaded = m_defaults.value(storageKey);
+    m_loaded.mark(m_defaults.value(storageKey));
     m_defaultCenter.post(didChangeNotification, {}, this);
     m_childBlocker.localStoreSaved();
     platform::consoleLine(QStringLiteral("Schedules saved successfully."));
     return true;
 }
 
-bool ScheduleStore::isLoaded(const QVariant& stored) const
-{
-    return m_loaded && m_loaded->typeId() == stored.typeId() && *m_loaded == stored;
-}
-
 void ScheduleStore::load()
 {
     const QVariant stored = m_defaults.value(storageKey);
-    // While the stored value is the one this list came from there is nothing to read: an unchanged
-    // value still shares its data with the kept one, and comparing them costs nothing.
-    if (isLoaded(stored)) {
-        m_loaded = stored; // equal: share its data, so that the next comparison is free again
+    // While the stored value is the one this list came from there is nothing to read.
+    if (m_loaded.matches(stored))
         return;
-    }
     if (!stored.isValid()) {
-        m_loaded = stored;
+        m_loaded.mark(stored);
         platform::consoleLine(QStringLiteral("No saved schedules found."));
         return;
     }
@@ -111,15 +103,15 @@ void ScheduleStore::load()
             // The readable sessions stay in force for every store, not only this one.
             m_defaults.set(storageKey, PCSchedule::encodeList(read.items));
             replaceSchedules(std::move(read.items));
-            m_loaded = m_defaults.value(storageKey);
+            m_loaded.mark(m_defaults.value(storageKey));
             m_defaultCenter.post(didChangeNotification, {}, this);
         } else {
             replaceSchedules({});
-            m_loaded = m_defaults.value(storageKey);
+            m_loaded.mark(m_defaults.value(storageKey));
         }
         return;
     }
     replaceSchedules(std::move(read.items));
-    m_loaded = stored;
+    m_loaded.mark(stored);
     platform::consoleLine(QStringLiteral("Schedules loaded successfully: %1 schedules.").arg(m_schedules.size()));
 }

@@ -2,13 +2,13 @@
 
 #include "blocking/PCSchedule.h"
 
+#include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
@@ -16,7 +16,6 @@ class ChildBlockerLink;
 
 namespace platform {
 class Clock;
-class Defaults;
 } // namespace platform
 
 // The block sessions and schedules, kept as one JSON array under the standard-defaults key "schedules".
@@ -68,15 +67,14 @@ signals:
 
 private:
     void replaceSchedules(QList<PCSchedule> schedules);
-    bool isLoaded(const QVariant& stored) const;
 
     platform::Defaults& m_defaults;
     platform::NotificationCenter& m_defaultCenter;
     const platform::Clock& m_clock;
     ChildBlockerLink& m_childBlocker;
     QList<PCSchedule> m_schedules;
-    // The stored value m_schedules was loaded from or saved as (an invalid one: none was stored);
-    // nullopt when the list in memory was set otherwise.
-    std::optional<QVariant> m_loaded;
+    // The stored value m_schedules was loaded from or saved as (an invalid one: none was stored); clear
+    // when the list in memory was set otherwise.
+    platform::StoredValueMark m_loaded;
     platform::ObserverToken m_observer;
 };

@@ -24,12 +24,7 @@ void MacRelaunchRuzav::setShared(MacRelaunchRuzav* instance) { sharedInstance = 
 void MacRelaunchRuzav::setSessionActive(bool wanted)
 {
     const bool effective = wanted && !m_updating && !m_allowsQuit;
-    // Every engine refresh lands here, and a write saves the whole domain: write only a change.
-    platform::Defaults& defaults = m_platform.standardDefaults();
-    const QString key = QString::fromLatin1(sessionActiveKey);
-    const QVariant stored = defaults.value(key);
-    if (stored.typeId() != QMetaType::Bool || stored.toBool() != effective)
-        defaults.set(key, effective);
+    m_platform.standardDefaults().set(QString::fromLatin1(sessionActiveKey), effective);
     if (effective == m_sessionActive)
         return;
     m_sessionActive = effective;

@@ -14,21 +14,12 @@
 
 namespace {
 
-// The guarded websites of the stored value: nothing unless it is an array of texts (as
-// Defaults::stringArray reads it).
+// The guarded websites of the stored value: nothing unless it is an array of texts.
 QStringList guardedSitesOf(const QVariant& stored)
 {
-    if (stored.typeId() != QMetaType::QVariantList)
-        return {};
-    const QVariantList items = stored.toList();
-    for (const QVariant& item : items) {
-        if (item.typeId() != QMetaType::QString)
-            return {};
-    }
     QStringList sites;
     const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
-    for (const QVariant& item : items) {
-        const QString key = item.toString();
+    for (const QString& key : platform::Defaults::stringArrayOf(stored).value_or(QStringList())) {
         if (!key.startsWith(prefix))
             continue;
         const QString domain = key.mid(prefix.size());
@@ -47,19 +38,15 @@ QStringList GuardedItemsStore::guardedSites(const platform::Defaults& standardDe
 
 const HostIndex& GuardedItemsStore::guardedSiteIndex(const platform::Defaults& standardDefaults)
 {
-    // Keyed on the stored value itself: while it is unchanged it shares its data with the one kept
-    // here, and comparing them costs nothing.
-    struct Kept {
-        QVariant stored;
-        HostIndex index;
-    };
-    thread_local std::optional<Kept> kept;
+    // Made again only when the stored value is no longer the one it was made from.
+    thread_local platform::StoredValueMark madeFrom;
+    thread_local HostIndex index;
     const QVariant stored = standardDefaults.value(QString::fromLatin1(guardedItemsKey));
-    if (!kept || kept->stored.typeId() != stored.typeId() || kept->stored != stored)
-        kept = Kept{stored, HostIndex::ofHosts(guardedSitesOf(stored), HostIndex::EmptyEntries::keep)};
-    else
-        kept->stored = stored; // equal: share its data, so that the next comparison is free again
-    return kept->index;
+    if (!madeFrom.matches(stored)) {
+        index = HostIndex::ofHosts(guardedSitesOf(stored), HostIndex::EmptyEntries::keep);
+        madeFrom.mark(stored);
+    }
+    return index;
 }
 
 // MARK: - Grace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/resource.h>
 
 #include <atomic>
@@ -178,6 +180,26 @@ TEST_F(DefaultsTest, InvalidValueOrRemoveDeletesTheKeyFromTheFile)
     EXPECT_EQ(defaults.keys(), QStringList{"c"});
     EXPECT_FALSE(defaults.value("a").isValid());
     EXPECT_EQ(Defaults("d", path()).keys(), QStringList{"c"});
+}
+
+TEST_F(DefaultsTest, AValueTheFileAlreadyHoldsIsNotWrittenAgain)
+{
+    Defaults defaults("d", path());
+    ASSERT_TRUE(defaults.set("flag", true));
+    // Every write replaces the file: a new file (another inode) is a write.
+    struct stat before {};
+    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &before), 0);
+    EXPECT_TRUE(defaults.set("flag", true));
+    EXPECT_TRUE(defaults.remove("never there"));
+    struct stat after {};
+    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same value rewrote the domain";
+
+    // Another value, or the same number as another type, is written.
+    EXPECT_TRUE(defaults.set("flag", 1));
+    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_NE(Defaults("d", path()).value("flag").typeId(), QMetaType::Bool);
 }
 
 TEST_F(DefaultsTest, AWriteInterruptedMidwayLeavesTheOldFileAndKeepsTheValueInMemory)
