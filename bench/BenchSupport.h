@@ -3,6 +3,8 @@
 // What several benchmark programs share: keeping the stores' console lines off the figures, and a
 // console reporter that remembers each benchmark's median so that a program can print figures made
 // of several benchmarks (a ratio) after the run.
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,5 +78,16 @@ private:
 
     std::map<std::string, Median> m_medians;
 };
+
+// A benchmark program's whole main: a Qt application object (the stores and the network need its event
+// loop), then every benchmark the command line selects.
+inline int runBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench

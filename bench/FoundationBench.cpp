@@ -5,6 +5,8 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -67,9 +69,5 @@ BENCHMARK(LoggerLineText);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include "safe-internet/SafeInternetStatus.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
@@ -46,9 +48,5 @@ BENCHMARK(StatusPollUnchanged)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
