@@ -112,6 +112,65 @@ QCoro::Task<> SafeInternetMonitor::fire(std::uint64_t generation)
     schedule(true, m_machine.streak > 0 ? platform::Duration(confirmationInterval) : platform::Duration(normalInterval));
 }
 
+bool SafeInternetMonitor::prepareForQuit(std::function<void()> reply)
+{
+    if (!m_strictRule.isStrict())
+        return false;
+    m_quitting = true;
+    m_loop.reset();
+    m_hasLoop = false;
+    m_fireAt.reset();
+    ++m_loopGeneration;
+    // Whichever comes first, the repair or the deadline, answers; the other finds nothing left to call.
+    auto once = std::make_shared<std::function<void()>>();
+    *once = [reply = std::move(reply)]() mutable {
+        if (!reply)
+            return;
+        auto answer = std::move(reply);
+        reply = nullptr;
+        answer();
+    };
+    m_quitDeadline = m_clock.singleShot(quitDeadline, [once] { (*once)(); });
+    restoreWhenIdle(once);
+    return true;
+}
+
+void SafeInternetMonitor::restoreWhenIdle(std::shared_ptr<std::function<void()>> reply)
+{
+    // A running tick is suspended in its awaits: look again shortly rather than block the thread it needs.
+    if (m_busy) {
+        m_quitPoll = m_clock.singleShot(quitBusyPoll, [this, reply] { restoreWhenIdle(reply); });
+        return;
+    }
+    restoreBeforeQuit(std::move(reply));
+}
+
+QCoro::Task<> SafeInternetMonitor::restoreBeforeQuit(std::shared_ptr<std::function<void()>> reply)
+{
+    QPointer<SafeInternetMonitor> self(this);
+    const std::optional<Configuration> configuration = co_await currentConfiguration();
+    if (!self) {
+        (*reply)();
+        co_return;
+    }
+    if (configuration && configuration->mode == Mode::portal) {
+        m_settings.setDnsSettings(platform::DnsSettings(settingsForMode(Mode::active, configuration->url)));
+        m_settings.setOnDemandRules({});
+        const std::optional<platform::DnsSettingsError> error = co_await saveDnsPreferences(m_settings);
+        if (self) {
+            if (error) {
+                log(LogLevel::error,
+                    QStringLiteral("could not remove the portal rule before quit: %1").arg(error->localizedDescription));
+            } else {
+                m_machine.mode = Mode::active;
+                m_allowance.saveState(m_machine);
+                log(LogLevel::info, QStringLiteral("portal rule removed before quit"));
+            }
+        }
+    }
+    (*reply)();
+}
+
 void SafeInternetMonitor::finishEarly()
 {
     m_busy = false;

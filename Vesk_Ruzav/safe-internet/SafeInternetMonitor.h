@@ -91,6 +91,14 @@ public:
     void schedule(bool force, platform::Duration after);
     // A network change: a tick 3 seconds later (at the latest).
     void handlePathUpdate();
+    // The last step of a quit. Outside strict mode: false, and `reply` is never called. In strict mode the
+    // monitor stops ticking for good, undoes a portal configuration (so the selected resolver filters
+    // again once the application is gone) and calls `reply` exactly once: when that is done, or at the
+    // latest `quitDeadline` from now; the result is true.
+    bool prepareForQuit(std::function<void()> reply);
+    static constexpr std::chrono::seconds quitDeadline{3};
+    static constexpr std::chrono::milliseconds quitBusyPoll{100};
+    bool isQuitting() const { return m_quitting; }
 
     bool isPaused() const { return m_isPaused; }
     bool isCutOff() const { return m_isCutOff; }
@@ -130,6 +138,8 @@ private:
     bool isBypassed() const;
     void reportStatus();
     void log(LogLevel level, const QString& message) const;
+    void restoreWhenIdle(std::shared_ptr<std::function<void()>> reply);
+    QCoro::Task<> restoreBeforeQuit(std::shared_ptr<std::function<void()>> reply);
 
     platform::Clock& m_clock;
     platform::DnsSettingsManager& m_settings;
@@ -155,5 +165,7 @@ private:
     bool m_quitting = false;
     bool m_launched = false;
     std::unique_ptr<platform::NetworkPathMonitor> m_path;
+    std::unique_ptr<platform::Timer> m_quitDeadline;
+    std::unique_ptr<platform::Timer> m_quitPoll;
     std::optional<QDateTime> m_fireAt; // none stands for the far future
 };

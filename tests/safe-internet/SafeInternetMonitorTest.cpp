@@ -1,8 +1,12 @@
 #include "SafeInternetMonitorSupport.h"
 
+#include "support/Eventually.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <iostream>
 
@@ -260,5 +264,74 @@ TEST(SafeInternetMonitor, IdleWithoutConfiguration)
         EXPECT_FALSE(monitor->isPaused());
         EXPECT_FALSE(monitor->isCutOff());
         EXPECT_EQ(rig.resolver.requests().size(), 1);
+    }
+}
+
+// The last step of a quit: outside strict mode nothing happens; in strict mode a portal configuration
+// is undone and the answer comes exactly once, at the latest after the deadline when a tick holds it up.
+TEST(SafeInternetMonitor, QuitPreparation)
+{
+    const QList<platform::DnsOnDemandRule> disconnect{platform::DnsOnDemandRule{platform::OnDemandRuleAction::disconnect}};
+    {
+        SCOPED_TRACE("not strict: the quit goes ahead, the portal rule stays");
+        MonitorRig rig;
+        ASSERT_TRUE(rig.started);
+        rig.installEnabled(disconnect);
+        auto monitor = rig.makeMonitor();
+        int replies = 0;
+        EXPECT_FALSE(monitor->prepareForQuit([&] { ++replies; }));
+        rig.advance(*monitor, 5s);
+        EXPECT_EQ(replies, 0);
+        EXPECT_EQ(rig.storedMode(*monitor), Mode::portal);
+    }
+    for (const bool portal : {false, true}) {
+        SCOPED_TRACE(portal ? "strict in portal mode" : "strict in active mode");
+        MonitorRig rig;
+        ASSERT_TRUE(rig.started);
+        rig.userGuards = {"dns_change_prevention"};
+        if (portal)
+            rig.installEnabled(disconnect);
+        auto monitor = rig.makeMonitor();
+        int replies = 0;
+        EXPECT_TRUE(monitor->prepareForQuit([&] { ++replies; }));
+        ASSERT_TRUE(eventually([&] { return replies == 1; }));
+        EXPECT_EQ(rig.storedMode(*monitor), Mode::active);
+        EXPECT_TRUE(rig.t->dnsSettingsManager().stored()->onDemandRules.isEmpty());
+        EXPECT_EQ(rig.storedSettings()->serverURL, rig.resolver.url("/dns-query"));
+        rig.advance(*monitor, 60s); // the deadline finds nothing left to call, and no tick runs
+        EXPECT_EQ(replies, 1);
+        EXPECT_EQ(rig.ticks, 0);
+    }
+    {
+        SCOPED_TRACE("strict while a tick waits on its probe: the deadline answers");
+        MonitorRig rig;
+        ASSERT_TRUE(rig.started);
+        rig.userGuards = {"dns_change_prevention"};
+        rig.installEnabled(disconnect);
+        std::atomic<bool> release{false};
+        std::atomic<bool> asked{false};
+        rig.resolver.route("GET", "/dns-query", [&](const LocalHttpServer::Request&) {
+            asked = true;
+            QDeadlineTimer cap(5000);
+            while (!release && !cap.hasExpired())
+                QThread::msleep(5); // the server's thread, not the test's clock
+            return LocalHttpServer::Response{200, probeAnswer(), "application/dns-message"};
+        });
+        auto monitor = rig.makeMonitor();
+        monitor->start();
+        rig.t.clock().advance(0ms);
+        ASSERT_TRUE(eventually([&] { return asked.load(); }));
+        ASSERT_TRUE(monitor->isBusy());
+        int replies = 0;
+        EXPECT_TRUE(monitor->prepareForQuit([&] { ++replies; }));
+        rig.t.clock().advance(2900ms);
+        EXPECT_EQ(replies, 0);
+        rig.t.clock().advance(100ms);
+        EXPECT_EQ(replies, 1);
+        release = true;
+        rig.settle(*monitor);
+        rig.t.clock().advance(1s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(replies, 1);
     }
 }
