@@ -1,4 +1,5 @@
 // The application's entry: builds the composition root and runs the event loop.
+#include "app/SystemQuitRequests.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
 #include "platform/Paths.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
         if (launchURL && platform::SingleInstanceChannel::handOff(socket, *launchURL))
             return 0;
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
+        // Termination signals and the session's end reach the quit policy like any other request.
+        SystemQuitRequests quitRequests;
+        QObject::connect(&quitRequests, &SystemQuitRequests::quitRequested, &root,
+                         [&root](QuitReason reason) { root.requestQuit(reason); });
         if (!root.start())
             return 1;
         timeFirstFrame(root.mainWindow());

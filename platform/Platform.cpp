@@ -31,6 +31,9 @@ Platform::Platform(Parts parts)
                                               : std::make_unique<RecordingProcessLauncher>())
     , m_singleInstance(std::make_unique<SingleInstanceChannel>(
           SingleInstanceChannel::socketPathFor(m_paths, m_mainBundleIdentifier)))
+    , m_runningCopies(parts.runningCopies ? std::move(parts.runningCopies)
+                                          : std::make_unique<SimulatedRunningCopies>(QCoreApplication::applicationPid(),
+                                                                                     m_clock->now()))
 {
     m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
                                       [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });
@@ -49,6 +52,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.networkSource = NetworkPaths::Source::system;
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
+    parts.runningCopies = std::make_unique<ProcRunningCopies>();
     return std::make_unique<Platform>(std::move(parts));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProcessRunner.h"
+#include "platform/RunningCopies.h"
 #include "platform/ServiceManager.h"
 #include "platform/SimulatedScutil.h"
 #include "platform/SingleInstance.h"
@@ -42,6 +43,8 @@ public:
         std::unique_ptr<UrlOpener> urlOpener;
         // Starts detached processes (the relaunch); a recording launcher when not given.
         std::unique_ptr<ProcessLauncher> processLauncher;
+        // The other running copies of the application; simulated (none) when not given.
+        std::unique_ptr<RunningCopies> runningCopies;
     };
 
     explicit Platform(Parts parts);
@@ -89,6 +92,8 @@ public:
     // The channel through which a second launch hands its address to the running copy; its socket lies
     // under this platform's folders. Not listening until the application asks it to.
     SingleInstanceChannel& singleInstance() { return *m_singleInstance; }
+    // The other running copies of this application (the process table for the real application).
+    RunningCopies& runningCopies() { return *m_runningCopies; }
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<ProcessLauncher> m_processLauncher;
     std::unique_ptr<SingleInstanceChannel> m_singleInstance;
+    std::unique_ptr<RunningCopies> m_runningCopies;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -28,6 +28,9 @@ inline constexpr const char* applicationKey = "NSWorkspaceApplicationKey";
 } // namespace workspace_notification
 
 namespace application_notification {
+// The application became, or stopped being, the active application (posted by the application shell).
+inline constexpr const char* didBecomeActive = "NSApplicationDidBecomeActiveNotification";
+inline constexpr const char* didResignActive = "NSApplicationDidResignActiveNotification";
 inline constexpr const char* willTerminate = "NSApplicationWillTerminateNotification";
 }
 

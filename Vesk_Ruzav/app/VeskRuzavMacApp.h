@@ -1,58 +1,47 @@
 #pragma once
 
+#include "app/QuitPolicy.h"
 #include "safe-internet/SafeInternetHealthProbes.h"
 
 #include <QObject>
 #include <QPointer>
-
-#include <memory>
-
 #include <QQuickWindow>
 
-class AccessibilityGuidePanel;
-class AccountGraphQLContext;
-class AppIcons;
-class DataWiper;
-class EmergencyGracePeriodManager;
-class VeskIdManager;
-class BrowserAuthFlow;
-class GraphQLClient;
-class RefreshCoordinator;
+#include <functional>
+#include <memory>
+
 class AccessibilityPermissionManager;
-class AnalyticsManager;
-class ApplicationAppearance;
-class LanguageManager;
-class MacModalPresenter;
+class AccountServices;
 class BlockerEngine;
 class BlockingServices;
-class BrowserWatcher;
 class DeviceRoleState;
-class MacRelaunchRuzav;
-class OrgDnsLevelApplier;
-class SafeInternetMonitor;
-class SafeInternetStatus;
-class SystemSettingsRuzav;
-class ParentUnlock;
-class RiskyWordAppRuzav;
-class TelegramSearchRuzav;
-class WhatsAppUpdatesRuzav;
-struct AppGuardServices;
+class ProtectionServices;
 class QQmlApplicationEngine;
+class SafeInternetMonitor;
+class SafeInternetServices;
+class SafeInternetStatus;
 class SessionControl;
-class ShieldOverlay;
+class SessionServices;
+class SingleInstanceRuzav;
 class TrayIcon;
+class UiKitServices;
+class VeskIdManager;
+class WatcherServices;
 
 namespace platform {
 class NameLookup;
 class Platform;
-}
+} // namespace platform
 
-// The application's composition root: it creates the platform and the services in start-up order,
-// the main window and the tray icon, and owns them until the event loop ends.
+// The application's composition root. It builds one services object per area, in the order start-up
+// needs (each builds and wires its own graph), shows the scene, runs the launch sequence and answers
+// every quit request through the quit policy. It owns them all until the event loop ends.
 class VeskRuzavMacApp : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* bundleIdentifier = "com.quorle.veskruzav.mac";
+    // A key of earlier versions, removed at the end of every launch.
+    static constexpr const char* legacyShieldsKey = "mac.managedSettingsShields";
 
     explicit VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, QObject* parent = nullptr);
     ~VeskRuzavMacApp() override;
@@ -60,8 +49,8 @@ public:
     // it ran on, so that a new composition root can start over the same Keychain and folders.
     static std::unique_ptr<platform::Platform> shutDown(std::unique_ptr<VeskRuzavMacApp> app);
 
-    // Builds the services, the scene and starts enforcement; false when the main window could not be
-    // created.
+    // Builds the services, shows the scene and runs the launch sequence; false when the main window could
+    // not be created or this copy must yield to a newer one.
     bool start();
     // The system resolver the Safe Internet filter check asks: the platform's, unless another is set
     // before start (a trial run answers from its own local servers).
@@ -69,65 +58,73 @@ public:
     // Where the Safe Internet probes look: the standard endpoints, unless others are set before start (a
     // trial run's local servers). Nothing stored in the preferences moves them.
     void setSafeInternetEndpoints(SafeInternetEndpoints endpoints) { m_safeInternetEndpoints = std::move(endpoints); }
+    // How this process ends at once when a newer copy runs (status 0, no clean-up); set before start.
+    void setProcessExit(std::function<void()> exitNow) { m_processExit = std::move(exitNow); }
+    // How the event loop is left once a quit may go ahead (QCoreApplication::quit unless set).
+    void setEventLoopExit(std::function<void()> exit) { m_eventLoopExit = std::move(exit); }
 
     platform::Platform& platform() { return *m_platform; }
     BlockingServices& blocking() { return *m_blocking; }
-    BlockerEngine& engine() { return *m_blockerEngine; }
-    SessionControl& sessionControl() { return *m_sessionControl; }
-    SafeInternetMonitor& safeInternetMonitor() { return *m_safeInternetMonitor; }
-    SafeInternetStatus& safeInternetStatus() { return *m_safeInternetStatus; }
-    DeviceRoleState& roleState() { return *m_roleState; }
-    VeskIdManager& accountManager() { return *m_accountManager; }
-    AccessibilityPermissionManager& accessibilityPermission() { return *m_accessibilityPermission; }
+    BlockerEngine& engine();
+    SessionControl& sessionControl();
+    SafeInternetMonitor& safeInternetMonitor();
+    SafeInternetStatus& safeInternetStatus();
+    DeviceRoleState& roleState();
+    VeskIdManager& accountManager();
+    AccessibilityPermissionManager& accessibilityPermission();
     QQuickWindow* mainWindow() const { return m_mainWindow; }
     void openMainWindow();
     // An address in the application's own scheme (from the desktop or a second launch). False when no
     // part of the application takes it.
     bool handleURL(const QUrl& url);
     // The push-message service handed this Mac a registration token: it is kept under "FCMToken" and
-    // given to the account service (once per process for the same token, and only while signed in). No
-    // push-message service runs on this platform yet; its client calls this when one does.
+    // given to the account service (once per process for the same token, and only while signed in).
     void didReceiveRegistrationToken(const QString& token);
 
+    // A request to quit, answered by the quit policy: the application quits now, later (once Safe
+    // Internet has had its last step), or not at all. What the policy answered.
+    TerminateReply requestQuit(QuitReason reason);
+    bool isQuitting() const { return m_quitting; }
+    // The emergency quit the policy asks when a guarded quit has no permitted reason; until one is set,
+    // such a quit is refused.
+    void setEmergencyQuit(std::function<bool()> requestQuit) { m_emergencyQuit = std::move(requestQuit); }
+
+signals:
+    // The quit may go ahead: the event loop is about to end.
+    void willTerminate();
+
+private slots:
+    void requestQuitFromWindow();
+
 private:
+    // The areas' services in start-up order; destroyed in reverse order, before the platform.
+    void buildServices();
+    bool loadScene();
+    // The launch sequence, after the scene: false when this copy must end.
+    bool launch();
     // The launch task: the stored session's profile, then the push-message token.
     void startAccountSession();
-    // The services in start-up order; they are destroyed in reverse order, before the platform.
-    void buildServices();
+    void followApplicationState();
+    void finishQuit();
 
     std::unique_ptr<platform::Platform> m_platform;
     std::shared_ptr<platform::NameLookup> m_nameLookup;
     SafeInternetEndpoints m_safeInternetEndpoints = SafeInternetEndpoints::standard();
-    std::unique_ptr<ParentUnlock> m_parentUnlock;
-    std::unique_ptr<DeviceRoleState> m_roleState;
-    std::unique_ptr<AnalyticsManager> m_analytics;
-    std::unique_ptr<RefreshCoordinator> m_refreshCoordinator;
-    std::unique_ptr<AccountGraphQLContext> m_graphQLContext;
-    std::unique_ptr<GraphQLClient> m_graphQLClient;
-    std::unique_ptr<BrowserAuthFlow> m_browserAuthFlow;
-    std::unique_ptr<LanguageManager> m_language;
-    std::unique_ptr<ApplicationAppearance> m_appearance;
-    std::unique_ptr<MacModalPresenter> m_modalPresenter;
+    std::function<void()> m_processExit;
+    std::function<void()> m_eventLoopExit;
+    std::function<bool()> m_emergencyQuit;
+
+    std::unique_ptr<AccountServices> m_account;
+    std::unique_ptr<UiKitServices> m_uiKit;
     std::unique_ptr<BlockingServices> m_blocking;
-    std::unique_ptr<MacRelaunchRuzav> m_relaunchGuard;
-    std::unique_ptr<EmergencyGracePeriodManager> m_gracePeriod;
-    std::unique_ptr<AppIcons> m_appIcons;
-    std::unique_ptr<DataWiper> m_dataWiper;
-    std::unique_ptr<VeskIdManager> m_accountManager;
-    std::unique_ptr<ShieldOverlay> m_shield;
-    std::unique_ptr<AccessibilityPermissionManager> m_accessibilityPermission;
-    std::unique_ptr<AccessibilityGuidePanel> m_accessibilityGuide;
-    std::unique_ptr<BlockerEngine> m_blockerEngine;
-    std::unique_ptr<BrowserWatcher> m_browserWatcher;
-    std::unique_ptr<SessionControl> m_sessionControl;
-    std::unique_ptr<AppGuardServices> m_guardServices;
-    std::unique_ptr<TelegramSearchRuzav> m_telegramGuard;
-    std::unique_ptr<WhatsAppUpdatesRuzav> m_whatsAppGuard;
-    std::unique_ptr<RiskyWordAppRuzav> m_riskyWordGuard;
-    std::unique_ptr<SafeInternetStatus> m_safeInternetStatus;
-    std::unique_ptr<SafeInternetMonitor> m_safeInternetMonitor;
-    std::unique_ptr<SystemSettingsRuzav> m_systemSettingsGuard;
-    std::unique_ptr<OrgDnsLevelApplier> m_orgDnsLevel;
+    std::unique_ptr<ProtectionServices> m_protection;
+    std::unique_ptr<SessionServices> m_session;
+    std::unique_ptr<WatcherServices> m_watchers;
+    std::unique_ptr<SafeInternetServices> m_safeInternet;
+    std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
+    std::unique_ptr<QuitPolicy> m_quitPolicy;
+    bool m_quitting = false;
+
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<TrayIcon> m_tray;
     QPointer<QQuickWindow> m_mainWindow;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class RunningCopies;
+}
+
+// Only one copy of the application runs: the most recently launched copy survives (equal launch dates:
+// the greater process identifier). A copy that finds a newer one ends at once; the newest asks every
+// other copy to quit (their own quit policy decides) and ends any still running 3 seconds later.
+class SingleInstanceRuzav {
+public:
+    static constexpr std::chrono::seconds forceAfter{3};
+
+    // `exitNow` ends this process at once with status 0 (no quit policy, no clean-up).
+    SingleInstanceRuzav(platform::RunningCopies& copies, platform::Clock& clock, std::function<void()> exitNow);
+    ~SingleInstanceRuzav();
+
+    // True when this process continues; otherwise `exitNow` has been called and the result is false.
+    bool ensureSingleInstance();
+
+private:
+    platform::RunningCopies& m_copies;
+    platform::Clock& m_clock;
+    std::function<void()> m_exitNow;
+    // The pending forced ends; each lives until it fires.
+    QList<std::shared_ptr<platform::Timer>> m_forcedEnds;
+};

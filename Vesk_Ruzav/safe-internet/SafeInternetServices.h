@@ -1,0 +1,43 @@
+#pragma once
+
+#include "safe-internet/SafeInternetHealthProbes.h"
+
+#include <functional>
+#include <memory>
+
+class AccessibilityPermissionManager;
+class BlockingServices;
+class DeviceRoleState;
+class OrgDnsLevelApplier;
+class SafeInternetMonitor;
+class SafeInternetStatus;
+class ShieldPresenter;
+class SystemSettingsRuzav;
+
+namespace platform {
+class NameLookup;
+class Platform;
+} // namespace platform
+
+// Safe Internet: the resolver list seeded once, the status, the monitor, the system-settings guard and the
+// organisation's DNS level, wired to each other. `nameLookup` and `endpoints` say where the probes look
+// (a trial run's local servers, or the platform's resolver and the standard endpoints).
+class SafeInternetServices {
+public:
+    SafeInternetServices(platform::Platform& platform, BlockingServices& blocking, DeviceRoleState& roleState,
+                         AccessibilityPermissionManager& permission, ShieldPresenter& shield,
+                         std::shared_ptr<platform::NameLookup> nameLookup, SafeInternetEndpoints endpoints);
+    ~SafeInternetServices();
+    SafeInternetServices(const SafeInternetServices&) = delete;
+    SafeInternetServices& operator=(const SafeInternetServices&) = delete;
+
+    void installShared();
+    void uninstallShared();
+    // The organisation's status report, once organisation sync exists; until then nothing is reported.
+    void setStatusReport(std::function<void(bool forced)> report);
+
+    std::unique_ptr<SafeInternetStatus> status;
+    std::unique_ptr<SafeInternetMonitor> monitor;
+    std::unique_ptr<SystemSettingsRuzav> settingsGuard;
+    std::unique_ptr<OrgDnsLevelApplier> orgDnsLevel;
+};
