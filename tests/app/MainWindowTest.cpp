@@ -100,3 +100,49 @@ TEST(VeskRuzavMacApp, QuitActionEndsTheEventLoopCleanly)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(timedOut);
 }
+
+#include "protection/MacRelaunchRuzav.h"
+
+// The roads out of a running application: with protection in force a plain request is refused unless
+// the emergency quit allows it; the session's end, or a guard released by a permitted road, quits. A
+// launch always ends without the key of earlier versions.
+TEST(VeskRuzavMacApp, QuitRoadsGoThroughThePolicy)
+{
+    QTemporaryDir root;
+    std::unique_ptr<platform::Platform> platform = makeTestPlatform(root.path());
+    platform->standardDefaults().set(QString::fromLatin1(VeskRuzavMacApp::legacyShieldsKey), QVariantList{});
+    VeskRuzavMacApp app(std::move(platform));
+    int exits = 0;
+    app.setEventLoopExit([&] { ++exits; });
+    bool emergencyAllows = false;
+    app.setEmergencyQuit([&] { return emergencyAllows; });
+    ASSERT_TRUE(app.start());
+    EXPECT_FALSE(app.platform().standardDefaults().contains(QString::fromLatin1(VeskRuzavMacApp::legacyShieldsKey)));
+
+    auto* guard = MacRelaunchRuzav::shared();
+    ASSERT_NE(guard, nullptr);
+    guard->setSessionActive(true);
+    ASSERT_TRUE(guard->sessionActive());
+
+    EXPECT_EQ(app.requestQuit(QuitReason::request), TerminateReply::cancel);
+    EXPECT_EQ(app.requestQuit(QuitReason::update), TerminateReply::cancel); // no update was prepared
+    EXPECT_EQ(exits, 0);
+    EXPECT_FALSE(app.isQuitting());
+
+    emergencyAllows = true;
+    EXPECT_EQ(app.requestQuit(QuitReason::request), TerminateReply::now);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(app.isQuitting());
+}
+
+TEST(VeskRuzavMacApp, SessionEndQuitsAGuardedApplication)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    int exits = 0;
+    app.setEventLoopExit([&] { ++exits; });
+    ASSERT_TRUE(app.start());
+    MacRelaunchRuzav::shared()->setSessionActive(true);
+    EXPECT_EQ(app.requestQuit(QuitReason::sessionEnding), TerminateReply::now);
+    EXPECT_EQ(exits, 1);
+}
