@@ -18,7 +18,7 @@ Item {
     required property bool isActivate
     required property string scheduleId
     required property var device
-    property GenericNavigationController controller: null
+    property var controller: null
 
     objectName: "route_" + kind
 
@@ -68,6 +68,7 @@ Item {
 
     Loader {
         anchors.fill: parent
+        anchors.topMargin: destination.titled ? 14 : 0
         sourceComponent: destination.titled ? titledComponent : blurredComponent
     }
 

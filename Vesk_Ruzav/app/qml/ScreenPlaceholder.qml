@@ -8,7 +8,7 @@ Item {
     id: screen
 
     // The stack this screen is shown in; pushing on it shows the next screen above this one.
-    property GenericNavigationController navigationController: null
+    property var navigationController: null
     property string symbol
     // The screen's title, already translated; empty for a screen that shows only its symbol.
     property string title

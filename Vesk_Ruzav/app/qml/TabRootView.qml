@@ -8,7 +8,7 @@ MacCardBlur {
     id: root
 
     required property string tab
-    property GenericNavigationController controller: null
+    property var controller: null
 
     readonly property var screens: ({
         "home": "HomeView",
@@ -59,6 +59,7 @@ MacCardBlur {
 
     Loader {
         anchors.fill: parent
+        anchors.topMargin: root.titles[root.tab] !== undefined ? 14 : 0
         sourceComponent: root.titles[root.tab] !== undefined ? titledComponent : screenComponent
     }
 }

@@ -7,7 +7,7 @@ Item {
     id: stack
 
     required property string tab
-    readonly property GenericNavigationController controller: MainTabViewModel.navigationControllerFor(tab)
+    readonly property var controller: MainTabViewModel.navigationControllerFor(tab)
 
     objectName: "tabStack_" + tab
 

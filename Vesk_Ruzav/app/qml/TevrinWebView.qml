@@ -4,5 +4,5 @@ import VeskRuzav.App
 // No content: an empty screen under its title.
 Item {
     objectName: "tevrinWebView"
-    property GenericNavigationController navigationController: null
+    property var navigationController: null
 }
