@@ -1,0 +1,7 @@
+import QtQuick
+
+// The time limits.
+ScreenPlaceholder {
+    objectName: "blockerView"
+    symbol: "hand.raised"
+}

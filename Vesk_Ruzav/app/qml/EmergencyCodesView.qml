@@ -1,0 +1,7 @@
+import QtQuick
+
+// The parent's emergency codes.
+ScreenPlaceholder {
+    objectName: "emergencyCodesView"
+    symbol: "lock.fill"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Adding habits.
+ScreenPlaceholder {
+    objectName: "habitAddingView"
+    symbol: "checkmark.circle"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// The habit report.
+ScreenPlaceholder {
+    objectName: "habitReportView"
+    symbol: "chart.bar"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// The referral programme.
+ScreenPlaceholder {
+    objectName: "referralProgramView"
+    symbol: "person"
+}

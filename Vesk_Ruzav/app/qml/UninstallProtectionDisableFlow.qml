@@ -1,0 +1,7 @@
+import QtQuick
+
+// Turning uninstall protection off.
+ScreenPlaceholder {
+    objectName: "uninstallProtectionDisableFlow"
+    symbol: "shield"
+}
