@@ -4,6 +4,9 @@
 #include "account/BrowserSignIn.h"
 #include "account/DeviceRoleState.h"
 #include "account/ParentUnlock.h"
+#include "app/PushDestination.h"
+#include "app/PushNavigationRouter.h"
+#include "app/ShellServices.h"
 #include "app/SingleInstanceRuzav.h"
 #include "app/TrayIcon.h"
 #include "blocking/BlockerEngine.h"
@@ -47,6 +50,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_engine.reset();
     m_quitPolicy.reset();
     m_singleInstance.reset();
+    m_shell.reset();
     m_safeInternet.reset();
     m_watchers.reset();
     m_session.reset();
@@ -120,6 +124,9 @@ void VeskRuzavMacApp::buildServices()
     m_safeInternet->installShared();
     // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
     m_safeInternet->setStatusReport([](bool) {});
+
+    m_shell = std::make_unique<ShellServices>(platform, *m_account, *m_uiKit, *m_session, *m_watchers);
+    m_shell->installShared();
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();
@@ -258,7 +265,16 @@ void VeskRuzavMacApp::requestQuitFromWindow() { requestQuit(QuitReason::request)
 
 bool VeskRuzavMacApp::handleURL(const QUrl& url)
 {
-    return m_account && m_account->browserAuthFlow->handleCallback(url);
+    if (!m_account)
+        return false;
+    if (m_account->browserAuthFlow->handleCallback(url))
+        return true;
+    // Any other host names a screen.
+    const std::optional<PushDestination> destination = PushDestination::fromUrl(url);
+    if (!destination || !m_shell)
+        return false;
+    m_shell->router->handle(*destination);
+    return true;
 }
 
 void VeskRuzavMacApp::didReceiveRegistrationToken(const QString& token)

@@ -22,6 +22,7 @@ class SafeInternetServices;
 class SafeInternetStatus;
 class SessionControl;
 class SessionServices;
+class ShellServices;
 class SingleInstanceRuzav;
 class TrayIcon;
 class UiKitServices;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;
     std::unique_ptr<SafeInternetServices> m_safeInternet;
+    std::unique_ptr<ShellServices> m_shell;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;
     bool m_quitting = false;
