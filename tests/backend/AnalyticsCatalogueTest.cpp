@@ -2,6 +2,7 @@
 #include "backend/AnalyticsManager.h"
 #include "backend/AnalyticsSetup.h"
 #include "backend/GraphQLError.h"
+#include "backend/OnboardingAnalytics.h"
 #include "backend/URLError.h"
 #include "platform/ProductAnalytics.h"
 
@@ -9,6 +10,7 @@
 #include "support/TestPlatform.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,121 @@ TEST(AnalyticsSetup, TheClientTakesItsSettingsAndTheBuildChannelGoesWithEveryEve
                                      {"profile_tab_opened", {{"build_channel", "own"}, {"n", 1}}},
                                  }));
     EXPECT_EQ(recorded.identityCalls().size(), 1);
+}
+
+// One process's onboarding funnel over a platform that outlives it, as the next launch finds it.
+struct FunnelFixture {
+    std::unique_ptr<OnboardingAnalytics> launch(QString version = QStringLiteral("2.4.0"))
+    {
+        return std::make_unique<OnboardingAnalytics>(
+            t->standardDefaults(), t->defaultCenter(), analytics,
+            OnboardingAnalytics::Context{{"welcome_language", "device_role", "safe_internet"}, "en", version,
+                                         [this] { return underReview; }});
+    }
+    QList<RecordingAnalytics::Event> takeEvents()
+    {
+        QList<RecordingAnalytics::Event> events = t->analytics().events();
+        t->analytics().clear();
+        return events;
+    }
+    void post(const char* name) { t->defaultCenter().post(QString::fromLatin1(name)); }
+
+    TestPlatform t;
+    AnalyticsManager analytics{t->analytics()};
+    bool underReview = false;
+};
+
+TEST(OnboardingAnalytics, ARunLeftInTheBackgroundIsReportedAtTheNextStart)
+{
+    FunnelFixture f;
+    auto first = f.launch();
+    first->start();
+    const QString firstRun = first->runID();
+    EXPECT_FALSE(QUuid::fromString(firstRun).isNull());
+    EXPECT_EQ(firstRun, firstRun.toUpper());
+    first->trackStep("welcome_language");
+    first->trackStep("welcome_language");
+    first->trackStep("device_role");
+    f.post(OnboardingAnalytics::applicationDidResignActive);
+
+    const QVariantMap atStart{{"step_name", "none"}, {"step_index", 0}, {"onboarding_run_id", firstRun},
+                              {"language", "en"}, {"app_version", "2.4.0"}, {"is_under_review", false}};
+    QVariantMap atWelcome = atStart;
+    atWelcome.insert({{"step_name", "welcome_language"}, {"step_index", 1}});
+    QVariantMap atRole = atStart;
+    atRole.insert({{"step_name", "device_role"}, {"step_index", 2}});
+    EXPECT_EQ(f.takeEvents(), (QList<RecordingAnalytics::Event>{{"onboard_started", atStart},
+                                                                 {"onboard_step_viewed", atWelcome},
+                                                                 {"onboard_step_viewed", atRole},
+                                                                 {"onboard_backgrounded", atRole}}));
+
+    // The process ends in the background; the next one starts onboarding again.
+    first.reset();
+    f.underReview = true;
+    f.t->standardDefaults().set("language", "ar");
+    auto second = f.launch();
+    second->start();
+    const QList<RecordingAnalytics::Event> events = f.takeEvents();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0], (RecordingAnalytics::Event{"onboard_abandoned",
+                                                    {{"onboarding_run_id", firstRun},
+                                                     {"last_step", "device_role"},
+                                                     {"last_step_index", 2},
+                                                     {"exit_type", "backgrounded"},
+                                                     {"app_version", "2.4.0"}}}));
+    EXPECT_EQ(events[1].name, "onboard_started");
+    EXPECT_NE(second->runID(), firstRun);
+    EXPECT_EQ(events[1].properties, (QVariantMap{{"step_name", "none"}, {"step_index", 0},
+                                                 {"onboarding_run_id", second->runID()}, {"language", "ar"},
+                                                 {"app_version", "2.4.0"}, {"is_under_review", true}}));
+    EXPECT_EQ(f.t->standardDefaults().value(OnboardingAnalytics::runIdKey), second->runID());
+}
+
+TEST(OnboardingAnalytics, OnlyAnUnfinishedRunIsReportedAndOnlyAnActiveOneSeesTheBackground)
+{
+    FunnelFixture f;
+    // Killed while in front, at a step the list does not know, with no version.
+    auto killed = f.launch(QString());
+    killed->start();
+    killed->trackStep("mystery_step");
+    f.post(OnboardingAnalytics::applicationDidResignActive);
+    f.post(OnboardingAnalytics::applicationWillBecomeActive);
+    EXPECT_EQ(killed->commonProperties().value("step_index"), 1);
+    EXPECT_EQ(killed->commonProperties().value("app_version"), "unknown");
+    const QString killedRun = killed->runID();
+    killed.reset();
+    f.takeEvents();
+
+    auto completing = f.launch();
+    completing->start();
+    QList<RecordingAnalytics::Event> events = f.takeEvents();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0].properties.value("exit_type"), "killed");
+    EXPECT_EQ(events[0].properties.value("onboarding_run_id"), killedRun);
+    EXPECT_EQ(events[0].properties.value("last_step"), "mystery_step");
+    EXPECT_EQ(events[0].properties.value("last_step_index"), 1);
+
+    // The flow completes the run: nothing is left to report, and activation changes send nothing.
+    f.analytics.capture(AnalyticsEvent::onboardCompleted, completing->commonProperties());
+    completing->setActive(false);
+    completing->clearStoredRun();
+    f.post(OnboardingAnalytics::applicationDidResignActive);
+    f.post(OnboardingAnalytics::applicationWillBecomeActive);
+    EXPECT_EQ(f.takeEvents().size(), 1);
+    for (const char* key : {OnboardingAnalytics::runIdKey, OnboardingAnalytics::stepKey, OnboardingAnalytics::stepIndexKey,
+                            OnboardingAnalytics::didBackgroundKey})
+        EXPECT_FALSE(f.t->standardDefaults().contains(key)) << key;
+    completing.reset();
+    auto next = f.launch();
+    next->start();
+    events = f.takeEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].name, "onboard_started");
+    // Starting again observes the application once, not twice.
+    next->start();
+    f.takeEvents();
+    f.post(OnboardingAnalytics::applicationDidResignActive);
+    EXPECT_EQ(f.takeEvents().size(), 1);
 }
 
 } // namespace
