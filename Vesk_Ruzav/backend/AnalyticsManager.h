@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/AnalyticsCatalogue.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -21,6 +23,9 @@ public:
     static AnalyticsManager* shared();
     static void setShared(AnalyticsManager* instance);
 
+    // One event of the catalogue, by case or by its name. A name that is not in the catalogue is not
+    // sent (the console says so once per name).
+    void capture(AnalyticsEvent event, const QVariantMap& properties = {});
     void capture(const QString& event, const QVariantMap& properties = {});
 
     // The identity of the events: links the anonymous identity to an account, names the current one with

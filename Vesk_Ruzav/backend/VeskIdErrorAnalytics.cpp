@@ -1,6 +1,7 @@
 // The analytics event of a failed account-service operation.
 #include "backend/AnalyticsManager.h"
 
+#include "backend/AnalyticsCatalogue.h"
 #include "backend/GraphQLError.h"
 #include "backend/JsonDecodingError.h"
 #include "backend/URLError.h"
@@ -46,17 +47,6 @@ ErrorKind kindOf(const std::exception& error)
     return {QStringLiteral("unknown"), std::nullopt};
 }
 
-// The first 200 characters, never ending inside a surrogate pair.
-QString firstCharacters(const QString& text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    qsizetype cut = count;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut);
-}
-
 } // namespace
 
 void AnalyticsManager::trackVeskIdError(const std::exception& error, const QString& operation)
@@ -65,9 +55,9 @@ void AnalyticsManager::trackVeskIdError(const std::exception& error, const QStri
     QVariantMap properties{
         {QStringLiteral("operation"), operation},
         {QStringLiteral("kind"), kind.kind},
-        {QStringLiteral("error_message"), firstCharacters(platform::describeError(error), 200)},
+        {QStringLiteral("error_message"), AnalyticsCatalogue::errorMessage(platform::describeError(error))},
     };
     if (kind.httpStatus)
         properties.insert(QStringLiteral("http_status"), *kind.httpStatus);
-    capture(QStringLiteral("vesk_id_error"), properties);
+    capture(AnalyticsEvent::veskIdError, properties);
 }

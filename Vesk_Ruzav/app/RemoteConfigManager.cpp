@@ -1,0 +1,321 @@
+#include "app/RemoteConfigManager.h"
+
+#include "backend/AccountServiceAddress.h"
+#include "blocking/VpnTorGuard.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Defaults.h"
+#include "session/VeskIdManager.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<RemoteConfigManager*> sharedManager{nullptr};
+
+// Deletes the reply once the fetch is over.
+struct ReplyRelease {
+    QPointer<QNetworkReply> reply;
+    ~ReplyRelease()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+} // namespace
+
+RemoteConfigManager::RemoteConfigManager(platform::Clock& clock, platform::Defaults& standardDefaults,
+                                         VpnTorList& vpnTorList, QString runningVersion,
+                                         SignedInProfileId signedInProfileId, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_defaults(standardDefaults)
+    , m_vpnTorList(vpnTorList)
+    , m_runningVersion(std::move(runningVersion))
+    , m_signedInProfileId(std::move(signedInProfileId))
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+    if (const std::optional<QVariantMap> stored = m_defaults.dictionary(QString::fromLatin1(activatedValuesKey))) {
+        for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
+            if (it->typeId() == QMetaType::QString)
+                m_lastFetched.insert(it.key(), it->toString());
+        }
+    }
+    publish(m_lastFetched);
+}
+
+RemoteConfigManager::~RemoteConfigManager()
+{
+    RemoteConfigManager* self = this;
+    sharedManager.compare_exchange_strong(self, nullptr);
+}
+
+RemoteConfigManager* RemoteConfigManager::shared()
+{
+    return sharedManager.load();
+}
+
+void RemoteConfigManager::setShared(RemoteConfigManager* instance)
+{
+    sharedManager.store(instance);
+}
+
+RemoteConfigManager* RemoteConfigManager::create(QQmlEngine*, QJSEngine*)
+{
+    RemoteConfigManager* manager = shared();
+    if (manager)
+        QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+RemoteConfigManager::SignedInProfileId RemoteConfigManager::profileIdOf(const VeskIdManager& idManager)
+{
+    return [manager = &idManager]() -> std::optional<QString> {
+        if (!manager->isAuthenticated() || !manager->userProfile())
+            return std::nullopt;
+        return manager->userProfile()->id;
+    };
+}
+
+QString RemoteConfigManager::shortVersionOf(const QVariantMap& infoDictionary)
+{
+    const QVariant version = infoDictionary.value(QStringLiteral("CFBundleShortVersionString"));
+    return version.typeId() == QMetaType::QString ? version.toString() : QString();
+}
+
+void RemoteConfigManager::start()
+{
+    if (!m_updateChecks) {
+        m_updateChecks = m_clock.repeating(updateCheckInterval, [self = QPointer<RemoteConfigManager>(this)] {
+            if (self)
+                self->checkForUpdates();
+        });
+    }
+    fetchAndActivate();
+}
+
+QCoro::Task<> RemoteConfigManager::fetchAndActivate()
+{
+    QPointer<RemoteConfigManager> self(this);
+    const Fetched fetched = co_await fetch();
+    if (!self)
+        co_return;
+    if (!fetched.values) {
+        platform::consoleLine(QStringLiteral("Remote Config fetch error: ") + fetched.error);
+        co_return;
+    }
+    m_lastFetched = *fetched.values;
+    activate(*fetched.values);
+    m_vpnTorList.applyRemote(valueOf(*fetched.values, vpnTorListKey));
+    publish(*fetched.values);
+}
+
+QCoro::Task<> RemoteConfigManager::checkForUpdates()
+{
+    // A fetch under way brings the newest values already.
+    if (m_fetchesRunning > 0)
+        co_return;
+    QPointer<RemoteConfigManager> self(this);
+    const Fetched fetched = co_await fetch();
+    if (!self || !fetched.values)
+        co_return;
+    const bool listChanged = valueOf(*fetched.values, vpnTorListKey) != valueOf(m_lastFetched, vpnTorListKey);
+    m_lastFetched = *fetched.values;
+    if (!listChanged)
+        co_return;
+    activate(*fetched.values);
+    m_vpnTorList.applyRemote(valueOf(*fetched.values, vpnTorListKey));
+}
+
+QCoro::Task<RemoteConfigManager::Fetched> RemoteConfigManager::fetch()
+{
+    QPointer<RemoteConfigManager> self(this);
+    ++m_fetchesRunning;
+    QNetworkRequest request(address());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply* reply = m_network->get(request);
+    ReplyRelease release{reply};
+    auto timedOut = std::make_shared<bool>(false);
+    const std::unique_ptr<platform::Timer> deadline =
+        m_clock.singleShot(fetchTimeout, [guard = QPointer<QNetworkReply>(reply), timedOut] {
+            if (guard && guard->isRunning()) {
+                *timedOut = true;
+                guard->abort();
+            }
+        });
+    co_await reply;
+
+    if (!self)
+        co_return Fetched{std::nullopt, QStringLiteral("The fetch was cancelled.")};
+    --m_fetchesRunning;
+    if (!release.reply)
+        co_return Fetched{std::nullopt, QStringLiteral("The fetch was cancelled.")};
+    if (*timedOut)
+        co_return Fetched{std::nullopt, QStringLiteral("The request timed out.")};
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return Fetched{std::nullopt, reply->errorString()};
+    if (status.toInt() < 200 || status.toInt() > 299)
+        co_return Fetched{std::nullopt, QStringLiteral("The server answered with HTTP status %1.").arg(status.toInt())};
+    QString error;
+    std::optional<QMap<QString, QString>> values = valuesOf(reply->readAll(), &error);
+    co_return Fetched{std::move(values), error};
+}
+
+std::optional<QMap<QString, QString>> RemoteConfigManager::valuesOf(const QByteArray& body, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (!document.isObject()) {
+        *error = QStringLiteral("The configuration is no JSON object.");
+        return std::nullopt;
+    }
+    QMap<QString, QString> values;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->isString()) {
+            values.insert(it.key(), it->toString());
+        } else if (it.key() == QLatin1String(vpnTorListKey) && it->isObject()) {
+            values.insert(it.key(), QString::fromUtf8(QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)));
+        } else {
+            *error = QStringLiteral("The configuration value \"%1\" is no text.").arg(it.key());
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+QString RemoteConfigManager::valueOf(const QMap<QString, QString>& values, const char* key) const
+{
+    const auto found = values.constFind(QString::fromLatin1(key));
+    if (found != values.cend())
+        return *found;
+    if (qstrcmp(key, supportNumberKey) == 0) {
+        const QString stored =
+            m_defaults.string(QString::fromLatin1(supportNumberSettingKey)).value_or(QString()).trimmed();
+        return stored.isEmpty() ? QString::fromLatin1(defaultSupportNumber) : stored;
+    }
+    return QString();
+}
+
+void RemoteConfigManager::activate(const QMap<QString, QString>& values)
+{
+    QVariantMap stored;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        stored.insert(it.key(), *it);
+    m_defaults.set(QString::fromLatin1(activatedValuesKey), stored);
+}
+
+void RemoteConfigManager::publish(const QMap<QString, QString>& values)
+{
+    const QString reviewVersion = trimmedOfBlanks(valueOf(values, reviewVersionKey));
+    const bool underReview = !reviewVersion.isEmpty() && reviewVersion == m_runningVersion;
+    const QStringList whitelist = whitelistOf(valueOf(values, cooldownWhitelistKey));
+    const QString number = valueOf(values, supportNumberKey);
+
+    if (underReview != m_isUnderReview) {
+        m_isUnderReview = underReview;
+        emit isUnderReviewChanged();
+    }
+    if (whitelist != m_cooldownWhitelistIds) {
+        m_cooldownWhitelistIds = whitelist;
+        emit cooldownWhitelistIdsChanged();
+    }
+    if (!number.isEmpty() && number != m_whatsAppSupportNumber) {
+        m_whatsAppSupportNumber = number;
+        emit whatsAppSupportNumberChanged();
+    }
+}
+
+bool RemoteConfigManager::isCooldownWhitelisted() const
+{
+    const std::optional<QString> profileId = m_signedInProfileId ? m_signedInProfileId() : std::nullopt;
+    return profileId && !profileId->isEmpty() && m_cooldownWhitelistIds.contains(*profileId);
+}
+
+std::optional<QUrl> RemoteConfigManager::whatsAppSupportURL() const
+{
+    QString digits;
+    for (const QChar c : m_whatsAppSupportNumber) {
+        // Digits of any script, written as the link needs them.
+        if (c.isDigit())
+            digits += QChar(u'0' + c.digitValue());
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    QUrl link;
+    link.setScheme(QStringLiteral("https"));
+    link.setHost(chatHost());
+    link.setPath(QLatin1Char('/') + digits);
+    return link;
+}
+
+QUrl RemoteConfigManager::address() const
+{
+    const QString stored = m_defaults.string(QString::fromLatin1(addressSettingKey)).value_or(QString()).trimmed();
+    if (!stored.isEmpty()) {
+        // Whoever serves the configuration decides who may skip a protection cooldown: only https, or
+        // this machine.
+        QString refusal;
+        if (AccountServiceAddress::configuredRoot(stored, &refusal))
+            return QUrl(stored, QUrl::StrictMode);
+        static bool said = false;
+        if (!said) {
+            said = true;
+            platform::consoleLine(QStringLiteral("%1 is not used (%2); the built-in address is.")
+                                      .arg(QString::fromLatin1(addressSettingKey), refusal));
+        }
+    }
+    return QUrl(QString::fromLatin1(defaultAddress));
+}
+
+QString RemoteConfigManager::chatHost() const
+{
+    const QString stored = m_defaults.string(QString::fromLatin1(chatHostSettingKey)).value_or(QString()).trimmed();
+    if (!stored.isEmpty()) {
+        // A bare host name only: nothing that would change the link's path or where it goes.
+        const QUrl probe(QStringLiteral("https://") + stored + QLatin1Char('/'), QUrl::StrictMode);
+        if (probe.isValid() && probe.host() == stored.toLower() && probe.userInfo().isEmpty() && probe.port() == -1
+            && probe.path() == QLatin1String("/"))
+            return probe.host();
+    }
+    return QString::fromLatin1(defaultChatHost);
+}
+
+QStringList RemoteConfigManager::whitelistOf(const QString& text)
+{
+    QStringList ids;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString id = trimmedOfBlanks(piece);
+        if (!id.isEmpty())
+            ids << id;
+    }
+    return ids;
+}
+
+QString RemoteConfigManager::trimmedOfBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QJSEngine;
+class QNetworkAccessManager;
+class QQmlEngine;
+class VeskIdManager;
+class VpnTorList;
+
+namespace platform {
+class Clock;
+class Defaults;
+class Timer;
+} // namespace platform
+
+// The few values the maker controls without a release: whether the running version is the one under
+// review, the accounts that may skip the uninstall-protection cooldown, the support chat number, and the
+// remote part of the VPN and Tor block list.
+//
+// The values come as one JSON document, an object of text members named by the keys below, fetched
+// from the address under "remote_config_address" (https; plain http only for this machine's loopback
+// addresses). A member may be missing (its default applies); the block list may also be given as the
+// JSON object itself. Every start fetches. A fetch that succeeds is activated: its values are kept under
+// "remote_config_activated", published, and the block list is handed to the VPN and Tor list. A failed
+// fetch prints one console line and changes nothing: the last activated values stay, also across a
+// restart (they are published again when the manager is made), and only before the first successful
+// fetch the defaults apply.
+//
+// While the application runs, the document is fetched again every 15 minutes; when the block list in it
+// changed, the fetched values are activated and the new list handed over at once. Other changed values
+// take effect at the next start.
+//
+// GUI thread only.
+class RemoteConfigManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isUnderReview READ isUnderReview NOTIFY isUnderReviewChanged)
+    Q_PROPERTY(QStringList cooldownWhitelistIds READ cooldownWhitelistIds NOTIFY cooldownWhitelistIdsChanged)
+    Q_PROPERTY(QString whatsAppSupportNumber READ whatsAppSupportNumber NOTIFY whatsAppSupportNumberChanged)
+
+public:
+    // The remote keys.
+    static constexpr const char* reviewVersionKey = "review_version";
+    static constexpr const char* cooldownWhitelistKey = "uninstall_cooldown_whitelist";
+    static constexpr const char* supportNumberKey = "ruzav_wa_support";
+    static constexpr const char* vpnTorListKey = "vpn_tor_list";
+
+    // Settings in the standard defaults, with their built-in values.
+    static constexpr const char* addressSettingKey = "remote_config_address";
+    static constexpr const char* defaultAddress = "https://config.quorle.com/veskredav/mac/remote-config.json";
+    static constexpr const char* supportNumberSettingKey = "support_chat_number";
+    static constexpr const char* defaultSupportNumber = "+1 202 555 0147";
+    static constexpr const char* chatHostSettingKey = "support_chat_host";
+    static constexpr const char* defaultChatHost = "wa.me";
+    // The values of the last fetch that was activated: a dictionary of texts.
+    static constexpr const char* activatedValuesKey = "remote_config_activated";
+
+    static constexpr std::chrono::seconds fetchTimeout{30};
+    static constexpr std::chrono::minutes updateCheckInterval{15};
+
+    // The signed-in account's profile id; none when nobody is signed in (or the profile is not loaded).
+    using SignedInProfileId = std::function<std::optional<QString>()>;
+
+    // `runningVersion` is the main bundle's "CFBundleShortVersionString" (empty when it has none).
+    // Publishes the last activated values, or the defaults when none were ever activated.
+    RemoteConfigManager(platform::Clock& clock, platform::Defaults& standardDefaults, VpnTorList& vpnTorList,
+                        QString runningVersion, SignedInProfileId signedInProfileId, QObject* parent = nullptr);
+    ~RemoteConfigManager() override;
+
+    // The composition root's instance (nullptr until it installs one).
+    static RemoteConfigManager* shared();
+    static void setShared(RemoteConfigManager* instance);
+    // The QML singleton: the shared instance.
+    static RemoteConfigManager* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    // What a session gives as the signed-in profile id: the profile's id while authenticated.
+    static SignedInProfileId profileIdOf(const VeskIdManager& idManager);
+    // The short version text of an information dictionary, or the empty text.
+    static QString shortVersionOf(const QVariantMap& infoDictionary);
+
+    // Fetches and activates (the caller need not wait), and starts the update checks once.
+    void start();
+    // One fetch, activated when it succeeds.
+    QCoro::Task<> fetchAndActivate();
+    // One update check: a fetch whose changed block list is activated and handed over at once.
+    QCoro::Task<> checkForUpdates();
+
+    bool isUnderReview() const { return m_isUnderReview; }
+    QStringList cooldownWhitelistIds() const { return m_cooldownWhitelistIds; }
+    QString whatsAppSupportNumber() const { return m_whatsAppSupportNumber; }
+
+    // True when someone is signed in and the profile's id is one of cooldownWhitelistIds.
+    Q_INVOKABLE bool isCooldownWhitelisted() const;
+    // The support chat link: "https://<chat host>/<digits of the number>"; none without a digit.
+    std::optional<QUrl> whatsAppSupportURL() const;
+
+    // The fetch address in effect: the stored setting when it is allowed, else the built-in one.
+    QUrl address() const;
+    // The chat host in effect.
+    QString chatHost() const;
+
+    // The list of a whitelist text: split at ",", each piece trimmed of blanks, empty pieces dropped.
+    static QStringList whitelistOf(const QString& text);
+    // `text` less the blanks (spaces and tabs, not line breaks) at both ends.
+    static QString trimmedOfBlanks(const QString& text);
+
+signals:
+    void isUnderReviewChanged();
+    void cooldownWhitelistIdsChanged();
+    void whatsAppSupportNumberChanged();
+
+private:
+    struct Fetched {
+        std::optional<QMap<QString, QString>> values;
+        QString error;
+    };
+    QCoro::Task<Fetched> fetch();
+    static std::optional<QMap<QString, QString>> valuesOf(const QByteArray& body, QString* error);
+
+    QString valueOf(const QMap<QString, QString>& values, const char* key) const;
+    void activate(const QMap<QString, QString>& values);
+    void publish(const QMap<QString, QString>& values);
+
+    platform::Clock& m_clock;
+    platform::Defaults& m_defaults;
+    VpnTorList& m_vpnTorList;
+    const QString m_runningVersion;
+    SignedInProfileId m_signedInProfileId;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<platform::Timer> m_updateChecks;
+    // The values of the last successful fetch (or, before one, the last activated ones): what an update
+    // check compares against.
+    QMap<QString, QString> m_lastFetched;
+    int m_fetchesRunning = 0;
+
+    bool m_isUnderReview = false;
+    QStringList m_cooldownWhitelistIds;
+    QString m_whatsAppSupportNumber;
+};
