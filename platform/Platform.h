@@ -11,6 +11,7 @@
 #include "platform/NetworkPathMonitor.h"
 #include "platform/Paths.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ProductAnalytics.h"
 #include "platform/ProcessRunner.h"
 #include "platform/RunningCopies.h"
 #include "platform/ServiceManager.h"
@@ -80,6 +81,9 @@ public:
     SimulatedWindowList& windowList() { return *m_windowList; }
     // Product analytics events, recorded.
     RecordingAnalytics& analytics() { return *m_analytics; }
+    // The product-analytics client the application records through: the events go on to analytics()
+    // with the project's super-properties.
+    ProductAnalyticsClient& productAnalytics() { return *m_productAnalytics; }
     // The system DNS settings manager (the encrypted DNS configuration only the user enables).
     SimulatedDnsSettingsManager& dnsSettingsManager() { return *m_dnsSettingsManager; }
     // The system's name resolution (real getaddrinfo); shared, since lookups outlive their callers on
@@ -122,6 +126,7 @@ private:
     std::unique_ptr<SimulatedSyntheticEvents> m_syntheticEvents;
     std::unique_ptr<SimulatedWindowList> m_windowList;
     std::unique_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<ProductAnalyticsClient> m_productAnalytics;
     std::unique_ptr<SimulatedDnsSettingsManager> m_dnsSettingsManager;
     std::shared_ptr<NameLookup> m_nameLookup;
     std::unique_ptr<UrlOpener> m_urlOpener;

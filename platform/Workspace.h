@@ -29,6 +29,7 @@ inline constexpr const char* applicationKey = "NSWorkspaceApplicationKey";
 
 namespace application_notification {
 // The application became, or stopped being, the active application (posted by the application shell).
+inline constexpr const char* willBecomeActive = "NSApplicationWillBecomeActiveNotification";
 inline constexpr const char* didBecomeActive = "NSApplicationDidBecomeActiveNotification";
 inline constexpr const char* didResignActive = "NSApplicationDidResignActiveNotification";
 inline constexpr const char* willTerminate = "NSApplicationWillTerminateNotification";

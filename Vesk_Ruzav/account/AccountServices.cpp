@@ -20,7 +20,7 @@ AccountServices::AccountServices(platform::Platform& platform)
     parentUnlock = std::make_unique<ParentUnlock>();
     roleState = std::make_unique<DeviceRoleState>(DeviceRoleStore(platform.keychain()), defaults,
                                                   platform.defaultCenter(), *parentUnlock);
-    analytics = std::make_unique<AnalyticsManager>(platform.analytics());
+    analytics = std::make_unique<AnalyticsManager>(platform.productAnalytics());
     refreshCoordinator = std::make_unique<RefreshCoordinator>(platform.keychain(), platform.clock());
     graphQLContext = std::make_unique<AccountGraphQLContext>(platform.keychain(), defaults, *refreshCoordinator,
                                                              parentUnlock.get());

@@ -4,6 +4,9 @@
 #include "account/DeviceRoleState.h"
 #include "app/MainTabViewModel.h"
 #include "app/PushNavigationRouter.h"
+#include "app/RemoteConfigManager.h"
+#include "blocking/BlockingServices.h"
+#include "ui-kit/Bundle.h"
 #include "app/SidebarViewModel.h"
 #include "session/SessionServices.h"
 #include "session/VeskIdManager.h"
@@ -19,14 +22,18 @@
 using platform::forgetShared;
 
 ShellServices::ShellServices(platform::Platform& platform, AccountServices& account, UiKitServices& uiKit,
-                             SessionServices& session, WatcherServices& watchers)
+                             BlockingServices& blocking, SessionServices& session, WatcherServices& watchers)
 {
+    remoteConfig = std::make_unique<RemoteConfigManager>(
+        platform.clock(), platform.standardDefaults(), blocking.vpnTorList,
+        RemoteConfigManager::shortVersionOf(Bundle::atPath(platform.mainBundlePath()).infoDictionary()),
+        RemoteConfigManager::profileIdOf(*session.accountManager));
     router = std::make_unique<PushNavigationRouter>();
     MainTabViewModel::Collaborators tabs;
     tabs.clock = &platform.clock();
     tabs.defaultCenter = &platform.defaultCenter();
     tabs.roleState = account.roleState.get();
-    tabs.analytics = &platform.analytics();
+    tabs.analytics = &platform.productAnalytics();
     tabs.urlOpener = &platform.urlOpener();
     tabs.router = router.get();
     tabs.presenter = uiKit.modalPresenter.get();
@@ -41,10 +48,12 @@ ShellServices::~ShellServices()
     sidebar.reset();
     mainTabs.reset();
     router.reset();
+    remoteConfig.reset();
 }
 
 void ShellServices::installShared()
 {
+    RemoteConfigManager::setShared(remoteConfig.get());
     PushNavigationRouter::setShared(router.get());
     MainTabViewModel::setShared(mainTabs.get());
     SidebarViewModel::setShared(sidebar.get());
@@ -55,4 +64,5 @@ void ShellServices::uninstallShared()
     forgetShared(sidebar);
     forgetShared(mainTabs);
     forgetShared(router);
+    forgetShared(remoteConfig);
 }

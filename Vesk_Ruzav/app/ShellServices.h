@@ -3,6 +3,8 @@
 #include <memory>
 
 class AccountServices;
+class BlockingServices;
+class RemoteConfigManager;
 class MainTabViewModel;
 class PushNavigationRouter;
 class SessionServices;
@@ -19,7 +21,7 @@ class Platform;
 class ShellServices {
 public:
     ShellServices(platform::Platform& platform, AccountServices& account, UiKitServices& uiKit,
-                  SessionServices& session, WatcherServices& watchers);
+                  BlockingServices& blocking, SessionServices& session, WatcherServices& watchers);
     ~ShellServices();
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
@@ -27,6 +29,7 @@ public:
     void installShared();
     void uninstallShared();
 
+    std::unique_ptr<RemoteConfigManager> remoteConfig;
     std::unique_ptr<PushNavigationRouter> router;
     std::unique_ptr<MainTabViewModel> mainTabs;
     std::unique_ptr<SidebarViewModel> sidebar;

@@ -6,7 +6,9 @@
 #include "account/ParentUnlock.h"
 #include "app/PushDestination.h"
 #include "app/PushNavigationRouter.h"
+#include "app/RemoteConfigManager.h"
 #include "app/ShellServices.h"
+#include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
 #include "app/TrayIcon.h"
 #include "blocking/BlockerEngine.h"
@@ -125,7 +127,7 @@ void VeskRuzavMacApp::buildServices()
     // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
     m_safeInternet->setStatusReport([](bool) {});
 
-    m_shell = std::make_unique<ShellServices>(platform, *m_account, *m_uiKit, *m_session, *m_watchers);
+    m_shell = std::make_unique<ShellServices>(platform, *m_account, *m_uiKit, *m_blocking, *m_session, *m_watchers);
     m_shell->installShared();
 
     auto* guard = m_protection->relaunchGuard.get();
@@ -186,6 +188,8 @@ bool VeskRuzavMacApp::launch()
         return false;
 
     m_safeInternet->status->start();
+    m_shell->remoteConfig->start();
+    AnalyticsSetup::configure(platform.productAnalytics(), platform.standardDefaults());
 
     // Enforcement last.
     m_watchers->startEngine();
@@ -204,8 +208,10 @@ void VeskRuzavMacApp::followApplicationState()
     // The application's became-active and resigned-active notices, as the system would post them.
     connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         auto& center = m_platform->defaultCenter();
-        if (state == Qt::ApplicationActive)
+        if (state == Qt::ApplicationActive) {
+            center.post(QString::fromLatin1(platform::application_notification::willBecomeActive));
             center.post(QString::fromLatin1(platform::application_notification::didBecomeActive));
+        }
         else if (state == Qt::ApplicationInactive || state == Qt::ApplicationHidden)
             center.post(QString::fromLatin1(platform::application_notification::didResignActive));
     });

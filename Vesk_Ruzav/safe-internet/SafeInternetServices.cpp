@@ -32,7 +32,7 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
     monitor = std::make_unique<SafeInternetMonitor>(
         platform.clock(), defaults, platform.keychain(), platform.dnsSettingsManager(),
         SafeInternetHealthProbes(nameLookup ? std::move(nameLookup) : platform.nameLookup(), std::move(endpoints)),
-        strictRule(), platform.networkPaths().createMonitor(), platform.analytics());
+        strictRule(), platform.networkPaths().createMonitor(), platform.productAnalytics());
     settingsGuard = std::make_unique<SystemSettingsRuzav>(
         platform.clock(), platform.workspace(), platform.accessibility(), platform.syntheticEvents(),
         platform.workspaceCenter(), platform.defaultCenter(), roleState, DeviceRoleStore(platform.keychain()),
