@@ -96,6 +96,19 @@ QString ManagedDeviceSidebarNoteModel::subtitle() const
     return {};
 }
 
+QString ManagedDeviceSidebarNoteModel::capsuleSymbol() const
+{
+    switch (manager()) {
+    case Manager::parent:
+        return QStringLiteral("figure.2.and.child.holdinghands");
+    case Manager::organisation:
+        return QStringLiteral("building.2.fill");
+    case Manager::none:
+        break;
+    }
+    return {};
+}
+
 QString ManagedDeviceSidebarNoteModel::helpText() const
 {
     switch (manager()) {

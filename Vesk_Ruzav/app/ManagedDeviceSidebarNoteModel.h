@@ -19,7 +19,8 @@ class Defaults;
 class Timer;
 } // namespace platform
 
-// What the note at the foot of the sidebar shows on a Mac that a parent or an organisation manages: a
+// What the note at the foot of the sidebar shows (and the capsule of the profile screen, which names the
+// manager the same way) on a Mac that a parent or an organisation manages: a
 // status card naming the manager and, on a child's Mac, the parent-mode controls (the button that opens
 // the lock-PIN or the pairing sheet, or, while a parent has unlocked the Mac, the countdown with "Lock
 // now"). Everything is derived afresh from the role, the sign-in state, the parent unlock and the stored
@@ -31,6 +32,8 @@ class ManagedDeviceSidebarNoteModel : public QObject {
     // The card's title: a text id to translate, or the organisation's own name (titleIsVerbatim).
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool titleIsVerbatim READ titleIsVerbatim NOTIFY changed)
+    // The symbol of the profile screen's capsule; empty when nothing is shown.
+    Q_PROPERTY(QString capsuleSymbol READ capsuleSymbol NOTIFY changed)
     // The card's subtitle, a text id.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     // The card's hover help and accessibility label, already in the application's language.
@@ -75,6 +78,7 @@ public:
     QString title() const;
     bool titleIsVerbatim() const;
     QString subtitle() const;
+    QString capsuleSymbol() const;
     QString helpText() const;
     QString controls() const;
     QString buttonTitle() const;

@@ -111,6 +111,20 @@ TEST(ManagedDeviceSidebarNoteModel, LabelsByRoleSignInAndOrganisation)
         EXPECT_EQ(f.model->buttonTitle(), c.button) << label;
     }
 
+    // The profile capsule's symbol names the kind of manager.
+    const struct {
+        DeviceRole role;
+        bool signedIn;
+        const char* symbol;
+    } capsules[] = {
+        {DeviceRole::familyChild, true, "figure.2.and.child.holdinghands"},
+        {DeviceRole::fleet, true, "building.2.fill"},
+        {DeviceRole::fleet, false, ""},
+        {DeviceRole::personal, true, ""},
+    };
+    for (const auto& c : capsules)
+        EXPECT_EQ(NoteFixture(c.role, c.signedIn).model->capsuleSymbol(), c.symbol) << deviceRoleRawValue(c.role).toStdString();
+
     // Signing in and a role change are followed at once.
     NoteFixture f(DeviceRole::familyChild, false);
     QSignalSpy changes(f.model.get(), &ManagedDeviceSidebarNoteModel::changed);
@@ -218,12 +232,20 @@ Window {
     property QtObject fleet: null
     AppLanguageModifier {
         anchors.fill: parent
+        Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter; y: 20; spacing: 20
             ManagedDeviceSidebarNote { objectName: "childNote"; width: 220; viewModel: child }
             ManagedDeviceSidebarNote { objectName: "unlockedNote"; width: 220; viewModel: unlocked }
             ManagedDeviceSidebarNote { objectName: "signedOutNote"; width: 220; viewModel: signedOut }
             ManagedDeviceSidebarNote { objectName: "fleetNote"; width: 220; viewModel: fleet }
+        }
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter; y: 400; spacing: 12
+            ManagedDeviceProfileCapsule { objectName: "childCapsule"; viewModel: child }
+            ManagedDeviceProfileCapsule { objectName: "fleetCapsule"; viewModel: fleet }
+            ManagedDeviceProfileCapsule { objectName: "signedOutCapsule"; viewModel: signedOut }
+        }
         }
     }
     MacModalHost { anchors.fill: parent }
@@ -254,6 +276,9 @@ Window {
                   arabic ? QString::fromUtf8("أعد الاتصال بالوالدين") : "Reconnect to parent");
         EXPECT_TRUE(text("unlockedNote", "noteCountdownText").endsWith(QString::fromUtf8(" · 0:15:00")));
         EXPECT_EQ(text("unlockedNote", "noteUnlockError"), "Wrong lock PIN.");
+        EXPECT_EQ(text("fleetCapsule", "capsuleTitle"), "<i>Acme</i> Schools");
+        EXPECT_TRUE(scene.find("childCapsule")->isVisible());
+        EXPECT_FALSE(scene.find("signedOutCapsule")->isVisible());
         QObject* title = within("childNote", "noteTitle");
         EXPECT_EQ(QQmlProperty(title, "LayoutMirroring.enabled", qmlContext(title)).read().toBool(), arabic);
 
