@@ -5,6 +5,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -16,6 +17,8 @@ TEST(MainWindow, LoadsOffscreenWithoutWarnings)
 {
     QmlWarningGuard guard;
     {
+        // The window's root view draws with the kit: its language, appearance and card stack.
+        KitTestEnvironment kit;
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));

@@ -82,6 +82,73 @@
     <message id="Time Limits">
         <source>Time Limits</source>
         <translation>حدود الوقت</translation>
+    <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
+        <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
+        <translation>حافظ على هذا الماك نظيفًا ومركّزًا: احجب المشتتات، وصفِّ الويب، وخذ وقفات واعية.</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>ابدأ</translation>
+    </message>
+    <message id="Grant Accessibility Access">
+        <source>Grant Accessibility Access</source>
+        <translation>امنح إذن تسهيلات الاستخدام</translation>
+    </message>
+    <message id="To see which apps and sites are open, this app needs the Accessibility permission. Turn it on in the system settings; this screen moves on by itself once it is granted.">
+        <source>To see which apps and sites are open, this app needs the Accessibility permission. Turn it on in the system settings; this screen moves on by itself once it is granted.</source>
+        <translation>ليعرف التطبيق أي التطبيقات والمواقع مفتوحة، يحتاج إلى إذن تسهيلات الاستخدام. فعّله في إعدادات النظام؛ وستنتقل هذه الشاشة من تلقاء نفسها بعد منحه.</translation>
+    </message>
+    <message id="Open Settings">
+        <source>Open Settings</source>
+        <translation>افتح الإعدادات</translation>
+    </message>
+    <message id="Family protected">
+        <source>Family protected</source>
+        <translation>محمي عائليًا</translation>
+    </message>
+    <message id="Managed device">
+        <source>Managed device</source>
+        <translation>جهاز مُدار</translation>
+    </message>
+    <message id="A parent chooses what's blocked here.">
+        <source>A parent chooses what's blocked here.</source>
+        <translation>يختار أحد الوالدين ما يُحجب هنا.</translation>
+    </message>
+    <message id="An administrator chooses what's blocked here.">
+        <source>An administrator chooses what's blocked here.</source>
+        <translation>يختار المسؤول ما يُحجب هنا.</translation>
+    </message>
+    <message id="Managed by a parent">
+        <source>Managed by a parent</source>
+        <translation>يديره أحد الوالدين</translation>
+    </message>
+    <message id="Managed by an organisation">
+        <source>Managed by an organisation</source>
+        <translation>تديره مؤسسة</translation>
+    </message>
+    <message id="Managed by %1">
+        <source>Managed by %1</source>
+        <translation>تديره %1</translation>
+    </message>
+    <message id="Parent mode">
+        <source>Parent mode</source>
+        <translation>وضع الوالدين</translation>
+    </message>
+    <message id="Lock now">
+        <source>Lock now</source>
+        <translation>اقفل الآن</translation>
+    </message>
+    <message id="Reconnect to parent">
+        <source>Reconnect to parent</source>
+        <translation>أعد الاتصال بالوالدين</translation>
+    </message>
+    <message id="Parent: enter the lock PIN">
+        <source>Parent: enter the lock PIN</source>
+        <translation>للوالدين: أدخل رمز القفل</translation>
+    </message>
+    <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
+        <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
+        <translation>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة 15 دقيقة.</translation>
     </message>
 </context>
 </TS>

@@ -82,6 +82,73 @@
     <message id="Time Limits">
         <source>Time Limits</source>
         <translation>Time Limits</translation>
+    <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
+        <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
+        <translation>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>Get Started</translation>
+    </message>
+    <message id="Grant Accessibility Access">
+        <source>Grant Accessibility Access</source>
+        <translation>Grant Accessibility Access</translation>
+    </message>
+    <message id="To see which apps and sites are open, this app needs the Accessibility permission. Turn it on in the system settings; this screen moves on by itself once it is granted.">
+        <source>To see which apps and sites are open, this app needs the Accessibility permission. Turn it on in the system settings; this screen moves on by itself once it is granted.</source>
+        <translation>To see which apps and sites are open, this app needs the Accessibility permission. Turn it on in the system settings; this screen moves on by itself once it is granted.</translation>
+    </message>
+    <message id="Open Settings">
+        <source>Open Settings</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message id="Family protected">
+        <source>Family protected</source>
+        <translation>Family protected</translation>
+    </message>
+    <message id="Managed device">
+        <source>Managed device</source>
+        <translation>Managed device</translation>
+    </message>
+    <message id="A parent chooses what's blocked here.">
+        <source>A parent chooses what's blocked here.</source>
+        <translation>A parent chooses what's blocked here.</translation>
+    </message>
+    <message id="An administrator chooses what's blocked here.">
+        <source>An administrator chooses what's blocked here.</source>
+        <translation>An administrator chooses what's blocked here.</translation>
+    </message>
+    <message id="Managed by a parent">
+        <source>Managed by a parent</source>
+        <translation>Managed by a parent</translation>
+    </message>
+    <message id="Managed by an organisation">
+        <source>Managed by an organisation</source>
+        <translation>Managed by an organisation</translation>
+    </message>
+    <message id="Managed by %1">
+        <source>Managed by %1</source>
+        <translation>Managed by %1</translation>
+    </message>
+    <message id="Parent mode">
+        <source>Parent mode</source>
+        <translation>Parent mode</translation>
+    </message>
+    <message id="Lock now">
+        <source>Lock now</source>
+        <translation>Lock now</translation>
+    </message>
+    <message id="Reconnect to parent">
+        <source>Reconnect to parent</source>
+        <translation>Reconnect to parent</translation>
+    </message>
+    <message id="Parent: enter the lock PIN">
+        <source>Parent: enter the lock PIN</source>
+        <translation>Parent: enter the lock PIN</translation>
+    </message>
+    <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
+        <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
+        <translation>Unlocking lets you change this Mac's settings for 15 minutes.</translation>
     </message>
 </context>
 </TS>
