@@ -3,7 +3,9 @@
 #include "app/MacMenuBarLabel.h"
 #include "app/MacMenuBarMenu.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -49,6 +51,7 @@ MenuBarExtra::MenuBarExtra(MacMenuBarMenu& menu, MacMenuBarLabel& label, QObject
     });
     connect(&m_model, &MacMenuBarMenu::itemsChanged, this, &MenuBarExtra::rebuildMenu);
     connect(&m_label, &MacMenuBarLabel::titleChanged, this, &MenuBarExtra::updateTitle);
+    QCoreApplication::instance()->installEventFilter(this);
     rebuildMenu();
     updateTitle();
     if (QSystemTrayIcon::isSystemTrayAvailable())
@@ -56,6 +59,13 @@ MenuBarExtra::MenuBarExtra(MacMenuBarMenu& menu, MacMenuBarLabel& label, QObject
 }
 
 MenuBarExtra::~MenuBarExtra() = default;
+
+bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        m_icon->setIcon(tintedIcon());
+    return QObject::eventFilter(watched, event);
+}
 
 void MenuBarExtra::rebuildMenu()
 {

@@ -14,6 +14,7 @@
 #include "support/TestPlatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSignalSpy>
@@ -430,15 +431,42 @@ TEST_F(MenuBarTest, TrayMenuMirrorsTheRows)
                                     "Open Vesk Redav", "Check for Updates…"}));
     EXPECT_EQ(tray.trayIcon()->toolTip(), QStringLiteral("Vesk Redav"));
 
-    // For review: the menu as the desktop draws it, in English and in Arabic.
+    // For review: the menu as the desktop draws it, in English, in Arabic and in dark colours, where the
+    // icon turns light.
     store({instant("focus", "Read & Write", 25min), alwaysOn("always", "Homework")});
     sessions->refresh();
-    for (const char* code : {"en", "ar"}) {
-        language.setSelectedLanguage(QString::fromLatin1(code));
+    const QPalette light = QApplication::palette();
+    const QPalette lightMenu = QApplication::palette("QMenu");
+    const auto iconLightness = [&] {
+        const QImage icon = tray.trayIcon()->icon().pixmap(64, 64).toImage();
+        return icon.pixelColor(icon.width() / 2, icon.height() / 5).lightness();
+    };
+    EXPECT_LT(iconLightness(), 128);
+    for (const char* look : {"en", "ar", "dark"}) {
+        const bool dark = QByteArray(look) == "dark";
+        language.setSelectedLanguage(dark ? QStringLiteral("en") : QString::fromLatin1(look));
+        if (dark) {
+            QPalette palette = light;
+            palette.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+            palette.setColor(QPalette::Base, QColor(0x2B, 0x2B, 0x2B));
+            palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+            palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+            palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+            palette.setColor(QPalette::Disabled, QPalette::Light, QColor(0x2B, 0x2B, 0x2B));
+            QApplication::setPalette(palette);
+            QApplication::setPalette(palette, "QMenu"); // the desktop's menu colours
+            drain();
+            EXPECT_GT(iconLightness(), 128);
+        }
         EXPECT_EQ(tray.menu()->isRightToLeft(), language.isRightToLeft());
         tray.menu()->adjustSize();
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/menu-bar-%1.png").arg(code);
-        ASSERT_TRUE(tray.menu()->grab().save(path));
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/menu-bar-%1.png").arg(look);
+        const bool saved = tray.menu()->grab().save(path);
+        QApplication::setPalette(light);
+        QApplication::setPalette(lightMenu, "QMenu");
+        ASSERT_TRUE(saved);
         std::cout << "menu-bar menu: " << path.toStdString() << std::endl;
     }
 }
