@@ -149,6 +149,65 @@
     <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
         <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
         <translation>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة 15 دقيقة.</translation>
+    <message id="%@ left">
+        <source>%@ left</source>
+        <translation>متبقي %@</translation>
+    </message>
+    <message id="duration.hours.abbreviated">
+        <source>%@h</source>
+        <translation>%@ س</translation>
+    </message>
+    <message id="duration.minutes.abbreviated">
+        <source>%@m</source>
+        <translation>%@ د</translation>
+    </message>
+    <message id="Emergency pass">
+        <source>Emergency pass</source>
+        <translation>تصريح الطوارئ</translation>
+    </message>
+    <message id="Safe Internet">
+        <source>Safe Internet</source>
+        <translation>الإنترنت الآمن</translation>
+    </message>
+    <message id="Off">
+        <source>Off</source>
+        <translation>متوقف</translation>
+    </message>
+    <message id="Finish Setup">
+        <source>Finish Setup</source>
+        <translation>إكمال الإعداد</translation>
+    </message>
+    <message id="On">
+        <source>On</source>
+        <translation>يعمل</translation>
+    </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>متوقف مؤقتًا</translation>
+    </message>
+    <message id="Retry">
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+    <message id="Active Sessions">
+        <source>Active Sessions</source>
+        <translation>الجلسات النشطة</translation>
+    </message>
+    <message id="No active sessions">
+        <source>No active sessions</source>
+        <translation>لا توجد جلسات نشطة</translation>
+    </message>
+    <message id="Always on">
+        <source>Always on</source>
+        <translation>يعمل دائمًا</translation>
+    </message>
+    <message id="Open Vesk Redav">
+        <source>Open Vesk Redav</source>
+        <translation>فتح Vesk Redav</translation>
+    </message>
+    <message id="Check for Updates…">
+        <source>Check for Updates…</source>
+        <translation>التحقق من وجود تحديثات…</translation>
     </message>
 </context>
 </TS>
