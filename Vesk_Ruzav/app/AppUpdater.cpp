@@ -89,6 +89,9 @@ void AppUpdater::setShared(AppUpdater* instance) { sharedInstance = instance; }
 
 void AppUpdater::start()
 {
+    // What an interrupted update left beside the bundle (a half-unpacked copy) goes first.
+    if (!m_platform.mainBundlePath().isEmpty())
+        BundleReplacement(m_platform.mainBundlePath()).recover();
     m_started = true;
     setCanCheck(!m_busy && !m_quitRequested);
 }

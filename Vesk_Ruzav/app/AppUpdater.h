@@ -111,7 +111,8 @@ public:
     static AppUpdater* shared();
     static void setShared(AppUpdater* instance);
 
-    // Starts the updater: checks may run from now on.
+    // Starts the updater: clears the copies an interrupted update left beside the bundle (and puts the
+    // old bundle back when the swap stopped half-way); checks may run from now on.
     void start();
     bool automaticallyDownloadsUpdates() const { return m_automaticDownloads; }
     void setAutomaticallyDownloadsUpdates(bool on) { m_automaticDownloads = on; }

@@ -115,10 +115,12 @@ TEST(Updater, AUserCheckInstallsAVerifiedUpdateAndQuitsAsTheUpdater)
 {
     Fixture f;
     f.publish("7", f.key.secretKey, f.key.secretKey);
+    writeTestFile(f.applications + "/.Vesk Redav.app.new.999/Contents/Info.plist", "half unpacked by an earlier run");
     EXPECT_FALSE(f.updater->canCheck());
     QSignalSpy canCheckChanged(f.updater.get(), &AppUpdater::canCheckChanged);
     f.updater->start();
     EXPECT_TRUE(f.updater->canCheck());
+    EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"});
     EXPECT_FALSE(f.updater->isQuitFromUpdater()); // nothing asked for yet
 
     EXPECT_EQ(f.check(true), Outcome::installed);
