@@ -59,6 +59,9 @@ std::optional<QList<UpdateItem>> UpdateItem::parseFeed(const QByteArray& json, c
             || item.signature.size() != platform::CodeSignature::signatureSize)
             continue;
         item.archiveUrl = feedUrl.resolved(url);
+        // Only downloads: an address in the feed never makes the updater read a local file.
+        if (item.archiveUrl.scheme() != QLatin1String("https") && item.archiveUrl.scheme() != QLatin1String("http"))
+            continue;
         if (item.displayVersion.isEmpty())
             item.displayVersion = item.version;
         result.append(item);

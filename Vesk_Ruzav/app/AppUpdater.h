@@ -30,8 +30,8 @@ struct UpdateItem {
     QByteArray signature;   // Ed25519 signature of the archive's bytes (64 bytes)
 
     // Reads a feed: {"items": [{"version", "displayVersion", "url", "signature" (base64)}, ...]}. Items
-    // that lack one of these or carry a signature of the wrong size are left out; nothing when the
-    // document is not such a feed.
+    // that lack one of these, carry a signature of the wrong size or an address other than http(s) are
+    // left out (a missing display version is the version); nothing when the document is not a feed.
     static std::optional<QList<UpdateItem>> parseFeed(const QByteArray& json, const QUrl& feedUrl);
 };
 

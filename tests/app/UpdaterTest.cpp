@@ -218,6 +218,8 @@ TEST(Updater, ABackgroundCheckOnlyOffersTheNewestVersionThatIsNotSkipped)
         {"items lacking a signature are left out",
          R"({"items":[{"version":"8","url":"a.tar.gz"},{"version":"6","url":"a.tar.gz","signature":")" + sig + R"("}]})",
          {}, Outcome::offered, "6"},
+        {"an archive that is not a download is left out",
+         R"({"items":[{"version":"9","url":"file:///etc/passwd","signature":")" + sig + R"("}]})", {}, Outcome::upToDate, {}},
         {"not a feed", "<html>", {}, Outcome::feedUnavailable, {}},
     };
     for (const Case& c : cases) {
