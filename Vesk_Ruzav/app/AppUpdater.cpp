@@ -1,0 +1,389 @@
+#include "app/AppUpdater.h"
+
+#include "app/BundleReplacement.h"
+#include "platform/CodeSignature.h"
+#include "platform/Console.h"
+#include "platform/Platform.h"
+#include "protection/MacRelaunchRuzav.h"
+#include "ui-kit/Localization.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace {
+
+AppUpdater* sharedInstance = nullptr;
+
+// Ends a reply when the awaiting coroutine leaves, whatever way it leaves.
+struct ReplyRelease {
+    QPointer<QNetworkReply> reply;
+    ~ReplyRelease()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+bool succeeded(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+} // namespace
+
+std::optional<QList<UpdateItem>> UpdateItem::parseFeed(const QByteArray& json, const QUrl& feedUrl)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonValue items = document.object().value(QStringLiteral("items"));
+    if (!document.isObject() || !items.isArray())
+        return std::nullopt;
+    QList<UpdateItem> result;
+    for (const QJsonValue& value : items.toArray()) {
+        const QJsonObject o = value.toObject();
+        UpdateItem item;
+        item.version = o.value(QStringLiteral("version")).toString().trimmed();
+        item.displayVersion = o.value(QStringLiteral("displayVersion")).toString();
+        const QUrl url(o.value(QStringLiteral("url")).toString());
+        item.signature = QByteArray::fromBase64(o.value(QStringLiteral("signature")).toString().toLatin1());
+        if (item.version.isEmpty() || !url.isValid() || url.isEmpty()
+            || item.signature.size() != platform::CodeSignature::signatureSize)
+            continue;
+        item.archiveUrl = feedUrl.resolved(url);
+        // Only downloads: an address in the feed never makes the updater read a local file.
+        if (item.archiveUrl.scheme() != QLatin1String("https") && item.archiveUrl.scheme() != QLatin1String("http"))
+            continue;
+        if (item.displayVersion.isEmpty())
+            item.displayVersion = item.version;
+        result.append(item);
+    }
+    return result;
+}
+
+AppUpdater::AppUpdater(platform::Platform& platform, MacRelaunchRuzav* relaunchGuard, QByteArray publicKey, Hooks hooks,
+                       QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_relaunchGuard(relaunchGuard)
+    , m_publicKey(std::move(publicKey))
+    , m_hooks(std::move(hooks))
+    , m_network(new QNetworkAccessManager(this))
+{
+}
+
+AppUpdater::~AppUpdater()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+AppUpdater* AppUpdater::shared() { return sharedInstance; }
+
+void AppUpdater::setShared(AppUpdater* instance) { sharedInstance = instance; }
+
+void AppUpdater::start()
+{
+    // What an interrupted update left beside the bundle (a half-unpacked copy) goes first.
+    if (!m_platform.mainBundlePath().isEmpty())
+        BundleReplacement(m_platform.mainBundlePath()).recover();
+    m_started = true;
+    setCanCheck(!m_busy && !m_quitRequested);
+}
+
+void AppUpdater::setCanCheck(bool value)
+{
+    if (m_canCheck == value)
+        return;
+    m_canCheck = value;
+    emit canCheckChanged();
+}
+
+QUrl AppUpdater::feedUrl() const
+{
+    const QUrl stored(m_platform.standardDefaults().string(QString::fromLatin1(feedUrlKey)).value_or(QString()));
+    if (stored.isValid() && (stored.scheme() == QLatin1String("https") || stored.scheme() == QLatin1String("http")))
+        return stored;
+    return QUrl(QString::fromLatin1(defaultFeedUrl));
+}
+
+std::optional<QString> AppUpdater::runningVersion() const
+{
+    const QString bundle = m_platform.mainBundlePath();
+    if (bundle.isEmpty())
+        return std::nullopt;
+    return BundleReplacement::bundleVersion(bundle);
+}
+
+void AppUpdater::checkForUpdates()
+{
+    check(true);
+}
+
+void AppUpdater::checkForUpdatesInBackground()
+{
+    check(false);
+}
+
+QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
+{
+    if (!m_started || m_busy || m_quitRequested)
+        co_return CheckOutcome::busy;
+    const std::optional<QString> running = runningVersion();
+    if (!running)
+        co_return CheckOutcome::notInBundle;
+
+    m_busy = true;
+    setCanCheck(false);
+    QPointer<AppUpdater> self(this);
+    const auto finish = [self](CheckOutcome outcome) {
+        if (self) {
+            self->m_busy = false;
+            self->setCanCheck(self->m_started && !self->m_quitRequested);
+        }
+        return outcome;
+    };
+
+    QNetworkReply* reply = m_network->get(QNetworkRequest(feedUrl()));
+    ReplyRelease release{reply};
+    co_await reply;
+    if (!self || !release.reply)
+        co_return finish(CheckOutcome::busy);
+    const auto items = succeeded(*reply) ? UpdateItem::parseFeed(reply->readAll(), reply->url()) : std::nullopt;
+    if (!items) {
+        platform::consoleLine(QStringLiteral("Updater: the feed could not be read"));
+        co_return finish(CheckOutcome::feedUnavailable);
+    }
+
+    std::optional<UpdateItem> best;
+    for (const UpdateItem& item : *items) {
+        if (BundleReplacement::compareVersions(item.version, *running) > 0
+            && (!best || BundleReplacement::compareVersions(item.version, best->version) > 0))
+            best = item;
+    }
+    const std::optional<QString> skipped = m_platform.standardDefaults().string(QString::fromLatin1(skippedVersionKey));
+    if (!best || (!userInitiated && skipped == best->version))
+        co_return finish(CheckOutcome::upToDate);
+
+    recordOffer(*best);
+    if (!userInitiated && !m_automaticDownloads)
+        co_return finish(CheckOutcome::offered);
+
+    // A fixed name: nothing from the feed builds a path.
+    const QString updates = m_platform.paths().caches() + QLatin1Char('/') + QLatin1String(bundleIdentifier)
+        + QStringLiteral("/Updates");
+    QDir().mkpath(updates);
+    const CheckOutcome staged = co_await downloadAndStage(*best, updates + QStringLiteral("/update.tar.gz"));
+    if (!self)
+        co_return CheckOutcome::busy;
+    if (staged != CheckOutcome::installed)
+        co_return finish(staged);
+
+    if (userInitiated) {
+        prepareForUpdate();
+        co_return finish(install());
+    }
+    CheckOutcome outcome = CheckOutcome::installDeferred;
+    if (!updaterWillInstallOnQuit(*best, [this, &outcome] { outcome = install(); }))
+        m_stagedForQuit = true;
+    co_return finish(outcome);
+}
+
+QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::downloadAndStage(UpdateItem item, QString archivePath)
+{
+    QPointer<AppUpdater> self(this);
+    QFile archive(archivePath);
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        co_return CheckOutcome::downloadFailed;
+    QNetworkReply* reply = m_network->get(QNetworkRequest(item.archiveUrl));
+    ReplyRelease release{reply};
+    bool writeFailed = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &archive, &writeFailed] {
+        const QByteArray chunk = reply->readAll();
+        writeFailed |= archive.write(chunk) != chunk.size();
+    });
+    co_await reply;
+    if (!self || !release.reply) {
+        QFile::remove(archivePath);
+        co_return CheckOutcome::busy;
+    }
+    const QByteArray rest = reply->readAll();
+    writeFailed |= archive.write(rest) != rest.size();
+    archive.close();
+    if (!succeeded(*reply) || writeFailed) {
+        QFile::remove(archivePath);
+        co_return CheckOutcome::downloadFailed;
+    }
+
+    // Nothing is unpacked from an archive whose signature does not check.
+    if (!platform::CodeSignature::verifyFile(archivePath, item.signature, m_publicKey)) {
+        platform::consoleLine(QStringLiteral("Updater: the archive of version %1 has no valid signature").arg(item.version));
+        QFile::remove(archivePath);
+        co_return CheckOutcome::badSignature;
+    }
+
+    const BundleReplacement replacement(m_platform.mainBundlePath());
+    replacement.recover();
+    const QString staging = replacement.newCopyPath();
+    bool ok = QDir().mkpath(staging);
+    if (ok) {
+        const platform::ProcessResult unpacked = m_platform.processRunner().run(
+            QStringLiteral("tar"),
+            {QStringLiteral("-xzf"), archivePath, QStringLiteral("-C"), staging, QStringLiteral("--strip-components=1"),
+             QStringLiteral("--no-same-owner")},
+            unpackTimeout);
+        ok = unpacked.launched && unpacked.exitCode == 0;
+    }
+    QFile::remove(archivePath);
+    QString detail;
+    const auto status = ok ? platform::CodeSignature::verifyBundle(staging, QString::fromLatin1(bundleIdentifier),
+                                                                   m_publicKey, &detail)
+                           : platform::CodeSignature::Status::notFound;
+    const std::optional<QString> stagedVersion = BundleReplacement::bundleVersion(staging);
+    const std::optional<QString> running = runningVersion();
+    if (status != platform::CodeSignature::Status::valid || !stagedVersion || !running
+        || BundleReplacement::compareVersions(*stagedVersion, *running) <= 0) {
+        platform::consoleLine(QStringLiteral("Updater: the unpacked version %1 is not a valid newer copy%2")
+                                  .arg(item.version, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)));
+        replacement.discardNewCopy();
+        co_return CheckOutcome::badBundle;
+    }
+    co_return CheckOutcome::installed; // staged and ready
+}
+
+AppUpdater::CheckOutcome AppUpdater::install()
+{
+    const QString bundle = m_platform.mainBundlePath();
+    const BundleReplacement replacement(bundle);
+    if (!replacement.commit()) {
+        replacement.discardNewCopy();
+        platform::consoleLine(QStringLiteral("Updater: the bundle could not be replaced"));
+        return CheckOutcome::installFailed;
+    }
+    m_stagedForQuit = false;
+    if (!m_platform.processLauncher().startDetached(BundleReplacement::executablePath(bundle), {}))
+        platform::consoleLine(QStringLiteral("Updater: the new version could not be started"));
+    m_quitRequested = true;
+    setCanCheck(false);
+    if (m_hooks.requestQuit)
+        m_hooks.requestQuit();
+    return CheckOutcome::installed;
+}
+
+void AppUpdater::clearStaleOffer()
+{
+    auto& defaults = m_platform.standardDefaults();
+    const std::optional<QString> offered = defaults.string(QString::fromLatin1(offeredVersionKey));
+    if (!offered)
+        return;
+    const std::optional<QString> running = runningVersion();
+    if (!running)
+        return;
+    if (BundleReplacement::compareVersions(*offered, *running) > 0)
+        return;
+    defaults.remove(QString::fromLatin1(offeredVersionKey));
+    defaults.remove(QString::fromLatin1(offeredAtKey));
+}
+
+void AppUpdater::recordOffer(const UpdateItem& item)
+{
+    auto& defaults = m_platform.standardDefaults();
+    if (defaults.string(QString::fromLatin1(offeredVersionKey)) != item.version) {
+        defaults.set(QString::fromLatin1(offeredVersionKey), item.version);
+        defaults.set(QString::fromLatin1(offeredAtKey), m_platform.clock().now());
+        postUpdateNotification(item);
+    }
+    scheduleEnforcement();
+}
+
+void AppUpdater::scheduleEnforcement()
+{
+    m_deadline.reset();
+    if (m_enforcing)
+        return;
+    const std::optional<QDateTime> offeredAt = m_platform.standardDefaults().date(QString::fromLatin1(offeredAtKey));
+    if (!offeredAt)
+        return;
+    const auto elapsed = std::chrono::milliseconds(offeredAt->msecsTo(m_platform.clock().now()));
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(grace) - elapsed;
+    if (remaining <= std::chrono::milliseconds::zero()) {
+        enforceUpdate();
+        return;
+    }
+    // The timer belongs to this object and ends with it.
+    m_deadline = m_platform.clock().singleShot(remaining, [this] { enforceUpdate(); });
+}
+
+std::optional<QDateTime> AppUpdater::enforcementDate() const
+{
+    return m_deadline ? m_deadline->fireDate() : std::nullopt;
+}
+
+void AppUpdater::enforceUpdate()
+{
+    if (m_enforcing)
+        return;
+    m_enforcing = true;
+    m_deadline.reset();
+    m_platform.standardDefaults().remove(QString::fromLatin1(skippedVersionKey));
+    m_automaticDownloads = true;
+    checkForUpdatesInBackground();
+}
+
+void AppUpdater::postUpdateNotification(const UpdateItem& item)
+{
+    if (!m_hooks.postNotification)
+        return;
+    UpdateNotification notification;
+    notification.identifier = QString::fromLatin1(notificationIdentifier);
+    notification.title = appLocalized(QStringLiteral("Update available"));
+    notification.body = appLocalized(QStringLiteral("Vesk Redav %@ is ready to install."))
+                            .replace(QLatin1String("%@"), item.displayVersion);
+    notification.userInfo = {{QStringLiteral("action_type"), QStringLiteral("app_update")}};
+    m_hooks.postNotification(notification);
+}
+
+void AppUpdater::prepareForUpdate()
+{
+    // Unregistering fails harmlessly when the agent was never registered.
+    m_platform.serviceManager().unregisterService(platform::ServiceKind::agent, QString::fromLatin1(launchAgentName));
+    if (m_relaunchGuard)
+        m_relaunchGuard->suspendForUpdate();
+}
+
+bool AppUpdater::updaterWillInstallOnQuit(const UpdateItem&, const std::function<void()>& installNow)
+{
+    const bool active = m_hooks.applicationIsActive && m_hooks.applicationIsActive();
+    if (!m_enforcing && active)
+        return false;
+    prepareForUpdate();
+    installNow();
+    return true;
+}
+
+void AppUpdater::applicationWillTerminate()
+{
+    if (!m_stagedForQuit)
+        return;
+    m_stagedForQuit = false;
+    prepareForUpdate();
+    const BundleReplacement replacement(m_platform.mainBundlePath());
+    if (!replacement.commit())
+        replacement.discardNewCopy();
+}
+
+bool AppUpdater::isQuitFromUpdater()
+{
+    if (!m_quitRequested)
+        return false;
+    prepareForUpdate();
+    return true;
+}

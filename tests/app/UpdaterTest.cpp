@@ -1,0 +1,354 @@
+#include "app/AppUpdater.h"
+
+#include "SignedBundles.h"
+#include "protection/MacRelaunchRuzav.h"
+#include "support/Eventually.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestPlatform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using platform::CodeSignature;
+using platform::ServiceKind;
+using Outcome = AppUpdater::CheckOutcome;
+
+namespace {
+const QString agent = QString::fromLatin1(AppUpdater::launchAgentName);
+
+// A running copy of version 5 in the Applications folder, a local feed and an updater with recorded
+// notifications and quits.
+struct Fixture {
+    QTemporaryDir root;
+    CodeSignature::KeyPair key = CodeSignature::generateKeyPair();
+    QString applications = root.filePath("Applications");
+    QString bundle = applications + "/Vesk Redav.app";
+    platform::ManualClock* clock = nullptr;
+    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<MacRelaunchRuzav> guard;
+    std::unique_ptr<AppUpdater> updater;
+    LocalHttpServer server;
+    QByteArray feed = R"({"items":[]})";
+    QByteArray archive;
+    QList<UpdateNotification> notifications;
+    bool active = true;
+    int quits = 0;
+
+    Fixture()
+    {
+        makeSignedBundle(bundle, "5", key.secretKey, "running");
+        platform = makeTestPlatform(root.path(), &clock, bundle);
+        guard = std::make_unique<MacRelaunchRuzav>(*platform);
+        guard->setSessionActive(true);
+        EXPECT_TRUE(platform->serviceManager().registerService(ServiceKind::agent, agent));
+        server.route("GET", "/feed.json", [this](const auto&) { return LocalHttpServer::Response{200, feed, "application/json"}; });
+        server.route("GET", "/v7.tar.gz", [this](const auto&) { return LocalHttpServer::Response{200, archive, "application/gzip"}; });
+        EXPECT_TRUE(server.start());
+        platform->standardDefaults().set(AppUpdater::feedUrlKey, server.url("/feed.json").toString());
+        AppUpdater::Hooks hooks;
+        hooks.postNotification = [this](const UpdateNotification& n) { notifications << n; };
+        hooks.applicationIsActive = [this] { return active; };
+        hooks.requestQuit = [this] { ++quits; };
+        updater = std::make_unique<AppUpdater>(*platform, guard.get(), key.publicKey, hooks);
+    }
+
+    // Publishes version `version` (a bundle marked "new" holding `bundleVersion`, signed with
+    // `bundleKey`) as a gzip tar, its signature made with `archiveKey` over `signedBytes` (the archive
+    // itself when empty).
+    void publish(const QString& bundleVersion, const QByteArray& bundleKey, const QByteArray& archiveKey,
+                 std::function<void(QByteArray&)> alterAfterSigning = {})
+    {
+        const QString build = root.filePath("release");
+        QDir(build).removeRecursively();
+        makeSignedBundle(build + "/Vesk Redav.app", bundleVersion, bundleKey, "new");
+        QProcess tar;
+        tar.start("tar", {"-czf", root.filePath("release.tar.gz"), "-C", build, "Vesk Redav.app"});
+        ASSERT_TRUE(tar.waitForFinished(10000));
+        ASSERT_EQ(tar.exitCode(), 0);
+        archive = readTestFile(root.filePath("release.tar.gz"));
+        const QByteArray signature = *CodeSignature::signData(archive, archiveKey);
+        if (alterAfterSigning)
+            alterAfterSigning(archive);
+        setFeed({{"7", "1.7", "v7.tar.gz", signature}});
+    }
+    struct FeedItem {
+        QString version, displayVersion, url;
+        QByteArray signature;
+    };
+    void setFeed(const QList<FeedItem>& items)
+    {
+        QJsonArray list;
+        for (const auto& i : items)
+            list.append(QJsonObject{{"version", i.version}, {"displayVersion", i.displayVersion}, {"url", i.url},
+                                    {"signature", QString::fromLatin1(i.signature.toBase64())}});
+        feed = QJsonDocument(QJsonObject{{"items", list}}).toJson();
+    }
+
+    Outcome check(bool userInitiated) { return QCoro::waitFor(updater->check(userInitiated)); }
+    QList<platform::RecordingProcessLauncher::Launch> launches() const
+    {
+        return dynamic_cast<platform::RecordingProcessLauncher&>(platform->processLauncher()).launches();
+    }
+    std::optional<QString> offeredVersion() const { return platform->standardDefaults().string(AppUpdater::offeredVersionKey); }
+    std::optional<QDateTime> offeredAt() const { return platform->standardDefaults().date(AppUpdater::offeredAtKey); }
+    bool agentRegistered() const
+    {
+        return platform->serviceManager().status(ServiceKind::agent, agent) == platform::ServiceStatus::enabled;
+    }
+    QStringList downloads() const
+    {
+        return folderEntries(platform->paths().caches() + "/com.quorle.veskruzav.mac/Updates");
+    }
+};
+} // namespace
+
+TEST(Updater, AUserCheckInstallsAVerifiedUpdateAndQuitsAsTheUpdater)
+{
+    Fixture f;
+    f.publish("7", f.key.secretKey, f.key.secretKey);
+    writeTestFile(f.applications + "/.Vesk Redav.app.new.999/Contents/Info.plist", "half unpacked by an earlier run");
+    EXPECT_FALSE(f.updater->canCheck());
+    QSignalSpy canCheckChanged(f.updater.get(), &AppUpdater::canCheckChanged);
+    f.updater->start();
+    EXPECT_TRUE(f.updater->canCheck());
+    EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"});
+    EXPECT_FALSE(f.updater->isQuitFromUpdater()); // nothing asked for yet
+
+    EXPECT_EQ(f.check(true), Outcome::installed);
+
+    EXPECT_EQ(BundleReplacement::bundleVersion(f.bundle), "7");
+    EXPECT_EQ(markerOf(f.bundle), "new");
+    EXPECT_EQ(CodeSignature::verifyBundle(f.bundle, "com.quorle.veskruzav.mac", f.key.publicKey), CodeSignature::Status::valid);
+    EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"});
+    EXPECT_TRUE(f.downloads().isEmpty());
+    EXPECT_EQ(f.launches(), (QList<platform::RecordingProcessLauncher::Launch>{{f.bundle + "/Contents/MacOS/Vesk Redav", {}}}));
+    EXPECT_EQ(f.quits, 1);
+
+    // Prepared before the swap: the agent is gone and the guard lets the quit through for a while.
+    EXPECT_FALSE(f.agentRegistered());
+    EXPECT_TRUE(f.guard->isUpdating());
+    EXPECT_TRUE(f.guard->allowsQuit());
+    EXPECT_FALSE(f.guard->sessionActive());
+    EXPECT_TRUE(f.updater->isQuitFromUpdater());
+
+    EXPECT_EQ(f.offeredVersion(), "7");
+    ASSERT_EQ(f.notifications.size(), 1);
+    EXPECT_EQ(f.notifications[0].identifier, "app_update");
+    EXPECT_EQ(f.notifications[0].title, "Update available");
+    EXPECT_EQ(f.notifications[0].body, "Vesk Redav 1.7 is ready to install.");
+    EXPECT_EQ(f.notifications[0].userInfo, (QVariantMap{{"action_type", "app_update"}}));
+    EXPECT_TRUE(f.notifications[0].defaultSound);
+
+    // Started, busy during the check, then no further check while the application quits.
+    EXPECT_FALSE(f.updater->canCheck());
+    EXPECT_EQ(canCheckChanged.count(), 2);
+    EXPECT_EQ(f.check(true), Outcome::busy);
+}
+
+TEST(Updater, AnUpdateThatDoesNotCheckOutIsRefusedAndNothingIsReplaced)
+{
+    const QByteArray otherKey = CodeSignature::generateKeyPair().secretKey;
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> publish;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"an archive changed after signing",
+         [](Fixture& f) { f.publish("7", f.key.secretKey, f.key.secretKey, [](QByteArray& a) { a.append('\0'); }); },
+         Outcome::badSignature},
+        {"an archive signed with another key", [&](Fixture& f) { f.publish("7", f.key.secretKey, otherKey); }, Outcome::badSignature},
+        {"a bundle signed with another key", [&](Fixture& f) { f.publish("7", otherKey, f.key.secretKey); }, Outcome::badBundle},
+        {"a bundle no newer than the running one", [](Fixture& f) { f.publish("5", f.key.secretKey, f.key.secretKey); },
+         Outcome::badBundle},
+        {"a missing archive",
+         [](Fixture& f) {
+             f.setFeed({{"7", "1.7", "missing.tar.gz", QByteArray(64, 'x')}});
+         },
+         Outcome::downloadFailed},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.publish(f);
+        f.updater->start();
+        EXPECT_EQ(f.check(true), c.expected) << c.name;
+
+        EXPECT_EQ(BundleReplacement::bundleVersion(f.bundle), "5") << c.name;
+        EXPECT_EQ(markerOf(f.bundle), "running") << c.name;
+        EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"}) << c.name; // nothing unpacked is left
+        EXPECT_TRUE(f.downloads().isEmpty()) << c.name;
+        EXPECT_TRUE(f.launches().isEmpty()) << c.name;
+        EXPECT_EQ(f.quits, 0) << c.name;
+        EXPECT_TRUE(f.agentRegistered()) << c.name;
+        EXPECT_FALSE(f.guard->isUpdating()) << c.name;
+        EXPECT_FALSE(f.updater->isQuitFromUpdater()) << c.name;
+        EXPECT_TRUE(f.updater->canCheck()) << c.name;
+    }
+}
+
+TEST(Updater, ABackgroundCheckOnlyOffersTheNewestVersionThatIsNotSkipped)
+{
+    struct Case {
+        const char* name;
+        QByteArray feed;
+        std::optional<QString> skipped;
+        Outcome expected;
+        std::optional<QString> offered;
+    };
+    const QByteArray sig = QByteArray(64, 's').toBase64();
+    const auto feedOf = [&](std::initializer_list<const char*> versions) {
+        QJsonArray items;
+        for (const char* v : versions)
+            items.append(QJsonObject{{"version", v}, {"url", "a.tar.gz"}, {"signature", QString::fromLatin1(sig)}});
+        return QJsonDocument(QJsonObject{{"items", items}}).toJson();
+    };
+    const Case cases[] = {
+        {"newest of several, compared as numbers", feedOf({"6", "10", "9"}), {}, Outcome::offered, "10"},
+        {"nothing newer", feedOf({"4", "5"}), {}, Outcome::upToDate, {}},
+        {"the newest is skipped", feedOf({"6", "7"}), "7", Outcome::upToDate, {}},
+        {"items lacking a signature are left out",
+         R"({"items":[{"version":"8","url":"a.tar.gz"},{"version":"6","url":"a.tar.gz","signature":")" + sig + R"("}]})",
+         {}, Outcome::offered, "6"},
+        {"an archive that is not a download is left out",
+         R"({"items":[{"version":"9","url":"file:///etc/passwd","signature":")" + sig + R"("}]})", {}, Outcome::upToDate, {}},
+        {"not a feed", "<html>", {}, Outcome::feedUnavailable, {}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.feed = c.feed;
+        if (c.skipped)
+            f.platform->standardDefaults().set(AppUpdater::skippedVersionKey, *c.skipped);
+        f.updater->start();
+        EXPECT_EQ(f.check(false), c.expected) << c.name;
+        EXPECT_EQ(f.offeredVersion(), c.offered) << c.name;
+        EXPECT_EQ(f.notifications.size(), c.offered ? 1 : 0) << c.name;
+        EXPECT_EQ(f.notifications.value(0).body, c.offered ? "Vesk Redav " + *c.offered + " is ready to install." : "")
+            << c.name;
+        EXPECT_EQ(f.server.requests().size(), 1) << c.name; // the feed only: nothing downloaded
+    }
+
+    Fixture f;
+    f.updater->start();
+    f.server.route("GET", "/feed.json", [](const auto&) { return LocalHttpServer::Response{500, "down"}; });
+    EXPECT_EQ(f.check(false), Outcome::feedUnavailable);
+    EXPECT_TRUE(f.updater->canCheck());
+}
+
+TEST(Updater, AnOfferIsEnforcedTwentyFourHoursAfterItWasFirstMade)
+{
+    Fixture f;
+    const QDateTime start = f.clock->now();
+
+    // Offered 10 hours before this launch: the deadline falls 14 hours from now.
+    f.platform->standardDefaults().set(AppUpdater::offeredVersionKey, "7");
+    f.platform->standardDefaults().set(AppUpdater::offeredAtKey, start.addSecs(-10 * 3600));
+    f.updater->scheduleEnforcement();
+    EXPECT_EQ(f.updater->enforcementDate(), start.addSecs(14 * 3600));
+
+    // The same version found again keeps the first date; a newer one restarts the 24 hours.
+    f.updater->recordOffer({"7", "1.7", QUrl("a"), QByteArray(64, 's')});
+    EXPECT_EQ(f.offeredAt(), start.addSecs(-10 * 3600));
+    EXPECT_TRUE(f.notifications.isEmpty());
+    f.clock->advance(2h);
+    f.updater->recordOffer({"8", "1.8", QUrl("a"), QByteArray(64, 's')});
+    EXPECT_EQ(f.offeredVersion(), "8");
+    EXPECT_EQ(f.offeredAt(), start.addSecs(2 * 3600));
+    EXPECT_EQ(f.notifications.size(), 1);
+    EXPECT_EQ(f.updater->enforcementDate(), start.addSecs(26 * 3600));
+
+    f.clock->advance(24h - 1s);
+    EXPECT_FALSE(f.updater->isEnforcing());
+    EXPECT_FALSE(f.updater->automaticallyDownloadsUpdates());
+    f.clock->advance(1s);
+    EXPECT_TRUE(f.updater->isEnforcing());
+    EXPECT_TRUE(f.updater->automaticallyDownloadsUpdates());
+    EXPECT_FALSE(f.updater->enforcementDate());
+
+    // An offer older than 24 hours at launch is enforced at once.
+    Fixture late;
+    late.platform->standardDefaults().set(AppUpdater::offeredAtKey, late.clock->now().addSecs(-30 * 3600));
+    late.updater->scheduleEnforcement();
+    EXPECT_TRUE(late.updater->isEnforcing());
+}
+
+TEST(Updater, EnforcementInstallsEvenAVersionTheUserSkipped)
+{
+    Fixture f;
+    f.publish("7", f.key.secretKey, f.key.secretKey);
+    f.platform->standardDefaults().set(AppUpdater::skippedVersionKey, "7");
+    f.updater->start();
+    f.updater->setAutomaticallyDownloadsUpdates(false);
+    EXPECT_EQ(f.check(false), Outcome::upToDate);
+
+    f.active = true; // the user is working: enforcement installs anyway
+    f.updater->enforceUpdate();
+    ASSERT_TRUE(eventually([&] { return f.quits == 1; }));
+    EXPECT_FALSE(f.platform->standardDefaults().contains(AppUpdater::skippedVersionKey));
+    EXPECT_EQ(markerOf(f.bundle), "new");
+    EXPECT_TRUE(f.guard->isUpdating());
+    EXPECT_TRUE(f.updater->isQuitFromUpdater());
+}
+
+TEST(Updater, AnInstallWaitsForTheQuitOnlyWhileTheUserWorksAndNothingIsEnforced)
+{
+    struct Case {
+        bool enforcing;
+        bool active;
+        bool installsNow;
+    };
+    for (const Case c : {Case{false, true, false}, Case{false, false, true}, Case{true, true, true}}) {
+        Fixture f;
+        f.active = c.active;
+        if (c.enforcing)
+            f.updater->enforceUpdate();
+        bool installed = false;
+        EXPECT_EQ(f.updater->updaterWillInstallOnQuit({"7", "1.7", QUrl("a"), {}}, [&] { installed = true; }), c.installsNow);
+        EXPECT_EQ(installed, c.installsNow);
+        EXPECT_EQ(f.guard->isUpdating(), c.installsNow);
+        EXPECT_EQ(f.agentRegistered(), !c.installsNow);
+    }
+
+    // Downloaded in the background while the user works: installed when the application terminates.
+    Fixture f;
+    f.publish("7", f.key.secretKey, f.key.secretKey);
+    f.updater->start();
+    f.updater->setAutomaticallyDownloadsUpdates(true);
+    EXPECT_EQ(f.check(false), Outcome::installDeferred);
+    EXPECT_EQ(markerOf(f.bundle), "running");
+    f.updater->applicationWillTerminate();
+    EXPECT_EQ(markerOf(f.bundle), "new");
+    EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"});
+    EXPECT_TRUE(f.launches().isEmpty());
+}
+
+TEST(Updater, AtLaunchAnOfferTheRunningVersionHasReachedIsForgotten)
+{
+    struct Case {
+        const char* offered;
+        bool kept;
+    };
+    for (const Case c : {Case{"7", true}, Case{"5", false}, Case{"4", false}, Case{"10", true}}) {
+        Fixture f;
+        f.platform->standardDefaults().set(AppUpdater::offeredVersionKey, c.offered);
+        f.platform->standardDefaults().set(AppUpdater::offeredAtKey, f.clock->now());
+        f.updater->clearStaleOffer();
+        EXPECT_EQ(f.offeredVersion().has_value(), c.kept) << c.offered;
+        EXPECT_EQ(f.offeredAt().has_value(), c.kept) << c.offered;
+    }
+
+    // Without a readable bundle version the offer stays.
+    Fixture f;
+    f.platform->standardDefaults().set(AppUpdater::offeredVersionKey, "5");
+    writeTestFile(f.bundle + "/Contents/Info.plist", "not a property list");
+    f.updater->clearStaleOffer();
+    EXPECT_EQ(f.offeredVersion(), "5");
+}
