@@ -153,6 +153,7 @@ Rectangle {
                 Layout.bottomMargin: 20
 
                 Item {
+                    anchors.fill: parent
                     implicitWidth: adviceRow.implicitWidth + 32
                     implicitHeight: adviceRow.implicitHeight + 32
 
