@@ -208,6 +208,49 @@
     <message id="Check for Updates…">
         <source>Check for Updates…</source>
         <translation>التحقق من وجود تحديثات…</translation>
+    <message id="Enter PIN Code">
+        <source>Enter PIN Code</source>
+        <translation>أدخل رمز PIN</translation>
+    </message>
+    <message id="Okay">
+        <source>Okay</source>
+        <translation>حسنًا</translation>
+    </message>
+    <message id="Choose Protection Level">
+        <source>Choose Protection Level</source>
+        <translation>اختر مستوى الحماية</translation>
+    </message>
+    <message id="Protection Features">
+        <source>Protection Features</source>
+        <translation>ميزات الحماية</translation>
+    </message>
+    <message id="Recommendation">
+        <source>Recommendation</source>
+        <translation>توصية</translation>
+    </message>
+    <message id="Safe Internet Activated!">
+        <source>Safe Internet Activated!</source>
+        <translation>تم تفعيل الإنترنت الآمن!</translation>
+    </message>
+    <message id="Continue">
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+    <message id="No Protection">
+        <source>No Protection</source>
+        <translation>بدون حماية</translation>
+    </message>
+    <message id="Strong Protection">
+        <source>Strong Protection</source>
+        <translation>حماية قوية</translation>
+    </message>
+    <message id="Moderate Protection">
+        <source>Moderate Protection</source>
+        <translation>حماية متوسطة</translation>
+    </message>
+    <message id="Weak Protection">
+        <source>Weak Protection</source>
+        <translation>حماية ضعيفة</translation>
     </message>
 </context>
 </TS>
