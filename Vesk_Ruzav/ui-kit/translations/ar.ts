@@ -82,6 +82,7 @@
     <message id="Time Limits">
         <source>Time Limits</source>
         <translation>حدود الوقت</translation>
+    </message>
     <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
         <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
         <translation>حافظ على هذا الماك نظيفًا ومركّزًا: احجب المشتتات، وصفِّ الويب، وخذ وقفات واعية.</translation>
@@ -149,6 +150,7 @@
     <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
         <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
         <translation>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة 15 دقيقة.</translation>
+    </message>
     <message id="%@ left">
         <source>%@ left</source>
         <translation>متبقي %@</translation>
@@ -208,6 +210,7 @@
     <message id="Check for Updates…">
         <source>Check for Updates…</source>
         <translation>التحقق من وجود تحديثات…</translation>
+    </message>
     <message id="Enter PIN Code">
         <source>Enter PIN Code</source>
         <translation>أدخل رمز PIN</translation>

@@ -82,6 +82,7 @@
     <message id="Time Limits">
         <source>Time Limits</source>
         <translation>Time Limits</translation>
+    </message>
     <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
         <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
         <translation>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</translation>
@@ -149,6 +150,7 @@
     <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
         <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
         <translation>Unlocking lets you change this Mac's settings for 15 minutes.</translation>
+    </message>
     <message id="%@ left">
         <source>%@ left</source>
         <translation>%@ left</translation>
@@ -208,6 +210,7 @@
     <message id="Check for Updates…">
         <source>Check for Updates…</source>
         <translation>Check for Updates…</translation>
+    </message>
     <message id="Enter PIN Code">
         <source>Enter PIN Code</source>
         <translation>Enter PIN Code</translation>
