@@ -174,6 +174,8 @@ bool RootViewModel::handleURL(const QUrl& url)
         return true;
     if (m_routes.signInCallback && m_routes.signInCallback(url))
         return true;
+    if (m_routes.namesScreen && !m_routes.namesScreen(url))
+        return false;
     // A screen link that arrives during the first-run steps or the permission step is kept and opened
     // once the main interface shows; each link opens once per arrival, the same one twice included.
     if (m_content != QLatin1String(mainContent)) {

@@ -52,6 +52,9 @@ public:
         std::function<bool(const QUrl&)> pauseLink;
         std::function<bool(const QUrl&)> signInCallback;
         std::function<void(const QUrl&)> screen;
+        // Whether a URL names a screen at all; one that names none is dropped here, never kept. None:
+        // every URL is handed to `screen`.
+        std::function<bool(const QUrl&)> namesScreen;
     };
 
     // Reads "hasCompletedOnboarding" from `standardDefaults` and follows `accessibility`'s answer;

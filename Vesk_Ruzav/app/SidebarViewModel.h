@@ -43,6 +43,8 @@ class SidebarViewModel : public QObject {
     // The profile's picture when its text forms an address; empty otherwise (the button then shows the
     // application's own picture).
     Q_PROPERTY(QUrl accountPicture READ accountPicture NOTIFY accountChanged)
+    // The view model of the managed-device note below the tab rows; none on a build without one.
+    Q_PROPERTY(QObject* managedDeviceNote READ managedDeviceNote CONSTANT)
 
 public:
     static constexpr std::chrono::seconds refreshInterval{60};
@@ -91,11 +93,16 @@ public:
     // The account session's signed-in state or profile changed.
     void accountSessionChanged();
 
+    QObject* managedDeviceNote() const { return m_managedDeviceNote; }
+    // Set once, before the sidebar is shown.
+    void setManagedDeviceNote(QObject* note) { m_managedDeviceNote = note; }
+
 signals:
     void screenTimeTodayChanged();
     void accountChanged();
 
 private:
+    QObject* m_managedDeviceNote = nullptr;
     void refreshProfileIfNeeded();
 
     platform::Clock& m_clock;

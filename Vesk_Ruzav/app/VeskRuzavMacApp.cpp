@@ -3,6 +3,7 @@
 #include "account/AccountServices.h"
 #include "account/BrowserSignIn.h"
 #include "account/DeviceRoleState.h"
+#include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
 #include "app/PushDestination.h"
 #include "app/PushNavigationRouter.h"
@@ -10,7 +11,15 @@
 #include "app/ShellServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
-#include "app/TrayIcon.h"
+#include "app/AppMessageDelegate.h"
+#include "app/AppUpdater.h"
+#include "app/ApplicationsFolderInstaller.h"
+#include "app/RootViewModel.h"
+#include "lock/EmergencyQuitController.h"
+#include "lock/LockServices.h"
+#include "lock/PinGate.h"
+#include "platform/CodeSignature.h"
+#include "platform/PushChannel.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/LegacyBlockListMigration.h"
@@ -48,7 +57,6 @@ VeskRuzavMacApp::VeskRuzavMacApp(std::unique_ptr<platform::Platform> platform, Q
 VeskRuzavMacApp::~VeskRuzavMacApp()
 {
     // The scene first (it may read the services), then the areas in reverse order of building.
-    m_tray.reset();
     m_engine.reset();
     m_quitPolicy.reset();
     m_singleInstance.reset();
@@ -56,6 +64,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_safeInternet.reset();
     m_watchers.reset();
     m_session.reset();
+    m_lock.reset();
     m_protection.reset();
     m_blocking.reset();
     if (m_platform)
@@ -114,6 +123,10 @@ void VeskRuzavMacApp::buildServices()
     m_blocking->installShared();
     m_protection = std::make_unique<ProtectionServices>(platform);
     m_protection->installShared();
+    m_lock = std::make_unique<LockServices>(
+        platform, *m_protection->relaunchGuard, [&platform] { return DeviceRoleStore(platform.keychain()).current() == DeviceRole::personal; },
+        [this] { requestQuit(QuitReason::request); });
+    m_lock->installShared();
     m_session = std::make_unique<SessionServices>(platform, *m_account, *m_blocking, *m_protection,
                                                   [this] { requestQuit(QuitReason::request); });
     m_session->installShared();
@@ -127,7 +140,11 @@ void VeskRuzavMacApp::buildServices()
     // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
     m_safeInternet->setStatusReport([](bool) {});
 
-    m_shell = std::make_unique<ShellServices>(platform, *m_account, *m_uiKit, *m_blocking, *m_session, *m_watchers);
+    m_shell = std::make_unique<ShellServices>(
+        platform,
+        ShellServices::Areas{*m_account, *m_uiKit, *m_blocking, *m_protection, *m_lock, *m_session, *m_watchers,
+                             *m_safeInternet},
+        [this](QuitReason reason) { requestQuit(reason); }, [this] { openMainWindow(); });
     m_shell->installShared();
 
     auto* guard = m_protection->relaunchGuard.get();
@@ -135,8 +152,8 @@ void VeskRuzavMacApp::buildServices()
     m_quitPolicy = std::make_unique<QuitPolicy>(QuitPolicy::Hooks{
         [guard] { return guard->sessionActive(); },
         [guard] { return guard->allowsQuit(); },
-        [] { return false; },
-        [this] { return m_emergencyQuit && m_emergencyQuit(); },
+        [updater = m_shell->updater.get()] { return updater->isQuitFromUpdater(); },
+        [this] { return m_emergencyQuit ? m_emergencyQuit() : m_lock->emergencyQuit->requestQuit(); },
         [monitor](std::function<void()> reply) { return monitor->prepareForQuit(std::move(reply)); },
     });
 }
@@ -147,7 +164,9 @@ bool VeskRuzavMacApp::loadScene()
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->setInitialProperties(
         {{QStringLiteral("browserAuthFlow"), QVariant::fromValue<QObject*>(m_account->browserAuthFlow.get())},
-         {QStringLiteral("languageManager"), QVariant::fromValue<QObject*>(m_uiKit->language.get())}});
+         {QStringLiteral("languageManager"), QVariant::fromValue<QObject*>(m_uiKit->language.get())},
+         {QStringLiteral("rootViewModel"), QVariant::fromValue<QObject*>(m_shell->rootView.get())},
+         {QStringLiteral("pinGate"), QVariant::fromValue<QObject*>(m_lock->gate.get())}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -155,7 +174,11 @@ bool VeskRuzavMacApp::loadScene()
         return false;
     // The window's quit shortcut is a request like any other.
     connect(m_mainWindow, SIGNAL(quitRequested()), this, SLOT(requestQuitFromWindow()));
-    m_tray = std::make_unique<TrayIcon>([this] { openMainWindow(); });
+    m_shell->rootView->setHideApplication([window = m_mainWindow] {
+        if (window)
+            window->hide();
+    });
+    m_shell->showScene(*m_engine, m_mainWindow);
     return true;
 }
 
@@ -175,7 +198,14 @@ bool VeskRuzavMacApp::start()
 bool VeskRuzavMacApp::launch()
 {
     auto& platform = *m_platform;
-    // The checks that may end this copy come first.
+    auto& shell = *m_shell;
+    // The checks that may end this copy come first: the install location, then the single instance.
+    if (m_installCheck) {
+        ApplicationsFolderInstaller installer(platform, m_protection->relaunchGuard.get(),
+                                              platform::builtInSigningPublicKey(), {});
+        if (installer.ensureInstalled() != ApplicationsFolderInstaller::Outcome::mayRun)
+            return false;
+    }
     m_singleInstance = std::make_unique<SingleInstanceRuzav>(platform.runningCopies(), platform.clock(), [this] {
         if (m_processExit) {
             m_processExit();
@@ -187,8 +217,18 @@ bool VeskRuzavMacApp::launch()
     if (!m_singleInstance->ensureSingleInstance())
         return false;
 
+    shell.updater->start();
+    shell.updater->setAutomaticallyDownloadsUpdates(false);
+    shell.updater->clearStaleOffer();
+    shell.updater->scheduleEnforcement();
+    connect(this, &VeskRuzavMacApp::willTerminate, shell.updater.get(), &AppUpdater::applicationWillTerminate);
+    // Old saved block lists were migrated before the services were built.
     m_safeInternet->status->start();
-    m_shell->remoteConfig->start();
+    m_lock->emergencyQuit->restoreAtLaunch();
+    // The erase chord is heard from the scene on (ShellServices::showScene). The emergency pass manager,
+    // prayer times and organisation sync come with their own areas.
+    shell.remoteConfig->start();
+    shell.pushChannel->registerForMessages();
     AnalyticsSetup::configure(platform.productAnalytics(), platform.standardDefaults());
 
     // Enforcement last.
@@ -271,16 +311,7 @@ void VeskRuzavMacApp::requestQuitFromWindow() { requestQuit(QuitReason::request)
 
 bool VeskRuzavMacApp::handleURL(const QUrl& url)
 {
-    if (!m_account)
-        return false;
-    if (m_account->browserAuthFlow->handleCallback(url))
-        return true;
-    // Any other host names a screen.
-    const std::optional<PushDestination> destination = PushDestination::fromUrl(url);
-    if (!destination || !m_shell)
-        return false;
-    m_shell->router->handle(*destination);
-    return true;
+    return m_shell && m_shell->rootView->handleURL(url);
 }
 
 void VeskRuzavMacApp::didReceiveRegistrationToken(const QString& token)

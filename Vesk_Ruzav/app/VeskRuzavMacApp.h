@@ -15,6 +15,7 @@ class AccountServices;
 class BlockerEngine;
 class BlockingServices;
 class DeviceRoleState;
+class LockServices;
 class ProtectionServices;
 class QQmlApplicationEngine;
 class SafeInternetMonitor;
@@ -24,7 +25,6 @@ class SessionControl;
 class SessionServices;
 class ShellServices;
 class SingleInstanceRuzav;
-class TrayIcon;
 class UiKitServices;
 class VeskIdManager;
 class WatcherServices;
@@ -86,9 +86,14 @@ public:
     // Internet has had its last step), or not at all. What the policy answered.
     TerminateReply requestQuit(QuitReason reason);
     bool isQuitting() const { return m_quitting; }
-    // The emergency quit the policy asks when a guarded quit has no permitted reason; until one is set,
-    // such a quit is refused.
+    // The emergency quit the policy asks when a guarded quit has no permitted reason: the lock area's
+    // controller unless another is set before start.
     void setEmergencyQuit(std::function<bool()> requestQuit) { m_emergencyQuit = std::move(requestQuit); }
+    // Whether the launch runs the install-location check (a copy outside the Applications folder
+    // installs itself there and ends). On unless switched off before start.
+    void setInstallCheck(bool enabled) { m_installCheck = enabled; }
+    ShellServices& shell() { return *m_shell; }
+    LockServices& lock() { return *m_lock; }
 
 signals:
     // The quit may go ahead: the event loop is about to end.
@@ -114,11 +119,13 @@ private:
     std::function<void()> m_processExit;
     std::function<void()> m_eventLoopExit;
     std::function<bool()> m_emergencyQuit;
+    bool m_installCheck = true;
 
     std::unique_ptr<AccountServices> m_account;
     std::unique_ptr<UiKitServices> m_uiKit;
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<ProtectionServices> m_protection;
+    std::unique_ptr<LockServices> m_lock;
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;
     std::unique_ptr<SafeInternetServices> m_safeInternet;
@@ -128,6 +135,5 @@ private:
     bool m_quitting = false;
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<TrayIcon> m_tray;
     QPointer<QQuickWindow> m_mainWindow;
 };

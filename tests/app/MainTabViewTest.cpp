@@ -5,6 +5,7 @@
 #include "app/SidebarViewModel.h"
 #include "blocking/UsageTracker.h"
 
+#include "MainViewWorld.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -16,49 +17,6 @@
 #include <iostream>
 
 namespace {
-
-// The main view's shared objects over a private platform, installed while the fixture lives: the kit's
-// (language, appearance, card stack), the tabs' and the sidebar's (2 h 5 min of application time today,
-// signed in as "Aisha Rahman" without a picture).
-struct MainViewWorld {
-    explicit MainViewWorld(DeviceRole role)
-        : roleState(DeviceRoleStore(platform->keychain()), platform->standardDefaults(), platform->defaultCenter(), unlock)
-        , tabs(MainTabViewModel::Collaborators{&platform.clock(), &platform->defaultCenter(), &roleState,
-                                               &platform->analytics(), &opener, &router, &kit.presenter, nullptr})
-        , sidebar(platform.clock(),
-                  {[] {},
-                   [](const QString& dayKey) {
-                       UsageTracker day(dayKey);
-                       day.seconds = {{"com.editor", 7500}, {"web:example.com", 900}};
-                       return day;
-                   }},
-                  {[] { return true; },
-                   [] {
-                       UserProfileUIModel profile;
-                       profile.name = QStringLiteral("Aisha Rahman");
-                       return std::optional(profile);
-                   },
-                   [] {}})
-    {
-        roleState.setRole(role);
-        MainTabViewModel::setShared(&tabs);
-        SidebarViewModel::setShared(&sidebar);
-    }
-    ~MainViewWorld()
-    {
-        MainTabViewModel::setShared(nullptr);
-        SidebarViewModel::setShared(nullptr);
-    }
-
-    KitTestEnvironment kit;
-    TestPlatform platform;
-    ParentUnlock unlock;
-    DeviceRoleState roleState;
-    platform::RecordingUrlOpener opener;
-    PushNavigationRouter router;
-    MainTabViewModel tabs;
-    SidebarViewModel sidebar;
-};
 
 QByteArray sceneText(bool dark)
 {

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "safe-internet/SafeInternetMonitor.h"
 
+#include "MainViewWorld.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -17,8 +18,8 @@ TEST(MainWindow, LoadsOffscreenWithoutWarnings)
 {
     QmlWarningGuard guard;
     {
-        // The window's root view draws with the kit: its language, appearance and card stack.
-        KitTestEnvironment kit;
+        // The window's root view draws with the kit and shows the main view's tabs and sidebar.
+        MainViewWorld world(DeviceRole::personal);
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));

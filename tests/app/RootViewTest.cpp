@@ -5,6 +5,7 @@
 #include "ui-kit/Onboarding.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "MainViewWorld.h"
 #include "support/QmlWarningGuard.h"
 #include "support/SignInPage.h"
 #include "support/StdoutCapture.h"
@@ -319,7 +320,8 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
 
     for (const char* look : looks) {
         for (const auto& screen : screens) {
-            KitTestEnvironment kit;
+            MainViewWorld world(DeviceRole::personal);
+            KitTestEnvironment& kit = world.kit;
             const bool dark = QByteArray(look) == "dark";
             kit.language->setSelectedLanguage(dark ? QStringLiteral("en") : QString::fromLatin1(look));
             if (dark)
@@ -380,7 +382,7 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
 
 TEST_F(RootViewScreens, GetStartedEndsOnboarding)
 {
-    KitTestEnvironment kit;
+    MainViewWorld world(DeviceRole::personal);
     RootFixture f(std::nullopt, true);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -394,4 +396,19 @@ TEST_F(RootViewScreens, GetStartedEndsOnboarding)
     QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
     EXPECT_TRUE(f.platform->standardDefaults().boolValue(onboardingKey));
     EXPECT_NE(KitScene::findItem(window->contentItem(), "mainTabView"), nullptr);
+}
+
+// A link that names no screen (a stray sign-in callback with its token, an unknown host) is dropped at
+// once, also during the first-run steps: only screen links are kept for later.
+TEST(RootViewModel, OnlyScreenLinksAreKept)
+{
+    RootFixture f(false, false);
+    QStringList screens;
+    f.model->setRoutes({{}, {}, [&](const QUrl& url) { screens << url.host(); },
+                        [](const QUrl& url) { return url.host() == QLatin1String("habit_tracker"); }});
+    EXPECT_FALSE(f.model->handleURL(QUrl("com.quorle.veskruzav://auth?token=secret")));
+    EXPECT_FALSE(f.model->handleURL(QUrl("com.quorle.veskruzav://nothing")));
+    EXPECT_TRUE(f.model->handleURL(QUrl("com.quorle.veskruzav://habit_tracker")));
+    EXPECT_EQ(f.model->pendingScreenLinks(), QList<QUrl>{QUrl("com.quorle.veskruzav://habit_tracker")});
+    EXPECT_TRUE(screens.isEmpty());
 }

@@ -103,6 +103,11 @@ Item {
             objectName: "managedDeviceNoteSlot"
             Layout.fillWidth: true
             Layout.preferredHeight: childrenRect.height
+
+            ManagedDeviceSidebarNote {
+                width: parent.width
+                viewModel: SidebarViewModel.managedDeviceNote
+            }
         }
 
         SidebarRow {

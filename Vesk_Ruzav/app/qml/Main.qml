@@ -1,6 +1,7 @@
 import QtQuick
 import VeskRuzav.Account
 import VeskRuzav.UiKit
+import VeskRuzav.Lock
 
 // The main window: 800 by 700, identified as "main". Its root view shows one of three screens, as the
 // root view model decides: the first-run steps, the Accessibility-permission step or the main
@@ -28,6 +29,7 @@ Window {
     property QtObject browserAuthFlow: null
     property QtObject languageManager: null
     property QtObject rootViewModel: null
+    property PinGate pinGate: null
 
     readonly property string content: rootViewModel ? rootViewModel.content : "main"
 
@@ -121,6 +123,12 @@ Window {
         onDismiss: isPresented = Qt.binding(function () {
             return window.rootViewModel !== null && window.rootViewModel.isLockShown
         })
+    }
+
+    // Guarded work of the shell itself (the hidden erase) asks for the PIN here.
+    PinGateCover {
+        objectName: "pinGateCover"
+        gate: window.pinGate
     }
 
     Shortcut {

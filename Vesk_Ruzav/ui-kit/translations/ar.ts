@@ -255,5 +255,25 @@
         <source>Weak Protection</source>
         <translation>حماية ضعيفة</translation>
     </message>
+    <message id="This Mac is managed by an organisation: its data cannot be erased here.">
+        <source>This Mac is managed by an organisation: its data cannot be erased here.</source>
+        <translation>يُدار هذا الـMac من قِبل مؤسسة: لا يمكن مسح بياناته هنا.</translation>
+    </message>
+    <message id="A parent must unlock this Mac first.">
+        <source>A parent must unlock this Mac first.</source>
+        <translation>يجب أن يفتح أحد الوالدين قفل هذا الـMac أولاً.</translation>
+    </message>
+    <message id="Switch uninstall protection off first.">
+        <source>Switch uninstall protection off first.</source>
+        <translation>أوقف الحماية من إلغاء التثبيت أولاً.</translation>
+    </message>
+    <message id="The data is being erased.">
+        <source>The data is being erased.</source>
+        <translation>يجري مسح البيانات.</translation>
+    </message>
+    <message id="Vesk Redav %@ is ready to install.">
+        <source>Vesk Redav %@ is ready to install.</source>
+        <translation>Vesk Redav %@ جاهز للتثبيت.</translation>
+    </message>
 </context>
 </TS>

@@ -339,5 +339,25 @@
         <source>For families with children, consider upgrading to Medium or Strong protection</source>
         <translation>For families with children, consider upgrading to Medium or Strong protection</translation>
     </message>
+    <message id="This Mac is managed by an organisation: its data cannot be erased here.">
+        <source>This Mac is managed by an organisation: its data cannot be erased here.</source>
+        <translation>This Mac is managed by an organisation: its data cannot be erased here.</translation>
+    </message>
+    <message id="A parent must unlock this Mac first.">
+        <source>A parent must unlock this Mac first.</source>
+        <translation>A parent must unlock this Mac first.</translation>
+    </message>
+    <message id="Switch uninstall protection off first.">
+        <source>Switch uninstall protection off first.</source>
+        <translation>Switch uninstall protection off first.</translation>
+    </message>
+    <message id="The data is being erased.">
+        <source>The data is being erased.</source>
+        <translation>The data is being erased.</translation>
+    </message>
+    <message id="Vesk Redav %@ is ready to install.">
+        <source>Vesk Redav %@ is ready to install.</source>
+        <translation>Vesk Redav %@ is ready to install.</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class DeviceRoleStore;
+class MacRelaunchRuzav;
+
+namespace platform {
+class Defaults;
+}
+
+// The one way for the user of a personal Mac to quit while protection must persist: after confirming, a
+// five-minute countdown runs with blocking still on; when it ends the relaunch guard is released and the
+// application quits. Once per 86,400 seconds. The confirmation, the already-used message and the
+// countdown panel are the presenter's; without one a quit is simply refused. GUI thread only.
+class EmergencyQuitController {
+public:
+    static constexpr std::chrono::seconds countdown{300};
+    static constexpr std::chrono::seconds honouredUntil{360};
+    static constexpr std::chrono::seconds oncePer{86400};
+    static constexpr std::chrono::seconds tickInterval{1};
+    static constexpr const char* startedAtKey = "emergencyQuit.startedAt";
+    static constexpr const char* lastUsedAtKey = "emergencyQuit.lastUsedAt";
+
+    struct Running {
+        double remaining = 0; // seconds
+        bool operator==(const Running&) const = default;
+    };
+    struct Refuse {
+        QDateTime availableAt;
+        bool operator==(const Refuse&) const = default;
+    };
+    struct Unavailable {
+        bool operator==(const Unavailable&) const = default;
+    };
+    struct Idle {
+        bool operator==(const Idle&) const = default;
+    };
+    struct Expired {
+        bool operator==(const Expired&) const = default;
+    };
+    using Decision = std::variant<Running, Refuse, Unavailable, Idle, Expired>;
+
+    // What the user sees. `confirmStart` answers later (true: start the countdown).
+    struct Presenter {
+        std::function<void(std::function<void(bool start)> answer)> confirmStart;
+        std::function<void(const QDateTime& availableAt)> showAlreadyUsed;
+        std::function<void(double remaining)> showPanel;
+        std::function<void()> hidePanel;
+    };
+
+    // `isPersonal` reads the Mac's role; `quitApplication` asks the application to quit once the
+    // countdown has released the guard.
+    EmergencyQuitController(platform::Clock& clock, platform::Defaults& standardDefaults, MacRelaunchRuzav& relaunchGuard,
+                            std::function<bool()> isPersonal, std::function<void()> quitApplication);
+    ~EmergencyQuitController();
+
+    static EmergencyQuitController* shared();
+    static void setShared(EmergencyQuitController* instance);
+
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
+
+    Decision decision() const;
+    // True when the application may quit now.
+    bool requestQuit();
+    void restoreAtLaunch();
+    void cancelCountdown();
+    bool isCountingDown() const { return m_timer != nullptr; }
+
+private:
+    void startCountdown();
+    void tick();
+    bool finishQuit();
+
+    platform::Clock& m_clock;
+    platform::Defaults& m_defaults;
+    MacRelaunchRuzav& m_relaunchGuard;
+    std::function<bool()> m_isPersonal;
+    std::function<void()> m_quitApplication;
+    Presenter m_presenter;
+    std::unique_ptr<platform::Timer> m_timer;
+};
