@@ -6,11 +6,13 @@
 #   make trial      start the application on the trial-run script scripts/trial-run.txt
 #   make trial-safe-internet   the same with scripts/trial-safe-internet.txt (Safe Internet's modes)
 #   make trial-account         the same with scripts/trial-account.txt (sign-in, restore, refresh, sign-out)
+#   make trial-shell           the same with scripts/trial-shell.txt (screens by URL, updates, the quit roads),
+#                              from a copy installed in a scratch folder
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell test test-asan bench clean
 
 all: build
 
@@ -40,6 +42,10 @@ trial-safe-internet: build
 
 trial-account: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-account.txt
+
+trial-shell: build
+	@root=$$(mktemp -d) && VESK_ROOT="$$root" VESK_TRIAL_SIGNING_KEY="$(CURDIR)/build/$(PRESET)/signing/development-signing.key" \
+	  scripts/run-app build/$(PRESET) --installed --simulate scripts/trial-shell.txt; rm -rf "$$root"
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

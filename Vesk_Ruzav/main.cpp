@@ -114,6 +114,8 @@ int main(int argc, char** argv)
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
     auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
+    // A trial runs the copy it was started from, wherever that lies; its folders are its own.
+    root->setInstallCheck(false);
     // Made before the services: it may set up what they read when they are built.
     TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     if (!root->start())

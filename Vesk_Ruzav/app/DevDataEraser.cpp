@@ -179,10 +179,15 @@ void DevDataEraser::perform()
         guard->setAllowsQuit(true);
     }
 
+    // The wipe runs after the system's answers: should the application be torn down meanwhile, it is
+    // dropped rather than run against services that are gone (the eraser goes before the wiper).
+    QPointer<DevDataEraser> self(this);
     DataWiper* wiper = &m_services.wiper;
     const auto terminate = m_services.terminate;
-    const auto wipe = [wiper, terminate] {
-        runOnMainActor([wiper, terminate] {
+    const auto wipe = [self, wiper, terminate] {
+        runOnMainActor([self, wiper, terminate] {
+            if (!self)
+                return;
             wiper->wipeAll(true);
             wiper->relaunch();
             if (terminate)

@@ -6,6 +6,7 @@
 #include "account/BrowserSignIn.h"
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
+#include "app/TrialShellCommands.h"
 #include "backend/AccountServiceAddress.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/DeviceRole.h"
@@ -142,12 +143,21 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (words.isEmpty())
             continue;
         const QString command = words.takeFirst();
-        const auto arity = commands().constFind(command);
-        if (arity == commands().cend())
+        // The commands of this file, then those each area adds.
+        std::optional<Arity> arity;
+        if (const auto own = commands().constFind(command); own != commands().cend())
+            arity = *own;
+        else if (const auto shell = TrialShellCommands::commands().constFind(command);
+                 shell != TrialShellCommands::commands().cend())
+            arity = Arity{shell->min, shell->max};
+        if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
             return ParseError{lineNumber, QStringLiteral("wrong number of arguments for '%1'").arg(command)};
         if (const auto problem = checkArguments(command, words))
+            return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialShellCommands::checkArguments(command, words);
+            problem && TrialShellCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
@@ -158,6 +168,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     : QObject(parent)
     , m_app(&app)
     , m_steps(std::move(steps))
+    , m_shell(std::make_unique<TrialShellCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -213,6 +224,7 @@ TrialRun::~TrialRun()
 
 void TrialRun::start()
 {
+    m_shell->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -366,6 +378,9 @@ void TrialRun::run(const Step& step)
         }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
+    } else {
+        m_busy = true;
+        m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
 }
 
@@ -378,6 +393,7 @@ void TrialRun::restartApplication(int line)
     std::unique_ptr<platform::Platform> platform = VeskRuzavMacApp::shutDown(std::move(*m_owner));
     *m_owner = std::make_unique<VeskRuzavMacApp>(std::move(platform));
     m_app = m_owner->get();
+    m_app->setInstallCheck(false);
     if (m_network) {
         m_app->setNameLookup(m_network->nameLookup());
         m_app->setSafeInternetEndpoints(m_network->endpoints());
@@ -388,6 +404,7 @@ void TrialRun::restartApplication(int line)
         emit endRequested();
         return;
     }
+    m_shell->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

@@ -15,6 +15,7 @@
 
 class TrialAccountService;
 class TrialNetwork;
+class TrialShellCommands;
 class VeskRuzavMacApp;
 class QNetworkAccessManager;
 class QUrl;
@@ -56,7 +57,9 @@ class Timer;
 //   account-sign-out                  the user signs out
 //   restart                           the application quits and starts again over the same Keychain and
 //                                     folders; prints whether the account session was restored
-//   end                               quit this application
+//   end                               end the run
+//
+// The application shell adds its own commands: TrialShellCommands.h lists them.
 //
 // The account commands each hold the script until their outcome is printed.
 //
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<TrialAccountService> m_account;
     std::optional<QByteArray> m_previousAccountAddress;
     QNetworkAccessManager* m_browser = nullptr;
+    // The shell's commands (TrialShellCommands.h lists them).
+    std::unique_ptr<TrialShellCommands> m_shell;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

@@ -179,6 +179,33 @@ TEST_F(DataWipeChordTest, TheRightCodeLeavesTheOrganisationRemovesDnsWipesAndRel
     EXPECT_EQ(terminations, 1);
 }
 
+// The wipe runs once the system's DNS settings have answered; an eraser torn down before that (the
+// application going away) leaves nothing queued that reaches the services it used.
+TEST(DataWipeChordTeardown, AnEraserGoneBeforeTheAnswerWipesNothing)
+{
+    KitTestEnvironment kit;
+    TestPlatform t;
+    ParentUnlock unlock;
+    DeviceRoleState roles(DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock);
+    t->keychain().add(KeychainQuery::item(QStringLiteral("com.vesk.id.device"), QStringLiteral("device_id")));
+    int terminations = 0;
+    {
+        DataWiper wiper(DataWiper::Services{t->keychain(), t->standardDefaults(), t->paths(), t->mainBundleIdentifier(),
+                                            QStringLiteral("/opt/Vesk Redav.app/Contents/MacOS/Vesk Redav"),
+                                            t->processLauncher(), [] {}, {}});
+        DevDataEraser::Services services{t->standardDefaults(), roles, wiper};
+        services.dnsSettingsManager = &t->dnsSettingsManager();
+        services.terminate = [&] { ++terminations; };
+        auto eraser = std::make_unique<DevDataEraser>(services);
+        EXPECT_EQ(eraser->eraseAndRelaunch(), DevDataEraser::Refusal::none);
+        eraser.reset();
+    }
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(t->keychain().copyMatching(KeychainQuery::item("com.vesk.id.device", "device_id")), 0);
+    EXPECT_EQ(terminations, 0);
+}
+
 TEST_F(DataWipeChordTest, TheEraseItselfRefusesWhatTheUserCouldNotDo)
 {
     struct Case {

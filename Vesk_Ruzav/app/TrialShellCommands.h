@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TrialHttpServer;
+
+namespace platform {
+class Timer;
+}
+class VeskRuzavMacApp;
+
+// The application shell's commands of a trial run:
+//
+//   onboarded                  the user finishes the first-run steps ("Get Started")
+//   open <url>                 an address in the application's own scheme is opened (as the desktop
+//                              would hand it over); the screen it leads to is printed
+//   quit-app                   the user asks the application to quit (the quit policy answers)
+//   session-end                the desktop session ends (logout, restart or shutdown)
+//   emergency-quit             the user quits through the emergency quit and confirms its countdown
+//                              (to any other quit of a protected application the user answers
+//                              "Keep protection on")
+//   erase <code>               the hidden erase chord, then <code> typed into its prompt
+//   update-feed good|bad       a local update feed offers a newer version, signed with the build's
+//                              signing key (VESK_TRIAL_SIGNING_KEY names its file) or with a stranger's
+//   update-check               the user checks for updates; prints what the updater found and did
+//
+// While a trial runs, a quit that goes ahead is printed and the run goes on (a later "restart" starts
+// the application again); "end" ends the run.
+class TrialShellCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Arity {
+        int min;
+        int max;
+    };
+    static const QHash<QString, Arity>& commands();
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+
+    explicit TrialShellCommands(QObject* parent = nullptr);
+    ~TrialShellCommands() override;
+
+    // Follows an application that has been built and not yet started (again after each restart).
+    void attach(VeskRuzavMacApp& app);
+    // Runs one of the commands above; `done` is called when the script may go on (at once, or when an
+    // asynchronous command has printed its outcome). False when `command` is not one of them.
+    bool run(int line, const QString& command, const QStringList& arguments, std::function<void()> done);
+
+private:
+    void printScreen();
+    QCoro::Task<> checkForUpdates(std::function<void()> done);
+    bool serveFeed(int line, bool signedByBuild);
+
+    VeskRuzavMacApp* m_app = nullptr;
+    std::unique_ptr<TrialHttpServer> m_feed;
+    QByteArray m_feedJson;
+    QByteArray m_archive;
+    QString m_lastScreen;
+    // The next emergency-quit confirmation is answered yes (only the emergency-quit command does).
+    bool m_confirmEmergencyQuit = false;
+    std::unique_ptr<platform::Timer> m_eraseDeadline;
+};
