@@ -1,7 +1,10 @@
-// The application shell's hot path: one refresh of the menu-bar session list with the label's title
-// redrawn, on a Mac with 100 stored sessions (20 timed and 5 always-on ones in force), in English and
-// in Arabic (texts and digits of the selected language, read afresh for every title).
+// The application shell's periodic refreshes: the menu-bar session list with the label's title redrawn
+// (100 stored sessions, 20 timed and 5 always-on ones in force, in English and in Arabic: texts and
+// digits of the selected language, read afresh for every title), and the sidebar's screen time.
+#include "../tests/blocking/EngineTestSupport.h"
+
 #include "app/MacMenuBarLabel.h"
+#include "app/SidebarViewModel.h"
 #include "app/MenuBarSessions.h"
 #include "blocking/ChildBlockerLink.h"
 #include "blocking/EmergencyPass.h"
@@ -80,6 +83,37 @@ static void MenuBarRefreshAndLabel(benchmark::State& state)
     LanguageManager::setShared(nullptr);
 }
 BENCHMARK(MenuBarRefreshAndLabel)->ArgName("arabic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One refresh of the sidebar's screen time on a busy day: the engine books the time in front, the day's
+// record (300 applications with their hours, 200 websites) is read from its day file and its
+// application time summed. It runs once a minute while the main window is shown.
+static void SidebarScreenTimeRefresh(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    EngineFixture f;
+    UsageTracker& usage = f.engine->usage();
+    usage = UsageTracker(UsageTracker::dayKey(f.now(), f.t.clock().timeZone()));
+    for (int i = 0; i < 300; ++i) {
+        const QString app = QStringLiteral("com.vendor%1.application%2").arg(i % 37).arg(i);
+        usage.seconds.insert(app, 61.5 * (i + 1));
+        QList<double> hours(UsageTracker::hoursPerDay, 0.0);
+        for (int h = 8; h < 20; ++h)
+            hours[h] = 12.25 * ((i + h) % 17);
+        usage.hourly.insert(app, hours);
+    }
+    for (int i = 0; i < 200; ++i)
+        usage.seconds.insert(QStringLiteral("web:site%1.example").arg(i), 30.0 * (i + 1));
+    f.engine->saveUsage();
+
+    SidebarViewModel sidebar(f.t.clock(), SidebarViewModel::UsageSource::of(*f.engine), {});
+    for (auto _ : state) {
+        sidebar.refreshScreenTime();
+        benchmark::DoNotOptimize(sidebar.screenTimeToday());
+    }
+    if (sidebar.screenTimeToday() <= 0)
+        state.SkipWithError("the day's application time was not read");
+}
+BENCHMARK(SidebarScreenTimeRefresh)->Unit(benchmark::kMicrosecond);
 
 // The language manager sets the interface's layout direction, which needs a GUI application object.
 int main(int argc, char** argv)

@@ -54,7 +54,11 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
     parts.runningCopies = std::make_unique<ProcRunningCopies>();
-    return std::make_unique<Platform>(std::move(parts));
+    auto platform = std::make_unique<Platform>(std::move(parts));
+    // The desktop has no permission that lets one program read another's windows: there is nothing for
+    // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.
+    platform->accessibility().setTrusted(true);
+    return platform;
 }
 
 std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root)
