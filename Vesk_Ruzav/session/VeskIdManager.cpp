@@ -373,10 +373,12 @@ QCoro::Task<void> VeskIdManager::performLogout(std::optional<QString> deviceReco
         m_services.relaunchRuzav->setAllowsQuit(true);
     }
 
+    // The wipe runs after the system's answers: should the application be torn down meanwhile, it is
+    // dropped rather than run against a wiper that is gone (the manager goes before the wiper).
     DataWiper* wiper = m_services.dataWiper;
-    const auto wipe = [wiper] {
-        runOnMainActor([wiper] {
-            if (wiper)
+    const auto wipe = [self, wiper] {
+        runOnMainActor([self, wiper] {
+            if (self && wiper)
                 wiper->wipeAndRelaunch();
         });
     };

@@ -267,3 +267,16 @@ TEST_F(SessionTest, ClearingParentalCachesRemovesEveryPermissionsKeyAndNothingEl
     EXPECT_TRUE(manager->isAuthenticated());
     EXPECT_EQ(storedRole(), DeviceRole::familyChild);
 }
+
+// The erase's wipe runs once the system's DNS settings have answered; a manager torn down before that
+// (the application going away) leaves nothing queued that reaches the wiper.
+TEST_F(SessionTest, AnEraseCutShortByTeardownWipesNothing)
+{
+    start({DeviceRole::personal, accessToken});
+    auto erase = captureTask(manager->performLogout(std::nullopt));
+    ASSERT_TRUE(QCoro::waitFor(std::move(erase)).ok());
+    manager.reset();
+    drain();
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(launcher.launches().size(), 0);
+}
