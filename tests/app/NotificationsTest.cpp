@@ -88,8 +88,11 @@ TEST_F(MessagesTest, SilentPushesAskForAForcedReportOrCheckInAndNothingElse)
         reports.clear();
         ticks.clear();
         delegate.didReceiveMessage(c.message);
-        EXPECT_EQ(reports, QList<bool>(c.reports, true));
-        EXPECT_EQ(ticks, QList<bool>(c.ticks, true));
+        // Compared as counts of forced calls: Qt 6.4 compares two empty QList<bool> through a null pointer.
+        EXPECT_EQ(reports.size(), c.reports);
+        EXPECT_EQ(reports.count(true), c.reports);
+        EXPECT_EQ(ticks.size(), c.ticks);
+        EXPECT_EQ(ticks.count(true), c.ticks);
     }
     EXPECT_TRUE(posted.isEmpty()) << "a push never opens a screen";
     EXPECT_TRUE(isSyncPush(std::nullopt, QStringLiteral("sync_now")));
