@@ -316,9 +316,9 @@ bool VeskRuzavMacApp::handleURL(const QUrl& url)
 
 void VeskRuzavMacApp::didReceiveRegistrationToken(const QString& token)
 {
-    m_platform->standardDefaults().set(QString::fromLatin1(VeskIdManager::fcmTokenKey), token);
-    if (m_session)
-        m_session->accountManager->syncFCMToken(token, false);
+    // The push channel hands it to the message delegate, which keeps and sends it.
+    if (m_shell)
+        m_shell->pushChannel->setRegistrationToken(token);
 }
 
 void VeskRuzavMacApp::openMainWindow()

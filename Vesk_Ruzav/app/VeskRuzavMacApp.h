@@ -78,8 +78,8 @@ public:
     // An address in the application's own scheme (from the desktop or a second launch). False when no
     // part of the application takes it.
     bool handleURL(const QUrl& url);
-    // The push-message service handed this Mac a registration token: it is kept under "FCMToken" and
-    // given to the account service (once per process for the same token, and only while signed in).
+    // The push channel handed this Mac a registration token: it is kept under "FCMToken" and given to
+    // the account service (once per process for the same token, and only while signed in).
     void didReceiveRegistrationToken(const QString& token);
 
     // A request to quit, answered by the quit policy: the application quits now, later (once Safe
