@@ -2,6 +2,7 @@
 
 #include "platform/KeychainFactory.h"
 #include "platform/MemoryKeychain.h"
+#include "platform/TrialClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +65,8 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
 std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root)
 {
     Parts parts;
-    parts.clock = std::make_unique<SystemClock>();
+    // Real time that a script may skip forward.
+    parts.clock = std::make_unique<TrialClock>();
     parts.keychain = std::make_unique<MemoryKeychain>();
     parts.paths = Paths::underRoot(root);
     parts.mainBundleIdentifier = mainBundleIdentifier;

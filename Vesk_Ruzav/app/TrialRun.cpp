@@ -22,6 +22,7 @@
 
 #include "platform/Console.h"
 #include "platform/Platform.h"
+#include "platform/TrialClock.h"
 #include "platform/UrlOpener.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -57,7 +58,7 @@ const QHash<QString, Arity>& commands()
         {QStringLiteral("portal"), {1, 1}},      {QStringLiteral("restart"), {0, 0}},
         {QStringLiteral("account-sign-in"), {0, 0}}, {QStringLiteral("account-grant-refresh-token"), {0, 0}},
         {QStringLiteral("account-expire"), {0, 0}}, {QStringLiteral("account-refresh-profile"), {0, 0}},
-        {QStringLiteral("account-sign-out"), {0, 0}},
+        {QStringLiteral("account-sign-out"), {0, 0}}, {QStringLiteral("skip"), {1, 1}},
     };
     return table;
 }
@@ -65,10 +66,10 @@ const QHash<QString, Arity>& commands()
 std::optional<QString> checkArguments(const QString& command, const QStringList& arguments)
 {
     bool ok = false;
-    if (command == QLatin1String("wait")) {
+    if (command == QLatin1String("wait") || command == QLatin1String("skip")) {
         const double seconds = arguments[0].toDouble(&ok);
         if (!ok || !std::isfinite(seconds) || seconds < 0)
-            return QStringLiteral("wait needs a number of seconds, not '%1'").arg(arguments[0]);
+            return QStringLiteral("%1 needs a number of seconds, not '%2'").arg(command, arguments[0]);
     } else if (command == QLatin1String("role")) {
         if (!deviceRoleFromRawValue(arguments[0]))
             return QStringLiteral("unknown role '%1' (personal, family_child or fleet)").arg(arguments[0]);
@@ -297,7 +298,13 @@ void TrialRun::run(const Step& step)
     const QString& command = step.command;
     const QStringList& args = step.arguments;
 
-    if (command == QLatin1String("sign-in")) {
+    if (command == QLatin1String("skip")) {
+        // Time moves on at once: what falls due meanwhile runs, in order.
+        if (auto* clock = dynamic_cast<platform::TrialClock*>(&platform.clock()))
+            clock->skip(std::chrono::milliseconds(qRound64(args[0].toDouble() * 1000)));
+        else
+            platform::consoleLine(QStringLiteral("trial: line %1: this clock cannot skip").arg(step.line));
+    } else if (command == QLatin1String("sign-in")) {
         // The trial's keychain is in memory: this token never leaves the run.
         TokenStorage(platform.keychain()).storeAccessToken(QStringLiteral("trial-run"));
         m_app->blocking().blockListManager.refreshBlockingActive();

@@ -29,6 +29,7 @@ class Timer;
 // comment. Every change of the Safe Internet mode and status is printed as one line.
 //
 //   wait <seconds>                    pause (on the platform clock) before the next line
+//   skip <seconds>                    time moves on at once (what falls due meanwhile runs, in order)
 //   sign-in                           a signed-in account: blocking becomes active
 //   role personal|family_child|fleet  the Mac's role
 //   permission on|off                 whether the application is trusted for accessibility

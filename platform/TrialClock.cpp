@@ -1,0 +1,85 @@
+#include "platform/TrialClock.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The longest the clock runs behind real time while no timer is due.
+constexpr qint64 idlePumpMs = 250;
+
+} // namespace
+
+TrialClock::TrialClock()
+    : m_clock(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone())
+    , m_startMs(QDateTime::currentMSecsSinceEpoch())
+    , m_pump(std::make_unique<QTimer>())
+{
+    m_elapsed.start();
+    m_pump->setSingleShot(true);
+    m_pump->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_pump.get(), &QTimer::timeout, [this] { catchUp(); });
+    schedulePump();
+}
+
+TrialClock::~TrialClock() = default;
+
+QDateTime TrialClock::now() const
+{
+    // While timers that fell due are being fired, each sees its own fire date, as in real time.
+    if (m_catchingUp)
+        return m_clock.now();
+    // Otherwise reading the time fires nothing, and it never lags behind real time.
+    const QDateTime real = QDateTime::fromMSecsSinceEpoch(m_startMs + m_elapsed.elapsed() + m_skippedMs, QTimeZone::utc());
+    return std::max(real, m_clock.now());
+}
+
+QTimeZone TrialClock::timeZone() const { return m_clock.timeZone(); }
+
+std::unique_ptr<Timer> TrialClock::singleShot(Duration delay, std::function<void()> fire)
+{
+    // Due `delay` after the real now; the inner clock may lag behind it a little. Nothing fires here:
+    // a caller scheduling a timer never runs another's callback.
+    auto timer = m_clock.singleShot(delay + lag(), std::move(fire));
+    schedulePump();
+    return timer;
+}
+
+std::unique_ptr<Timer> TrialClock::repeating(Duration interval, std::function<void()> fire)
+{
+    // A repeating timer's first fire is measured from the inner clock: it may come early by the lag
+    // (at most a quarter of a second), never late.
+    auto timer = m_clock.repeating(interval, std::move(fire));
+    schedulePump();
+    return timer;
+}
+
+Duration TrialClock::lag() const { return Duration(std::max<qint64>(0, m_clock.now().msecsTo(now()))); }
+
+void TrialClock::skip(Duration by)
+{
+    m_skippedMs += std::max<qint64>(0, by.count());
+    catchUp();
+}
+
+void TrialClock::catchUp()
+{
+    const QDateTime target = now();
+    m_catchingUp = true;
+    m_clock.advanceTo(target);
+    m_catchingUp = false;
+    schedulePump();
+}
+
+void TrialClock::schedulePump()
+{
+    qint64 wait = idlePumpMs;
+    if (const std::optional<QDateTime> next = m_clock.nextFireDate())
+        wait = std::clamp<qint64>(now().msecsTo(*next), 0, idlePumpMs);
+    m_pump->start(int(wait));
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/TrialClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+// A trial's clock follows real time and can skip forward: skipping fires what falls due on the way, in
+// order, and scheduling a timer never runs another's callback.
+TEST(TrialClock, SkippingFiresWhatFallsDueInOrder)
+{
+    platform::TrialClock clock;
+    const QDateTime start = clock.now();
+    EXPECT_LE(qAbs(start.msecsTo(QDateTime::currentDateTimeUtc())), 1000);
+
+    QStringList fired;
+    auto hour = clock.singleShot(3600s, [&] { fired << "hour"; });
+    auto minute = clock.singleShot(60s, [&] {
+        fired << "minute";
+        // A timer fired on the way sees its own time, not the end of the skip.
+        EXPECT_GE(start.secsTo(clock.now()), 60);
+        EXPECT_LT(start.secsTo(clock.now()), 70);
+    });
+    int ticks = 0;
+    auto tick = clock.repeating(600s, [&] { ++ticks; });
+    auto later = clock.singleShot(7200s, [&] { fired << "later"; });
+    EXPECT_TRUE(fired.isEmpty());
+
+    clock.skip(3600s);
+    EXPECT_EQ(fired, (QStringList{"minute", "hour"}));
+    EXPECT_EQ(ticks, 6);
+    EXPECT_GE(start.secsTo(clock.now()), 3600);
+    EXPECT_LT(start.secsTo(clock.now()), 3610);
+    EXPECT_TRUE(later->isActive());
+    later.reset(); // cancelled: a later skip does not fire it
+    clock.skip(7200s);
+    EXPECT_EQ(fired, (QStringList{"minute", "hour"}));
+}
