@@ -9,7 +9,7 @@
 
 LockServices::LockServices(platform::Platform& platform, MacRelaunchRuzav& relaunchGuard,
                            std::function<bool()> isPersonal, std::function<void()> quitApplication)
-    : pins(std::make_unique<PinCodeManager>(platform.keychain()))
+    : pins(std::make_unique<PinCodeManager>(platform.keychain(), platform.clock()))
     , gate(std::make_unique<PinGate>(pins.get()))
     , emergencyQuit(std::make_unique<EmergencyQuitController>(platform.clock(), platform.standardDefaults(),
                                                               relaunchGuard, std::move(isPersonal),

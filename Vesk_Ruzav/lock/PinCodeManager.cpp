@@ -1,11 +1,17 @@
 #include "lock/PinCodeManager.h"
 
 #include "account/KeychainAccess.h"
+#include "platform/Clock.h"
+#include "platform/JsonCoding.h"
 #include "platform/Keychain.h"
 
 #include <QCryptographicHash>
 #include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +29,77 @@ platform::KeychainQuery recordQuery()
     return query;
 }
 
+platform::Clock& systemClock()
+{
+    static platform::SystemClock clock;
+    return clock;
+}
+
+QString lockoutServiceName()
+{
+    return QString::fromLatin1(PinCodeManager::lockoutService);
+}
+
+QString lockoutAccountName()
+{
+    return QString::fromLatin1(PinCodeManager::lockoutAccount);
+}
+
 } // namespace
+
+QByteArray PinLockout::toJson() const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("failures"), failures);
+    if (lockedUntil)
+        object.insert(QStringLiteral("lockedUntil"), platform::json::fromDate(*lockedUntil));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<PinLockout> PinLockout::fromJson(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue failures = object.value(QStringLiteral("failures"));
+    // An integer count; anything else is not a record.
+    if (!failures.isDouble() || failures.toDouble() != double(failures.toInteger()))
+        return std::nullopt;
+    PinLockout lockout;
+    lockout.failures = failures.toInteger();
+    const QJsonValue until = object.value(QStringLiteral("lockedUntil"));
+    if (!until.isUndefined() && !until.isNull()) {
+        lockout.lockedUntil = platform::json::toDate(until);
+        if (!lockout.lockedUntil)
+            return std::nullopt;
+    }
+    return lockout;
+}
+
+PinLockout PinLockout::atLeast(const PinLockout& a, const PinLockout& b)
+{
+    PinLockout result;
+    result.failures = std::max(a.failures, b.failures);
+    if (a.lockedUntil && b.lockedUntil)
+        result.lockedUntil = std::max(*a.lockedUntil, *b.lockedUntil);
+    else
+        result.lockedUntil = a.lockedUntil ? a.lockedUntil : b.lockedUntil;
+    return result;
+}
+
+std::chrono::seconds PinCodeManager::lockoutAfter(qint64 failures)
+{
+    if (failures <= failuresBeforeLockout)
+        return std::chrono::seconds(0);
+    const qint64 doublings = failures - failuresBeforeLockout - 1;
+    // 30 s doubled 7 times is past the cap already; stop before the shift could overflow.
+    if (doublings >= 7)
+        return longestLockout;
+    const std::chrono::seconds length(firstLockout.count() << doublings);
+    return std::min(length, std::chrono::seconds(longestLockout));
+}
 
 PinCodeManager::RandomSource PinCodeManager::systemRandom()
 {
@@ -37,8 +113,15 @@ PinCodeManager::RandomSource PinCodeManager::systemRandom()
 }
 
 PinCodeManager::PinCodeManager(platform::Keychain& keychain, RandomSource random, QObject* parent)
+    : PinCodeManager(keychain, systemClock(), std::move(random), parent)
+{
+}
+
+PinCodeManager::PinCodeManager(platform::Keychain& keychain, platform::Clock& clock, RandomSource random,
+                               QObject* parent)
     : QObject(parent)
     , m_keychain(keychain)
+    , m_clock(clock)
     , m_random(std::move(random))
 {
     const bool exists = loadPinRecord().has_value();
@@ -88,24 +171,85 @@ bool PinCodeManager::setPin(const QString& pin)
     if (!savePinRecord(makeRecord(salt, pin)))
         return false;
     setPinSet(true);
+    resetLockout();
     return true;
 }
 
-bool PinCodeManager::verifyPin(const QString& pin) const
+bool PinCodeManager::verifyPin(const QString& pin)
 {
+    if (isLockedOut())
+        return false;
     const std::optional<QByteArray> record = loadPinRecord();
     if (!record || record->size() != recordLength)
         return false;
     const QByteArray salt = record->left(saltLength);
-    return constantTimeEqual(record->right(digestLength), makeRecord(salt, pin).right(digestLength));
+    if (!constantTimeEqual(record->right(digestLength), makeRecord(salt, pin).right(digestLength))) {
+        registerFailure();
+        return false;
+    }
+    resetLockout();
+    return true;
 }
 
 bool PinCodeManager::removePin()
 {
     keychainDelete(m_keychain, recordQuery());
+    resetLockout();
+    // The flags tell what is stored: a record that could not be deleted is still the PIN.
+    if (loadPinRecord().has_value()) {
+        setPinSet(true);
+        return false;
+    }
     setPinSet(false);
     setLocked(false);
     return true;
+}
+
+PinLockout PinCodeManager::lockout() const
+{
+    const KeychainReadResult read = keychainReadData(m_keychain, lockoutServiceName(), lockoutAccountName());
+    // A missing or undecodable item is no count; an item that cannot be read leaves the floor.
+    PinLockout stored;
+    if (read.status == platform::keychain::success && read.data)
+        stored = PinLockout::fromJson(*read.data).value_or(PinLockout());
+    return PinLockout::atLeast(stored, m_floor);
+}
+
+bool PinCodeManager::isLockedOut() const
+{
+    const PinLockout current = lockout();
+    return current.lockedUntil && *current.lockedUntil > m_clock.now();
+}
+
+void PinCodeManager::registerFailure()
+{
+    const QDateTime now = m_clock.now();
+    PinLockout current = lockout();
+    if (current.lockedUntil && *current.lockedUntil > now)
+        return;
+    current.failures += 1;
+    const std::chrono::seconds length = lockoutAfter(current.failures);
+    if (length.count() > 0)
+        current.lockedUntil = now.addSecs(length.count());
+    else
+        current.lockedUntil.reset();
+    // Counted for this run whether or not the Keychain takes it.
+    m_floor = current;
+    keychainWriteData(m_keychain, current.toJson(), lockoutServiceName(), lockoutAccountName(),
+                      QString::fromLatin1(platform::keychain::accessibleWhenUnlockedThisDeviceOnly));
+}
+
+void PinCodeManager::resetLockout()
+{
+    m_floor = PinLockout();
+    deleteLockout();
+}
+
+void PinCodeManager::deleteLockout()
+{
+    platform::KeychainQuery query = keychainBaseQuery(lockoutServiceName(), lockoutAccountName());
+    query.useDataProtection = true;
+    m_keychain.remove(query);
 }
 
 QByteArray PinCodeManager::makeRecord(const QByteArray& salt, const QString& pin)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -12,8 +14,25 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace platform {
+class Clock;
 class Keychain;
-}
+} // namespace platform
+
+// The count of wrong PIN attempts since the last success, and the end of the lockout they caused. Kept
+// as JSON {"failures": n, "lockedUntil": seconds since 2001-01-01T00:00:00Z}, the date left out when no
+// lockout was set.
+struct PinLockout {
+    qint64 failures = 0;
+    std::optional<QDateTime> lockedUntil;
+
+    bool operator==(const PinLockout&) const = default;
+
+    QByteArray toJson() const;
+    // Nothing when the bytes are not such a record.
+    static std::optional<PinLockout> fromJson(const QByteArray& bytes);
+    // The later of the two lockouts and the larger count.
+    static PinLockout atLeast(const PinLockout& a, const PinLockout& b);
+};
 
 // The application PIN: a salted digest of it in the Keychain, never the PIN itself.
 //
@@ -23,6 +42,12 @@ class Keychain;
 //
 // `isPinSet` and `isLocked` both start as whether the record exists, so a Mac with a PIN starts locked;
 // `isLocked` is a plain flag the window lock sets and clears. GUI thread only.
+//
+// Wrong attempts are counted in a second item (service "com.quorle.veskruzav.pincode", account
+// "attempts"): from the fifth in a row each one locks every check for 30 s, doubling up to an hour, and
+// only a matching PIN, a new PIN or the PIN's removal starts the count again. The lockout fails closed:
+// what this run has counted is kept in memory as a floor, so an item that cannot be read or written
+// never lifts a lockout or loses a failure, and attempts during a lockout are refused uncounted.
 class PinCodeManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,11 +60,22 @@ public:
     static constexpr int saltLength = 16;
     static constexpr int digestLength = 32;
     static constexpr int recordLength = saltLength + digestLength;
+    static constexpr const char* lockoutService = "com.quorle.veskruzav.pincode";
+    static constexpr const char* lockoutAccount = "attempts";
+    // The fifth wrong attempt in a row locks for 30 s; each further one doubles that, up to an hour.
+    static constexpr qint64 failuresBeforeLockout = 4;
+    static constexpr std::chrono::seconds firstLockout{30};
+    static constexpr std::chrono::seconds longestLockout{3600};
+    // The lockout the n-th wrong attempt in a row sets (zero: none).
+    static std::chrono::seconds lockoutAfter(qint64 failures);
 
     // Fills the buffer with cryptographically random bytes; false when the source failed.
     using RandomSource = std::function<bool(QByteArray& buffer)>;
     static RandomSource systemRandom();
 
+    PinCodeManager(platform::Keychain& keychain, platform::Clock& clock, RandomSource random = systemRandom(),
+                   QObject* parent = nullptr);
+    // On the system clock.
     explicit PinCodeManager(platform::Keychain& keychain, RandomSource random = systemRandom(),
                             QObject* parent = nullptr);
 
@@ -57,10 +93,23 @@ public:
     // one goes, so a refused write keeps the old PIN (and the published flags). True on success, which
     // also sets `isPinSet`.
     Q_INVOKABLE bool setPin(const QString& pin);
-    // True only when a record of exactly 48 bytes exists and its digest matches `pin`.
-    Q_INVOKABLE bool verifyPin(const QString& pin) const;
-    // Deletes the record; clears `isPinSet` and `isLocked`. Always true.
+    // True only when no lockout runs and a record of exactly 48 bytes exists whose digest matches `pin`.
+    // A match starts the count of wrong attempts again; a mismatch counts one. During a lockout every
+    // PIN is refused and nothing is counted; without a usable record nothing is counted either.
+    Q_INVOKABLE bool verifyPin(const QString& pin);
+    // Deletes the record and the count of wrong attempts; clears `isPinSet` and `isLocked`. False (and
+    // the flags kept) only when the record is still there afterwards.
     Q_INVOKABLE bool removePin();
+
+    // Whether a lockout runs now (it ends at the instant `lockedUntil`).
+    Q_INVOKABLE bool isLockedOut() const;
+    // Counts one wrong attempt (of a PIN or of any code that shares the lockout) and starts the lockout
+    // it earns. An attempt during a running lockout is not counted.
+    Q_INVOKABLE void registerFailure();
+    // Starts the count again.
+    Q_INVOKABLE void resetLockout();
+    // The lockout as this run sees it: what is stored, never below what this run has counted.
+    PinLockout lockout() const;
 
     // The record for `pin` with `salt`: the salt, then SHA-256(salt + UTF-8 of pin).
     static QByteArray makeRecord(const QByteArray& salt, const QString& pin);
@@ -76,8 +125,13 @@ private:
     bool savePinRecord(const QByteArray& record);
     void setPinSet(bool set);
 
+    void deleteLockout();
+
     platform::Keychain& m_keychain;
+    platform::Clock& m_clock;
     RandomSource m_random;
+    // What this run has counted: the stored record may never read lower.
+    PinLockout m_floor;
     bool m_isPinSet = false;
     bool m_isLocked = false;
 };

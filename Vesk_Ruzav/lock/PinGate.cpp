@@ -42,7 +42,17 @@ void PinGate::run(std::function<void()> perform)
     }
     m_pendingId = QUuid::createUuid();
     m_perform = std::move(perform);
+    watch(pins);
     emit isAskingChanged();
+}
+
+void PinGate::watch(PinCodeManager* pins)
+{
+    disconnect(m_pinSetWatch);
+    m_pinSetWatch = connect(pins, &PinCodeManager::isPinSetChanged, this, [this, pins] {
+        if (!pins->isPinSet())
+            cancel();
+    });
 }
 
 void PinGate::run(const QJSValue& perform)

@@ -16,7 +16,8 @@ class PinCodeManager;
 // PIN, and is dropped unrun by `cancel`. A newer request replaces a waiting one. The check happens
 // here, in `submit`, not in whoever draws the pad. GUI thread only.
 //
-// Without a PIN store (none installed) the work is dropped.
+// Without a PIN store (none installed) the work is dropped. When the PIN goes while the pad is shown (an
+// emergency code removed it) the waiting work is dropped unrun and the pad goes away.
 //
 // In QML, PinGateCover shows the pad for a gate as a card that only the pad's close button closes.
 class PinGate : public QObject {
@@ -32,6 +33,8 @@ public:
     explicit PinGate(PinCodeManager* manager, QObject* parent = nullptr);
 
     bool isAsking() const { return !m_pendingId.isNull(); }
+    // The PIN store the gate checks against (nullptr when none is installed).
+    PinCodeManager* pinManager() const { return manager(); }
     QString pendingId() const;
 
     void run(std::function<void()> perform);
@@ -51,6 +54,9 @@ private:
 
     QPointer<PinCodeManager> m_manager;
     bool m_usesShared = false;
+    void watch(PinCodeManager* pins);
+
     QUuid m_pendingId;
+    QMetaObject::Connection m_pinSetWatch;
     std::function<void()> m_perform;
 };

@@ -1,6 +1,8 @@
 #include "lock/PinCodeManager.h"
 
 #include "account/ScriptedKeychain.h"
+#include "platform/Clock.h"
+#include "platform/JsonCoding.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -185,4 +187,189 @@ TEST(PinCodeManager, ConstantTimeEqualComparesWholeStrings)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PinCodeManager::constantTimeEqual(c.a, c.b), c.equal) << c.a.constData() << " vs " << c.b.constData();
+}
+
+namespace {
+
+const QString lockoutService = QString::fromLatin1(PinCodeManager::lockoutService);
+const QString lockoutAccount = QString::fromLatin1(PinCodeManager::lockoutAccount);
+
+std::optional<PinLockout> storedLockout(ScriptedKeychain& keychain)
+{
+    const auto item = keychain.peek(lockoutService, lockoutAccount, true);
+    return item ? PinLockout::fromJson(item->data) : std::nullopt;
+}
+
+} // namespace
+
+// Wrong PINs across restarts: four set nothing, the fifth locks 30 s, each later one doubles the lockout
+// up to an hour from the twelfth on. Attempts during a lockout (even the right PIN) are refused uncounted.
+TEST(PinLockoutLadder, GrowsAcrossRestartsAndRefusesUncountedWhileItRuns)
+{
+    platform::ManualClock clock;
+    ScriptedKeychain keychain;
+    ASSERT_TRUE(PinCodeManager(keychain, clock).setPin(QStringLiteral("24680")));
+    const QString wrong = QStringLiteral("11111");
+    const qint64 expected[] = {0, 0, 0, 0, 30, 60, 120, 240, 480, 960, 1920, 3600, 3600, 3600};
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        const qint64 n = i + 1;
+        // Each attempt on a new manager over the same keychain, as after a restart.
+        PinCodeManager manager(keychain, clock);
+        ASSERT_FALSE(manager.isLockedOut()) << n;
+        EXPECT_FALSE(manager.verifyPin(wrong)) << n;
+        EXPECT_EQ(PinCodeManager::lockoutAfter(n).count(), expected[i]) << n;
+        const auto stored = storedLockout(keychain);
+        ASSERT_TRUE(stored.has_value()) << n;
+        EXPECT_EQ(stored->failures, n);
+        EXPECT_EQ(stored->lockedUntil.has_value(), expected[i] > 0) << n;
+        if (expected[i] == 0)
+            continue;
+        EXPECT_EQ(*stored->lockedUntil, clock.now().addSecs(expected[i])) << n;
+
+        PinCodeManager restarted(keychain, clock);
+        EXPECT_TRUE(restarted.isLockedOut()) << n;
+        EXPECT_FALSE(restarted.verifyPin(QStringLiteral("24680"))) << n << ": even the right PIN";
+        EXPECT_FALSE(restarted.verifyPin(wrong)) << n;
+        restarted.registerFailure();
+        EXPECT_EQ(storedLockout(keychain)->failures, n) << n << ": not counted";
+        clock.advance(std::chrono::seconds(expected[i] - 1));
+        EXPECT_TRUE(restarted.isLockedOut()) << n;
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_FALSE(restarted.isLockedOut()) << n << ": over at the instant it ends";
+    }
+
+    // The right PIN starts the count again: the next wrong one is the first.
+    PinCodeManager manager(keychain, clock);
+    EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+    EXPECT_FALSE(keychain.peek(lockoutService, lockoutAccount, true).has_value());
+    EXPECT_FALSE(manager.verifyPin(wrong));
+    EXPECT_EQ(storedLockout(keychain), (PinLockout{1, std::nullopt}));
+}
+
+TEST(PinLockoutLadder, NewPinRemovalAndDamagedRecordsStartTheCountAgain)
+{
+    platform::ManualClock clock;
+    const struct {
+        const char* what;
+        std::function<void(PinCodeManager&)> act;
+    } resets[] = {
+        {"a new PIN", [](PinCodeManager& m) { ASSERT_TRUE(m.setPin(QStringLiteral("99999"))); }},
+        {"removal", [](PinCodeManager& m) { ASSERT_TRUE(m.removePin()); }},
+        {"reset", [](PinCodeManager& m) { m.resetLockout(); }},
+    };
+    for (const auto& c : resets) {
+        ScriptedKeychain keychain;
+        PinCodeManager manager(keychain, clock);
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        for (int i = 0; i < 5; ++i)
+            manager.verifyPin(QStringLiteral("11111"));
+        ASSERT_TRUE(manager.isLockedOut()) << c.what;
+        c.act(manager);
+        EXPECT_FALSE(manager.isLockedOut()) << c.what;
+        EXPECT_FALSE(keychain.peek(lockoutService, lockoutAccount, true).has_value()) << c.what;
+        EXPECT_EQ(manager.lockout(), PinLockout()) << c.what;
+    }
+
+    // Text that is no record counts as none, and the next failure writes over it.
+    for (const QByteArray& damaged : {QByteArray("not json"), QByteArray(R"({"failures":"7"})"), QByteArray("[]")}) {
+        ScriptedKeychain keychain;
+        keychain.seed(lockoutService, lockoutAccount, damaged, true);
+        PinCodeManager manager(keychain, clock);
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        keychain.seed(lockoutService, lockoutAccount, damaged, true);
+        EXPECT_FALSE(manager.isLockedOut()) << damaged.constData();
+        manager.registerFailure();
+        EXPECT_EQ(storedLockout(keychain), (PinLockout{1, std::nullopt})) << damaged.constData();
+    }
+
+    // A record of the wrong length refuses every PIN and counts nothing.
+    ScriptedKeychain keychain;
+    keychain.seed(QString(), account, QByteArray(47, 'x'), true);
+    PinCodeManager manager(keychain, clock);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("11111")));
+    EXPECT_EQ(manager.lockout(), PinLockout());
+}
+
+TEST(PinLockoutLadder, RecordIsJsonWithTheDateLeftOutWithoutALockout)
+{
+    const QDateTime until = platform::json::referenceDate().addSecs(800000000);
+    EXPECT_EQ(PinLockout({3, std::nullopt}).toJson(), QByteArray(R"({"failures":3})"));
+    EXPECT_EQ(PinLockout({5, until}).toJson(), QByteArray(R"({"failures":5,"lockedUntil":800000000})"));
+    EXPECT_EQ(PinLockout::fromJson(R"({"failures":5,"lockedUntil":800000000.5})"),
+              (PinLockout{5, until.addMSecs(500)}));
+    EXPECT_EQ(PinLockout::fromJson(R"({"failures":2.5})"), std::nullopt);
+    EXPECT_EQ(PinLockout::fromJson(R"({"failures":1,"lockedUntil":"soon"})"), std::nullopt);
+
+    platform::ManualClock clock;
+    ScriptedKeychain keychain;
+    PinCodeManager manager(keychain, clock);
+    manager.registerFailure();
+    const auto item = keychain.peek(lockoutService, lockoutAccount, true);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->accessible, QStringLiteral("aku"));
+}
+
+// While the lockout item cannot be read or written, what this run counted holds: no failure is lost and
+// no lockout lifts, across every way the Keychain can refuse.
+TEST(PinLockoutLadder, FailsClosedWhileTheStoreRefuses)
+{
+    const struct {
+        const char* what;
+        std::vector<Op> failing;
+    } cases[] = {
+        {"writes refused", {Op::update, Op::add}},
+        {"reads refused", {Op::copy}},
+        {"reads and writes refused", {Op::copy, Op::update, Op::add}},
+        {"deletes refused", {Op::remove}},
+    };
+    for (const auto& c : cases) {
+        platform::ManualClock clock;
+        ScriptedKeychain keychain;
+        PinCodeManager manager(keychain, clock);
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        // Three failures stored before the store starts refusing.
+        for (int i = 0; i < 3; ++i)
+            manager.verifyPin(QStringLiteral("11111"));
+        for (Op op : c.failing)
+            keychain.fail(op, true, platform::keychain::notAvailable, lockoutService);
+
+        manager.verifyPin(QStringLiteral("11111"));
+        EXPECT_FALSE(manager.isLockedOut()) << c.what << ": four";
+        manager.verifyPin(QStringLiteral("11111"));
+        EXPECT_TRUE(manager.isLockedOut()) << c.what << ": the fifth locks";
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("24680"))) << c.what;
+        EXPECT_EQ(manager.lockout().failures, 5) << c.what;
+
+        // Someone empties the item behind our back: the run's floor still holds.
+        keychain.inner.remove(platform::KeychainQuery::item(lockoutService, lockoutAccount));
+        EXPECT_TRUE(manager.isLockedOut()) << c.what;
+        clock.advance(std::chrono::seconds(30));
+        EXPECT_FALSE(manager.isLockedOut()) << c.what;
+        manager.verifyPin(QStringLiteral("11111"));
+        EXPECT_EQ(manager.lockout().failures, 6) << c.what;
+        EXPECT_EQ(*manager.lockout().lockedUntil, clock.now().addSecs(60)) << c.what;
+
+        // The right PIN after the lockout still works and starts the count again for this run.
+        clock.advance(std::chrono::seconds(60));
+        EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680"))) << c.what;
+        EXPECT_FALSE(manager.isLockedOut()) << c.what;
+    }
+}
+
+TEST(PinCodeManager, RemovalThatCannotDeleteKeepsThePin)
+{
+    ScriptedKeychain keychain;
+    PinCodeManager manager(keychain);
+    ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+    manager.setLocked(true);
+    keychain.fail(Op::remove, true, platform::keychain::notAvailable, QString());
+    keychain.fail(Op::remove, false, platform::keychain::notAvailable, QString());
+    EXPECT_FALSE(manager.removePin());
+    EXPECT_TRUE(manager.isPinSet()) << "the flag tells what is stored";
+    EXPECT_TRUE(manager.isLocked());
+    EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+    keychain.clearFailures();
+    EXPECT_TRUE(manager.removePin());
+    EXPECT_FALSE(manager.isPinSet());
 }

@@ -125,7 +125,9 @@ TEST_F(PinGateScreen, PadGuardsTheActionAsACardOnlyItsCloseButtonCloses)
     EXPECT_EQ(pad->property("entered").toString(), QStringLiteral("1357"));
     scene.click(scene.find("pinKeyDelete"));
     typeOnKeypad(scene, QStringLiteral("99"));
-    EXPECT_EQ(pad->property("entered").toString(), QString());
+    // The full entry is checked a moment after its last digit.
+    EXPECT_EQ(pad->property("entered").toString(), QStringLiteral("13599"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pad->property("entered").toString().isEmpty(); }));
     EXPECT_EQ(pad->property("shakeTrigger").toReal(), 1);
     EXPECT_EQ(root->property("performed").toInt(), 0);
     EXPECT_TRUE(gate->isAsking());
@@ -136,7 +138,7 @@ TEST_F(PinGateScreen, PadGuardsTheActionAsACardOnlyItsCloseButtonCloses)
     EXPECT_EQ(kit.presenter.count(), 1);
     for (QChar digit : pin)
         QTest::keyClick(scene.root.get(), digit.toLatin1());
-    EXPECT_EQ(root->property("performed").toInt(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("performed").toInt() == 1; }));
     EXPECT_FALSE(gate->isAsking());
     EXPECT_TRUE(kit.presenter.isEmpty());
 
@@ -170,7 +172,9 @@ TEST_F(PinGateScreen, PadRendersInEveryLook)
         QMetaObject::invokeMethod(scene.root.get(), "ask");
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pinGateEntry") != nullptr; }));
         QQuickItem* pad = scene.find("pinGateEntry");
-        pad->setProperty("entered", QStringLiteral("12"));
+        QObject* model = pad->property("model").value<QObject*>();
+        for (int digit : {1, 2})
+            QMetaObject::invokeMethod(model, "appendDigit", Q_ARG(int, digit));
         QQuickItem* close = scene.find("pinClose");
         const qreal closeX = close->mapToScene(QPointF(0, 0)).x();
         EXPECT_EQ(closeX < 400, QByteArray(look) == "ar") << look << ": the close button at the trailing corner";

@@ -4,71 +4,98 @@ import QtQuick.Templates as T
 import VeskRuzav.UiKit
 import VeskRuzav.Lock
 
-// The PIN pad, in the verify mode: five digits, typed on the keypad or the keyboard. A full entry is
-// checked with `verify`; on a match `matchAction` runs, otherwise the dots shake and empty.
+// The PIN pad: five digits, typed on the keypad or the keyboard. `mode` says what a full entry means
+// (PinEntryModel): "setup" hands it on with `pinEntered`, "confirmSetup" compares it with `original`,
+// "verify" and "remove" check it against the PIN (through `gate` when given). A match emits `matched`
+// and runs `matchAction`; a rejection shakes and empties the dots. The close button emits
+// `closeRequested` and runs `closeAction`.
 //
 //     PinEntryView {
+//         mode: "verify"
 //         matchAction: function () { ... }
-//         closeAction: function () { ... }   // optional: shows the close button
+//         closeAction: function () { ... }
 //     }
 Item {
     id: root
 
-    property int pinLength: 5
-    // Checks a full entry; by default against the stored PIN.
-    property var verify: function (pin) { return PinCodeManager.verifyPin(pin) }
+    property alias mode: model.mode
+    property alias original: model.original
+    property alias gate: model.gate
+    property alias manager: model.manager
     property var matchAction: null
-    // When set, the pad has a close button that runs it.
     property var closeAction: null
-    // A text key shown in red under the dots (absent: nothing).
-    property string errorText
-
-    property string entered
-    property real shakeTrigger: 0
+    // Whether the pad has a close button (every place that shows one gives it a close road).
+    property bool closable: true
+    readonly property alias model: model
+    readonly property int pinLength: model.pinLength
+    readonly property string entered: model.entered
+    readonly property int shakeTrigger: model.shakeTrigger
+    readonly property string errorText: model.errorText
     readonly property var colors: Theme.palette(root)
+
+    signal matched()
+    signal mismatched()
+    signal pinEntered(string pin)
+    signal closeRequested()
 
     implicitWidth: 720
     implicitHeight: 560
     focus: true
 
     function typeDigit(digit) {
-        if (entered.length >= pinLength)
-            return
-        errorText = ""
-        entered += String(digit)
-        if (entered.length === pinLength)
-            submit()
+        model.appendDigit(digit)
     }
 
     function deleteDigit() {
-        errorText = ""
-        entered = entered.slice(0, -1)
+        model.deleteLast()
     }
 
-    function submit() {
-        const pin = entered
-        if (typeof verify === "function" && verify(pin)) {
-            if (typeof matchAction === "function")
-                matchAction()
-            return
+    PinEntryModel {
+        id: model
+        onMatched: {
+            root.matched()
+            if (typeof root.matchAction === "function")
+                root.matchAction()
         }
-        shakeTrigger += 1
-        entered = ""
+        onMismatched: root.mismatched()
+        onPinEntered: pin => root.pinEntered(pin)
+        onIsFullChanged: if (isFull) submitTimer.restart()
+        onShowEmergencyChanged: if (!showEmergency) root.forceActiveFocus()
+    }
+
+    // The fifth dot shows filled for a moment before the entry is acted on.
+    Timer {
+        id: submitTimer
+        interval: model.submitDelay
+        onTriggered: model.submit()
     }
 
     Keys.onPressed: event => {
-        if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
-            typeDigit(event.key - Qt.Key_0)
+        if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
+            model.deleteLast()
             event.accepted = true
-        } else if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
-            deleteDigit()
+        } else if (model.handleKeyText(event.text)) {
             event.accepted = true
         }
     }
 
+    function fade(c, a) {
+        return Qt.rgba(c.r, c.g, c.b, a)
+    }
+
+    // The pad's backdrop: the window colour with a soft green light from the top.
     Rectangle {
+        objectName: "pinBackground"
         anchors.fill: parent
         color: root.colors.appBackground
+        clip: true
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.fade(root.colors.accentGreen, Theme.isDarkAt(root) ? 0.16 : 0.12) }
+                GradientStop { position: 0.6; color: "transparent" }
+            }
+        }
     }
 
     ColumnLayout {
@@ -78,7 +105,7 @@ Item {
         Text {
             objectName: "pinTitle"
             Layout.alignment: Qt.AlignHCenter
-            text: qsTrId("Enter PIN Code")
+            text: qsTrId(model.title)
             font: Theme.appFont(22, Font.Bold)
             color: root.colors.primaryLabel
         }
@@ -106,11 +133,26 @@ Item {
             onDigit: value => root.typeDigit(value)
             onBackspace: root.deleteDigit()
         }
+        T.AbstractButton {
+            objectName: "pinEmergency"
+            visible: model.hasEmergencyLink
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 24
+            focusPolicy: Qt.NoFocus
+            onClicked: model.openEmergency()
+            contentItem: Text {
+                text: qsTrId("Emergency code")
+                font: Theme.appFont(15, Font.DemiBold)
+                color: root.fade(root.colors.primaryLabel, 0.7)
+            }
+        }
     }
 
     T.AbstractButton {
         objectName: "pinClose"
-        visible: typeof root.closeAction === "function"
+        visible: root.closable
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 16
@@ -118,7 +160,11 @@ Item {
         height: 44
         focusPolicy: Qt.NoFocus
         Accessible.name: qsTrId("Close")
-        onClicked: root.closeAction()
+        onClicked: {
+            root.closeRequested()
+            if (typeof root.closeAction === "function")
+                root.closeAction()
+        }
         background: GlassCircleTint {
             color: Theme.isDarkAt(root) ? "transparent" : "white"
         }
@@ -128,6 +174,79 @@ Item {
                 name: "xmark"
                 pointSize: 16
                 weight: Font.Bold
+            }
+        }
+    }
+
+    // The emergency unlock sheet: 300 points high at the bottom of the pad, over a dimmed pad. Its close
+    // button closes only the sheet. The sheet reports an accepted code with `valid()` (or calls
+    // `validAction`) and asks to close with `closeRequested()` (or calls `dismissAction`).
+    Item {
+        id: emergencyLayer
+        objectName: "pinEmergencyLayer"
+        anchors.fill: parent
+        visible: model.showEmergency
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.3)
+            MouseArea { anchors.fill: parent }
+        }
+
+        Rectangle {
+            id: sheet
+            objectName: "pinEmergencySheet"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 300
+            radius: 16
+            color: root.colors.appBackground
+
+            AppLanguageModifier {
+                anchors.fill: parent
+                Item {
+                    Loader {
+                        id: emergencySheet
+                        objectName: "pinEmergencyLoader"
+                        anchors.fill: parent
+                        active: model.showEmergency && model.emergencySheetSource.toString() !== ""
+                        source: model.emergencySheetSource
+                        onLoaded: {
+                            if ("validAction" in item)
+                                item.validAction = function () { model.emergencyValid() }
+                            if ("dismissAction" in item)
+                                item.dismissAction = function () { model.closeEmergency() }
+                        }
+                    }
+                    Connections {
+                        target: emergencySheet.item
+                        ignoreUnknownSignals: true
+                        function onValid() { model.emergencyValid() }
+                        function onCloseRequested() { model.closeEmergency() }
+                    }
+                    T.AbstractButton {
+                        objectName: "pinEmergencyClose"
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.topMargin: 16
+                        anchors.rightMargin: 20
+                        width: 44
+                        height: 44
+                        focusPolicy: Qt.NoFocus
+                        Accessible.name: qsTrId("Close")
+                        onClicked: model.closeEmergency()
+                        background: TextButtonGlassEffect {}
+                        contentItem: Item {
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                name: "xmark"
+                                pointSize: 16
+                                weight: Font.Bold
+                            }
+                        }
+                    }
+                }
             }
         }
     }

@@ -10,6 +10,8 @@ MacCardCover {
     id: cover
 
     property PinGate gate: null
+    // "verify", or "remove" for a gate that removes the PIN (no emergency link).
+    property string mode: "verify"
 
     isPresented: gate !== null && gate.isAsking
     interactiveDismiss: false
@@ -23,7 +25,8 @@ MacCardCover {
         AppLanguageModifier {
             PinEntryView {
                 objectName: "pinGateEntry"
-                verify: function (pin) { return cover.gate !== null && cover.gate.submit(pin) }
+                mode: cover.mode
+                gate: cover.gate
                 closeAction: function () { cover.gate.cancel() }
             }
         }

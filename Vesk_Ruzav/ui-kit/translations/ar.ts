@@ -275,5 +275,37 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ جاهز للتثبيت.</translation>
     </message>
+    <message id="Add PIN Code">
+        <source>Add PIN Code</source>
+        <translation>أضف رمز PIN</translation>
+    </message>
+    <message id="Confirm PIN Code">
+        <source>Confirm PIN Code</source>
+        <translation>أكّد رمز PIN</translation>
+    </message>
+    <message id="Remove PIN Code">
+        <source>Remove PIN Code</source>
+        <translation>أزل رمز PIN</translation>
+    </message>
+    <message id="Emergency code">
+        <source>Emergency code</source>
+        <translation>رمز الطوارئ</translation>
+    </message>
+    <message id="PINs don't match">
+        <source>PINs don't match</source>
+        <translation>رمزا PIN غير متطابقين</translation>
+    </message>
+    <message id="Too many attempts. Try again later.">
+        <source>Too many attempts. Try again later.</source>
+        <translation>محاولات كثيرة جدًا. حاول مرة أخرى لاحقًا.</translation>
+    </message>
+    <message id="Pin Code">
+        <source>Pin Code</source>
+        <translation>رمز PIN</translation>
+    </message>
+    <message id="Require a PIN to access VeskRuzav and change settings">
+        <source>Require a PIN to access VeskRuzav and change settings</source>
+        <translation>اطلب رمز PIN للوصول إلى VeskRuzav وتغيير الإعدادات</translation>
+    </message>
 </context>
 </TS>

@@ -359,5 +359,37 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ is ready to install.</translation>
     </message>
+    <message id="Add PIN Code">
+        <source>Add PIN Code</source>
+        <translation>Add PIN Code</translation>
+    </message>
+    <message id="Confirm PIN Code">
+        <source>Confirm PIN Code</source>
+        <translation>Confirm PIN Code</translation>
+    </message>
+    <message id="Remove PIN Code">
+        <source>Remove PIN Code</source>
+        <translation>Remove PIN Code</translation>
+    </message>
+    <message id="Emergency code">
+        <source>Emergency code</source>
+        <translation>Emergency code</translation>
+    </message>
+    <message id="PINs don't match">
+        <source>PINs don't match</source>
+        <translation>PINs don't match</translation>
+    </message>
+    <message id="Too many attempts. Try again later.">
+        <source>Too many attempts. Try again later.</source>
+        <translation>Too many attempts. Try again later.</translation>
+    </message>
+    <message id="Pin Code">
+        <source>Pin Code</source>
+        <translation>Pin Code</translation>
+    </message>
+    <message id="Require a PIN to access VeskRuzav and change settings">
+        <source>Require a PIN to access VeskRuzav and change settings</source>
+        <translation>Require a PIN to access VeskRuzav and change settings</translation>
+    </message>
 </context>
 </TS>
