@@ -283,6 +283,8 @@ TEST_F(ProtectionScreens, SelectionSheetReportsTapsOpensDetailsAndGuardsNoProtec
     }));
     for (QChar digit : pin)
         QTest::keyClick(view.root.get(), digit.toLatin1());
+    // The pad checks the PIN a moment after the last digit.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selection.chosen.size() == 2; }));
     EXPECT_EQ(selection.chosen, (QList<L>{L::moderate, L::none}));
     EXPECT_EQ(kit.presenter.count(), 1);
 
