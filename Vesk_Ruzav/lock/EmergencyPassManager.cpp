@@ -132,7 +132,7 @@ EmergencyPassManager::RedeemResult EmergencyPassManager::redeemSupportCode(const
     if (m_decision.kind == EmergencyPass::Decision::Kind::active)
         return RedeemResult::PassRunning;
     if (m_decision.kind == EmergencyPass::Decision::Kind::unavailable)
-        return RedeemResult::Unavailable;
+        return RedeemResult::PassUnavailable;
     if (m_lockout.isLockedOut && m_lockout.isLockedOut())
         return RedeemResult::LockedOut;
 

@@ -51,7 +51,7 @@ class EmergencyPassManager : public QObject {
 public:
     enum class State { Active, Idle, Unavailable };
     Q_ENUM(State)
-    enum class RedeemResult { Success, AlreadyUsedToday, PassRunning, Expired, Invalid, Unavailable, LockedOut };
+    enum class RedeemResult { Success, AlreadyUsedToday, PassRunning, Expired, Invalid, PassUnavailable, LockedOut };
     Q_ENUM(RedeemResult)
 
     // What the support-code check says of a typed code at a time.

@@ -120,7 +120,7 @@ TEST(EmergencyPassManager, RedeemJudgesThePassThenTheLockoutThenTheCodeThenTheDa
     } cases[] = {
         {"today's code", true, false, false, false, "123456", Result::Success, 0},
         {"a pass runs", true, true, false, false, "123456", Result::PassRunning, 0},
-        {"managed Mac", false, false, false, false, "000000", Result::Unavailable, 0},
+        {"managed Mac", false, false, false, false, "000000", Result::PassUnavailable, 0},
         {"locked out", true, false, false, true, "123456", Result::LockedOut, 0},
         {"yesterday's code", true, false, true, false, "654321", Result::Expired, 1},
         {"wrong code on a used day", true, false, true, false, "999999", Result::Invalid, 1},
