@@ -275,5 +275,97 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ جاهز للتثبيت.</translation>
     </message>
+    <message id="Emergency Pass">
+        <source>Emergency Pass</source>
+        <translation>تصريح الطوارئ</translation>
+    </message>
+    <message id="Pause blocking for one hour in a real emergency">
+        <source>Pause blocking for one hour in a real emergency</source>
+        <translation>أوقف الحظر لمدة ساعة واحدة في حالة طوارئ حقيقية</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>متاح</translation>
+    </message>
+    <message id="Used">
+        <source>Used</source>
+        <translation>مُستخدَم</translation>
+    </message>
+    <message id="Blocking stops for one hour — apps, websites, limits and Strict Mode.">
+        <source>Blocking stops for one hour — apps, websites, limits and Strict Mode.</source>
+        <translation>يتوقف الحظر لمدة ساعة — التطبيقات والمواقع والحدود والوضع الصارم.</translation>
+    </message>
+    <message id="Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.">
+        <source>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</source>
+        <translation>يبقى الإنترنت الآمن مفعّلاً. لا يمكن تعديل أو حذف أي شيء، ويعود الحظر من تلقاء نفسه.</translation>
+    </message>
+    <message id="Any instant block ends for good, and today&#x27;s scheduled blocks stop until tomorrow.">
+        <source>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</source>
+        <translation>ينتهي أي حظر فوري نهائياً، وتتوقف عمليات الحظر المجدولة اليوم حتى الغد.</translation>
+    </message>
+    <message id="Blocking is paused. It comes back automatically.">
+        <source>Blocking is paused. It comes back automatically.</source>
+        <translation>الحظر متوقف مؤقتاً. سيعود تلقائياً.</translation>
+    </message>
+    <message id="Blocking comes back in under a minute.">
+        <source>Blocking comes back in under a minute.</source>
+        <translation>يعود الحظر خلال أقل من دقيقة.</translation>
+    </message>
+    <message id="Hold to pause blocking for 1 hour">
+        <source>Hold to pause blocking for 1 hour</source>
+        <translation>اضغط مطولاً لإيقاف الحظر لمدة ساعة</translation>
+    </message>
+    <message id="Keep holding…">
+        <source>Keep holding…</source>
+        <translation>واصل الضغط…</translation>
+    </message>
+    <message id="This is your one pass this week.">
+        <source>This is your one pass this week.</source>
+        <translation>هذا هو تصريحك الوحيد هذا الأسبوع.</translation>
+    </message>
+    <message id="Nothing is being blocked right now, so there is nothing to pause.">
+        <source>Nothing is being blocked right now, so there is nothing to pause.</source>
+        <translation>لا شيء محظور الآن، لذا لا يوجد ما يمكن إيقافه.</translation>
+    </message>
+    <message id="Your weekly pass is used. The next one is available %1.">
+        <source>Your weekly pass is used. The next one is available %1.</source>
+        <translation>تم استخدام تصريحك الأسبوعي. التصريح التالي متاح %1.</translation>
+    </message>
+    <message id="Have a code from support?">
+        <source>Have a code from support?</source>
+        <translation>هل لديك رمز من الدعم؟</translation>
+    </message>
+    <message id="Enter code">
+        <source>Enter code</source>
+        <translation>أدخل الرمز</translation>
+    </message>
+    <message id="Contact the support team to get your emergency code">
+        <source>Contact the support team to get your emergency code</source>
+        <translation>تواصل مع فريق الدعم للحصول على رمز الطوارئ</translation>
+    </message>
+    <message id="Use code">
+        <source>Use code</source>
+        <translation>استخدم الرمز</translation>
+    </message>
+    <message id="This code was already used today">
+        <source>This code was already used today</source>
+        <translation>تم استخدام هذا الرمز اليوم بالفعل</translation>
+    </message>
+    <message id="A pass is already running">
+        <source>A pass is already running</source>
+        <translation>هناك تصريح قيد التشغيل بالفعل</translation>
+    </message>
+    <message id="This code has expired">
+        <source>This code has expired</source>
+        <translation>انتهت صلاحية هذا الرمز</translation>
+    </message>
+    <message id="Invalid code">
+        <source>Invalid code</source>
+        <translation>رمز غير صالح</translation>
+    </message>
+    <message id="Too many attempts. Try again later.">
+        <source>Too many attempts. Try again later.</source>
+        <translation>محاولات كثيرة جداً. حاول مرة أخرى لاحقاً.</translation>
+    </message>
 </context>
 </TS>
