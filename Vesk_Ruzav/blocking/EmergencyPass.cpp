@@ -1,5 +1,7 @@
 #include "blocking/EmergencyPass.h"
 
+#include "account/KeychainAccess.h"
+
 #include "blocking/JsonFields.h"
 #include "blocking/UsageTracker.h"
 
@@ -8,6 +10,7 @@
 #include "platform/Keychain.h"
 
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <cmath>
 
@@ -15,12 +18,12 @@ namespace {
 
 // The keychain copy: UTF-8 text of the seconds since 1970, a plain decimal number with nothing
 // around it.
-std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QString& account)
+std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QString& service, const QString& account)
 {
-    platform::KeychainQuery query = platform::KeychainQuery::item(QLatin1String(EmergencyPass::keychainService), account);
+    platform::KeychainQuery query = keychainBaseQuery(service, account);
     query.returnData = true;
     QList<platform::KeychainItem> items;
-    if (keychain.copyMatching(query, &items) != platform::keychain::success || items.isEmpty())
+    if (keychainCopyMatching(keychain, query, &items) != platform::keychain::success || items.isEmpty())
         return std::nullopt;
     const QString text = QString::fromUtf8(items.first().data);
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
@@ -33,6 +36,48 @@ std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QStrin
 }
 
 } // namespace
+
+MirroredDate::MirroredDate(QString service, QString account, Keep keep)
+    : m_service(std::move(service))
+    , m_account(std::move(account))
+    , m_keep(keep)
+{
+}
+
+std::optional<QDateTime> MirroredDate::load(platform::Defaults& defaults, platform::Keychain& keychain) const
+{
+    const std::optional<QDateTime> mirrored = keychainDate(keychain, m_service, m_account);
+    const std::optional<QDateTime> stored = defaults.date(m_account);
+    if (!mirrored || !stored)
+        return mirrored ? mirrored : stored;
+    return m_keep == Keep::earlier ? std::min(*mirrored, *stored) : std::max(*mirrored, *stored);
+}
+
+void MirroredDate::save(const std::optional<QDateTime>& date, platform::Defaults& defaults,
+                        platform::Keychain& keychain) const
+{
+    const platform::KeychainQuery query = keychainBaseQuery(m_service, m_account);
+    if (!date) {
+        keychainDelete(keychain, query);
+        defaults.remove(m_account);
+        return;
+    }
+    const QByteArray text = secondsText(*date);
+    platform::KeychainQuery changes;
+    changes.data = text;
+    if (keychainUpdate(keychain, query, changes) == platform::keychain::itemNotFound) {
+        platform::KeychainQuery item = query;
+        item.data = text;
+        item.accessible = QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock);
+        keychainAdd(keychain, item);
+    }
+    defaults.set(m_account, *date);
+}
+
+QByteArray MirroredDate::secondsText(const QDateTime& date)
+{
+    return QByteArray::number(double(date.toMSecsSinceEpoch()) / 1000.0, 'f', QLocale::FloatingPointShortest);
+}
 
 QString EmergencyPass::storageKey(Key key)
 {
@@ -49,16 +94,45 @@ QString EmergencyPass::storageKey(Key key)
     Q_UNREACHABLE();
 }
 
+MirroredDate EmergencyPass::mirror(Key key)
+{
+    return MirroredDate(QLatin1String(keychainService), storageKey(key),
+                        key == Key::expiryAt ? MirroredDate::Keep::earlier : MirroredDate::Keep::later);
+}
+
 std::optional<QDateTime> EmergencyPass::load(Key key, platform::Defaults& defaults, platform::Keychain& keychain)
 {
-    const QString account = storageKey(key);
-    const std::optional<QDateTime> mirrored = keychainDate(keychain, account);
-    const std::optional<QDateTime> stored = defaults.date(account);
-    if (!mirrored || !stored)
-        return mirrored ? mirrored : stored;
-    if (key == Key::expiryAt)
-        return std::min(*mirrored, *stored);
-    return std::max(*mirrored, *stored);
+    return mirror(key).load(defaults, keychain);
+}
+
+void EmergencyPass::save(const std::optional<QDateTime>& date, Key key, platform::Defaults& defaults,
+                         platform::Keychain& keychain)
+{
+    mirror(key).save(date, defaults, keychain);
+}
+
+EmergencyPass::Dates EmergencyPass::loadDates(platform::Defaults& defaults, platform::Keychain& keychain)
+{
+    return {load(Key::lastClaimAt, defaults, keychain), load(Key::expiryAt, defaults, keychain),
+            load(Key::lastRedemptionDate, defaults, keychain)};
+}
+
+EmergencyPass::Decision EmergencyPass::decide(const QDateTime& now, const QDateTime& trusted, bool personal,
+                                              const Dates& dates, const QTimeZone& zone)
+{
+    if (!personal || now < trusted)
+        return Decision::makeUnavailable();
+    if (dates.expiryAt && now < *dates.expiryAt) {
+        const double remaining = double(now.msecsTo(*dates.expiryAt)) / 1000.0;
+        return Decision::makeActive(std::min(remaining, double(passLength.count())));
+    }
+    const bool canClaim = !dates.lastClaimAt || dates.lastClaimAt->secsTo(trusted) >= claimPeriod.count();
+    // Day keys sort like the days: a redemption stamped on a later day than the trusted one (the clock
+    // was ahead then) does not free today's code.
+    const bool canRedeem = !dates.lastRedemptionDate
+        || UsageTracker::dayKey(trusted, zone) > UsageTracker::dayKey(*dates.lastRedemptionDate, zone);
+    return Decision::makeIdle(canClaim, canRedeem,
+                              canClaim ? std::nullopt : std::optional(dates.lastClaimAt->addSecs(claimPeriod.count())));
 }
 
 EmergencyPass::EmergencyPass(platform::Defaults& defaults, platform::Keychain& keychain, const platform::Clock& clock)

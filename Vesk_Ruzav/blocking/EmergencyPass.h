@@ -5,7 +5,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -13,6 +15,34 @@ class Clock;
 class Defaults;
 class Keychain;
 } // namespace platform
+
+// One date kept twice: in the standard defaults (a date under `account`) and in a keychain mirror (a
+// generic password of `service` and `account` holding the UTF-8 text of the seconds since 1970, the
+// shortest decimal that reads back to the same number). Removing one copy leaves the other in force;
+// which copy wins when both are present is the date's own rule: the earlier one for an end (so that a
+// copy can never lengthen what it ends), the later one for a last use or a floor (so that a copy can
+// never bring it back in time).
+class MirroredDate {
+public:
+    enum class Keep { earlier, later };
+
+    MirroredDate(QString service, QString account, Keep keep);
+
+    // The effective date; a copy that cannot be read counts as absent.
+    std::optional<QDateTime> load(platform::Defaults& defaults, platform::Keychain& keychain) const;
+    // Writes the date to both copies (keychain first: an update, an add with the after-first-unlock
+    // accessibility when there is no item), or removes both for no date. Keychain failures are ignored:
+    // the defaults copy still carries the date.
+    void save(const std::optional<QDateTime>& date, platform::Defaults& defaults, platform::Keychain& keychain) const;
+
+    // The mirror's text of a date.
+    static QByteArray secondsText(const QDateTime& date);
+
+private:
+    QString m_service;
+    QString m_account;
+    Keep m_keep;
+};
 
 // The emergency pass switches the user's own blocking off for one hour. This is what enforcement
 // needs of it: the stored dates as the pass keeps them, and the flag that says a pass is running.
@@ -30,6 +60,46 @@ public:
     // copy can never lengthen a pass), the later for the others. A copy that cannot be read counts as
     // absent.
     static std::optional<QDateTime> load(Key key, platform::Defaults& defaults, platform::Keychain& keychain);
+    // Writes the date to both copies, or clears both for no date.
+    static void save(const std::optional<QDateTime>& date, Key key, platform::Defaults& defaults,
+                     platform::Keychain& keychain);
+    static MirroredDate mirror(Key key);
+
+    // How long one pass runs, and how often the weekly pass may be claimed.
+    static constexpr std::chrono::seconds passLength{3600};
+    static constexpr std::chrono::seconds claimPeriod{604800};
+
+    // What the pass can do now.
+    struct Decision {
+        enum class Kind { active, idle, unavailable };
+        Kind kind = Kind::unavailable;
+        double remaining = 0; // active: seconds until the pass ends
+        bool canClaim = false; // idle: the weekly pass may be claimed now
+        bool canRedeem = false; // idle: a support code may still be redeemed today
+        std::optional<QDateTime> claimAvailableAt; // idle: when the weekly pass comes back (only while !canClaim)
+
+        static Decision makeActive(double remaining) { return {Kind::active, remaining, false, false, std::nullopt}; }
+        static Decision makeIdle(bool canClaim, bool canRedeem, std::optional<QDateTime> claimAvailableAt)
+        {
+            return {Kind::idle, 0, canClaim, canRedeem, std::move(claimAvailableAt)};
+        }
+        static Decision makeUnavailable() { return {}; }
+        bool operator==(const Decision&) const = default;
+    };
+
+    struct Dates {
+        std::optional<QDateTime> lastClaimAt, expiryAt, lastRedemptionDate;
+    };
+    static Dates loadDates(platform::Defaults& defaults, platform::Keychain& keychain);
+
+    // The rules, first match wins: a managed Mac, or a clock that reads earlier than the trusted time
+    // (the clock went back), cannot use the pass; a stored expiry after `now` means a pass runs, with
+    // at most one pass length left whatever the expiry says; otherwise the weekly pass may be claimed
+    // once a claim period of trusted time has gone by since the last claim, and a support code once per
+    // day (of the trusted time, in `zone`) after the day of the last redemption. The trusted time keeps
+    // a clock moved forward from making the weekly pass or the day's code available early.
+    static Decision decide(const QDateTime& now, const QDateTime& trusted, bool personal, const Dates& dates,
+                           const QTimeZone& zone);
 
     EmergencyPass(platform::Defaults& defaults, platform::Keychain& keychain, const platform::Clock& clock);
 

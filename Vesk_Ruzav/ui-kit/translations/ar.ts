@@ -307,5 +307,217 @@
         <source>Require a PIN to access VeskRuzav and change settings</source>
         <translation>اطلب رمز PIN للوصول إلى VeskRuzav وتغيير الإعدادات</translation>
     </message>
+    <message id="Emergency Pass">
+        <source>Emergency Pass</source>
+        <translation>تصريح الطوارئ</translation>
+    </message>
+    <message id="Pause blocking for one hour in a real emergency">
+        <source>Pause blocking for one hour in a real emergency</source>
+        <translation>أوقف الحظر لمدة ساعة واحدة في حالة طوارئ حقيقية</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>متاح</translation>
+    </message>
+    <message id="Used">
+        <source>Used</source>
+        <translation>مُستخدَم</translation>
+    </message>
+    <message id="Blocking stops for one hour — apps, websites, limits and Strict Mode.">
+        <source>Blocking stops for one hour — apps, websites, limits and Strict Mode.</source>
+        <translation>يتوقف الحظر لمدة ساعة — التطبيقات والمواقع والحدود والوضع الصارم.</translation>
+    </message>
+    <message id="Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.">
+        <source>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</source>
+        <translation>يبقى الإنترنت الآمن مفعّلاً. لا يمكن تعديل أو حذف أي شيء، ويعود الحظر من تلقاء نفسه.</translation>
+    </message>
+    <message id="Any instant block ends for good, and today&#x27;s scheduled blocks stop until tomorrow.">
+        <source>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</source>
+        <translation>ينتهي أي حظر فوري نهائياً، وتتوقف عمليات الحظر المجدولة اليوم حتى الغد.</translation>
+    </message>
+    <message id="Blocking is paused. It comes back automatically.">
+        <source>Blocking is paused. It comes back automatically.</source>
+        <translation>الحظر متوقف مؤقتاً. سيعود تلقائياً.</translation>
+    </message>
+    <message id="Blocking comes back in under a minute.">
+        <source>Blocking comes back in under a minute.</source>
+        <translation>يعود الحظر خلال أقل من دقيقة.</translation>
+    </message>
+    <message id="Hold to pause blocking for 1 hour">
+        <source>Hold to pause blocking for 1 hour</source>
+        <translation>اضغط مطولاً لإيقاف الحظر لمدة ساعة</translation>
+    </message>
+    <message id="Keep holding…">
+        <source>Keep holding…</source>
+        <translation>واصل الضغط…</translation>
+    </message>
+    <message id="This is your one pass this week.">
+        <source>This is your one pass this week.</source>
+        <translation>هذا هو تصريحك الوحيد هذا الأسبوع.</translation>
+    </message>
+    <message id="Nothing is being blocked right now, so there is nothing to pause.">
+        <source>Nothing is being blocked right now, so there is nothing to pause.</source>
+        <translation>لا شيء محظور الآن، لذا لا يوجد ما يمكن إيقافه.</translation>
+    </message>
+    <message id="Your weekly pass is used. The next one is available %1.">
+        <source>Your weekly pass is used. The next one is available %1.</source>
+        <translation>تم استخدام تصريحك الأسبوعي. التصريح التالي متاح %1.</translation>
+    </message>
+    <message id="Have a code from support?">
+        <source>Have a code from support?</source>
+        <translation>هل لديك رمز من الدعم؟</translation>
+    </message>
+    <message id="Enter code">
+        <source>Enter code</source>
+        <translation>أدخل الرمز</translation>
+    </message>
+    <message id="Contact the support team to get your emergency code">
+        <source>Contact the support team to get your emergency code</source>
+        <translation>تواصل مع فريق الدعم للحصول على رمز الطوارئ</translation>
+    </message>
+    <message id="Use code">
+        <source>Use code</source>
+        <translation>استخدم الرمز</translation>
+    </message>
+    <message id="This code was already used today">
+        <source>This code was already used today</source>
+        <translation>تم استخدام هذا الرمز اليوم بالفعل</translation>
+    </message>
+    <message id="A pass is already running">
+        <source>A pass is already running</source>
+        <translation>هناك تصريح قيد التشغيل بالفعل</translation>
+    </message>
+    <message id="This code has expired">
+        <source>This code has expired</source>
+        <translation>انتهت صلاحية هذا الرمز</translation>
+    </message>
+    <message id="Invalid code">
+        <source>Invalid code</source>
+        <translation>رمز غير صالح</translation>
+    </message>
+    <message id="Unlock">
+        <source>Unlock</source>
+        <translation>فتح القفل</translation>
+    </message>
+    <message id="This code has already been used">
+        <source>This code has already been used</source>
+        <translation>تم استخدام هذا الرمز من قبل</translation>
+    </message>
+    <message id="Share this code with your child to temporarily bypass protection">
+        <source>Share this code with your child to temporarily bypass protection</source>
+        <translation>شارك هذا الرمز مع طفلك لتجاوز الحماية مؤقتًا</translation>
+    </message>
+    <message id="Copied!">
+        <source>Copied!</source>
+        <translation>تم النسخ!</translation>
+    </message>
+    <message id="Copy Code">
+        <source>Copy Code</source>
+        <translation>نسخ الرمز</translation>
+    </message>
+    <message id="Valid for %@">
+        <source>Valid for %@</source>
+        <translation>صالح لمدة %@</translation>
+    </message>
+    <message id="Expires: %@">
+        <source>Expires: %@</source>
+        <translation>ينتهي: %@</translation>
+    </message>
+    <message id="This code will allow your child to bypass protection for the specified duration. Only share it when necessary.">
+        <source>This code will allow your child to bypass protection for the specified duration. Only share it when necessary.</source>
+        <translation>سيسمح هذا الرمز لطفلك بتجاوز الحماية للمدة المحددة. لا تشاركه إلا عند الضرورة.</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>تم</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message id="%lld.">
+        <source>%lld.</source>
+        <translation>%lld.</translation>
+    </message>
+    <message id="Emergency Access System">
+        <source>Emergency Access System</source>
+        <translation>نظام الوصول في حالات الطوارئ</translation>
+    </message>
+    <message id="Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.">
+        <source>Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.</source>
+        <translation>أنشئ رموزًا مؤقتة تسمح لطفلك بتعطيل الحماية في حالات الطوارئ الحقيقية. تعمل الرموز دون اتصال بالإنترنت وتنتهي صلاحيتها تلقائيًا.</translation>
+    </message>
+    <message id="Select Duration">
+        <source>Select Duration</source>
+        <translation>اختر المدة</translation>
+    </message>
+    <message id="Code will be valid for this duration">
+        <source>Code will be valid for this duration</source>
+        <translation>سيكون الرمز صالحًا لهذه المدة</translation>
+    </message>
+    <message id="%lld min">
+        <source>%lld min</source>
+        <translation>%lld دقيقة</translation>
+    </message>
+    <message id="6 hours">
+        <source>6 hours</source>
+        <translation>6 ساعات</translation>
+    </message>
+    <message id="Generate Emergency Code">
+        <source>Generate Emergency Code</source>
+        <translation>إنشاء رمز طوارئ</translation>
+    </message>
+    <message id="Active Codes">
+        <source>Active Codes</source>
+        <translation>الرموز النشطة</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="How It Works">
+        <source>How It Works</source>
+        <translation>كيف يعمل</translation>
+    </message>
+    <message id="Code Generated!">
+        <source>Code Generated!</source>
+        <translation>تم إنشاء الرمز!</translation>
+    </message>
+    <message id="Share this code with your child">
+        <source>Share this code with your child</source>
+        <translation>شارك هذا الرمز مع طفلك</translation>
+    </message>
+    <message id="Vesk Redav quits in">
+        <source>Vesk Redav quits in</source>
+        <translation>سيُغلق Vesk Redav خلال</translation>
+    </message>
+    <message id="Keep protection on">
+        <source>Keep protection on</source>
+        <translation>أبقِ الحماية مفعّلة</translation>
+    </message>
+    <message id="Quit Vesk Redav in 5 minutes?">
+        <source>Quit Vesk Redav in 5 minutes?</source>
+        <translation>هل تريد إنهاء Vesk Redav خلال 5 دقائق؟</translation>
+    </message>
+    <message id="Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.">
+        <source>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</source>
+        <translation>يبقى الحظر مفعّلاً خلال الدقائق الخمس التالية، ثم يُغلق التطبيق نفسه. تبقى الحماية متوقفة حتى تفتح Vesk Redav مجدداً. يمكنك فعل ذلك مرة واحدة في اليوم.</translation>
+    </message>
+    <message id="Start 5-minute timer">
+        <source>Start 5-minute timer</source>
+        <translation>ابدأ مؤقت الدقائق الخمس</translation>
+    </message>
+    <message id="You've already used emergency quit today">
+        <source>You've already used emergency quit today</source>
+        <translation>لقد استخدمت الإنهاء الطارئ اليوم بالفعل</translation>
+    </message>
+    <message id="You can quit again after ">
+        <source>You can quit again after </source>
+        <translation>يمكنك الإنهاء مجدداً بعد </translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>حسناً</translation>
+    </message>
 </context>
 </TS>
