@@ -275,5 +275,117 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ جاهز للتثبيت.</translation>
     </message>
+    <message id="Enter code">
+        <source>Enter code</source>
+        <translation>أدخل الرمز</translation>
+    </message>
+    <message id="Contact the support team to get your emergency code">
+        <source>Contact the support team to get your emergency code</source>
+        <translation>تواصل مع فريق الدعم للحصول على رمز الطوارئ</translation>
+    </message>
+    <message id="Unlock">
+        <source>Unlock</source>
+        <translation>فتح القفل</translation>
+    </message>
+    <message id="Too many attempts. Try again later.">
+        <source>Too many attempts. Try again later.</source>
+        <translation>محاولات كثيرة جدًا. حاول مرة أخرى لاحقًا.</translation>
+    </message>
+    <message id="This code has expired">
+        <source>This code has expired</source>
+        <translation>انتهت صلاحية هذا الرمز</translation>
+    </message>
+    <message id="Invalid code">
+        <source>Invalid code</source>
+        <translation>رمز غير صالح</translation>
+    </message>
+    <message id="This code has already been used">
+        <source>This code has already been used</source>
+        <translation>تم استخدام هذا الرمز من قبل</translation>
+    </message>
+    <message id="Share this code with your child to temporarily bypass protection">
+        <source>Share this code with your child to temporarily bypass protection</source>
+        <translation>شارك هذا الرمز مع طفلك لتجاوز الحماية مؤقتًا</translation>
+    </message>
+    <message id="Copied!">
+        <source>Copied!</source>
+        <translation>تم النسخ!</translation>
+    </message>
+    <message id="Copy Code">
+        <source>Copy Code</source>
+        <translation>نسخ الرمز</translation>
+    </message>
+    <message id="Valid for %@">
+        <source>Valid for %@</source>
+        <translation>صالح لمدة %@</translation>
+    </message>
+    <message id="Expires: %@">
+        <source>Expires: %@</source>
+        <translation>ينتهي: %@</translation>
+    </message>
+    <message id="This code will allow your child to bypass protection for the specified duration. Only share it when necessary.">
+        <source>This code will allow your child to bypass protection for the specified duration. Only share it when necessary.</source>
+        <translation>سيسمح هذا الرمز لطفلك بتجاوز الحماية للمدة المحددة. لا تشاركه إلا عند الضرورة.</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>تم</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message id="%lld.">
+        <source>%lld.</source>
+        <translation>%lld.</translation>
+    </message>
+    <message id="Emergency Access System">
+        <source>Emergency Access System</source>
+        <translation>نظام الوصول في حالات الطوارئ</translation>
+    </message>
+    <message id="Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.">
+        <source>Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.</source>
+        <translation>أنشئ رموزًا مؤقتة تسمح لطفلك بتعطيل الحماية في حالات الطوارئ الحقيقية. تعمل الرموز دون اتصال بالإنترنت وتنتهي صلاحيتها تلقائيًا.</translation>
+    </message>
+    <message id="Select Duration">
+        <source>Select Duration</source>
+        <translation>اختر المدة</translation>
+    </message>
+    <message id="Code will be valid for this duration">
+        <source>Code will be valid for this duration</source>
+        <translation>سيكون الرمز صالحًا لهذه المدة</translation>
+    </message>
+    <message id="%lld min">
+        <source>%lld min</source>
+        <translation>%lld دقيقة</translation>
+    </message>
+    <message id="6 hours">
+        <source>6 hours</source>
+        <translation>6 ساعات</translation>
+    </message>
+    <message id="Generate Emergency Code">
+        <source>Generate Emergency Code</source>
+        <translation>إنشاء رمز طوارئ</translation>
+    </message>
+    <message id="Active Codes">
+        <source>Active Codes</source>
+        <translation>الرموز النشطة</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="How It Works">
+        <source>How It Works</source>
+        <translation>كيف يعمل</translation>
+    </message>
+    <message id="Code Generated!">
+        <source>Code Generated!</source>
+        <translation>تم إنشاء الرمز!</translation>
+    </message>
+    <message id="Share this code with your child">
+        <source>Share this code with your child</source>
+        <translation>شارك هذا الرمز مع طفلك</translation>
+    </message>
 </context>
 </TS>
