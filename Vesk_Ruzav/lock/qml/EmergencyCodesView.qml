@@ -59,6 +59,9 @@ Item {
         property color tint
         implicitWidth: 36
         implicitHeight: 36
+        Layout.preferredWidth: 36
+        Layout.preferredHeight: 36
+        Layout.fillWidth: false
         focusPolicy: Qt.NoFocus
         containmentMask: QtObject {
             function contains(point: point): bool {
@@ -85,8 +88,10 @@ Item {
             id: rowLayout
             anchors.fill: parent
             anchors.margins: 16
+            spacing: 8
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1000
                 spacing: 4
                 Text {
                     objectName: "activeCodeText"
@@ -123,7 +128,6 @@ Item {
             }
             RoundButton {
                 objectName: "activeCodeRemove"
-                Layout.leftMargin: 2
                 symbol: "xmark"
                 tint: "red"
                 Accessible.name: qsTrId("Remove")
@@ -393,9 +397,11 @@ Item {
         onDismiss: root.viewModel.clearGeneratedCode()
         card: Component {
             AppLanguageModifier {
+                id: displayCard
+                required property var item
                 EmergencyCodeDisplaySheet {
-                    required property var item
-                    codeData: item
+                    anchors.fill: parent
+                    codeData: displayCard.item
                 }
             }
         }

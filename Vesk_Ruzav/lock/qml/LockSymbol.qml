@@ -43,7 +43,6 @@ Item {
         width: 24
         height: 24
         scale: Math.min(root.width, root.height) / 24
-        preferredRendererType: Shape.CurveRenderer
 
         ShapePath {
             strokeColor: root.color
