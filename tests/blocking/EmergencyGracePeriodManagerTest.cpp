@@ -78,3 +78,94 @@ TEST(EmergencyGracePeriodManager, TheSignOutClearsRemoveTheirKeysResetTheStateAn
 }
 
 } // namespace
+
+namespace {
+
+EmergencyCodeData codeData(const QString& code, const QDateTime& expiresAt)
+{
+    return {QUuid::createUuid(), code, 5, expiresAt.addSecs(-300), expiresAt, expiresAt.addSecs(-300).toMSecsSinceEpoch()};
+}
+
+} // namespace
+
+TEST(EmergencyCodeRegister, KeepsFiveUnexpiredCodesWithoutRepeatsAndDropsExpiredOnes)
+{
+    TestPlatform t;
+    EmergencyGracePeriodManager manager(t->standardDefaults(), t.clock());
+    const QDateTime now = t.clock().now();
+    StdoutCapture out;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(manager.addActiveCode(codeData(QString::number(100000 + i), now.addSecs(60 + i))));
+    EXPECT_FALSE(manager.addActiveCode(codeData("200000", now.addSecs(600)))) << "a sixth";
+    t.clock().advance(std::chrono::seconds(61)); // the first has expired, but is still stored
+    EXPECT_EQ(manager.activeCodes().size(), 4);
+    EXPECT_FALSE(manager.addActiveCode(codeData("100001", now.addSecs(900)))) << "same digits, other id";
+    EXPECT_TRUE(manager.addActiveCode(codeData("200000", now.addSecs(600))));
+    const QList<EmergencyCodeData> stored =
+        *EmergencyCodeData::decodeList(*t->standardDefaults().data(EmergencyGracePeriodManager::activeCodesKey));
+    EXPECT_EQ(stored.size(), 5);
+    EXPECT_EQ(stored.first().code, "100001");
+    EXPECT_EQ(stored, manager.activeCodes()) << "the round trip keeps every field";
+    manager.removeActiveCode("100003");
+    manager.removeActiveCode("999999");
+    EXPECT_EQ(manager.activeCodes().size(), 4);
+    const QString lines = out.finish();
+    EXPECT_TRUE(lines.contains("[GracePeriod] Cannot add code - max active codes (5) reached"));
+    EXPECT_TRUE(lines.contains("[GracePeriod] Code already exists in active codes"));
+    EXPECT_TRUE(lines.endsWith("[GracePeriod] Removed active code. Total active: 4\n"
+                               "[GracePeriod] Removed active code. Total active: 4\n"));
+}
+
+TEST(EmergencyCodeRegister, TheCleanUpWritesOnlyWhenACodeExpired)
+{
+    TestPlatform t;
+    platform::Defaults& defaults = t->standardDefaults();
+    EmergencyGracePeriodManager manager(defaults, t.clock());
+    StdoutCapture quiet;
+    manager.addActiveCode(codeData("111111", t.clock().now().addSecs(30)));
+    manager.addActiveCode(codeData("222222", t.clock().now().addSecs(600)));
+    const QByteArray bytes = *defaults.data(EmergencyGracePeriodManager::activeCodesKey);
+    EXPECT_FALSE(manager.dropExpiredCodes());
+    EXPECT_EQ(*defaults.data(EmergencyGracePeriodManager::activeCodesKey), bytes);
+    t.clock().advance(std::chrono::seconds(31));
+    EXPECT_TRUE(manager.dropExpiredCodes());
+    EXPECT_EQ(EmergencyCodeData::decodeList(*defaults.data(EmergencyGracePeriodManager::activeCodesKey))->size(), 1);
+}
+
+TEST(EmergencyCodeRegister, UndecodableBytesAreSetAsideNotWiped)
+{
+    const char* damaged[] = {"not json", "{}", R"([{"id":"x"}])"};
+    for (const char* bytes : damaged) {
+        SCOPED_TRACE(bytes);
+        TestPlatform t;
+        platform::Defaults& defaults = t->standardDefaults();
+        defaults.set(EmergencyGracePeriodManager::activeCodesKey, QByteArray(bytes));
+        EmergencyGracePeriodManager manager(defaults, t.clock());
+        StdoutCapture out;
+        EXPECT_TRUE(manager.activeCodes().isEmpty());
+        EXPECT_FALSE(out.finish().isEmpty());
+        QString aside;
+        for (const QString& key : defaults.keys()) {
+            if (key.startsWith("emergency_active_codes.corrupt."))
+                aside = key;
+        }
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(defaults.data(aside), QByteArray(bytes));
+        EXPECT_FALSE(defaults.contains(EmergencyGracePeriodManager::activeCodesKey));
+    }
+}
+
+TEST(EmergencyGracePeriodManager, TheTenSecondCheckEndsARunningGracePeriod)
+{
+    TestPlatform t;
+    platform::Defaults& defaults = t->standardDefaults();
+    defaults.set(EmergencyGracePeriodManager::gracePeriodEndKey, double(t.clock().now().toSecsSinceEpoch() + 30));
+    EmergencyGracePeriodManager manager(defaults, t.clock());
+    ASSERT_TRUE(manager.isInGracePeriod());
+    StdoutCapture quiet;
+    t.clock().advance(std::chrono::seconds(29));
+    EXPECT_TRUE(manager.isInGracePeriod());
+    t.clock().advance(std::chrono::seconds(1)); // the third tick falls on the end
+    EXPECT_FALSE(manager.isInGracePeriod());
+    EXPECT_FALSE(defaults.contains(EmergencyGracePeriodManager::gracePeriodEndKey));
+}

@@ -387,6 +387,10 @@
         <source>A pass is already running</source>
         <translation>هناك تصريح قيد التشغيل بالفعل</translation>
     </message>
+    <message id="Unlock">
+        <source>Unlock</source>
+        <translation>فتح القفل</translation>
+    </message>
     <message id="This code has expired">
         <source>This code has expired</source>
         <translation>انتهت صلاحية هذا الرمز</translation>
@@ -394,10 +398,6 @@
     <message id="Invalid code">
         <source>Invalid code</source>
         <translation>رمز غير صالح</translation>
-    </message>
-    <message id="Unlock">
-        <source>Unlock</source>
-        <translation>فتح القفل</translation>
     </message>
     <message id="This code has already been used">
         <source>This code has already been used</source>

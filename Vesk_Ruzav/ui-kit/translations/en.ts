@@ -379,6 +379,18 @@
         <source>PINs don't match</source>
         <translation>PINs don't match</translation>
     </message>
+    <message id="Enter code">
+        <source>Enter code</source>
+        <translation>Enter code</translation>
+    </message>
+    <message id="Contact the support team to get your emergency code">
+        <source>Contact the support team to get your emergency code</source>
+        <translation>Contact the support team to get your emergency code</translation>
+    </message>
+    <message id="Unlock">
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
     <message id="Too many attempts. Try again later.">
         <source>Too many attempts. Try again later.</source>
         <translation>Too many attempts. Try again later.</translation>
@@ -390,6 +402,134 @@
     <message id="Require a PIN to access VeskRuzav and change settings">
         <source>Require a PIN to access VeskRuzav and change settings</source>
         <translation>Require a PIN to access VeskRuzav and change settings</translation>
+    </message>
+    <message id="This code has expired">
+        <source>This code has expired</source>
+        <translation>This code has expired</translation>
+    </message>
+    <message id="Invalid code">
+        <source>Invalid code</source>
+        <translation>Invalid code</translation>
+    </message>
+    <message id="This code has already been used">
+        <source>This code has already been used</source>
+        <translation>This code has already been used</translation>
+    </message>
+    <message id="Share this code with your child to temporarily bypass protection">
+        <source>Share this code with your child to temporarily bypass protection</source>
+        <translation>Share this code with your child to temporarily bypass protection</translation>
+    </message>
+    <message id="Copied!">
+        <source>Copied!</source>
+        <translation>Copied!</translation>
+    </message>
+    <message id="Copy Code">
+        <source>Copy Code</source>
+        <translation>Copy Code</translation>
+    </message>
+    <message id="Valid for %@">
+        <source>Valid for %@</source>
+        <translation>Valid for %@</translation>
+    </message>
+    <message id="Expires: %@">
+        <source>Expires: %@</source>
+        <translation>Expires: %@</translation>
+    </message>
+    <message id="This code will allow your child to bypass protection for the specified duration. Only share it when necessary.">
+        <source>This code will allow your child to bypass protection for the specified duration. Only share it when necessary.</source>
+        <translation>This code will allow your child to bypass protection for the specified duration. Only share it when necessary.</translation>
+    </message>
+    <message id="Done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="%lld.">
+        <source>%lld.</source>
+        <translation>%lld.</translation>
+    </message>
+    <message id="Emergency Access System">
+        <source>Emergency Access System</source>
+        <translation>Emergency Access System</translation>
+    </message>
+    <message id="Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.">
+        <source>Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.</source>
+        <translation>Generate temporary codes that allow your child to disable protections during genuine emergencies. Codes work completely offline and expire automatically.</translation>
+    </message>
+    <message id="Select Duration">
+        <source>Select Duration</source>
+        <translation>Select Duration</translation>
+    </message>
+    <message id="Code will be valid for this duration">
+        <source>Code will be valid for this duration</source>
+        <translation>Code will be valid for this duration</translation>
+    </message>
+    <message id="%lld min">
+        <source>%lld min</source>
+        <translation>%lld min</translation>
+    </message>
+    <message id="6 hours">
+        <source>6 hours</source>
+        <translation>6 hours</translation>
+    </message>
+    <message id="Generate Emergency Code">
+        <source>Generate Emergency Code</source>
+        <translation>Generate Emergency Code</translation>
+    </message>
+    <message id="Active Codes">
+        <source>Active Codes</source>
+        <translation>Active Codes</translation>
+    </message>
+    <message id="%lld/%lld">
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message id="How It Works">
+        <source>How It Works</source>
+        <translation>How It Works</translation>
+    </message>
+    <message id="Code Generated!">
+        <source>Code Generated!</source>
+        <translation>Code Generated!</translation>
+    </message>
+    <message id="Share this code with your child">
+        <source>Share this code with your child</source>
+        <translation>Share this code with your child</translation>
+    </message>
+    <message id="Vesk Redav quits in">
+        <source>Vesk Redav quits in</source>
+        <translation>Vesk Redav quits in</translation>
+    </message>
+    <message id="Keep protection on">
+        <source>Keep protection on</source>
+        <translation>Keep protection on</translation>
+    </message>
+    <message id="Quit Vesk Redav in 5 minutes?">
+        <source>Quit Vesk Redav in 5 minutes?</source>
+        <translation>Quit Vesk Redav in 5 minutes?</translation>
+    </message>
+    <message id="Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.">
+        <source>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</source>
+        <translation>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</translation>
+    </message>
+    <message id="Start 5-minute timer">
+        <source>Start 5-minute timer</source>
+        <translation>Start 5-minute timer</translation>
+    </message>
+    <message id="You've already used emergency quit today">
+        <source>You've already used emergency quit today</source>
+        <translation>You've already used emergency quit today</translation>
+    </message>
+    <message id="You can quit again after ">
+        <source>You can quit again after </source>
+        <translation>You can quit again after </translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

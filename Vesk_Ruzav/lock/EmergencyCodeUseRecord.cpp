@@ -1,0 +1,91 @@
+#include "lock/EmergencyCodeUseRecord.h"
+
+#include "account/KeychainAccess.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/JsonCoding.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+EmergencyCodeUseRecord::EmergencyCodeUseRecord(platform::Keychain& keychain, const platform::Clock& clock)
+    : m_keychain(keychain)
+    , m_clock(clock)
+{
+}
+
+QString EmergencyCodeUseRecord::parentCodeToken(qint64 generationMs, int durationMinutes)
+{
+    return QStringLiteral("parent|%1|%2").arg(generationMs).arg(durationMinutes);
+}
+
+QString EmergencyCodeUseRecord::supportCodeToken(int year, int month, int day)
+{
+    return QStringLiteral("support|%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray EmergencyCodeUseRecord::hashOf(const QString& token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+void EmergencyCodeUseRecord::load()
+{
+    const QString service = QLatin1String(keychainService);
+    const QString account = QLatin1String(keychainAccount);
+    const KeychainReadResult read = keychainReadData(m_keychain, service, account);
+    if (read.data) {
+        const QJsonDocument document = QJsonDocument::fromJson(*read.data);
+        bool decoded = document.isArray();
+        QHash<QByteArray, QDateTime> stored;
+        for (const QJsonValue& value : document.array()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue hash = entry.value(QStringLiteral("hash"));
+            const std::optional<QDateTime> until = platform::json::toDate(entry.value(QStringLiteral("until")));
+            if (!value.isObject() || !hash.isString() || !until) {
+                decoded = false;
+                break;
+            }
+            stored.insert(hash.toString().toLatin1(), *until);
+        }
+        if (decoded) {
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                if (!m_marks.contains(it.key()) || m_marks.value(it.key()) < it.value())
+                    m_marks.insert(it.key(), it.value());
+            }
+        } else {
+            // Never written over: the bytes are kept aside and the record starts again.
+            const QString aside = account + QStringLiteral(".corrupt.")
+                + m_clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+            keychainWriteData(m_keychain, *read.data, service, aside,
+                              QLatin1String(platform::keychain::accessibleAfterFirstUnlockThisDeviceOnly));
+            keychainDelete(m_keychain, keychainBaseQuery(service, account));
+            platform::consoleLine(QStringLiteral("[EmergencyCode] The record of used codes could not be read; kept as %1")
+                                      .arg(aside));
+        }
+    }
+    const QDateTime now = m_clock.now();
+    m_marks.removeIf([&](const auto& mark) { return mark.value() < now; });
+}
+
+bool EmergencyCodeUseRecord::wasUsed(const QString& token)
+{
+    load();
+    return m_marks.contains(hashOf(token));
+}
+
+bool EmergencyCodeUseRecord::markUsed(const QString& token, const QDateTime& forgetAfter)
+{
+    load();
+    m_marks.insert(hashOf(token), forgetAfter);
+    QJsonArray array;
+    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
+        array.append(QJsonObject{{QStringLiteral("hash"), QString::fromLatin1(it.key())},
+                                 {QStringLiteral("until"), platform::json::fromDate(it.value())}});
+    const platform::OSStatus status = keychainWriteData(
+        m_keychain, QJsonDocument(array).toJson(QJsonDocument::Compact), QLatin1String(keychainService),
+        QLatin1String(keychainAccount), QLatin1String(platform::keychain::accessibleAfterFirstUnlockThisDeviceOnly));
+    return status == platform::keychain::success;
+}
