@@ -275,5 +275,37 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ جاهز للتثبيت.</translation>
     </message>
+    <message id="Vesk Redav quits in">
+        <source>Vesk Redav quits in</source>
+        <translation>سيُغلق Vesk Redav خلال</translation>
+    </message>
+    <message id="Keep protection on">
+        <source>Keep protection on</source>
+        <translation>أبقِ الحماية مفعّلة</translation>
+    </message>
+    <message id="Quit Vesk Redav in 5 minutes?">
+        <source>Quit Vesk Redav in 5 minutes?</source>
+        <translation>هل تريد إنهاء Vesk Redav خلال 5 دقائق؟</translation>
+    </message>
+    <message id="Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.">
+        <source>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</source>
+        <translation>يبقى الحظر مفعّلاً خلال الدقائق الخمس التالية، ثم يُغلق التطبيق نفسه. تبقى الحماية متوقفة حتى تفتح Vesk Redav مجدداً. يمكنك فعل ذلك مرة واحدة في اليوم.</translation>
+    </message>
+    <message id="Start 5-minute timer">
+        <source>Start 5-minute timer</source>
+        <translation>ابدأ مؤقت الدقائق الخمس</translation>
+    </message>
+    <message id="You've already used emergency quit today">
+        <source>You've already used emergency quit today</source>
+        <translation>لقد استخدمت الإنهاء الطارئ اليوم بالفعل</translation>
+    </message>
+    <message id="You can quit again after ">
+        <source>You can quit again after </source>
+        <translation>يمكنك الإنهاء مجدداً بعد </translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>حسناً</translation>
+    </message>
 </context>
 </TS>

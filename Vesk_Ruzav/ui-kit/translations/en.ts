@@ -359,5 +359,37 @@
         <source>Vesk Redav %@ is ready to install.</source>
         <translation>Vesk Redav %@ is ready to install.</translation>
     </message>
+    <message id="Vesk Redav quits in">
+        <source>Vesk Redav quits in</source>
+        <translation>Vesk Redav quits in</translation>
+    </message>
+    <message id="Keep protection on">
+        <source>Keep protection on</source>
+        <translation>Keep protection on</translation>
+    </message>
+    <message id="Quit Vesk Redav in 5 minutes?">
+        <source>Quit Vesk Redav in 5 minutes?</source>
+        <translation>Quit Vesk Redav in 5 minutes?</translation>
+    </message>
+    <message id="Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.">
+        <source>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</source>
+        <translation>Blocking stays on for the next 5 minutes, then the app quits itself. Protection stays off until you open Vesk Redav again. You can do this once a day.</translation>
+    </message>
+    <message id="Start 5-minute timer">
+        <source>Start 5-minute timer</source>
+        <translation>Start 5-minute timer</translation>
+    </message>
+    <message id="You've already used emergency quit today">
+        <source>You've already used emergency quit today</source>
+        <translation>You've already used emergency quit today</translation>
+    </message>
+    <message id="You can quit again after ">
+        <source>You can quit again after </source>
+        <translation>You can quit again after </translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 </TS>
