@@ -80,7 +80,8 @@ EmergencyQuitController::Decision EmergencyQuitController::decision() const
         if (elapsed >= 0 && elapsed < qint64(honouredUntil.count()) * 1000)
             return Expired{};
     }
-    // A last use in the future refuses too: it can only come from a clock that was set back.
+    // A last use in the future refuses too: the clock was moved, and moving it back must not make the
+    // day pass.
     if (const std::optional<QDateTime> lastUsed = lastUsedAt()) {
         if (lastUsed->msecsTo(now) < qint64(oncePer.count()) * 1000)
             return Refuse{lastUsed->addSecs(oncePer.count())};
