@@ -1,20 +1,47 @@
 #include "lock/EmergencyQuitController.h"
 
+#include "account/KeychainAccess.h"
 #include "protection/MacRelaunchRuzav.h"
 
 #include "platform/Defaults.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
 
 namespace {
 
 EmergencyQuitController* sharedInstance = nullptr;
 
+QString lastUsedAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedAtKey); }
+
+// The keychain copy: UTF-8 text of the seconds since 1970, a plain decimal number with nothing around it.
+std::optional<QDateTime> keychainDate(platform::Keychain& keychain)
+{
+    const KeychainReadResult read =
+        keychainReadData(keychain, QString::fromLatin1(EmergencyQuitController::keychainService), lastUsedAccount());
+    if (read.status != platform::keychain::success || !read.data)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(*read.data);
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || std::abs(seconds) > 1e14)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
+}
+
 } // namespace
 
 EmergencyQuitController::EmergencyQuitController(platform::Clock& clock, platform::Defaults& standardDefaults,
-                                                 MacRelaunchRuzav& relaunchGuard, std::function<bool()> isPersonal,
+                                                 platform::Keychain& keychain, MacRelaunchRuzav& relaunchGuard,
+                                                 std::function<bool()> isPersonal,
                                                  std::function<void()> quitApplication)
     : m_clock(clock)
     , m_defaults(standardDefaults)
+    , m_keychain(keychain)
     , m_relaunchGuard(relaunchGuard)
     , m_isPersonal(std::move(isPersonal))
     , m_quitApplication(std::move(quitApplication))
@@ -26,6 +53,20 @@ EmergencyQuitController::~EmergencyQuitController() = default;
 EmergencyQuitController* EmergencyQuitController::shared() { return sharedInstance; }
 
 void EmergencyQuitController::setShared(EmergencyQuitController* instance) { sharedInstance = instance; }
+
+void EmergencyQuitController::setTrustedNow(std::function<QDateTime()> trustedNow)
+{
+    m_trustedNow = std::move(trustedNow);
+}
+
+std::optional<QDateTime> EmergencyQuitController::lastUsedAt() const
+{
+    const std::optional<QDateTime> mirrored = keychainDate(m_keychain);
+    const std::optional<QDateTime> stored = m_defaults.date(lastUsedAccount());
+    if (!mirrored || !stored)
+        return mirrored ? mirrored : stored;
+    return std::max(*mirrored, *stored);
+}
 
 EmergencyQuitController::Decision EmergencyQuitController::decision() const
 {
@@ -39,9 +80,10 @@ EmergencyQuitController::Decision EmergencyQuitController::decision() const
         if (elapsed >= 0 && elapsed < qint64(honouredUntil.count()) * 1000)
             return Expired{};
     }
-    if (const std::optional<QDateTime> lastUsed = m_defaults.date(QString::fromLatin1(lastUsedAtKey))) {
-        const qint64 since = lastUsed->msecsTo(now);
-        if (since >= 0 && since < qint64(oncePer.count()) * 1000)
+    // A last use in the future refuses too: the clock was moved, and moving it back must not make the
+    // day pass.
+    if (const std::optional<QDateTime> lastUsed = lastUsedAt()) {
+        if (lastUsed->msecsTo(now) < qint64(oncePer.count()) * 1000)
             return Refuse{lastUsed->addSecs(oncePer.count())};
     }
     return Idle{};
@@ -121,8 +163,20 @@ bool EmergencyQuitController::finishQuit()
     m_timer.reset();
     if (m_presenter.hidePanel)
         m_presenter.hidePanel();
-    m_defaults.set(QString::fromLatin1(lastUsedAtKey), m_clock.now());
+    const QDateTime now = m_clock.now();
+    const QDateTime trusted = m_trustedNow ? m_trustedNow() : now;
+    storeLastUse(trusted.isValid() ? std::max(now, trusted) : now);
     m_defaults.remove(QString::fromLatin1(startedAtKey));
     m_relaunchGuard.allowQuit();
     return true;
+}
+
+void EmergencyQuitController::storeLastUse(const QDateTime& at)
+{
+    // The keychain copy first: it is the one a user cannot simply edit.
+    const QByteArray text =
+        QByteArray::number(double(at.toMSecsSinceEpoch()) / 1000.0, 'f', QLocale::FloatingPointShortest);
+    keychainWriteData(m_keychain, text, QString::fromLatin1(keychainService), lastUsedAccount(),
+                      QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock));
+    m_defaults.set(lastUsedAccount(), at);
 }

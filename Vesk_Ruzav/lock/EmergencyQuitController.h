@@ -15,12 +15,19 @@ class MacRelaunchRuzav;
 
 namespace platform {
 class Defaults;
-}
+class Keychain;
+} // namespace platform
 
 // The one way for the user of a personal Mac to quit while protection must persist: after confirming, a
 // five-minute countdown runs with blocking still on; when it ends the relaunch guard is released and the
 // application quits. Once per 86,400 seconds. The confirmation, the already-used message and the
 // countdown panel are the presenter's; without one a quit is simply refused. GUI thread only.
+//
+// The date of the last use is kept twice, in the standard defaults and in a keychain copy (service
+// `keychainService`, the defaults key as account, the seconds since 1970 as decimal text); the later of
+// the two counts, so removing or moving back one copy gives nothing. A last use in the future refuses
+// like a recent one: moving the clock back does not make a day pass. The use is stamped with the
+// trusted time (see setTrustedNow).
 class EmergencyQuitController {
 public:
     static constexpr std::chrono::seconds countdown{300};
@@ -29,6 +36,7 @@ public:
     static constexpr std::chrono::seconds tickInterval{1};
     static constexpr const char* startedAtKey = "emergencyQuit.startedAt";
     static constexpr const char* lastUsedAtKey = "emergencyQuit.lastUsedAt";
+    static constexpr const char* keychainService = "com.quorle.veskruzav.emergencyQuit";
 
     struct Running {
         double remaining = 0; // seconds
@@ -59,14 +67,18 @@ public:
 
     // `isPersonal` reads the Mac's role; `quitApplication` asks the application to quit once the
     // countdown has released the guard.
-    EmergencyQuitController(platform::Clock& clock, platform::Defaults& standardDefaults, MacRelaunchRuzav& relaunchGuard,
-                            std::function<bool()> isPersonal, std::function<void()> quitApplication);
+    EmergencyQuitController(platform::Clock& clock, platform::Defaults& standardDefaults, platform::Keychain& keychain,
+                            MacRelaunchRuzav& relaunchGuard, std::function<bool()> isPersonal,
+                            std::function<void()> quitApplication);
     ~EmergencyQuitController();
 
     static EmergencyQuitController* shared();
     static void setShared(EmergencyQuitController* instance);
 
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
+    // The time a clock set back cannot move back (the emergency pass's clock floor); the clock's own
+    // time until one is given. A use is stamped with the later of it and the clock.
+    void setTrustedNow(std::function<QDateTime()> trustedNow);
 
     Decision decision() const;
     // True when the application may quit now.
@@ -74,17 +86,23 @@ public:
     void restoreAtLaunch();
     void cancelCountdown();
     bool isCountingDown() const { return m_timer != nullptr; }
+    // The last use: the later of the defaults value and the keychain copy; a copy that cannot be read
+    // counts as absent.
+    std::optional<QDateTime> lastUsedAt() const;
 
 private:
     void startCountdown();
     void tick();
     bool finishQuit();
+    void storeLastUse(const QDateTime& at);
 
     platform::Clock& m_clock;
     platform::Defaults& m_defaults;
+    platform::Keychain& m_keychain;
     MacRelaunchRuzav& m_relaunchGuard;
     std::function<bool()> m_isPersonal;
     std::function<void()> m_quitApplication;
+    std::function<QDateTime()> m_trustedNow;
     Presenter m_presenter;
     std::unique_ptr<platform::Timer> m_timer;
 };

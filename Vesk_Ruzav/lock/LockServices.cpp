@@ -12,7 +12,7 @@ LockServices::LockServices(platform::Platform& platform, MacRelaunchRuzav& relau
     : pins(std::make_unique<PinCodeManager>(platform.keychain(), platform.clock()))
     , gate(std::make_unique<PinGate>(pins.get()))
     , emergencyQuit(std::make_unique<EmergencyQuitController>(platform.clock(), platform.standardDefaults(),
-                                                              relaunchGuard, std::move(isPersonal),
+                                                              platform.keychain(), relaunchGuard, std::move(isPersonal),
                                                               std::move(quitApplication)))
 {
 }
