@@ -531,5 +531,77 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message id="Emergency Pass">
+        <source>Emergency Pass</source>
+        <translation>Emergency Pass</translation>
+    </message>
+    <message id="Pause blocking for one hour in a real emergency">
+        <source>Pause blocking for one hour in a real emergency</source>
+        <translation>Pause blocking for one hour in a real emergency</translation>
+    </message>
+    <message id="Available">
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
+    <message id="Used">
+        <source>Used</source>
+        <translation>Used</translation>
+    </message>
+    <message id="Blocking stops for one hour — apps, websites, limits and Strict Mode.">
+        <source>Blocking stops for one hour — apps, websites, limits and Strict Mode.</source>
+        <translation>Blocking stops for one hour — apps, websites, limits and Strict Mode.</translation>
+    </message>
+    <message id="Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.">
+        <source>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</source>
+        <translation>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</translation>
+    </message>
+    <message id="Any instant block ends for good, and today&#x27;s scheduled blocks stop until tomorrow.">
+        <source>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</source>
+        <translation>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</translation>
+    </message>
+    <message id="Blocking is paused. It comes back automatically.">
+        <source>Blocking is paused. It comes back automatically.</source>
+        <translation>Blocking is paused. It comes back automatically.</translation>
+    </message>
+    <message id="Blocking comes back in under a minute.">
+        <source>Blocking comes back in under a minute.</source>
+        <translation>Blocking comes back in under a minute.</translation>
+    </message>
+    <message id="Hold to pause blocking for 1 hour">
+        <source>Hold to pause blocking for 1 hour</source>
+        <translation>Hold to pause blocking for 1 hour</translation>
+    </message>
+    <message id="Keep holding…">
+        <source>Keep holding…</source>
+        <translation>Keep holding…</translation>
+    </message>
+    <message id="This is your one pass this week.">
+        <source>This is your one pass this week.</source>
+        <translation>This is your one pass this week.</translation>
+    </message>
+    <message id="Nothing is being blocked right now, so there is nothing to pause.">
+        <source>Nothing is being blocked right now, so there is nothing to pause.</source>
+        <translation>Nothing is being blocked right now, so there is nothing to pause.</translation>
+    </message>
+    <message id="Your weekly pass is used. The next one is available %1.">
+        <source>Your weekly pass is used. The next one is available %1.</source>
+        <translation>Your weekly pass is used. The next one is available %1.</translation>
+    </message>
+    <message id="Have a code from support?">
+        <source>Have a code from support?</source>
+        <translation>Have a code from support?</translation>
+    </message>
+    <message id="Use code">
+        <source>Use code</source>
+        <translation>Use code</translation>
+    </message>
+    <message id="This code was already used today">
+        <source>This code was already used today</source>
+        <translation>This code was already used today</translation>
+    </message>
+    <message id="A pass is already running">
+        <source>A pass is already running</source>
+        <translation>A pass is already running</translation>
+    </message>
 </context>
 </TS>
