@@ -21,6 +21,7 @@
 #include "app/SidebarViewModel.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
+#include "lock/EmergencyPassManager.h"
 #include "lock/LockServices.h"
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
@@ -47,6 +48,8 @@
 #include "platform/UserNotifications.h"
 
 #include <QApplication>
+
+#include <cmath>
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -151,6 +154,15 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     menuBarLabel = std::make_unique<MacMenuBarLabel>(*menuBarSessions, areas.uiKit.language.get());
     menuBarMenu = std::make_unique<MacMenuBarMenu>(*menuBarSessions, *areas.safeInternet.status,
                                                    areas.uiKit.language.get());
+    // The label shows the emergency pass's countdown while one runs.
+    auto* pass = areas.lock.pass.get();
+    const auto showPass = [label = menuBarLabel.get(), pass] {
+        label->setPassSecondsLeft(pass->state() == EmergencyPassManager::State::Active
+                                      ? std::optional<int>(int(std::ceil(pass->remaining())))
+                                      : std::nullopt);
+    };
+    QObject::connect(pass, &EmergencyPassManager::decisionChanged, menuBarLabel.get(), showPass);
+    showPass();
     menuBarMenu->setOpenWindow(openMainWindow);
     menuBarMenu->setRetry([monitor = areas.safeInternet.monitor.get()] { monitor->schedule(false, platform::Duration(0)); });
     menuBarMenu->setOpenSafeInternet([router = router.get()](bool activation) {

@@ -15,6 +15,7 @@
 #include "app/AppUpdater.h"
 #include "app/ApplicationsFolderInstaller.h"
 #include "app/RootViewModel.h"
+#include "lock/EmergencyPassManager.h"
 #include "lock/EmergencyQuitController.h"
 #include "lock/LockServices.h"
 #include "lock/PinGate.h"
@@ -62,9 +63,9 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_shell.reset();
     m_safeInternet.reset();
+    m_lock.reset();
     m_watchers.reset();
     m_session.reset();
-    m_lock.reset();
     m_protection.reset();
     m_blocking.reset();
     if (m_platform)
@@ -123,16 +124,20 @@ void VeskRuzavMacApp::buildServices()
     m_blocking->installShared();
     m_protection = std::make_unique<ProtectionServices>(platform);
     m_protection->installShared();
-    m_lock = std::make_unique<LockServices>(
-        platform, *m_protection->relaunchGuard, [&platform] { return DeviceRoleStore(platform.keychain()).current() == DeviceRole::personal; },
-        [this] { requestQuit(QuitReason::request); });
-    m_lock->installShared();
     m_session = std::make_unique<SessionServices>(platform, *m_account, *m_blocking, *m_protection,
                                                   [this] { requestQuit(QuitReason::request); });
     m_session->installShared();
     m_watchers = std::make_unique<WatcherServices>(platform, *m_blocking, *m_protection->relaunchGuard,
                                                    *m_account->analytics);
     m_watchers->installShared();
+    m_lock = std::make_unique<LockServices>(
+        platform, LockServices::Needs{*m_blocking, *m_watchers->engine, *m_watchers->sessionControl,
+                                      *m_protection->relaunchGuard,
+                                      [&platform] {
+                                          return DeviceRoleStore(platform.keychain()).current() == DeviceRole::personal;
+                                      },
+                                      [this] { requestQuit(QuitReason::request); }});
+    m_lock->installShared();
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);
@@ -179,6 +184,7 @@ bool VeskRuzavMacApp::loadScene()
             window->hide();
     });
     m_shell->showScene(*m_engine, m_mainWindow);
+    m_lock->showScene();
     return true;
 }
 
@@ -225,6 +231,7 @@ bool VeskRuzavMacApp::launch()
     // Old saved block lists were migrated before the services were built.
     m_safeInternet->status->start();
     m_lock->emergencyQuit->restoreAtLaunch();
+    m_lock->pass->refresh();
     // The erase chord is heard from the scene on (ShellServices::showScene). The emergency pass manager,
     // prayer times and organisation sync come with their own areas.
     shell.remoteConfig->start();

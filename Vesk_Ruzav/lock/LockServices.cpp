@@ -1,38 +1,123 @@
 #include "lock/LockServices.h"
 
+#include "blocking/EmergencyClockFloor.h"
+#include "lock/EmergencyCodeSecrets.h"
+#include "lock/EmergencyCodeUseRecord.h"
+#include "lock/EmergencyPassManager.h"
 #include "lock/EmergencyQuitController.h"
+#include "lock/EmergencyQuitPresenter.h"
+#include "lock/EmergencyUnlock.h"
 #include "lock/PinCodeManager.h"
+#include "lock/PinEntryModel.h"
 #include "lock/PinGate.h"
+#include "lock/SupportEmergencyCodeValidator.h"
 
+#include "platform/Console.h"
 #include "platform/Platform.h"
 #include "platform/SharedInstance.h"
 
-LockServices::LockServices(platform::Platform& platform, MacRelaunchRuzav& relaunchGuard,
-                           std::function<bool()> isPersonal, std::function<void()> quitApplication)
-    : pins(std::make_unique<PinCodeManager>(platform.keychain(), platform.clock()))
-    , gate(std::make_unique<PinGate>(pins.get()))
-    , emergencyQuit(std::make_unique<EmergencyQuitController>(platform.clock(), platform.standardDefaults(),
-                                                              platform.keychain(), relaunchGuard, std::move(isPersonal),
-                                                              std::move(quitApplication)))
+#include <QDate>
+#include <QUrl>
+
+using platform::forgetShared;
+
+namespace {
+
+// Where the pad's "Emergency code" road loads its sheet.
+const char* const emergencyUnlockSheet = "qrc:/qt/qml/VeskRuzav/Lock/qml/EmergencyUnlockSheet.qml";
+// How long a support code's use is remembered past its day.
+constexpr int supportCodeMarkDays = 2;
+
+} // namespace
+
+LockServices::LockServices(platform::Platform& platform, Needs needs)
+    : m_platform(platform)
 {
+    auto& defaults = platform.standardDefaults();
+    auto& keychain = platform.keychain();
+    auto& clock = platform.clock();
+    clockFloor = std::make_unique<EmergencyClockFloor>(defaults, keychain, clock);
+    pins = std::make_unique<PinCodeManager>(keychain, clock);
+    gate = std::make_unique<PinGate>(pins.get());
+
+    // Every field that takes a code shares the PIN's lockout, and each code is accepted once.
+    usedCodes = std::make_unique<EmergencyCodeUseRecord>(keychain, clock);
+    auto* pinManager = pins.get();
+    unlockCodes = std::make_unique<EmergencyUnlockCodes>(
+        clock, defaults, *usedCodes,
+        CodeAttemptLockout{[pinManager] { return pinManager->isLockedOut(); },
+                           [pinManager] { pinManager->registerFailure(); },
+                           [pinManager] { pinManager->resetLockout(); }});
+    PinEntryModel::setEmergencySheetSource(QUrl(QString::fromLatin1(emergencyUnlockSheet)));
+
+    pass = std::make_unique<EmergencyPassManager>(platform, needs.blocking, needs.engine, needs.sessions, *clockFloor,
+                                                  needs.isPersonal);
+    pass->setCodeLockout({[pinManager] { return pinManager->isLockedOut(); },
+                          [pinManager] { pinManager->registerFailure(); }});
+    pass->setSupportCodeCheck([&defaults, &clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
+        using Match = EmergencyPassManager::SupportCodeMatch;
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(defaults);
+        switch (SupportEmergencyCodeValidator::validate(code, at, clock.timeZone(), secrets)) {
+        case SupportEmergencyCodeValidator::Result::neighbouringDay:
+            return Match::neighbouringDay;
+        case SupportEmergencyCodeValidator::Result::noMatch:
+            return Match::noMatch;
+        case SupportEmergencyCodeValidator::Result::today:
+            break;
+        }
+        // Today's code starts one pass on this Mac: a second use is refused like a wrong code.
+        const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
+        if (!date)
+            return Match::noMatch;
+        const QString token = EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day);
+        if (record->wasUsed(token))
+            return Match::noMatch;
+        const QDateTime until(QDate(date->year, date->month, date->day).addDays(1 + supportCodeMarkDays), QTime(0, 0),
+                              QTimeZone::utc());
+        if (!record->markUsed(token, until))
+            platform::consoleLine(QStringLiteral("[EmergencyCode] The use of a code is kept for this run only"));
+        return Match::today;
+    });
+
+    emergencyQuit = std::make_unique<EmergencyQuitController>(clock, defaults, keychain, needs.relaunchGuard,
+                                                              std::move(needs.isPersonal),
+                                                              std::move(needs.quitApplication));
+    emergencyQuit->setTrustedNow([floor = clockFloor.get()] { return floor->trustedNow(); });
 }
 
 LockServices::~LockServices()
 {
     uninstallShared();
+    emergencyQuitPresenter.reset();
     emergencyQuit.reset();
+    pass.reset();
+    unlockCodes.reset();
+    usedCodes.reset();
     gate.reset();
     pins.reset();
+    clockFloor.reset();
 }
 
 void LockServices::installShared()
 {
     PinCodeManager::setShared(pins.get());
+    EmergencyUnlockCodes::setShared(unlockCodes.get());
+    EmergencyPassManager::setShared(pass.get());
     EmergencyQuitController::setShared(emergencyQuit.get());
 }
 
 void LockServices::uninstallShared()
 {
-    platform::forgetShared(emergencyQuit);
-    platform::forgetShared(pins);
+    forgetShared(emergencyQuit);
+    forgetShared(pass);
+    forgetShared(unlockCodes);
+    forgetShared(pins);
+}
+
+void LockServices::showScene()
+{
+    if (emergencyQuitPresenter)
+        return;
+    emergencyQuitPresenter = std::make_unique<EmergencyQuitPresenter>(m_platform.clock());
+    emergencyQuitPresenter->install(*emergencyQuit);
 }
