@@ -8,11 +8,13 @@
 #   make trial-account         the same with scripts/trial-account.txt (sign-in, restore, refresh, sign-out)
 #   make trial-shell           the same with scripts/trial-shell.txt (screens by URL, updates, the quit roads),
 #                              from a copy installed in a scratch folder
+#   make trial-lock            the same with scripts/trial-lock.txt (PIN lockout, the emergency pass, the
+#                              emergency quit)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock test test-asan bench clean
 
 all: build
 
@@ -46,6 +48,9 @@ trial-account: build
 trial-shell: build
 	@root=$$(mktemp -d) && VESK_ROOT="$$root" VESK_TRIAL_SIGNING_KEY="$(CURDIR)/build/$(PRESET)/signing/development-signing.key" \
 	  scripts/run-app build/$(PRESET) --installed --simulate scripts/trial-shell.txt; rm -rf "$$root"
+
+trial-lock: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-lock.txt
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

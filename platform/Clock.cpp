@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <ctime>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -105,6 +107,13 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
 
 QTimeZone SystemClock::timeZone() const { return QTimeZone::systemTimeZone(); }
 
+Duration SystemClock::elapsed() const
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return Duration(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
 std::unique_ptr<Timer> SystemClock::singleShot(Duration delay, std::function<void()> fire)
 {
     return std::make_unique<SystemTimer>(delay, Duration(0), std::move(fire));
@@ -131,6 +140,8 @@ struct ManualEntry {
 
 struct ManualClock::State {
     qint64 nowMs = 0;
+    // The wall clock minus the time advanced: setNow moves it, advancing does not.
+    qint64 wallOffsetMs = 0;
     QTimeZone zone;
     qint64 nextOrder = 0;
     std::vector<std::shared_ptr<ManualEntry>> entries;
@@ -183,6 +194,7 @@ ManualClock::ManualClock(QDateTime start, QTimeZone zone)
     : m_state(std::make_shared<State>())
 {
     m_state->nowMs = start.toMSecsSinceEpoch();
+    m_state->wallOffsetMs = m_state->nowMs;
     m_state->zone = std::move(zone);
 }
 
@@ -236,7 +248,14 @@ void ManualClock::advanceTo(const QDateTime& instant)
     state->prune();
 }
 
-void ManualClock::setNow(const QDateTime& instant) { m_state->nowMs = instant.toMSecsSinceEpoch(); }
+void ManualClock::setNow(const QDateTime& instant)
+{
+    const qint64 target = instant.toMSecsSinceEpoch();
+    m_state->wallOffsetMs += target - m_state->nowMs;
+    m_state->nowMs = target;
+}
+
+Duration ManualClock::elapsed() const { return Duration(m_state->nowMs - m_state->wallOffsetMs); }
 
 void ManualClock::setTimeZone(const QTimeZone& zone) { m_state->zone = zone; }
 

@@ -42,6 +42,9 @@ public:
     virtual QTimeZone timeZone() const = 0;
     // The current instant in the user's time zone.
     QDateTime localNow() const { return now().toTimeZone(timeZone()); }
+    // Time gone by since a fixed point (the machine's start), sleep included; setting the wall clock
+    // does not move it.
+    virtual Duration elapsed() const = 0;
 
     // Calls `fire` once, `delay` from now, on the thread that scheduled it.
     [[nodiscard]] virtual std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) = 0;
@@ -54,6 +57,7 @@ class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
     QTimeZone timeZone() const override;
+    Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
 };
@@ -69,6 +73,8 @@ public:
 
     QDateTime now() const override;
     QTimeZone timeZone() const override;
+    // How far the clock has been advanced; setNow does not move it.
+    Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
 

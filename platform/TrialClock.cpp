@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -33,11 +34,17 @@ QDateTime TrialClock::now() const
     if (m_catchingUp)
         return m_clock.now();
     // Otherwise reading the time fires nothing, and it never lags behind real time.
-    const QDateTime real = QDateTime::fromMSecsSinceEpoch(m_startMs + m_elapsed.elapsed() + m_skippedMs, QTimeZone::utc());
-    return std::max(real, m_clock.now());
+    return std::max(realNow(), m_clock.now());
+}
+
+QDateTime TrialClock::realNow() const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_startMs + m_elapsed.elapsed() + m_skippedMs, QTimeZone::utc());
 }
 
 QTimeZone TrialClock::timeZone() const { return m_clock.timeZone(); }
+
+Duration TrialClock::elapsed() const { return SystemClock().elapsed() + Duration(m_skippedMs); }
 
 std::unique_ptr<Timer> TrialClock::singleShot(Duration delay, std::function<void()> fire)
 {
@@ -57,7 +64,7 @@ std::unique_ptr<Timer> TrialClock::repeating(Duration interval, std::function<vo
     return timer;
 }
 
-Duration TrialClock::lag() const { return Duration(std::max<qint64>(0, m_clock.now().msecsTo(now()))); }
+Duration TrialClock::lag() const { return Duration(std::max<qint64>(0, m_clock.now().msecsTo(realNow()))); }
 
 void TrialClock::skip(Duration by)
 {
@@ -67,10 +74,12 @@ void TrialClock::skip(Duration by)
 
 void TrialClock::catchUp()
 {
-    const QDateTime target = now();
-    m_catchingUp = true;
+    // A skip may come from inside a timer that is being fired (a trial script's step): the target is
+    // always the real time, and the flag is put back as it was.
+    const QDateTime target = std::max(realNow(), m_clock.now());
+    const bool wasCatchingUp = std::exchange(m_catchingUp, true);
     m_clock.advanceTo(target);
-    m_catchingUp = false;
+    m_catchingUp = wasCatchingUp;
     schedulePump();
 }
 

@@ -20,6 +20,8 @@ public:
 
     QDateTime now() const override;
     QTimeZone timeZone() const override;
+    // The machine's time since its start, with the skipped time added.
+    Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
 
@@ -30,6 +32,8 @@ private:
     // Brings the clock up to real time, then waits for the next fire date (or a while).
     void catchUp();
     void schedulePump();
+    // Real time with the skips added.
+    QDateTime realNow() const;
     // How far the inner clock is behind real time.
     Duration lag() const;
 

@@ -6,6 +6,7 @@
 #include "account/BrowserSignIn.h"
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
+#include "app/TrialLockCommands.h"
 #include "app/TrialShellCommands.h"
 #include "backend/AccountServiceAddress.h"
 #include "app/VeskRuzavMacApp.h"
@@ -151,6 +152,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto shell = TrialShellCommands::commands().constFind(command);
                  shell != TrialShellCommands::commands().cend())
             arity = Arity{shell->min, shell->max};
+        else if (const auto lock = TrialLockCommands::commands().constFind(command);
+                 lock != TrialLockCommands::commands().cend())
+            arity = Arity{lock->min, lock->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -159,6 +163,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
             return ParseError{lineNumber, *problem};
         if (const auto problem = TrialShellCommands::checkArguments(command, words);
             problem && TrialShellCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialLockCommands::checkArguments(command, words);
+            problem && TrialLockCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
@@ -170,6 +177,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_app(&app)
     , m_steps(std::move(steps))
     , m_shell(std::make_unique<TrialShellCommands>())
+    , m_lock(std::make_unique<TrialLockCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -226,6 +234,7 @@ TrialRun::~TrialRun()
 void TrialRun::start()
 {
     m_shell->attach(*m_app);
+    m_lock->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -385,7 +394,7 @@ void TrialRun::run(const Step& step)
         }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
-    } else {
+    } else if (!m_lock->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -412,6 +421,7 @@ void TrialRun::restartApplication(int line)
         return;
     }
     m_shell->attach(*m_app);
+    m_lock->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

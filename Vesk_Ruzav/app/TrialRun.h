@@ -15,6 +15,7 @@
 
 class TrialAccountService;
 class TrialNetwork;
+class TrialLockCommands;
 class TrialShellCommands;
 class VeskRuzavMacApp;
 class QNetworkAccessManager;
@@ -60,7 +61,8 @@ class Timer;
 //                                     folders; prints whether the account session was restored
 //   end                               end the run
 //
-// The application shell adds its own commands: TrialShellCommands.h lists them.
+// The application shell and the PIN lock add their own commands: TrialShellCommands.h and
+// TrialLockCommands.h list them.
 //
 // The account commands each hold the script until their outcome is printed.
 //
@@ -138,6 +140,7 @@ private:
     QNetworkAccessManager* m_browser = nullptr;
     // The shell's commands (TrialShellCommands.h lists them).
     std::unique_ptr<TrialShellCommands> m_shell;
+    std::unique_ptr<TrialLockCommands> m_lock;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

@@ -35,3 +35,22 @@ TEST(TrialClock, SkippingFiresWhatFallsDueInOrder)
     clock.skip(7200s);
     EXPECT_EQ(fired, (QStringList{"minute", "hour"}));
 }
+
+// A script's step runs inside a timer of the same clock: a skip from there still fires what falls due.
+TEST(TrialClock, ASkipFromInsideATimerFiresWhatFallsDue)
+{
+    platform::TrialClock clock;
+    int ticks = 0;
+    auto tick = clock.repeating(1s, [&] { ++ticks; });
+    std::unique_ptr<platform::Timer> step;
+    bool skipped = false;
+    clock.skip(0s);
+    step = clock.singleShot(0s, [&] {
+        clock.skip(100s);
+        skipped = true;
+    });
+    clock.skip(1ms);
+    ASSERT_TRUE(skipped);
+    EXPECT_GE(ticks, 100);
+    EXPECT_LE(ticks, 101);
+}

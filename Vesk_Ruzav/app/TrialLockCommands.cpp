@@ -1,0 +1,132 @@
+#include "app/TrialLockCommands.h"
+
+#include "app/MacMenuBarLabel.h"
+#include "app/MenuBarSessions.h"
+#include "app/ShellServices.h"
+#include "app/VeskRuzavMacApp.h"
+#include "lock/EmergencyPassManager.h"
+#include "lock/LockServices.h"
+#include "lock/PinCodeManager.h"
+
+#include "platform/Console.h"
+#include "platform/Platform.h"
+
+#include <QMetaEnum>
+
+using platform::consoleLine;
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+template <typename Enum>
+QString enumName(Enum value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
+}
+
+} // namespace
+
+const QHash<QString, TrialLockCommands::Arity>& TrialLockCommands::commands()
+{
+    static const QHash<QString, Arity> table{
+        {QStringLiteral("pin-set"), {1, 1}},   {QStringLiteral("pin-try"), {1, 1}},
+        {QStringLiteral("pass-claim"), {0, 0}}, {QStringLiteral("pass-code"), {1, 1}},
+        {QStringLiteral("blocking"), {0, 0}},
+    };
+    return table;
+}
+
+std::optional<QString> TrialLockCommands::checkArguments(const QString& command, const QStringList& arguments)
+{
+    if ((command == QLatin1String("pin-set") || command == QLatin1String("pin-try")
+         || command == QLatin1String("pass-code"))
+        && !allDigits(arguments[0]))
+        return QStringLiteral("%1 takes digits").arg(command);
+    return std::nullopt;
+}
+
+TrialLockCommands::TrialLockCommands(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TrialLockCommands::attach(VeskRuzavMacApp& app)
+{
+    m_app = &app;
+    m_lastPassState.clear();
+    // The pass starting and ending by itself is printed as it happens.
+    connect(app.lock().pass.get(), &EmergencyPassManager::decisionChanged, this, &TrialLockCommands::printPassChanges);
+}
+
+void TrialLockCommands::printPassChanges()
+{
+    const QString state = enumName(m_app->lock().pass->state());
+    if (state == m_lastPassState)
+        return;
+    m_lastPassState = state;
+    consoleLine(QStringLiteral("Emergency pass: %1").arg(state.toLower()));
+}
+
+void TrialLockCommands::printBlocking()
+{
+    auto& shell = m_app->shell();
+    QStringList sessions;
+    for (const MenuBarSessions::Session& session : shell.menuBarSessions->sessions())
+        sessions << session.name;
+    const QString label = shell.menuBarLabel->title();
+    const EmergencyPassManager& pass = *m_app->lock().pass;
+    const QString passText = pass.state() == EmergencyPassManager::State::Active
+        ? QStringLiteral("a pass runs, %1 s left").arg(qRound64(pass.remaining()))
+        : QStringLiteral("no pass runs");
+    consoleLine(QStringLiteral("Blocking: sessions in force [%1]; %2; menu bar: %3")
+                    .arg(sessions.join(QStringLiteral(", ")), passText,
+                         label.isEmpty() ? QStringLiteral("(the icon alone)") : label));
+}
+
+bool TrialLockCommands::run(int line, const QString& command, const QStringList& arguments)
+{
+    if (!commands().contains(command))
+        return false;
+    if (!m_app) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return true;
+    }
+    LockServices& lock = m_app->lock();
+    if (command == QLatin1String("pin-set")) {
+        consoleLine(lock.pins->setPin(arguments[0]) ? QStringLiteral("PIN: set") : QStringLiteral("PIN: not stored"));
+    } else if (command == QLatin1String("pin-try")) {
+        if (lock.pins->verifyPin(arguments[0])) {
+            consoleLine(QStringLiteral("PIN: accepted"));
+        } else if (const std::optional<QDateTime> until = lock.pins->lockout().lockedUntil;
+                   until && lock.pins->isLockedOut()) {
+            consoleLine(QStringLiteral("PIN: refused; locked out for %1 s (%2 wrong so far)")
+                            .arg(m_app->platform().clock().now().secsTo(*until))
+                            .arg(lock.pins->lockout().failures));
+        } else {
+            consoleLine(QStringLiteral("PIN: wrong (%1 wrong so far)").arg(lock.pins->lockout().failures));
+        }
+    } else if (command == QLatin1String("pass-claim")) {
+        if (lock.pass->claim()) {
+            consoleLine(QStringLiteral("Emergency pass: claimed for one hour"));
+        } else {
+            const QDateTime next = lock.pass->claimAvailableAt();
+            consoleLine(next.isValid() ? QStringLiteral("Emergency pass: refused; the next weekly pass is available at %1")
+                                             .arg(next.toString(Qt::ISODate))
+                                       : QStringLiteral("Emergency pass: refused (%1)")
+                                             .arg(enumName(lock.pass->state()).toLower()));
+        }
+        m_app->shell().menuBarSessions->refresh();
+        printBlocking();
+    } else if (command == QLatin1String("pass-code")) {
+        consoleLine(QStringLiteral("Emergency pass, support code: %1")
+                        .arg(enumName(lock.pass->redeemSupportCode(arguments[0]))));
+    } else if (command == QLatin1String("blocking")) {
+        m_app->shell().menuBarSessions->refresh();
+        printBlocking();
+    }
+    return true;
+}
