@@ -14,12 +14,19 @@ Item {
     property EmergencyUnlockSheetModel model: EmergencyUnlockSheetModel {}
     readonly property var colors: Theme.palette(root)
 
+    // For a presenter that loads the sheet by its address (the PIN pad's emergency road): an accepted
+    // code.
+    signal valid()
+
     implicitWidth: 480
     implicitHeight: 420
 
     Connections {
         target: root.model
-        function onAccepted() { MacCardEnvironment.macCardDismiss() }
+        function onAccepted() {
+            root.valid()
+            MacCardEnvironment.macCardDismiss()
+        }
     }
 
     Rectangle {
