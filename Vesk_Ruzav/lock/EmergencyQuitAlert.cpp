@@ -61,20 +61,8 @@ QRect EmergencyQuitAlert::frameOn(const QSize& size, const QRect& area)
 
 bool EmergencyQuitAlert::ensureWindow()
 {
-    if (m_window)
-        return true;
-    QQmlComponent component(&m_engine, QUrl(QString::fromLatin1(windowUrl)));
-    QObject* created = component.createWithInitialProperties({{QStringLiteral("alert"), QVariant::fromValue<QObject*>(this)}});
-    auto* window = qobject_cast<QQuickWindow*>(created);
-    if (!window) {
-        delete created;
-        platform::consoleLine(QStringLiteral("[EmergencyQuit] could not create the alert: ")
-                              + component.errorString().trimmed());
-        return false;
-    }
-    QSurfaceFormat format = window->requestedFormat();
-    format.setAlphaBufferSize(8);
-    window->setFormat(format);
-    m_window.reset(window);
-    return true;
+    if (!m_window)
+        m_window = EmergencyQuitPanel::createWindow(m_engine, QUrl(QString::fromLatin1(windowUrl)),
+                                                    QStringLiteral("alert"), this, QStringLiteral("alert"));
+    return m_window != nullptr;
 }

@@ -64,23 +64,30 @@ std::optional<QRect> EmergencyQuitPanel::mainScreenArea()
     return screen->availableGeometry();
 }
 
-bool EmergencyQuitPanel::ensureWindow()
+std::unique_ptr<QQuickWindow> EmergencyQuitPanel::createWindow(QQmlEngine& engine, const QUrl& url,
+                                                               const QString& ownerProperty, QObject* owner,
+                                                               const QString& what)
 {
-    if (m_window)
-        return true;
-    QQmlComponent component(&m_engine, QUrl(QString::fromLatin1(windowUrl)));
-    QObject* created = component.createWithInitialProperties({{QStringLiteral("panel"), QVariant::fromValue<QObject*>(this)}});
+    QQmlComponent component(&engine, url);
+    QObject* created = component.createWithInitialProperties({{ownerProperty, QVariant::fromValue(owner)}});
     auto* window = qobject_cast<QQuickWindow*>(created);
     if (!window) {
         delete created;
-        platform::consoleLine(QStringLiteral("[EmergencyQuit] could not create the countdown panel: ")
+        platform::consoleLine(QStringLiteral("[EmergencyQuit] could not create the %1: ").arg(what)
                               + component.errorString().trimmed());
-        return false;
+        return nullptr;
     }
     // The card's rounded corners show what lies beneath.
     QSurfaceFormat format = window->requestedFormat();
     format.setAlphaBufferSize(8);
     window->setFormat(format);
-    m_window.reset(window);
-    return true;
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+bool EmergencyQuitPanel::ensureWindow()
+{
+    if (!m_window)
+        m_window = createWindow(m_engine, QUrl(QString::fromLatin1(windowUrl)), QStringLiteral("panel"), this,
+                                QStringLiteral("countdown panel"));
+    return m_window != nullptr;
 }

@@ -59,6 +59,10 @@ public:
     static QRect frameOn(const QSize& size, const QRect& area);
     // The usable area of the screen of the focus window, else of the primary screen; none without screens.
     static std::optional<QRect> mainScreenArea();
+    // A window of the lock module from `url`, given `owner` as its `ownerProperty`, with an alpha channel
+    // for its rounded corners; none (and one console line naming `what`) when it cannot be made.
+    static std::unique_ptr<QQuickWindow> createWindow(QQmlEngine& engine, const QUrl& url, const QString& ownerProperty,
+                                                      QObject* owner, const QString& what);
 
 signals:
     void remainingChanged();
