@@ -148,6 +148,8 @@ EmergencyPassManager::RedeemResult EmergencyPassManager::redeemSupportCode(const
     EmergencyPass::save(reading.trusted, EmergencyPass::Key::lastRedemptionDate, m_platform.standardDefaults(),
                         m_platform.keychain());
     startPass(reading.now);
+    if (m_supportCodeUsed)
+        m_supportCodeUsed(code, reading.trusted);
     return RedeemResult::Success;
 }
 

@@ -79,6 +79,11 @@ public:
     static void setShared(EmergencyPassManager* instance);
 
     void setSupportCodeCheck(SupportCodeCheck check) { m_supportCodeCheck = std::move(check); }
+    // Told when a support code has started a pass (so that it is not accepted again).
+    void setSupportCodeUsed(std::function<void(const QString& code, const QDateTime& at)> used)
+    {
+        m_supportCodeUsed = std::move(used);
+    }
     void setCodeLockout(CodeLockout lockout) { m_lockout = std::move(lockout); }
 
     const EmergencyPass::Decision& decision() const { return m_decision; }
@@ -122,6 +127,7 @@ private:
     EmergencyClockFloor& m_floor;
     std::function<bool()> m_isPersonal;
     SupportCodeCheck m_supportCodeCheck;
+    std::function<void(const QString&, const QDateTime&)> m_supportCodeUsed;
     CodeLockout m_lockout;
     EmergencyPass::Decision m_decision;
     std::unique_ptr<platform::Timer> m_timer;

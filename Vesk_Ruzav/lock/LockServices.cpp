@@ -65,18 +65,22 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
         case SupportEmergencyCodeValidator::Result::today:
             break;
         }
-        // Today's code starts one pass on this Mac: a second use is refused like a wrong code.
+        // Today's code starts one pass on this Mac: a code already used here is refused like a wrong one.
+        const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
+        if (!date || record->wasUsed(EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day)))
+            return Match::noMatch;
+        return Match::today;
+    });
+    // Recorded once the code has really started a pass.
+    pass->setSupportCodeUsed([&defaults, &clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(defaults);
         const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
         if (!date)
-            return Match::noMatch;
-        const QString token = EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day);
-        if (record->wasUsed(token))
-            return Match::noMatch;
+            return;
         const QDateTime until(QDate(date->year, date->month, date->day).addDays(1 + supportCodeMarkDays), QTime(0, 0),
                               QTimeZone::utc());
-        if (!record->markUsed(token, until))
+        if (!record->markUsed(EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day), until))
             platform::consoleLine(QStringLiteral("[EmergencyCode] The use of a code is kept for this run only"));
-        return Match::today;
     });
 
     emergencyQuit = std::make_unique<EmergencyQuitController>(clock, defaults, keychain, needs.relaunchGuard,
