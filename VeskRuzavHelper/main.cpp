@@ -1,8 +1,25 @@
-// The login-item helper. It has nothing to watch yet: it starts and ends at once.
+// The login-item helper: reopens the application after it ends while a protected session runs.
+#include "RelaunchHelper.h"
+
+#include "platform/Paths.h"
+
 #include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    const std::optional<HelperTarget> target = helperTargetOf(QCoreApplication::applicationFilePath());
+    if (!target) {
+        std::fprintf(stderr, "VeskRuzavHelper: not inside an application bundle\n");
+        return 1;
+    }
+    const platform::Paths paths = platform::Paths::fromEnvironment();
+    platform::Defaults domain(target->bundleIdentifier, paths.preferencesFile(target->bundleIdentifier));
+    platform::SystemClock clock;
+    platform::ProcProgramProcesses table;
+    platform::SystemProcessLauncher launcher;
+    RelaunchHelper helper(*target, domain, table, clock, launcher, [](int status) { QCoreApplication::exit(status); });
+    return QCoreApplication::exec();
 }

@@ -6,8 +6,11 @@ namespace {
 MacRelaunchRuzav* sharedInstance = nullptr;
 }
 
-MacRelaunchRuzav::MacRelaunchRuzav(platform::Platform& platform)
+MacRelaunchRuzav::MacRelaunchRuzav(platform::Platform& platform, std::unique_ptr<RelaunchHelperControl> helper)
     : m_platform(platform)
+    , m_helper(helper ? std::move(helper)
+                      : std::make_unique<WorkspaceRelaunchHelperControl>(platform.workspace(), platform.workspaceCenter(),
+                                                                         QString::fromLatin1(helperBundleIdentifier)))
 {
 }
 
@@ -40,19 +43,12 @@ void MacRelaunchRuzav::registerHelper()
     // reopens the helper itself.
     m_platform.serviceManager().registerService(platform::ServiceKind::loginItem, QString::fromLatin1(helperBundleIdentifier));
     launchHelperIfNeeded();
-    if (!m_helperObserver) {
-        m_helperObserver = m_platform.workspaceCenter().addObserver(
-            QString::fromLatin1(platform::workspace_notification::didTerminateApplication),
-            [this](const platform::Notification& n) { helperDidTerminate(n); });
-    }
+    if (!m_helperObserver)
+        m_helperObserver = m_helper->observeEnds([this] { helperDidTerminate(); });
 }
 
-void MacRelaunchRuzav::helperDidTerminate(const platform::Notification& notification)
+void MacRelaunchRuzav::helperDidTerminate()
 {
-    const qint64 pid = notification.userInfo.value(QString::fromLatin1(platform::workspace_notification::applicationKey)).toLongLong();
-    const auto app = m_platform.workspace().application(pid);
-    if (!app || app->bundleIdentifier != QLatin1String(helperBundleIdentifier))
-        return;
     if (m_sessionActive)
         launchHelperIfNeeded();
 }
@@ -61,22 +57,17 @@ void MacRelaunchRuzav::unregisterHelper()
 {
     m_platform.serviceManager().unregisterService(platform::ServiceKind::loginItem, QString::fromLatin1(helperBundleIdentifier));
     m_helperObserver.reset();
-    for (const auto& app : m_platform.workspace().runningApplications()) {
-        if (app.bundleIdentifier == QLatin1String(helperBundleIdentifier))
-            m_platform.workspace().terminate(app.processIdentifier);
-    }
+    m_helper->terminateAll();
 }
 
 void MacRelaunchRuzav::launchHelperIfNeeded()
 {
-    for (const auto& app : m_platform.workspace().runningApplications()) {
-        if (app.bundleIdentifier == QLatin1String(helperBundleIdentifier))
-            return;
-    }
+    if (m_helper->isRunning())
+        return;
     const QString url = helperURL();
     if (url.isEmpty() || !QFileInfo::exists(url))
         return;
-    m_platform.workspace().openApplication(url, /*activates*/ false);
+    m_helper->open(url);
 }
 
 QString MacRelaunchRuzav::helperURL() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "protection/RelaunchHelperControl.h"
 
 #include <memory>
 
@@ -16,7 +17,9 @@ public:
     static constexpr const char* sessionActiveKey = "relaunchRuzav.sessionActive";
     static constexpr std::chrono::seconds updateReArmDelay{120};
 
-    explicit MacRelaunchRuzav(platform::Platform& platform);
+    // `helper` runs the login-item helper; without one, the helper is an application of the platform's
+    // (simulated) workspace.
+    explicit MacRelaunchRuzav(platform::Platform& platform, std::unique_ptr<RelaunchHelperControl> helper = nullptr);
     ~MacRelaunchRuzav();
 
     // The composition root's instance.
@@ -38,13 +41,14 @@ public:
     bool isUpdating() const { return m_updating; }
 
 private:
-    void helperDidTerminate(const platform::Notification& notification);
+    void helperDidTerminate();
 
     platform::Platform& m_platform;
+    std::unique_ptr<RelaunchHelperControl> m_helper;
     bool m_allowsQuit = false;
     bool m_sessionActive = false;
     bool m_updating = false;
     bool m_wasActive = false;
     std::unique_ptr<platform::Timer> m_reArm;
-    std::optional<platform::ObserverToken> m_helperObserver;
+    std::shared_ptr<void> m_helperObserver;
 };

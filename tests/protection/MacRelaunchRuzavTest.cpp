@@ -128,3 +128,58 @@ TEST(MacRelaunchRuzav, AMissingHelperBundleIsTriedButNotLaunched)
     EXPECT_EQ(f.loginItem(), ServiceStatus::notFound);
     EXPECT_EQ(f.runningHelpers(), 0);
 }
+
+namespace {
+// A process table the test writes; a started program appears in it under the next identifier.
+class FakeProcesses final : public platform::ProgramProcesses, public platform::ProcessLauncher {
+public:
+    QList<qint64> running(const QString& executable) const override { return table.value(executable); }
+    int openExitDescriptor(qint64) const override { return -1; }
+    bool terminate(qint64 pid) override
+    {
+        terminated.append(pid);
+        for (auto& pids : table)
+            pids.removeAll(pid);
+        return true;
+    }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        started.append(program + (arguments.isEmpty() ? QString() : " " + arguments.join(' ')));
+        table[program].append(nextPid++);
+        return true;
+    }
+
+    QHash<QString, QList<qint64>> table;
+    QStringList started;
+    QList<qint64> terminated;
+    qint64 nextPid = 500;
+};
+} // namespace
+
+TEST(MacRelaunchRuzav, TheHelperProgramIsStartedRestartedAfterItsEndAndEndedWithTheSession)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Vesk Redav.app");
+    const QString helperBundle = bundle + "/Contents/Library/LoginItems/VeskRuzavHelper.app";
+    const QString program = helperBundle + "/Contents/MacOS/VeskRuzavHelper";
+    QDir().mkpath(QFileInfo(program).path());
+    TestPlatform t(bundle);
+    FakeProcesses processes;
+    MacRelaunchRuzav guard(t.platform(), std::make_unique<ProcessRelaunchHelperControl>(helperBundle, processes,
+                                                                                       t.clock(), processes));
+    guard.setSessionActive(true);
+    EXPECT_EQ(processes.started, QStringList{program});
+
+    // Its end is noticed and it is started again; a running one is not started twice.
+    processes.table[program].clear();
+    t.clock().advance(platform::ProcessExitWatch::scanInterval);
+    EXPECT_EQ(processes.started, (QStringList{program, program}));
+    guard.launchHelperIfNeeded();
+    EXPECT_EQ(processes.started.size(), 2);
+
+    // A permitted quit asks it to end and does not start it again.
+    guard.allowQuit();
+    EXPECT_EQ(processes.terminated, QList<qint64>{501});
+    t.clock().advance(2 * platform::ProcessExitWatch::scanInterval);
+    EXPECT_EQ(processes.started.size(), 2);
+}
