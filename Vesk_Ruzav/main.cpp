@@ -80,6 +80,7 @@ int main(int argc, char** argv)
         if (launchURL && platform::SingleInstanceChannel::handOff(socket, *launchURL))
             return 0;
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
+        root.setRealRelaunchHelper(true);
         // Termination signals and the session's end reach the quit policy like any other request.
         SystemQuitRequests quitRequests;
         QObject::connect(&quitRequests, &SystemQuitRequests::quitRequested, &root,

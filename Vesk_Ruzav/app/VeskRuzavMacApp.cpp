@@ -122,7 +122,7 @@ void VeskRuzavMacApp::buildServices()
 
     m_blocking = std::make_unique<BlockingServices>(platform, *m_account->roleState);
     m_blocking->installShared();
-    m_protection = std::make_unique<ProtectionServices>(platform);
+    m_protection = std::make_unique<ProtectionServices>(platform, m_realRelaunchHelper);
     m_protection->installShared();
     m_session = std::make_unique<SessionServices>(platform, *m_account, *m_blocking, *m_protection,
                                                   [this] { requestQuit(QuitReason::request); });

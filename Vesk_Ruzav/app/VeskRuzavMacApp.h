@@ -92,6 +92,9 @@ public:
     // Whether the launch runs the install-location check (a copy outside the Applications folder
     // installs itself there and ends). On unless switched off before start.
     void setInstallCheck(bool enabled) { m_installCheck = enabled; }
+    // Whether the relaunch guard starts the bundle's real helper program (the application on a desktop)
+    // rather than the simulated one (tests, trial runs). Off unless switched on before start.
+    void setRealRelaunchHelper(bool real) { m_realRelaunchHelper = real; }
     ShellServices& shell() { return *m_shell; }
     LockServices& lock() { return *m_lock; }
 
@@ -120,6 +123,7 @@ private:
     std::function<void()> m_eventLoopExit;
     std::function<bool()> m_emergencyQuit;
     bool m_installCheck = true;
+    bool m_realRelaunchHelper = false;
 
     std::unique_ptr<AccountServices> m_account;
     std::unique_ptr<UiKitServices> m_uiKit;

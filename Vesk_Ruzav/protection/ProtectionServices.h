@@ -6,12 +6,16 @@ class MacRelaunchRuzav;
 
 namespace platform {
 class Platform;
-}
+class ProcessLauncher;
+class ProgramProcesses;
+} // namespace platform
 
 // What keeps protection in place on the application's side: the relaunch guard.
 class ProtectionServices {
 public:
-    explicit ProtectionServices(platform::Platform& platform);
+    // With `realHelper`, the relaunch guard starts and watches the bundle's real helper program; without,
+    // the helper is the simulated workspace's application (tests and trial runs).
+    ProtectionServices(platform::Platform& platform, bool realHelper);
     ~ProtectionServices();
     ProtectionServices(const ProtectionServices&) = delete;
     ProtectionServices& operator=(const ProtectionServices&) = delete;
@@ -20,4 +24,9 @@ public:
     void uninstallShared();
 
     std::unique_ptr<MacRelaunchRuzav> relaunchGuard;
+
+private:
+    // What the real helper's control works through; they outlive the guard.
+    std::unique_ptr<platform::ProgramProcesses> m_processes;
+    std::unique_ptr<platform::ProcessLauncher> m_launcher;
 };
