@@ -28,7 +28,7 @@ struct RuzavPaths {
     static constexpr const char* daemonCopyPath = "/Library/Application Support/VeskRuzav/Redav/VeskRuzavRuzav";
     static constexpr const char* ruzavdPlistPath = "/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzavd.plist";
     static constexpr const char* defaultAppPath = "/Applications/Vesk Redav.app";
-    static constexpr const char* jobRegistryFolder = "/private/var/db/launchd";
+    static constexpr const char* jobRegistryFolder = platform::JobRegistry::systemFolder;
     static constexpr const char* seatFile = "/run/systemd/seats/seat0";
 
     static constexpr const char* ruzavdLabel = "com.quorle.veskruzav.mac.ruzavd";

@@ -26,7 +26,10 @@ public:
         QString path; // the property-list file the job was loaded from
     };
 
-    // `folder`: where the records live (Paths::fixed("/private/var/db/launchd") in the programs).
+    // Where the programs keep the records, under the platform root (Paths::fixed).
+    static constexpr const char* systemFolder = "/private/var/db/launchd";
+
+    // `folder`: where the records live.
     explicit JobRegistry(QString folder);
 
     QString folder() const { return m_folder; }

@@ -127,8 +127,9 @@ TEST(RuzavInstall, RefusesUntrustedBundles)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "ruzav: install: no trusted app bundle\n");
         EXPECT_EQ(QFileInfo::exists(m.paths.directory), c.configured && !c.guardRemoved);
-        if (c.configured)
+        if (c.configured) {
             EXPECT_EQ(QFileInfo::exists(m.paths.ruzavdPlist), !c.guardRemoved);
+        }
     }
 }
 

@@ -76,6 +76,8 @@ struct RuzavMachine {
         };
         system.resume = [this](qint64 pid) {
             resumed << pid;
+            for (RuzavProcess& p : processes)
+                p.isStopped = p.isStopped && p.pid != pid;
             return true;
         };
         system.consoleUser = [this] { return console; };

@@ -157,12 +157,10 @@ TEST(RuzavWatch, ReopensTheApplicationForItsOwnerOnly)
         EXPECT_TRUE(m.openedHidden.isEmpty());
         m.ticks(1);
         EXPECT_EQ(m.openedHidden.size(), c.opened);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(m.openedHidden.first(), "501 maya " + m.paths.defaultApp);
-        if (!c.resumed.isEmpty())
-            EXPECT_EQ(m.resumed.first(), c.resumed.first());
-        else
-            EXPECT_TRUE(m.resumed.isEmpty());
+        }
+        EXPECT_EQ(m.resumed, c.resumed);
     }
 }
 
