@@ -3,6 +3,13 @@
 #include <QStringList>
 #include <QTextStream>
 
-// The root daemon's command line: `install` or `watch`; anything else is a usage error (status 2).
-// Messages go to `err`. Returns the process exit status.
-int runRuzavCommand(const QStringList& arguments, QTextStream& err);
+#include <functional>
+
+// The root daemon's command line. Only the first argument counts: `install` or `watch` runs that verb
+// (its status is the exit status); anything else writes the usage line to `err` and gives 2.
+struct RuzavVerbs {
+    std::function<int()> install;
+    std::function<int()> watch;
+};
+
+int runRuzavCommand(const QStringList& arguments, QTextStream& err, const RuzavVerbs& verbs);

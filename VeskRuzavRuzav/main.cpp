@@ -1,13 +1,42 @@
 #include "RuzavCommand.h"
+#include "RuzavDaemon.h"
+
+#include "platform/Clock.h"
+#include "platform/CodeSignature.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
+// The fixed places live under the platform root (VESK_ROOT for tests and trial runs); the console
+// user is logind's, or the seat file under that root when one is set.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    return runRuzavCommand(QCoreApplication::arguments().mid(1), err);
+    const platform::Paths paths = platform::Paths::fromEnvironment();
+    const bool underRoot = !qEnvironmentVariable(platform::Paths::rootVariable).isEmpty();
+    const QString seatFile = underRoot ? paths.fixed(QString::fromLatin1(RuzavPaths::seatFile))
+                                       : QString::fromLatin1(RuzavPaths::seatFile);
+    platform::JobRegistry jobs(paths.fixed(QString::fromLatin1(RuzavPaths::jobRegistryFolder)));
+    RuzavDaemon daemon(RuzavPaths::under(paths), jobs, RuzavSystem::real(seatFile), RuzavTrustRule::forThisProcess(),
+                       platform::builtInSigningPublicKey());
+
+    const RuzavVerbs verbs{
+        [&] { return daemon.install(QCoreApplication::applicationFilePath(), err); },
+        [&] {
+            // Without its configuration the watcher has nothing to guard: a non-zero exit lets its
+            // supervisor start it again, and the next start reads the file again.
+            if (!daemon.startWatching()) {
+                err << "ruzav: watch: cannot read " << daemon.paths().config << Qt::endl;
+                return 1;
+            }
+            platform::SystemClock clock;
+            RuzavWatchLoop loop(daemon, clock, [](int status) { QCoreApplication::exit(status); });
+            return QCoreApplication::exec();
+        },
+    };
+    return runRuzavCommand(QCoreApplication::arguments().mid(1), err, verbs);
 }

@@ -73,6 +73,8 @@ public:
     SimulatedWorkspace& workspace() { return *m_workspace; }
     SimulatedAccessibility& accessibility() { return *m_accessibility; }
     SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
+    // The jobs the service manager loads, shared with the root daemon through files under the root.
+    JobRegistry& jobRegistry() { return *m_jobRegistry; }
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
     NetworkPaths& networkPaths() { return *m_networkPaths; }
@@ -119,6 +121,7 @@ private:
     NotificationCenter m_distributedCenter;
     std::unique_ptr<SimulatedWorkspace> m_workspace;
     std::unique_ptr<SimulatedAccessibility> m_accessibility;
+    std::unique_ptr<JobRegistry> m_jobRegistry;
     std::unique_ptr<SimulatedServiceManager> m_serviceManager;
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;

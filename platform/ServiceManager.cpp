@@ -6,11 +6,44 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace platform {
 
-SimulatedServiceManager::SimulatedServiceManager(QString bundlePath)
+SimulatedServiceManager::SimulatedServiceManager(QString bundlePath, JobRegistry* jobs)
     : m_bundlePath(std::move(bundlePath))
+    , m_jobs(jobs)
 {
+}
+
+QString SimulatedServiceManager::jobFile(ServiceKind kind, const QString& name) const
+{
+    return m_bundlePath + QStringLiteral("/Contents/Library/")
+        + (kind == ServiceKind::daemon ? QStringLiteral("LaunchDaemons/") : QStringLiteral("LaunchAgents/")) + name;
+}
+
+QString SimulatedServiceManager::jobDomain(ServiceKind kind) const
+{
+    return kind == ServiceKind::daemon ? QStringLiteral("system") : QStringLiteral("gui/%1").arg(::geteuid());
+}
+
+void SimulatedServiceManager::loadJob(ServiceKind kind, const QString& name)
+{
+    if (!m_jobs || kind == ServiceKind::loginItem)
+        return;
+    const auto job = JobRegistry::readJobFile(jobFile(kind, name));
+    if (!job)
+        return;
+    m_jobs->bootout(jobDomain(kind) + QLatin1Char('/') + job->label);
+    m_jobs->bootstrap(jobDomain(kind), jobFile(kind, name));
+}
+
+void SimulatedServiceManager::unloadJob(ServiceKind kind, const QString& name)
+{
+    if (!m_jobs || kind == ServiceKind::loginItem)
+        return;
+    if (const auto job = JobRegistry::readJobFile(jobFile(kind, name)))
+        m_jobs->bootout(jobDomain(kind) + QLatin1Char('/') + job->label);
 }
 
 QString SimulatedServiceManager::key(ServiceKind kind, const QString& name)
@@ -72,6 +105,7 @@ bool SimulatedServiceManager::registerService(ServiceKind kind, const QString& n
         return false;
     }
     m_state.insert(k, ServiceStatus::enabled);
+    loadJob(kind, name);
     return true;
 }
 
@@ -85,6 +119,7 @@ bool SimulatedServiceManager::unregisterService(ServiceKind kind, const QString&
         return false;
     }
     m_state.remove(k);
+    unloadJob(kind, name);
     return true;
 }
 
@@ -98,8 +133,10 @@ void SimulatedServiceManager::approve(ServiceKind kind, const QString& name)
 {
     QMutexLocker lock(&m_mutex);
     const QString k = key(kind, name);
-    if (m_state.value(k) == ServiceStatus::requiresApproval)
+    if (m_state.value(k) == ServiceStatus::requiresApproval) {
         m_state.insert(k, ServiceStatus::enabled);
+        loadJob(kind, name);
+    }
 }
 
 int SimulatedServiceManager::registrationCount(ServiceKind kind, const QString& name) const

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/JobRegistry.h"
+
 namespace platform {
 
 // The system's service manager as the application uses it: the login item, launch agent and daemon
@@ -29,9 +31,12 @@ public:
 // item must be an application under Contents/Library/LoginItems whose Info.plist carries the
 // identifier, an agent or daemon a property list under Contents/Library/LaunchAgents or
 // LaunchDaemons. A daemon can be made to wait for the user's approval, as the system asks for.
+// With a job registry, an enabled daemon is loaded into its "system" domain and an enabled agent into
+// "gui/<the user's id>" from the bundle's property list, and unloaded when unregistered, so that other
+// processes (the root daemon) see the jobs.
 class SimulatedServiceManager final : public ServiceManager {
 public:
-    explicit SimulatedServiceManager(QString bundlePath);
+    explicit SimulatedServiceManager(QString bundlePath, JobRegistry* jobs = nullptr);
 
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
@@ -46,7 +51,13 @@ private:
     bool existsInBundle(ServiceKind kind, const QString& name) const;
     static QString key(ServiceKind kind, const QString& name);
 
+    QString jobFile(ServiceKind kind, const QString& name) const;
+    QString jobDomain(ServiceKind kind) const;
+    void loadJob(ServiceKind kind, const QString& name);
+    void unloadJob(ServiceKind kind, const QString& name);
+
     QString m_bundlePath;
+    JobRegistry* m_jobs = nullptr;
     mutable QMutex m_mutex;
     QHash<QString, ServiceStatus> m_state;
     QHash<QString, int> m_registrations;

@@ -2,23 +2,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(RuzavCommand, AnythingButOneVerbIsAUsageError)
+TEST(RuzavCommand, OnlyTheFirstArgumentChoosesTheVerb)
 {
-    const QStringList bad[] = {{}, {"help"}, {"INSTALL"}, {"install", "extra"}, {"--watch"}, {""}};
-    for (const auto& args : bad) {
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* ran;
+    } cases[] = {
+        {{}, 2, ""},
+        {{"help"}, 2, ""},
+        {{"INSTALL"}, 2, ""},
+        {{"--watch"}, 2, ""},
+        {{""}, 2, ""},
+        {{"extra", "install"}, 2, ""},
+        {{"install"}, 10, "install"},
+        {{"install", "extra"}, 10, "install"},
+        {{"watch"}, 20, "watch"},
+        {{"watch", "install"}, 20, "watch"},
+    };
+    for (const auto& c : cases) {
         QString text;
         QTextStream err(&text);
-        EXPECT_EQ(runRuzavCommand(args, err), 2) << args.join(' ').toStdString();
-        EXPECT_EQ(text, "usage: VeskRuzavRuzav install|watch\n");
-    }
-}
-
-TEST(RuzavCommand, VerbsThatCannotRunYetFailWithoutTheUsageLine)
-{
-    for (const char* verb : {"install", "watch"}) {
-        QString text;
-        QTextStream err(&text);
-        EXPECT_EQ(runRuzavCommand({QString::fromLatin1(verb)}, err), 1);
-        EXPECT_TRUE(text.startsWith("ruzav: ")) << text.toStdString();
+        QString ran;
+        const RuzavVerbs verbs{[&] { ran = "install"; return 10; }, [&] { ran = "watch"; return 20; }};
+        EXPECT_EQ(runRuzavCommand(c.arguments, err, verbs), c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ran, QString::fromLatin1(c.ran));
+        EXPECT_EQ(text, c.status == 2 ? "usage: VeskRuzavRuzav install|watch\n" : "");
     }
 }
