@@ -4,6 +4,7 @@
 #include "platform/CodeSignature.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
+#include "protection/InstallTrust.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "ui-kit/LanguageEnum.h"
 #include "ui-kit/Localization.h"
@@ -24,23 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::optional<struct stat> linkStatus(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st;
-}
-
-std::optional<gid_t> administratorsGroup()
-{
-    for (const char* name : {"sudo", "wheel", "admin"}) {
-        if (const group* g = ::getgrnam(name))
-            return g->gr_gid;
-    }
-    return std::nullopt;
-}
 
 bool isWritableByUser(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
@@ -153,57 +137,20 @@ ApplicationsFolderInstaller::Outcome ApplicationsFolderInstaller::ensureInstalle
 
 bool ApplicationsFolderInstaller::isTrustedLocation(const QString& path) const
 {
-    const auto status = linkStatus(path);
-    if (!status || S_ISLNK(status->st_mode))
-        return false;
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    if (!platform::isPathInside(clean, installFolder()) || clean == installFolder())
-        return false;
-    return isDirectoryChainSafe(QFileInfo(clean).path());
+    return install_trust::isTrustedLocation(path, installFolder());
 }
 
 bool ApplicationsFolderInstaller::isTrustedInstall(const QString& path) const
 {
-    if (!isTrustedLocation(path))
-        return false;
-    const auto status = linkStatus(path);
-    return status && (status->st_uid == 0 || status->st_uid == ::geteuid() || isAdminUser(status->st_uid));
+    return install_trust::isTrustedInstall(path, installFolder());
 }
 
 bool ApplicationsFolderInstaller::isDirectoryChainSafe(const QString& folder) const
 {
-    const auto admins = administratorsGroup();
-    QString current = QDir::cleanPath(QDir(folder).absolutePath());
-    while (true) {
-        const auto status = linkStatus(current);
-        if (!status || !S_ISDIR(status->st_mode))
-            return false;
-        if (status->st_uid != 0 && status->st_uid != ::geteuid())
-            return false;
-        // In a superuser's sticky folder nobody can move or remove another user's entries.
-        const bool stickyOfSuperuser = status->st_uid == 0 && (status->st_mode & S_ISVTX);
-        if ((status->st_mode & S_IWOTH) && !stickyOfSuperuser)
-            return false;
-        if ((status->st_mode & S_IWGRP) && !stickyOfSuperuser && (!admins || status->st_gid != *admins))
-            return false;
-        if (current == QLatin1String("/"))
-            return true;
-        current = QFileInfo(current).path();
-    }
+    return install_trust::isDirectoryChainSafe(folder);
 }
 
-bool ApplicationsFolderInstaller::isAdminUser(uid_t user)
-{
-    const auto admins = administratorsGroup();
-    const passwd* account = ::getpwuid(user);
-    if (!admins || !account)
-        return false;
-    int count = 256;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    if (::getgrouplist(account->pw_name, account->pw_gid, groups.data(), &count) < 0)
-        return false;
-    return std::find(groups.begin(), groups.begin() + count, *admins) != groups.begin() + count;
-}
+bool ApplicationsFolderInstaller::isAdminUser(uid_t user) { return install_trust::isAdminUser(user); }
 
 bool ApplicationsFolderInstaller::isInstalledCopyRunning() const { return m_hooks.isBundleRunning(installLocationPath()); }
 

@@ -2,11 +2,11 @@
 
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/RelaunchHelperControl.h"
+#include "protection/UninstallProtectionManager.h"
 
 #include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramProcesses.h"
-
 #include "platform/SharedInstance.h"
 
 ProtectionServices::ProtectionServices(platform::Platform& platform, bool realHelper)
@@ -20,16 +20,26 @@ ProtectionServices::ProtectionServices(platform::Platform& platform, bool realHe
             *m_processes, platform.clock(), *m_launcher);
     }
     relaunchGuard = std::make_unique<MacRelaunchRuzav>(platform, std::move(control));
+    uninstallProtection = UninstallProtectionManager::create(platform);
 }
 
 ProtectionServices::~ProtectionServices()
 {
     uninstallShared();
+    uninstallProtection.reset();
     relaunchGuard.reset();
     m_launcher.reset();
     m_processes.reset();
 }
 
-void ProtectionServices::installShared() { MacRelaunchRuzav::setShared(relaunchGuard.get()); }
+void ProtectionServices::installShared()
+{
+    MacRelaunchRuzav::setShared(relaunchGuard.get());
+    UninstallProtectionManager::setShared(uninstallProtection.get());
+}
 
-void ProtectionServices::uninstallShared() { platform::forgetShared(relaunchGuard); }
+void ProtectionServices::uninstallShared()
+{
+    platform::forgetShared(relaunchGuard);
+    platform::forgetShared(uninstallProtection);
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 class MacRelaunchRuzav;
+class UninstallProtectionManager;
 
 namespace platform {
 class Platform;
@@ -10,7 +11,8 @@ class ProcessLauncher;
 class ProgramProcesses;
 } // namespace platform
 
-// What keeps protection in place on the application's side: the relaunch guard.
+// What keeps protection in place on the application's side: the relaunch guard and the uninstall
+// protection manager (built over the Keychain snapshot and the bundle's launch agent and daemon job).
 class ProtectionServices {
 public:
     // With `realHelper`, the relaunch guard starts and watches the bundle's real helper program; without,
@@ -24,6 +26,7 @@ public:
     void uninstallShared();
 
     std::unique_ptr<MacRelaunchRuzav> relaunchGuard;
+    std::unique_ptr<UninstallProtectionManager> uninstallProtection;
 
 private:
     // What the real helper's control works through; they outlive the guard.

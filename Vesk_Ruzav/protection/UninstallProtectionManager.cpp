@@ -1,0 +1,414 @@
+#include "protection/UninstallProtectionManager.h"
+
+#include "account/DeviceRoleStore.h"
+#include "platform/Platform.h"
+#include "protection/InstallTrust.h"
+#include "ui-kit/Localization.h"
+
+#include <QUrl>
+
+#include <cmath>
+#include <syslog.h>
+
+namespace {
+
+UninstallProtectionManager* sharedInstance = nullptr;
+
+QString latin(const char* text) { return QString::fromLatin1(text); }
+
+void writeSystemLog(const QString& line) { ::syslog(LOG_WARNING, "%s", line.toUtf8().constData()); }
+
+} // namespace
+
+UninstallProtectionManager::UninstallProtectionManager(platform::Platform& platform, ProtectionStore store,
+                                                       std::unique_ptr<RelaunchRuzavAgent> agent,
+                                                       std::unique_ptr<RelaunchRuzavAgent> daemon, Hooks hooks,
+                                                       QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_store(std::move(store))
+    , m_agent(std::move(agent))
+    , m_daemon(std::move(daemon))
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.orgEnabledGuards) {
+        platform::Defaults& defaults = m_platform.standardDefaults();
+        m_hooks.orgEnabledGuards = [&defaults] {
+            const QStringList guards = defaults.stringArray(latin(orgEnabledGuardsKey)).value_or(QStringList());
+            return QSet<QString>(guards.cbegin(), guards.cend());
+        };
+    }
+    if (!m_hooks.systemLog)
+        m_hooks.systemLog = writeSystemLog;
+
+    m_agentStatus = m_agent->status();
+
+    const ProtectionLoad loaded = m_store.load();
+    switch (loaded.kind) {
+    case ProtectionLoad::Kind::trusted:
+        m_snapshot = loaded.snapshot;
+        m_trusted = true;
+        m_available = true;
+        break;
+    case ProtectionLoad::Kind::unreadable:
+        // A read failure must never look like "off": protection counts as on, and nothing is written.
+        m_snapshot = ProtectionSnapshot{true, std::nullopt, false, std::nullopt};
+        m_available = true;
+        break;
+    case ProtectionLoad::Kind::unavailable:
+        m_snapshot = ProtectionSnapshot{};
+        break;
+    }
+    m_state = deriveState(m_snapshot);
+
+    // At launch services are registered when needed but never removed.
+    applyServices(false);
+    startCooldownTimer();
+
+    m_didBecomeActiveObserver = m_platform.defaultCenter().addObserver(
+        latin(applicationDidBecomeActive), [this](const platform::Notification&) { refreshAgentStatus(); });
+    m_policyChangedObserver = m_platform.defaultCenter().addObserver(
+        latin(blockingPolicyChanged), [this](const platform::Notification&) { applyOrganisationPolicy(); });
+
+    applyOrganisationPolicy();
+}
+
+UninstallProtectionManager::~UninstallProtectionManager()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+std::unique_ptr<UninstallProtectionManager> UninstallProtectionManager::create(platform::Platform& platform, Hooks hooks)
+{
+    auto& services = platform.serviceManager();
+    return std::make_unique<UninstallProtectionManager>(
+        platform, ProtectionStore::keychain(platform.keychain(), platform.standardDefaults()),
+        std::make_unique<ServiceManagerAgent>(services, platform::ServiceKind::agent, latin(agentPlistName)),
+        std::make_unique<ServiceManagerAgent>(services, platform::ServiceKind::daemon, latin(daemonPlistName)),
+        std::move(hooks));
+}
+
+UninstallProtectionManager* UninstallProtectionManager::shared() { return sharedInstance; }
+
+void UninstallProtectionManager::setShared(UninstallProtectionManager* instance) { sharedInstance = instance; }
+
+void UninstallProtectionManager::setRestrictionFeatureIds(std::function<std::optional<QStringList>()> hook)
+{
+    m_hooks.restrictionFeatureIds = std::move(hook);
+}
+
+void UninstallProtectionManager::setCurrentAccountId(std::function<std::optional<QString>()> hook)
+{
+    m_hooks.currentAccountId = std::move(hook);
+    emit cooldownSkipOfferedChanged();
+}
+
+void UninstallProtectionManager::setCooldownWhitelistIds(std::function<QStringList()> hook)
+{
+    m_hooks.cooldownWhitelistIds = std::move(hook);
+    emit cooldownSkipOfferedChanged();
+}
+
+QDateTime UninstallProtectionManager::now() const { return m_platform.clock().now(); }
+
+UninstallProtectionManager::ProtectionState UninstallProtectionManager::deriveState(const ProtectionSnapshot& snapshot) const
+{
+    if (!snapshot.armed)
+        return {State::off, std::nullopt};
+    if (!snapshot.cooldownStartedAt)
+        return {State::armed, std::nullopt};
+    const QDateTime start =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*snapshot.cooldownStartedAt * 1000.0)), QTimeZone::utc());
+    const bool expired = start.msecsTo(now()) >= std::chrono::milliseconds(cooldownLength).count();
+    return {expired ? State::cooldownExpired : State::cooldownActive, start};
+}
+
+void UninstallProtectionManager::setState(ProtectionState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+    emit remainingCooldownChanged();
+}
+
+void UninstallProtectionManager::setLastAgentError(const QString& text)
+{
+    if (text == m_lastAgentError)
+        return;
+    const bool healthy = isAgentHealthy();
+    m_lastAgentError = text;
+    emit lastAgentErrorChanged();
+    if (healthy != isAgentHealthy())
+        emit agentHealthChanged();
+}
+
+void UninstallProtectionManager::refreshAgentStatus()
+{
+    const platform::ServiceStatus status = m_agent->status();
+    if (status == m_agentStatus)
+        return;
+    const bool healthy = isAgentHealthy();
+    m_agentStatus = status;
+    emit agentStatusChanged();
+    if (healthy != isAgentHealthy())
+        emit agentHealthChanged();
+}
+
+void UninstallProtectionManager::persist()
+{
+    if (!m_available || !m_trusted)
+        return;
+    m_saveFailed = !m_store.save(m_snapshot);
+    if (!m_saveFailed)
+        return;
+    m_hooks.systemLog(latin(saveFailedLogLine));
+    // Shown at once, not only at the next service pass, so that no caller takes the change for stored;
+    // a registration error already shown stays.
+    if (m_lastAgentError.isEmpty())
+        setLastAgentError(appLocalized(latin(saveFailedText)));
+}
+
+void UninstallProtectionManager::applyServices(bool allowUnregister)
+{
+    if (!m_available) {
+        refreshAgentStatus();
+        return;
+    }
+    if (m_state.kind != State::off) {
+        const QString bundle = m_platform.mainBundlePath();
+        const QString applications = m_platform.paths().fixed(QStringLiteral("/Applications"));
+        if (!install_trust::isTrustedInstall(bundle, applications)) {
+            setLastAgentError(appLocalized(latin(install_trust::isTrustedLocation(bundle, applications)
+                                                     ? askAdministratorText
+                                                     : moveToApplicationsText)));
+            refreshAgentStatus();
+            return;
+        }
+    }
+    std::optional<QString> failure = applyService(*m_agent, allowUnregister);
+    if (!failure)
+        failure = applyService(*m_daemon, allowUnregister);
+    if (failure)
+        setLastAgentError(*failure);
+    else
+        setLastAgentError(m_saveFailed ? appLocalized(latin(saveFailedText)) : QString());
+    refreshAgentStatus();
+}
+
+std::optional<QString> UninstallProtectionManager::applyService(RelaunchRuzavAgent& service, bool allowUnregister)
+{
+    QString error;
+    switch (m_state.kind) {
+    case State::cooldownActive:
+    case State::cooldownExpired:
+        // A running cooldown keeps both services as they are.
+        return std::nullopt;
+    case State::off:
+        if (allowUnregister && service.status() != platform::ServiceStatus::notRegistered
+            && !service.unregisterService(&error))
+            return error;
+        return std::nullopt;
+    case State::armed: {
+        const platform::ServiceStatus status = service.status();
+        if (status == platform::ServiceStatus::enabled || status == platform::ServiceStatus::requiresApproval)
+            return std::nullopt;
+        if (!service.registerService(&error))
+            return error;
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+void UninstallProtectionManager::arm()
+{
+    m_snapshot.armed = true;
+    m_snapshot.cooldownStartedAt.reset();
+    m_snapshot.armedBy = m_hooks.currentAccountId ? m_hooks.currentAccountId() : std::nullopt;
+    setState({State::armed, std::nullopt});
+    persist();
+    applyServices(true);
+}
+
+void UninstallProtectionManager::disarm()
+{
+    m_snapshot = ProtectionSnapshot{};
+    setState({State::off, std::nullopt});
+    persist();
+    applyServices(true);
+    stopCooldownTimer();
+}
+
+void UninstallProtectionManager::startCooldown()
+{
+    if (orgRequiresUninstallProtection() || isChildRoleStored() || !canReleaseUninstallProtection())
+        return;
+    if (m_state.kind != State::armed)
+        return;
+    const QDateTime start = now();
+    m_snapshot.cooldownStartedAt = double(start.toMSecsSinceEpoch()) / 1000.0;
+    persist();
+    setState({State::cooldownActive, start});
+    startCooldownTimer();
+}
+
+void UninstallProtectionManager::cancelCooldown()
+{
+    if (m_state.kind == State::off)
+        return;
+    m_snapshot.cooldownStartedAt.reset();
+    persist();
+    setState({State::armed, std::nullopt});
+    stopCooldownTimer();
+}
+
+void UninstallProtectionManager::skipCooldown()
+{
+    if (m_state.kind != State::cooldownActive)
+        return;
+    const QDateTime start = now().addSecs(-skipOffset.count());
+    m_snapshot.cooldownStartedAt = double(start.toMSecsSinceEpoch()) / 1000.0;
+    persist();
+    setState({State::cooldownExpired, start});
+    stopCooldownTimer();
+}
+
+void UninstallProtectionManager::stopCooldownTimer() { m_timer.reset(); }
+
+void UninstallProtectionManager::startCooldownTimer()
+{
+    stopCooldownTimer();
+    if (m_state.kind != State::cooldownActive)
+        return;
+    // The timer belongs to the manager: destroying the manager cancels it.
+    m_timer = m_platform.clock().repeating(cooldownTickInterval, [this] { cooldownTick(); });
+}
+
+void UninstallProtectionManager::cooldownTick()
+{
+    if (m_state.kind != State::cooldownActive || !m_state.start) {
+        stopCooldownTimer();
+        return;
+    }
+    if (m_state.start->msecsTo(now()) < std::chrono::milliseconds(cooldownLength).count()) {
+        emit remainingCooldownChanged();
+        return;
+    }
+    setState({State::cooldownExpired, m_state.start});
+    stopCooldownTimer();
+}
+
+void UninstallProtectionManager::applyOrganisationPolicy()
+{
+    if (!orgRequiresUninstallProtection()) {
+        if (m_snapshot.orgArmed && canReleaseUninstallProtection())
+            disarm();
+        return;
+    }
+    if (!m_platform.standardDefaults().boolValue(latin(hasCompletedOnboardingKey)))
+        return;
+    if (m_state.kind == State::off) {
+        m_snapshot.orgArmed = true;
+        arm();
+        return;
+    }
+    if (isChildRoleStored() && !m_snapshot.orgArmed) {
+        m_snapshot.orgArmed = true;
+        persist();
+    }
+}
+
+bool UninstallProtectionManager::orgRequiresUninstallProtection() const
+{
+    if (DeviceRoleStore(m_platform.keychain()).current() == DeviceRole::personal)
+        return false;
+    return m_hooks.orgEnabledGuards().contains(latin(orgGuardId));
+}
+
+bool UninstallProtectionManager::canReleaseUninstallProtection() const
+{
+    const DeviceRoleStore::RawRole raw = DeviceRoleStore(m_platform.keychain()).readRaw();
+    if (raw.status == platform::keychain::itemNotFound)
+        return true;
+    if (raw.status == platform::keychain::success && raw.text == QLatin1String("personal"))
+        return true;
+    const std::optional<QStringList> features =
+        m_hooks.restrictionFeatureIds ? m_hooks.restrictionFeatureIds() : std::nullopt;
+    return features && !features->contains(latin(orgGuardId));
+}
+
+bool UninstallProtectionManager::isChildRoleStored() const
+{
+    return DeviceRoleStore(m_platform.keychain()).current() == DeviceRole::familyChild;
+}
+
+bool UninstallProtectionManager::isPersonalRoleStored() const
+{
+    const DeviceRoleStore::RawRole raw = DeviceRoleStore(m_platform.keychain()).readRaw();
+    if (raw.status == platform::keychain::itemNotFound)
+        return true;
+    if (raw.status != platform::keychain::success)
+        return false;
+    return raw.text == QLatin1String("personal");
+}
+
+void UninstallProtectionManager::adoptOwner(const QString& accountId)
+{
+    // Called with each profile the account service delivers: what "Skip cooldown" is judged against.
+    if (m_fetchedProfileId != accountId) {
+        m_fetchedProfileId = accountId;
+        emit cooldownSkipOfferedChanged();
+    }
+    if (!m_trusted || !m_snapshot.armed || m_snapshot.armedBy || !isPersonalRoleStored())
+        return;
+    m_snapshot.armedBy = accountId;
+    if (m_available)
+        persist();
+}
+
+void UninstallProtectionManager::refresh()
+{
+    if (m_saveFailed && m_available && m_trusted) {
+        m_saveFailed = !m_store.save(m_snapshot);
+        if (m_saveFailed)
+            m_hooks.systemLog(latin(saveFailedLogLine));
+    }
+    applyServices(true);
+    refreshAgentStatus();
+}
+
+std::chrono::milliseconds UninstallProtectionManager::remainingCooldown() const
+{
+    if (m_state.kind != State::cooldownActive || !m_state.start)
+        return std::chrono::milliseconds(0);
+    const qint64 left = std::chrono::milliseconds(cooldownLength).count() - m_state.start->msecsTo(now());
+    return std::chrono::milliseconds(std::max<qint64>(0, left));
+}
+
+int UninstallProtectionManager::remainingCooldownSeconds() const
+{
+    return int(std::chrono::duration_cast<std::chrono::seconds>(remainingCooldown()).count());
+}
+
+bool UninstallProtectionManager::isAgentHealthy() const
+{
+    return m_agentStatus == platform::ServiceStatus::enabled && m_lastAgentError.isEmpty();
+}
+
+bool UninstallProtectionManager::isCooldownSkipOffered() const
+{
+    if (!m_fetchedProfileId || m_fetchedProfileId->isEmpty() || !m_hooks.currentAccountId || !m_hooks.cooldownWhitelistIds)
+        return false;
+    // The signed-in account must still be the one whose profile was fetched (not signed out since, nor
+    // another account shown from its cache).
+    if (m_hooks.currentAccountId() != m_fetchedProfileId)
+        return false;
+    return m_hooks.cooldownWhitelistIds().contains(*m_fetchedProfileId);
+}
+
+void UninstallProtectionManager::openLoginItemsSettings()
+{
+    m_platform.urlOpener().open(QUrl(latin(loginItemsSettingsAddress)));
+}
