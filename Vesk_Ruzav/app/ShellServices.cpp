@@ -27,6 +27,7 @@
 #include "lock/PinGate.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/ProtectionServices.h"
+#include "protection/UninstallProtectionManager.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetServices.h"
 #include "safe-internet/SafeInternetStatus.h"
@@ -78,6 +79,11 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
         platform.clock(), defaults, areas.blocking.vpnTorList,
         RemoteConfigManager::shortVersionOf(Bundle::atPath(platform.mainBundlePath()).infoDictionary()),
         RemoteConfigManager::profileIdOf(account));
+
+    // Uninstall protection's cooldown skip: offered by the remote list to the account signed in now.
+    auto* protection = areas.protection.uninstallProtection.get();
+    protection->setCurrentAccountId(RemoteConfigManager::profileIdOf(account));
+    protection->setCooldownWhitelistIds([config = remoteConfig.get()] { return config->cooldownWhitelistIds(); });
 
     // Local notifications (the desktop's service when one runs) and the push channel.
     notifications = platform::createUserNotifications(Bundle::atPath(platform.mainBundlePath()).displayName().value_or(QStringLiteral("Vesk Redav")),
@@ -180,8 +186,12 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
         defaults, roles, *areas.session.dataWiper, &platform.dnsSettingsManager(),
         areas.protection.relaunchGuard.get(),
         [policy = &areas.blocking.orgPolicy] { policy->clearOrgPolicy(); },
-        // Uninstall protection does not exist yet: nothing is armed.
-        {},
+        // Armed protection (or a cooldown still running) is switched off through its own screens first.
+        [protection] {
+            const auto state = protection->stateKind();
+            return state == UninstallProtectionManager::State::armed
+                || state == UninstallProtectionManager::State::cooldownActive;
+        },
         [gate, openMainWindow](std::function<void()> onMatch) {
             openMainWindow();
             gate->run(std::move(onMatch));

@@ -10,6 +10,7 @@
 #include "blocking/EmergencyGracePeriodManager.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/ProtectionServices.h"
+#include "protection/UninstallProtectionManager.h"
 #include "session/DataWiper.h"
 #include "session/VeskIdManager.h"
 
@@ -43,6 +44,7 @@ SessionServices::SessionServices(platform::Platform& platform, AccountServices& 
     services.blockListManager = &blocking.blockListManager;
     services.orgPolicy = &blocking.orgPolicy;
     services.relaunchRuzav = protection.relaunchGuard.get();
+    services.uninstallProtection = protection.uninstallProtection.get();
     services.dnsSettingsManager = &platform.dnsSettingsManager();
     services.dataWiper = dataWiper.get();
     services.gracePeriod = gracePeriod.get();
