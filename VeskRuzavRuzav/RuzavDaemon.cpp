@@ -236,9 +236,13 @@ bool RuzavDaemon::isSafeParentChain(const QString& folder) const
         const auto status = linkStatus(current);
         if (!status || !S_ISDIR(status->st_mode) || !isTrustedOwner(status->st_uid))
             return false;
-        if (status->st_mode & S_IWOTH)
+        // A superuser's folder that everyone may write but only owners may rename or delete in (the
+        // sticky bit, as /tmp) cannot have our entries moved by another user.
+        const bool stickyRootFolder = status->st_uid == 0 && (status->st_mode & S_ISVTX);
+        if ((status->st_mode & S_IWOTH) && !stickyRootFolder)
             return false;
-        if ((status->st_mode & S_IWGRP) && (!m_trust.adminGroup || status->st_gid != *m_trust.adminGroup))
+        if ((status->st_mode & S_IWGRP) && !stickyRootFolder
+            && (!m_trust.adminGroup || status->st_gid != *m_trust.adminGroup))
             return false;
         if (current == QLatin1String("/"))
             return true;
