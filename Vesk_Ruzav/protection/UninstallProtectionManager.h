@@ -142,6 +142,8 @@ public:
     // can edit, never offers it.
     Q_INVOKABLE bool isCooldownSkipOffered() const;
     Q_INVOKABLE void openLoginItemsSettings();
+    // Reads the launch agent's status from the service manager again.
+    void refreshAgentStatus();
 
     ProtectionState deriveState(const ProtectionSnapshot& snapshot) const;
 
@@ -157,7 +159,6 @@ signals:
 private:
     void setState(ProtectionState state);
     void setLastAgentError(const QString& text);
-    void refreshAgentStatus();
     void persist();
     // The failure of one service, or none.
     std::optional<QString> applyService(RelaunchRuzavAgent& service, bool allowUnregister);

@@ -1,7 +1,7 @@
 import QtQuick
+import VeskRuzav.Protection
 
 // Turning uninstall protection off.
-ScreenPlaceholder {
+UninstallProtectionDisableScreen {
     objectName: "uninstallProtectionDisableFlow"
-    symbol: "shield"
 }
