@@ -603,5 +603,33 @@
         <source>A pass is already running</source>
         <translation>A pass is already running</translation>
     </message>
+    <message id="After 24 hours, you can turn Uninstall Protection off. It stays on during the wait, and you can cancel anytime.">
+        <source>After 24 hours, you can turn Uninstall Protection off. It stays on during the wait, and you can cancel anytime.</source>
+        <translation>After 24 hours, you can turn Uninstall Protection off. It stays on during the wait, and you can cancel anytime.</translation>
+    </message>
+    <message id="Cooldown in progress">
+        <source>Cooldown in progress</source>
+        <translation>Cooldown in progress</translation>
+    </message>
+    <message id="Disabling — %1">
+        <source>Disabling — %1</source>
+        <translation>Disabling — %1</translation>
+    </message>
+    <message id="Start the 24-hour cooldown">
+        <source>Start the 24-hour cooldown</source>
+        <translation>Start the 24-hour cooldown</translation>
+    </message>
+    <message id="Tap Confirm Disable to turn off Uninstall Protection. Changed your mind? Tap I want protection again — it stays on.">
+        <source>Tap Confirm Disable to turn off Uninstall Protection. Changed your mind? Tap I want protection again — it stays on.</source>
+        <translation>Tap Confirm Disable to turn off Uninstall Protection. Changed your mind? Tap I want protection again — it stays on.</translation>
+    </message>
+    <message id="Uninstall Protection is still on. After the cooldown ends, you can complete the disable.">
+        <source>Uninstall Protection is still on. After the cooldown ends, you can complete the disable.</source>
+        <translation>Uninstall Protection is still on. After the cooldown ends, you can complete the disable.</translation>
+    </message>
+    <message id="🧪 Skip cooldown">
+        <source>🧪 Skip cooldown</source>
+        <translation>🧪 Skip cooldown</translation>
+    </message>
 </context>
 </TS>
