@@ -1,6 +1,7 @@
 #include "app/ApplicationsFolderInstaller.h"
 
-#include "SignedBundles.h"
+#include "support/SignedBundles.h"
+#include "app/BundleReplacement.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "support/TestPlatform.h"
 

@@ -29,7 +29,7 @@ TEST(RuzavInstall, StashesTheTrustedApplicationAndLoadsTheWatcher)
     RuzavMachine m;
     m.installApp("7", "applications");
     const QString elsewhere = m.root + "/Downloads/Vesk Redav.app";
-    makeBundle(elsewhere, "8", platform::CodeSignature::generateKeyPair().secretKey); // another signer
+    makeSignedBundle(elsewhere, "8", platform::CodeSignature::generateKeyPair().secretKey); // another signer
     m.console = platform::ConsoleUser{501, "maya"};
 
     const auto result = runInstall(m, elsewhere + "/Contents/MacOS/VeskRuzavRuzav");
@@ -37,7 +37,7 @@ TEST(RuzavInstall, StashesTheTrustedApplicationAndLoadsTheWatcher)
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(markerOf(m.paths.stash), "applications");
     EXPECT_EQ(modeOf(m.paths.directory), 0700u);
-    EXPECT_EQ(readFile(m.paths.daemonCopy), "daemon applications");
+    EXPECT_EQ(readTestFile(m.paths.daemonCopy), "daemon applications");
     EXPECT_EQ(modeOf(m.paths.daemonCopy), 0755u);
     EXPECT_EQ(modeOf(m.paths.ruzavdPlist), 0644u);
     EXPECT_EQ(RuzavConfig::read(m.paths.config), (RuzavConfig{m.paths.defaultApp, 501}));
@@ -46,7 +46,7 @@ TEST(RuzavInstall, StashesTheTrustedApplicationAndLoadsTheWatcher)
     EXPECT_EQ(job->programArguments, (QStringList{m.paths.daemonCopy, "watch"}));
     EXPECT_TRUE(job->runAtLoad);
     EXPECT_TRUE(job->keepAlive);
-    const auto written = platform::plist::parse(readFile(m.paths.ruzavdPlist));
+    const auto written = platform::plist::parse(readTestFile(m.paths.ruzavdPlist));
     EXPECT_EQ(written->toMap().keys(), (QStringList{"KeepAlive", "Label", "ProgramArguments", "RunAtLoad"}));
 
     // Again: the stash and job are replaced, the recorded owner stays.
@@ -99,7 +99,7 @@ TEST(RuzavInstall, RefusesUntrustedBundles)
              QFile::link(m.root + "/real.app", m.paths.defaultApp);
          },
          false, false},
-        {"tampered", [](RuzavMachine& m) { writeFile(m.paths.defaultApp + "/Contents/Resources/marker", "x"); },
+        {"tampered", [](RuzavMachine& m) { writeTestFile(m.paths.defaultApp + "/Contents/Resources/marker", "x"); },
          true, false},
         {"owned by a plain user, configured",
          [](RuzavMachine& m) { ASSERT_EQ(::chown(QFile::encodeName(m.paths.defaultApp).constData(), 4321, -1), 0); },
@@ -118,11 +118,11 @@ TEST(RuzavInstall, RefusesUntrustedBundles)
         m.installApp("1");
         if (c.configured) {
             m.configure();
-            writeFile(m.paths.stash + "/x", "old stash");
-            writeFile(m.paths.ruzavdPlist, "<plist/>");
+            writeTestFile(m.paths.stash + "/x", "old stash");
+            writeTestFile(m.paths.ruzavdPlist, "<plist/>");
         }
         c.spoil(m);
-        writeFile(m.root + "/bin/a/b/VeskRuzavRuzav", "x"); // a daemon outside any bundle
+        writeTestFile(m.root + "/bin/a/b/VeskRuzavRuzav", "x"); // a daemon outside any bundle
         const auto result = runInstall(m, m.root + "/bin/a/b/VeskRuzavRuzav");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "ruzav: install: no trusted app bundle\n");

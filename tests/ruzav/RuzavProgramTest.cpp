@@ -7,7 +7,7 @@
 namespace {
 std::optional<platform::CodeSignature::KeyPair> buildKey()
 {
-    const auto seed = platform::CodeSignature::seedFromText(readFile(VESK_TEST_SIGNING_KEY_FILE));
+    const auto seed = platform::CodeSignature::seedFromText(readTestFile(VESK_TEST_SIGNING_KEY_FILE));
     return seed ? platform::CodeSignature::keyPairFromSeed(*seed) : std::nullopt;
 }
 
@@ -36,8 +36,8 @@ TEST(RuzavProgram, WatchesARealRoot)
     EXPECT_TRUE(idle->readAllStandardError().startsWith("ruzav: watch: cannot read "));
 
     m.configure(std::nullopt);
-    makeBundle(m.paths.stash, "1", key->secretKey, "stash");
-    makeBundle(m.paths.defaultApp, "2", key->secretKey, "installed");
+    makeSignedBundle(m.paths.stash, "1", key->secretKey, "stash");
+    makeSignedBundle(m.paths.defaultApp, "2", key->secretKey, "installed");
     std::unique_ptr<QProcess> watcher(startDaemon(m.root, {"watch"}));
     ASSERT_TRUE(watcher->waitForStarted(5000));
     QElapsedTimer waited;

@@ -9,6 +9,7 @@
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
+#include "support/SignedBundles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,39 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A minimal application bundle of `version`, with the daemon inside, signed with `secretKey`.
-inline void makeBundle(const QString& path, const QString& version, const QByteArray& secretKey,
-                       const QByteArray& marker = "copy")
-{
-    QVariantMap info{{"CFBundleIdentifier", "com.quorle.veskruzav.mac"}, {"CFBundleExecutable", "Vesk Redav"}};
-    if (!version.isEmpty())
-        info.insert("CFBundleVersion", version);
-    writeFile(path + "/Contents/Info.plist", *platform::plist::toXml(info));
-    writeFile(path + "/Contents/MacOS/Vesk Redav", "#!/bin/sh\n");
-    writeFile(path + "/Contents/MacOS/VeskRuzavRuzav", "daemon " + marker);
-    writeFile(path + "/Contents/Resources/marker", marker);
-    QFile::link("marker", path + "/Contents/Resources/marker.link");
-    QString error;
-    ASSERT_TRUE(platform::CodeSignature::signBundle(path, "com.quorle.veskruzav.mac", secretKey, &error))
-        << error.toStdString();
-}
-
-inline QString markerOf(const QString& bundle) { return QString::fromUtf8(readFile(bundle + "/Contents/Resources/marker")); }
 
 struct RuzavMachine {
     QTemporaryDir dir{QCoreApplication::applicationDirPath() + "/ruzav-root-XXXXXX"};
@@ -92,17 +60,17 @@ struct RuzavMachine {
 
     void installApp(const QString& version, const QByteArray& marker = "copy")
     {
-        makeBundle(paths.defaultApp, version, key.secretKey, marker);
+        makeSignedBundle(paths.defaultApp, version, key.secretKey, marker);
     }
     void stash(const QString& version, const QByteArray& marker = "stash")
     {
-        makeBundle(paths.stash, version, key.secretKey, marker);
+        makeSignedBundle(paths.stash, version, key.secretKey, marker);
     }
     // The application's own job, as the application registers it.
     void registerAppJob()
     {
         const QString plist = root + "/job/com.quorle.veskruzav.mac.ruzav.plist";
-        writeFile(plist, *platform::plist::toXml(QVariantMap{
+        writeTestFile(plist, *platform::plist::toXml(QVariantMap{
                              {"Label", RuzavPaths::appJobLabel},
                              {"ProgramArguments", QStringList{paths.defaultApp + "/Contents/MacOS/VeskRuzavRuzav", "install"}}}));
         ASSERT_TRUE(jobs.bootstrap("system", plist));

@@ -37,7 +37,7 @@ TEST(RuzavWatch, RestoresNothingIntoAnUnsafeFolderOrFromATamperedStash)
              ASSERT_EQ(::chown(folder.constData(), -1, 4321), 0);
              ::chmod(folder.constData(), 0770);
          }},
-        {"tampered stash", [](RuzavMachine& m) { writeFile(m.paths.stash + "/Contents/Resources/marker", "evil"); }},
+        {"tampered stash", [](RuzavMachine& m) { writeTestFile(m.paths.stash + "/Contents/Resources/marker", "evil"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +74,7 @@ TEST(RuzavWatch, StashTakesOnlyNewerOrEqualSignedVersions)
         m.stash(c.stash);
         m.installApp(c.installed, "installed");
         if (c.tamper)
-            writeFile(m.paths.defaultApp + "/Contents/MacOS/Vesk Redav", "#!/bin/sh\nrm -rf /\n");
+            writeTestFile(m.paths.defaultApp + "/Contents/MacOS/Vesk Redav", "#!/bin/sh\nrm -rf /\n");
         ASSERT_TRUE(m.daemon->startWatching());
         m.ticks(1);
         EXPECT_EQ(markerOf(m.paths.stash), c.refreshed ? "installed" : "stash");
@@ -87,7 +87,7 @@ TEST(RuzavWatch, LeftoverTemporaryStashIsClearedBeforeTheNextRefresh)
 {
     RuzavMachine m;
     m.guarded("5");
-    writeFile(m.paths.stashTemp + "/Contents/junk", "half a copy");
+    writeTestFile(m.paths.stashTemp + "/Contents/junk", "half a copy");
     m.installApp("6", "new");
     m.ticks(1);
     EXPECT_EQ(markerOf(m.paths.stash), "new");
@@ -101,7 +101,7 @@ TEST(RuzavWatch, RemovesItselfAfterTenTicksWithoutTheJobOnlyWhileTheApplicationE
     RuzavMachine m;
     m.guarded();
     const QString ruzavd = QStringLiteral("system/") + RuzavPaths::ruzavdLabel;
-    writeFile(m.paths.ruzavdPlist, *platform::plist::toXml(QVariantMap{
+    writeTestFile(m.paths.ruzavdPlist, *platform::plist::toXml(QVariantMap{
                                        {"Label", RuzavPaths::ruzavdLabel}, {"ProgramArguments", QStringList{"x", "watch"}}}));
     ASSERT_TRUE(m.jobs.bootstrap("system", m.paths.ruzavdPlist));
     ASSERT_TRUE(m.jobs.bootout(QStringLiteral("system/") + RuzavPaths::appJobLabel));
@@ -195,13 +195,13 @@ TEST(RuzavWatch, UnreadableConfigurationRefusesToWatch)
         SCOPED_TRACE(c.name);
         RuzavMachine m;
         if (!c.bytes.isEmpty())
-            writeFile(m.paths.config, c.bytes);
+            writeTestFile(m.paths.config, c.bytes);
         EXPECT_FALSE(m.daemon->startWatching());
         EXPECT_EQ(m.daemon->watchTick(), RuzavDaemon::TickResult::carryOn);
     }
     // XML is read as well as binary; the owner is optional.
     RuzavMachine m;
-    writeFile(m.paths.config, *platform::plist::toXml(QVariantMap{{"appBundlePath", "/a"}}));
+    writeTestFile(m.paths.config, *platform::plist::toXml(QVariantMap{{"appBundlePath", "/a"}}));
     EXPECT_EQ(RuzavConfig::read(m.paths.config), (RuzavConfig{"/a", std::nullopt}));
 }
 

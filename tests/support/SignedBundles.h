@@ -1,9 +1,8 @@
 #pragma once
 
-// Application bundle folders for the install and update tests: a minimal "Vesk Redav.app" of a given
-// version, signed with a test key.
+// Application bundle folders for the install, update and root-daemon tests: a minimal "Vesk Redav.app" of
+// a given version (none when empty), the daemon inside, signed with a test key.
 
-#include "app/BundleReplacement.h"
 #include "platform/CodeSignature.h"
 #include "platform/PropertyList.h"
 
@@ -32,13 +31,14 @@ inline QByteArray readTestFile(const QString& path)
 inline void makeSignedBundle(const QString& path, const QString& version, const QByteArray& secretKey,
                              const QByteArray& marker = "copy")
 {
-    const QVariantMap info{{"CFBundleIdentifier", "com.quorle.veskruzav.mac"},
-                           {"CFBundleExecutable", "Vesk Redav"},
-                           {"CFBundleVersion", version}};
+    QVariantMap info{{"CFBundleIdentifier", "com.quorle.veskruzav.mac"}, {"CFBundleExecutable", "Vesk Redav"}};
+    if (!version.isEmpty())
+        info.insert("CFBundleVersion", version);
     writeTestFile(path + "/Contents/Info.plist", *platform::plist::toXml(info));
     writeTestFile(path + "/Contents/MacOS/Vesk Redav", "#!/bin/sh\n");
     QFile::setPermissions(path + "/Contents/MacOS/Vesk Redav", QFile::permissions(path + "/Contents/Info.plist")
                                                                   | QFileDevice::ExeOwner);
+    writeTestFile(path + "/Contents/MacOS/VeskRuzavRuzav", "daemon " + marker);
     writeTestFile(path + "/Contents/Resources/marker", marker);
     writeTestFile(path + "/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist", "<plist/>");
     QFile::link("marker", path + "/Contents/Resources/marker.link");
