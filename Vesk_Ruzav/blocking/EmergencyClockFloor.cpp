@@ -4,14 +4,13 @@
 
 #include "platform/Clock.h"
 
-#include <ctime>
 
 EmergencyClockFloor::EmergencyClockFloor(platform::Defaults& standardDefaults, platform::Keychain& keychain,
                                          const platform::Clock& clock, Elapsed elapsed)
     : m_defaults(standardDefaults)
     , m_keychain(keychain)
     , m_clock(clock)
-    , m_elapsed(std::move(elapsed))
+    , m_elapsed(elapsed ? std::move(elapsed) : Elapsed([&clock] { return clock.elapsed(); }))
 {
 }
 
@@ -29,7 +28,7 @@ EmergencyClockFloor::Reading EmergencyClockFloor::read()
         trusted = *stored;
 
     // Time that has really gone by since the last reading carries the trusted time on, up to the clock.
-    const std::chrono::milliseconds elapsedNow = m_elapsed ? m_elapsed() : std::chrono::milliseconds(0);
+    const std::chrono::milliseconds elapsedNow = m_elapsed();
     if (m_last && elapsedNow > m_last->second) {
         const QDateTime carried = m_last->first.addMSecs((elapsedNow - m_last->second).count());
         if (carried > trusted)
@@ -40,11 +39,4 @@ EmergencyClockFloor::Reading EmergencyClockFloor::read()
     if (!stored || stored->secsTo(trusted) >= rewriteStep.count())
         EmergencyPass::save(trusted, EmergencyPass::Key::maxDateSeen, m_defaults, m_keychain);
     return {now, trusted};
-}
-
-std::chrono::milliseconds EmergencyClockFloor::bootElapsed()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
-    return std::chrono::milliseconds(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }

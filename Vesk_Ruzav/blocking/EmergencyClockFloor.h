@@ -29,8 +29,9 @@ public:
     // Time gone by since some fixed point, unaffected by changes of the wall clock.
     using Elapsed = std::function<std::chrono::milliseconds()>;
 
+    // Without `elapsed`, the clock's own elapsed time (the machine's, sleep included).
     EmergencyClockFloor(platform::Defaults& standardDefaults, platform::Keychain& keychain, const platform::Clock& clock,
-                        Elapsed elapsed = bootElapsed);
+                        Elapsed elapsed = {});
 
     struct Reading {
         QDateTime now;     // the clock
@@ -45,9 +46,6 @@ public:
 
     // The stored floor.
     std::optional<QDateTime> floor() const;
-
-    // CLOCK_BOOTTIME: monotonic, and counting while the machine sleeps.
-    static std::chrono::milliseconds bootElapsed();
 
 private:
     platform::Defaults& m_defaults;

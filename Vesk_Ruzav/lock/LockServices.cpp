@@ -36,7 +36,7 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
     auto& defaults = platform.standardDefaults();
     auto& keychain = platform.keychain();
     auto& clock = platform.clock();
-    clockFloor = std::make_unique<EmergencyClockFloor>(defaults, keychain, clock, [&clock] { return clock.elapsed(); });
+    clockFloor = std::make_unique<EmergencyClockFloor>(defaults, keychain, clock);
     pins = std::make_unique<PinCodeManager>(keychain, clock);
     gate = std::make_unique<PinGate>(pins.get());
 
