@@ -1,5 +1,8 @@
 #include "lock/EmergencyCodeUseRecord.h"
 
+#include <QDate>
+#include <QTimeZone>
+
 #include "account/KeychainAccess.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -88,4 +91,18 @@ bool EmergencyCodeUseRecord::markUsed(const QString& token, const QDateTime& for
         m_keychain, QJsonDocument(array).toJson(QJsonDocument::Compact), QLatin1String(keychainService),
         QLatin1String(keychainAccount), QLatin1String(platform::keychain::accessibleAfterFirstUnlockThisDeviceOnly));
     return status == platform::keychain::success;
+}
+
+bool EmergencyCodeUseRecord::wasSupportCodeUsed(int year, int month, int day)
+{
+    return wasUsed(supportCodeToken(year, month, day));
+}
+
+bool EmergencyCodeUseRecord::markSupportCodeUsed(int year, int month, int day)
+{
+    // A support code may be typed while either of its dates is still today somewhere between the Mac's
+    // zone and UTC: kept for two days after its date ends.
+    constexpr qint64 markDays = 2;
+    const QDateTime until(QDate(year, month, day).addDays(1 + markDays), QTime(0, 0), QTimeZone::utc());
+    return markUsed(supportCodeToken(year, month, day), until);
 }

@@ -33,6 +33,10 @@ public:
     // Remembers the token until `forgetAfter`; false when the Keychain refused the write (the token is
     // still remembered for this run).
     bool markUsed(const QString& token, const QDateTime& forgetAfter);
+    // The support code of a date: used already; remembered until two days after its day (false when only
+    // for this run, as markUsed).
+    bool wasSupportCodeUsed(int year, int month, int day);
+    bool markSupportCodeUsed(int year, int month, int day);
 
 private:
     static QByteArray hashOf(const QString& token);

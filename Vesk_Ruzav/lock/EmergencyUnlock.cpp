@@ -18,10 +18,6 @@ EmergencyUnlockCodes*& sharedInstance()
     return instance;
 }
 
-// A support code may be typed while either of its dates is still today somewhere between the Mac's zone
-// and UTC: kept for two days after its date ends.
-constexpr qint64 supportMarkDays = 2;
-
 } // namespace
 
 EmergencyUnlockCodes::EmergencyUnlockCodes(const platform::Clock& clock, const platform::Defaults& standardDefaults,
@@ -60,11 +56,8 @@ EmergencyUnlockCodes::Outcome EmergencyUnlockCodes::submit(const QString& typed)
     bool used = false;
 
     if (const auto date = SupportEmergencyCodeValidator::matchingToday(typed, now, m_clock.timeZone(), secrets)) {
-        const QString token = EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day);
-        if (!m_usedCodes.wasUsed(token)) {
-            const QDateTime until(QDate(date->year, date->month, date->day).addDays(1 + supportMarkDays), QTime(0, 0),
-                                  QTimeZone::utc());
-            if (!m_usedCodes.markUsed(token, until))
+        if (!m_usedCodes.wasSupportCodeUsed(date->year, date->month, date->day)) {
+            if (!m_usedCodes.markSupportCodeUsed(date->year, date->month, date->day))
                 platform::consoleLine(QStringLiteral("[EmergencyCode] The use of a code is kept for this run only"));
             if (m_lockout.resetLockout)
                 m_lockout.resetLockout();

@@ -25,8 +25,6 @@ namespace {
 
 // Where the pad's "Emergency code" road loads its sheet.
 const char* const emergencyUnlockSheet = "qrc:/qt/qml/VeskRuzav/Lock/qml/EmergencyUnlockSheet.qml";
-// How long a support code's use is remembered past its day.
-constexpr int supportCodeMarkDays = 2;
 
 } // namespace
 
@@ -67,7 +65,7 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
         }
         // Today's code starts one pass on this Mac: a code already used here is refused like a wrong one.
         const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
-        if (!date || record->wasUsed(EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day)))
+        if (!date || record->wasSupportCodeUsed(date->year, date->month, date->day))
             return Match::noMatch;
         return Match::today;
     });
@@ -77,9 +75,7 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
         const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
         if (!date)
             return;
-        const QDateTime until(QDate(date->year, date->month, date->day).addDays(1 + supportCodeMarkDays), QTime(0, 0),
-                              QTimeZone::utc());
-        if (!record->markUsed(EmergencyCodeUseRecord::supportCodeToken(date->year, date->month, date->day), until))
+        if (!record->markSupportCodeUsed(date->year, date->month, date->day))
             platform::consoleLine(QStringLiteral("[EmergencyCode] The use of a code is kept for this run only"));
     });
 
