@@ -25,6 +25,7 @@ QByteArray readSmallFile(const QString& path)
 ProcRunningCopies::ProcRunningCopies(QString procRoot)
     : m_procRoot(std::move(procRoot))
     , m_ownExecutable(QFileInfo(m_procRoot + QStringLiteral("/self/exe")).canonicalFilePath())
+    , m_processes(m_procRoot)
 {
 }
 
@@ -38,33 +39,19 @@ QList<RunningCopies::Copy> ProcRunningCopies::others() const
     if (m_ownExecutable.isEmpty())
         return copies;
     const qint64 self = ::getpid();
-    const uint uid = ::getuid();
-    const QStringList entries = QDir(m_procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        if (!isNumber || pid == self)
-            continue;
-        const QString folder = m_procRoot + QLatin1Char('/') + entry;
-        const QFileInfo info(folder);
-        if (info.ownerId() != uid)
-            continue;
-        if (QFileInfo(folder + QStringLiteral("/exe")).canonicalFilePath() != m_ownExecutable)
-            continue;
-        copies.append(Copy{pid, launchOf(pid)});
+    for (const qint64 pid : m_processes.running(m_ownExecutable)) {
+        if (pid != self)
+            copies.append(Copy{pid, launchOf(pid)});
     }
     return copies;
 }
 
 bool ProcRunningCopies::isRunning(qint64 pid) const
 {
-    const QByteArray stat = readSmallFile(m_procRoot + QStringLiteral("/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    // A zombie has ended; only its parent has not collected it yet.
-    return close > 0 && stat.size() > close + 2 && stat.at(close + 2) != 'Z';
+    return m_processes.running(m_ownExecutable).contains(pid);
 }
 
-bool ProcRunningCopies::terminate(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), SIGTERM) == 0; }
+bool ProcRunningCopies::terminate(qint64 pid) { return pid > 0 && m_processes.terminate(pid); }
 
 bool ProcRunningCopies::forceTerminate(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0; }
 

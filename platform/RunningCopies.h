@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramProcesses.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -33,9 +35,9 @@ public:
     virtual bool forceTerminate(qint64 pid) = 0;
 };
 
-// The process table: processes of this user whose executable is the same file as this process's.
-// Launch dates come from the process start time and the system's boot time; requests are SIGTERM and
-// SIGKILL.
+// The process table: processes of this user whose executable is the same file as this process's (found
+// through ProcProgramProcesses). Launch dates come from the process start time and the system's boot
+// time; requests are SIGTERM and SIGKILL.
 class ProcRunningCopies final : public RunningCopies {
 public:
     // `procRoot` is "/proc" outside tests.
@@ -59,6 +61,7 @@ private:
 
     QString m_procRoot;
     QString m_ownExecutable;
+    ProcProgramProcesses m_processes;
 };
 
 // Copies a test or a trial run declares; requests are recorded and a polite one ends the copy unless
