@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include "platform/NotificationCenter.h"
 
 #include <QList>
@@ -35,8 +37,8 @@ public:
     static constexpr const char* permissionContent = "permission";
     static constexpr const char* mainContent = "main";
     // This application's own activation notices, posted on the default centre by the application shell.
-    static constexpr const char* applicationDidResignActive = "NSApplicationDidResignActiveNotification";
-    static constexpr const char* applicationDidBecomeActive = "NSApplicationDidBecomeActiveNotification";
+    static constexpr const char* applicationDidResignActive = platform::application_notification::didResignActive;
+    static constexpr const char* applicationDidBecomeActive = platform::application_notification::didBecomeActive;
 
     // The PIN store: whether a PIN exists, whether the application is locked, and the lock flag's setter.
     // Without it there is no PIN and nothing locks.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include "platform/NotificationCenter.h"
 
 #include <QString>
@@ -28,8 +30,8 @@ public:
     static constexpr const char* stepIndexKey = "onboarding_analytics_step_index";
     static constexpr const char* didBackgroundKey = "onboarding_analytics_did_background";
     // The application's own activation changes, posted on the default centre by the application shell.
-    static constexpr const char* applicationDidResignActive = "NSApplicationDidResignActiveNotification";
-    static constexpr const char* applicationWillBecomeActive = "NSApplicationWillBecomeActiveNotification";
+    static constexpr const char* applicationDidResignActive = platform::application_notification::didResignActive;
+    static constexpr const char* applicationWillBecomeActive = platform::application_notification::willBecomeActive;
 
     struct Context {
         // The analytics names of all onboarding steps, in order: a step's index is its position plus 1.

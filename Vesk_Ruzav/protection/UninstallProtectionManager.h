@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include "protection/ProtectionSnapshotStore.h"
 #include "protection/RelaunchRuzavAgent.h"
 #include "protection/UninstallProtectionLink.h"
@@ -66,7 +68,7 @@ public:
     static constexpr const char* hasCompletedOnboardingKey = "hasCompletedOnboarding";
     static constexpr const char* orgEnabledGuardsKey = "org_enabled_guards";
     static constexpr const char* blockingPolicyChanged = "veskBlockingPolicyChanged";
-    static constexpr const char* applicationDidBecomeActive = "NSApplicationDidBecomeActiveNotification";
+    static constexpr const char* applicationDidBecomeActive = platform::application_notification::didBecomeActive;
     static constexpr const char* saveFailedLogLine = "UninstallProtection: keychain save failed";
     static constexpr const char* moveToApplicationsText =
         "Move Vesk Redav to the Applications folder to turn on uninstall protection.";

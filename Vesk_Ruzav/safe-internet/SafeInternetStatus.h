@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include "platform/NotificationCenter.h"
 #include "safe-internet/ResolverStore.h"
 
@@ -41,7 +43,7 @@ public:
     static constexpr const char* profileOnKey = "safeInternet.profileOn";
     static constexpr const char* policyChangedNotification = "veskBlockingPolicyChanged";
     // This application's own activation, posted on the default centre by the application shell.
-    static constexpr const char* applicationDidBecomeActive = "NSApplicationDidBecomeActiveNotification";
+    static constexpr const char* applicationDidBecomeActive = platform::application_notification::didBecomeActive;
     static constexpr std::chrono::seconds refreshInterval{30};
 
     SafeInternetStatus(platform::Clock& clock, platform::Defaults& standardDefaults,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include "platform/NotificationCenter.h"
 
 #include <QObject>
@@ -30,7 +32,7 @@ class AccessibilityPermissionManager : public QObject {
 public:
     static constexpr const char* defaultsKey = "hasAccessibilityPermission";
     // This application's own activation, posted on the default centre by the application shell.
-    static constexpr const char* applicationDidBecomeActive = "NSApplicationDidBecomeActiveNotification";
+    static constexpr const char* applicationDidBecomeActive = platform::application_notification::didBecomeActive;
     static constexpr std::chrono::seconds pollInterval{1};
 
     // Starts with the current trust answer and writes it to `defaults` (the standard defaults); runs
