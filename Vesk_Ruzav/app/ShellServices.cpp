@@ -58,8 +58,8 @@ using platform::forgetShared;
 
 namespace {
 
-// The PIN pad of the window lock: the lock module's pad, with the signals the root view listens to.
-const char* const lockPinPadSource = "qrc:/qt/qml/VeskRuzav/App/qml/LockPinPad.qml";
+// The PIN pad of the window lock: the lock module's pad (it reports `matched()` and `closeRequested()`).
+const char* const lockPinPadSource = "qrc:/qt/qml/VeskRuzav/Lock/qml/PinEntryView.qml";
 
 bool applicationIsActive()
 {

@@ -150,3 +150,39 @@ TEST(VeskRuzavMacApp, SessionEndQuitsAGuardedApplication)
     EXPECT_EQ(app.requestQuit(QuitReason::sessionEnding), TerminateReply::now);
     EXPECT_EQ(exits, 1);
 }
+
+#include "lock/LockServices.h"
+#include "lock/PinCodeManager.h"
+
+// A Mac with a PIN starts locked: the window's lock card shows the lock module's PIN pad, and the right
+// PIN takes it away.
+TEST(VeskRuzavMacApp, StartsLockedBehindThePinPad)
+{
+    QmlWarningGuard guard;
+    QTemporaryDir root;
+    std::unique_ptr<platform::Platform> platform = makeTestPlatform(root.path());
+    {
+        PinCodeManager setup(platform->keychain());
+        ASSERT_TRUE(setup.setPin(QStringLiteral("24680")));
+    }
+    VeskRuzavMacApp app(std::move(platform));
+    ASSERT_TRUE(app.start());
+    EXPECT_TRUE(app.lock().pins->isLocked());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_NE(window, nullptr);
+    // Cards are laid in the window's item tree, not under their creators.
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == QLatin1String("pinKeypad") && item->isVisible())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    auto findPad = [&] { return find(window->contentItem()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findPad() != nullptr; }));
+    EXPECT_TRUE(app.lock().pins->verifyPin(QStringLiteral("24680")));
+    app.lock().pins->setLocked(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findPad() == nullptr; }));
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
