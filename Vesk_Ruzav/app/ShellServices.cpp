@@ -75,9 +75,13 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     auto& roles = *areas.account.roleState;
     auto& account = *areas.session.accountManager;
 
+    // The bundle's Info.plist, read once.
+    const Bundle bundle = Bundle::atPath(platform.mainBundlePath());
+    const QString displayName = bundle.displayName().value_or(QStringLiteral("Vesk Redav"));
+
     remoteConfig = std::make_unique<RemoteConfigManager>(
         platform.clock(), defaults, areas.blocking.vpnTorList,
-        RemoteConfigManager::shortVersionOf(Bundle::atPath(platform.mainBundlePath()).infoDictionary()),
+        RemoteConfigManager::shortVersionOf(bundle.infoDictionary()),
         RemoteConfigManager::profileIdOf(account));
 
     // Uninstall protection's cooldown skip: offered by the remote list to the account signed in now.
@@ -86,7 +90,7 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     protection->setCooldownWhitelistIds([config = remoteConfig.get()] { return config->cooldownWhitelistIds(); });
 
     // Local notifications (the desktop's service when one runs) and the push channel.
-    notifications = platform::createUserNotifications(Bundle::atPath(platform.mainBundlePath()).displayName().value_or(QStringLiteral("Vesk Redav")),
+    notifications = platform::createUserNotifications(displayName,
                                                       platform.clock(), applicationIsActive);
     pushChannel = std::make_unique<platform::PushChannel>();
 
@@ -134,7 +138,7 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     // The root view: onboarding, the permission step or the main view; the window lock; URL routing.
     rootView = std::make_unique<RootViewModel>(defaults, platform.defaultCenter(),
                                                *areas.watchers.accessibilityPermission);
-    rootView->setDisplayName(Bundle::atPath(platform.mainBundlePath()).displayName().value_or(QStringLiteral("Vesk Redav")));
+    rootView->setDisplayName(displayName);
     auto* pins = areas.lock.pins.get();
     rootView->setPinLock({[pins] { return pins->isPinSet(); }, [pins] { return pins->isLocked(); },
                           [pins](bool locked) { pins->setLocked(locked); }});
