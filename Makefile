@@ -10,11 +10,14 @@
 #                              from a copy installed in a scratch folder
 #   make trial-lock            the same with scripts/trial-lock.txt (PIN lockout, the emergency pass, the
 #                              emergency quit)
+#   make trial-protection      the real guard and relaunch helper against the installed application
+#                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
+#                              copy refused, the guard's removal of itself)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-protection test test-asan bench clean
 
 all: build
 
@@ -51,6 +54,9 @@ trial-shell: build
 
 trial-lock: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-lock.txt
+
+trial-protection: build
+	@scripts/trial-protection build/$(PRESET)
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

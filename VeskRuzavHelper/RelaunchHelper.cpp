@@ -60,12 +60,16 @@ RelaunchHelper::RelaunchHelper(HelperTarget target, platform::Defaults& applicat
 void RelaunchHelper::handleAppTermination()
 {
     if (!isSessionActive()) {
+        if (m_report)
+            m_report(QStringLiteral("the application ended with no protected session; done"));
         m_exit(0);
         return;
     }
     // Another copy still runs: opening the application would only bring that one up.
     if (!m_table.running(m_target.executable).isEmpty())
         return;
+    if (m_report)
+        m_report(QStringLiteral("the application ended during a protected session; opening it again"));
     // A failed start is not reported: the next login, or the daemon, brings the application back.
     m_launcher.startDetached(m_target.executable, openArguments);
     m_watch.rescan();

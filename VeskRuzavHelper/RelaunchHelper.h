@@ -38,6 +38,9 @@ public:
     RelaunchHelper(HelperTarget target, platform::Defaults& applicationDomain, platform::ProgramProcesses& table,
                    platform::Clock& clock, platform::ProcessLauncher& launcher, std::function<void(int status)> exit);
 
+    // One line on what the helper did; may be left empty.
+    void setReport(std::function<void(const QString& line)> report) { m_report = std::move(report); }
+
     // One end of the application's program.
     void handleAppTermination();
     // The preference as the application last saved it: true only for a stored Boolean true.
@@ -49,5 +52,6 @@ private:
     platform::ProgramProcesses& m_table;
     platform::ProcessLauncher& m_launcher;
     std::function<void(int)> m_exit;
+    std::function<void(const QString&)> m_report;
     platform::ProcessExitWatch m_watch;
 };

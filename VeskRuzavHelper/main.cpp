@@ -21,5 +21,6 @@ int main(int argc, char** argv)
     platform::ProcProgramProcesses table;
     platform::SystemProcessLauncher launcher;
     RelaunchHelper helper(*target, domain, table, clock, launcher, [](int status) { QCoreApplication::exit(status); });
+    helper.setReport([](const QString& line) { std::fprintf(stderr, "VeskRuzavHelper: %s\n", qPrintable(line)); });
     return QCoreApplication::exec();
 }

@@ -192,6 +192,7 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
         process.setStandardErrorFile(QProcess::nullDevice());
         process.startDetached();
     };
+    system.report = [](const QString& line) { std::fprintf(stderr, "ruzav: %s\n", qPrintable(line)); };
     return system;
 }
 
@@ -357,14 +358,37 @@ bool RuzavDaemon::removeTree(const QString& path)
 bool RuzavDaemon::refreshStash(const QString& source) const
 {
     removeTree(m_paths.stashTemp);
-    if (!copyTree(source, m_paths.stashTemp) || !verifyCodeSignature(m_paths.stashTemp)
-        || !renameInto(m_paths.stashTemp, m_paths.stash)) {
+    if (!copyTree(source, m_paths.stashTemp)) {
         removeTree(m_paths.stashTemp);
+        report(QStringLiteral("could not copy %1 to the stash").arg(source));
+        return false;
+    }
+    if (!verifyCodeSignature(m_paths.stashTemp)) {
+        removeTree(m_paths.stashTemp);
+        // Said once per refused copy: the watcher tries again on every tick while it stays.
+        const QString refused = source + QLatin1Char('\n')
+            + bundleInfoString(source, QStringLiteral("CFBundleVersion")).value_or(QString());
+        if (refused != m_lastRefused)
+            report(QStringLiteral("refused %1: its copy does not verify; the stash is kept").arg(source));
+        m_lastRefused = refused;
+        return false;
+    }
+    if (!renameInto(m_paths.stashTemp, m_paths.stash)) {
+        removeTree(m_paths.stashTemp);
+        report(QStringLiteral("could not move the new stash into place"));
         return false;
     }
     // The previous stash, swapped out to the temporary place.
     removeTree(m_paths.stashTemp);
+    report(QStringLiteral("stashed %1 (version %2)")
+               .arg(source, bundleInfoString(m_paths.stash, QStringLiteral("CFBundleVersion")).value_or(QString())));
     return true;
+}
+
+void RuzavDaemon::report(const QString& line) const
+{
+    if (m_system.report)
+        m_system.report(line);
 }
 
 void RuzavDaemon::uninstallRuzav() const
@@ -510,14 +534,20 @@ void RuzavDaemon::followApplicationsFolder(QString& bundle)
 
 void RuzavDaemon::restore(const QString& bundle) const
 {
-    if (!isSafeParentChain(QFileInfo(bundle).path()))
+    if (!isSafeParentChain(QFileInfo(bundle).path())) {
+        report(QStringLiteral("not restoring %1: a folder above it is writable by others").arg(bundle));
         return;
+    }
     const QString restoring = bundle + QStringLiteral(".restoring");
     removeTree(restoring);
     // The copy that goes into place is the one checked.
     if (!copyTree(m_paths.stash, restoring) || !verifyCodeSignature(restoring)
-        || ::rename(native(restoring).constData(), native(bundle).constData()) != 0)
+        || ::rename(native(restoring).constData(), native(bundle).constData()) != 0) {
         removeTree(restoring);
+        report(QStringLiteral("could not restore %1 from the stash").arg(bundle));
+        return;
+    }
+    report(QStringLiteral("restored %1").arg(bundle));
 }
 
 RuzavDaemon::TickResult RuzavDaemon::watchTick()
@@ -542,6 +572,7 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
     if (m_jobs.print(QStringLiteral("system/") + QString::fromLatin1(RuzavPaths::appJobLabel))) {
         m_state.jobMissingTicks = 0;
     } else if (++m_state.jobMissingTicks >= selfRemovalThreshold && exists(bundle)) {
+        report(QStringLiteral("the application's job is gone; removing the guard"));
         uninstallRuzav();
         return TickResult::removedItself;
     }
@@ -558,6 +589,7 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
     }
     if (++m_state.appNotRunningTicks >= relaunchThreshold) {
         m_state.appNotRunningTicks = 0;
+        report(QStringLiteral("the application is not running; opening it for %1").arg(console->name));
         m_system.openHidden(*console, bundle);
     }
     return TickResult::carryOn;

@@ -84,6 +84,8 @@ struct RuzavSystem {
     std::function<std::optional<platform::ConsoleUser>()> consoleUser;
     // Opens the application as that user, in that user's session, without bringing it to the front.
     std::function<void(const platform::ConsoleUser& user, const QString& bundlePath)> openHidden;
+    // One line on what the guard did (a restore, a refused copy, its own removal); may be empty.
+    std::function<void(const QString& line)> report;
 
     static RuzavSystem real(const QString& seatFile);
     // The processes in /proc (under `procRoot`) whose executable is exactly `executable`.
@@ -144,6 +146,7 @@ public:
     static bool removeTree(const QString& path);
 
 private:
+    void report(const QString& line) const;
     bool isTrustedOwner(uid_t uid) const;
     bool exists(const QString& path) const;
     void restore(const QString& bundle) const;
@@ -155,6 +158,8 @@ private:
     RuzavTrustRule m_trust;
     QByteArray m_publicKey;
     WatchState m_state;
+    // The copy last refused for the stash (path and version), so that a refusal is reported once.
+    mutable QString m_lastRefused;
 };
 
 // Runs the watcher's tick every 3 seconds on `clock` until the daemon removes itself; then `exit(0)`.

@@ -60,6 +60,11 @@ int main(int argc, char** argv)
                        "under VESK_ROOT or a temporary folder)."),
         QStringLiteral("script"));
     parser.addOption(simulate);
+    const QCommandLineOption realRelaunchHelper(
+        QStringLiteral("real-relaunch-helper"),
+        QStringLiteral("With --simulate: a protected session starts the bundle's own relaunch helper program, as "
+                       "the application does outside trial runs."));
+    parser.addOption(realRelaunchHelper);
     parser.addPositionalArgument(QStringLiteral("url"),
                                  QStringLiteral("An address in the application's own scheme (a sign-in callback)."),
                                  QStringLiteral("[url]"));
@@ -117,6 +122,7 @@ int main(int argc, char** argv)
     auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
     // A trial runs the copy it was started from, wherever that lies; its folders are its own.
     root->setInstallCheck(false);
+    root->setRealRelaunchHelper(parser.isSet(realRelaunchHelper));
     // Made before the services: it may set up what they read when they are built.
     TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     if (!root->start())

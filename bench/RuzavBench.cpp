@@ -84,6 +84,18 @@ long statusKilobytes(qint64 pid, const char* field)
     return -1;
 }
 
+// A field of /proc/<pid>/smaps_rollup: "Pss:" counts shared library pages divided among their users.
+long rollupKilobytes(qint64 pid, const char* field)
+{
+    QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).simplified().split(' ').first().toLong();
+    return -1;
+}
+
 double cpuSeconds(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -112,8 +124,13 @@ void reportProgramAtRest()
     const double cpuAfterStart = cpuSeconds(process.processId());
     QThread::msleep(6000);
     const double cpu = cpuSeconds(process.processId()) - cpuAfterStart;
-    std::printf("watcher at rest: resident %ld kB (peak %ld kB), CPU %.3f s over 6 s\n",
-                statusKilobytes(process.processId(), "VmRSS:"), statusKilobytes(process.processId(), "VmHWM:"), cpu);
+    std::printf("watcher at rest: resident %ld kB (peak %ld kB; proportional %ld kB, private %ld kB), "
+                "CPU %.3f s over 6 s\n",
+                statusKilobytes(process.processId(), "VmRSS:"), statusKilobytes(process.processId(), "VmHWM:"),
+                rollupKilobytes(process.processId(), "Pss:"),
+                rollupKilobytes(process.processId(), "Private_Clean:")
+                    + rollupKilobytes(process.processId(), "Private_Dirty:"),
+                cpu);
     process.kill();
     process.waitForFinished();
 }

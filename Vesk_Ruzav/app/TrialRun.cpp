@@ -7,6 +7,7 @@
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
 #include "app/TrialLockCommands.h"
+#include "app/TrialProtectionCommands.h"
 #include "app/TrialShellCommands.h"
 #include "backend/AccountServiceAddress.h"
 #include "app/VeskRuzavMacApp.h"
@@ -155,6 +156,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto lock = TrialLockCommands::commands().constFind(command);
                  lock != TrialLockCommands::commands().cend())
             arity = Arity{lock->min, lock->max};
+        else if (const auto protection = TrialProtectionCommands::commands().constFind(command);
+                 protection != TrialProtectionCommands::commands().cend())
+            arity = Arity{protection->min, protection->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -167,6 +171,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (const auto problem = TrialLockCommands::checkArguments(command, words);
             problem && TrialLockCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialProtectionCommands::checkArguments(command, words);
+            problem && TrialProtectionCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
     return steps;
@@ -178,6 +185,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_steps(std::move(steps))
     , m_shell(std::make_unique<TrialShellCommands>())
     , m_lock(std::make_unique<TrialLockCommands>())
+    , m_protection(std::make_unique<TrialProtectionCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -235,6 +243,7 @@ void TrialRun::start()
 {
     m_shell->attach(*m_app);
     m_lock->attach(*m_app);
+    m_protection->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -394,7 +403,7 @@ void TrialRun::run(const Step& step)
         }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
-    } else if (!m_lock->run(step.line, command, args)) {
+    } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -406,10 +415,12 @@ void TrialRun::restartApplication(int line)
         platform::consoleLine(QStringLiteral("trial: line %1: this run cannot start the application again").arg(line));
         return;
     }
+    const bool realHelper = m_app->usesRealRelaunchHelper();
     std::unique_ptr<platform::Platform> platform = VeskRuzavMacApp::shutDown(std::move(*m_owner));
     *m_owner = std::make_unique<VeskRuzavMacApp>(std::move(platform));
     m_app = m_owner->get();
     m_app->setInstallCheck(false);
+    m_app->setRealRelaunchHelper(realHelper);
     if (m_network) {
         m_app->setNameLookup(m_network->nameLookup());
         m_app->setSafeInternetEndpoints(m_network->endpoints());
@@ -422,6 +433,7 @@ void TrialRun::restartApplication(int line)
     }
     m_shell->attach(*m_app);
     m_lock->attach(*m_app);
+    m_protection->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

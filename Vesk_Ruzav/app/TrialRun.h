@@ -16,6 +16,7 @@
 class TrialAccountService;
 class TrialNetwork;
 class TrialLockCommands;
+class TrialProtectionCommands;
 class TrialShellCommands;
 class VeskRuzavMacApp;
 class QNetworkAccessManager;
@@ -141,6 +142,7 @@ private:
     // The shell's commands (TrialShellCommands.h lists them).
     std::unique_ptr<TrialShellCommands> m_shell;
     std::unique_ptr<TrialLockCommands> m_lock;
+    std::unique_ptr<TrialProtectionCommands> m_protection;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

@@ -95,7 +95,9 @@ public:
     // Whether the relaunch guard starts the bundle's real helper program (the application on a desktop)
     // rather than the simulated one (tests, trial runs). Off unless switched on before start.
     void setRealRelaunchHelper(bool real) { m_realRelaunchHelper = real; }
+    bool usesRealRelaunchHelper() const { return m_realRelaunchHelper; }
     ShellServices& shell() { return *m_shell; }
+    ProtectionServices& protection() { return *m_protection; }
     LockServices& lock() { return *m_lock; }
 
 signals:

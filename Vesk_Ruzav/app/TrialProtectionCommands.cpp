@@ -1,0 +1,60 @@
+#include "app/TrialProtectionCommands.h"
+
+#include "app/VeskRuzavMacApp.h"
+#include "protection/ProtectionServices.h"
+#include "protection/UninstallProtectionManager.h"
+
+#include "platform/Console.h"
+
+#include <QMetaEnum>
+
+using platform::consoleLine;
+
+const QHash<QString, TrialProtectionCommands::Arity>& TrialProtectionCommands::commands()
+{
+    static const QHash<QString, Arity> table{{QStringLiteral("protection"), {1, 1}}};
+    return table;
+}
+
+std::optional<QString> TrialProtectionCommands::checkArguments(const QString& command, const QStringList& arguments)
+{
+    if (command == QLatin1String("protection") && arguments[0] != QLatin1String("on")
+        && arguments[0] != QLatin1String("status"))
+        return QStringLiteral("protection takes on or status, not '%1'").arg(arguments[0]);
+    return std::nullopt;
+}
+
+TrialProtectionCommands::TrialProtectionCommands(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TrialProtectionCommands::attach(VeskRuzavMacApp& app)
+{
+    m_app = &app;
+}
+
+bool TrialProtectionCommands::run(int line, const QString& command, const QStringList& arguments)
+{
+    Q_UNUSED(line);
+    if (!commands().contains(command))
+        return false;
+    UninstallProtectionManager& manager = *m_app->protection().uninstallProtection;
+    if (arguments[0] == QLatin1String("on"))
+        manager.arm();
+    printStatus();
+    return true;
+}
+
+void TrialProtectionCommands::printStatus()
+{
+    const UninstallProtectionManager& manager = *m_app->protection().uninstallProtection;
+    const QString state = QString::fromLatin1(
+        QMetaEnum::fromType<UninstallProtectionManager::State>().valueToKey(int(manager.stateKind())));
+    QString line = QStringLiteral("Uninstall protection: %1, agent %2").arg(state, manager.isAgentHealthy()
+                                                                                    ? QStringLiteral("healthy")
+                                                                                    : QStringLiteral("not healthy"));
+    if (!manager.lastAgentError().isEmpty())
+        line += QStringLiteral(" (%1)").arg(manager.lastAgentError());
+    consoleLine(line);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/TrialShellCommands.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class VeskRuzavMacApp;
+
+// Uninstall protection's commands of a trial run:
+//
+//   protection on              the user switches uninstall protection on (the launch agent and the
+//                              guard's job are registered); prints the state it reached
+//   protection status          prints the state, the agent's health and the last error
+//
+// With the application's --real-relaunch-helper option, a protected session also starts the bundle's
+// own helper program, which opens the application again when it is killed.
+class TrialProtectionCommands : public QObject {
+    Q_OBJECT
+public:
+    using Arity = TrialShellCommands::Arity;
+    static const QHash<QString, Arity>& commands();
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+
+    explicit TrialProtectionCommands(QObject* parent = nullptr);
+
+    // Follows a started application (again after each restart).
+    void attach(VeskRuzavMacApp& app);
+    // Runs one of the commands above; false when `command` is not one of them.
+    bool run(int line, const QString& command, const QStringList& arguments);
+
+private:
+    void printStatus();
+
+    VeskRuzavMacApp* m_app = nullptr;
+};
