@@ -20,6 +20,23 @@ UninstallProtectionScreenServices* servicesOrShared(UninstallProtectionScreenSer
     return given ? given : UninstallProtectionScreenServices::shared();
 }
 
+// The role and the guards come from the screen services when the composition root gives them, else from
+// the manager's own reading: never a guess of "personal" or "no guards" that would open the emergency
+// code or the disarm on a managed Mac.
+DeviceRole roleFrom(const UninstallProtectionScreenServices* services, const UninstallProtectionManager* manager)
+{
+    if (services && services->storedRole)
+        return services->storedRole();
+    return manager ? manager->storedRole() : DeviceRole::personal;
+}
+
+QSet<QString> guardsFrom(const UninstallProtectionScreenServices* services, const UninstallProtectionManager* manager)
+{
+    if (services && services->orgEnabledGuards)
+        return services->orgEnabledGuards();
+    return manager ? manager->orgEnabledGuards() : QSet<QString>();
+}
+
 qint64 wholeSeconds(double seconds) { return seconds > 0 ? qint64(std::trunc(seconds)) : 0; }
 
 } // namespace
@@ -164,10 +181,7 @@ void UninstallProtectionCardModel::setNavigationController(QObject* controller)
     emit navigationControllerChanged();
 }
 
-DeviceRole UninstallProtectionCardModel::storedRole() const
-{
-    return m_services && m_services->storedRole ? m_services->storedRole() : DeviceRole::personal;
-}
+DeviceRole UninstallProtectionCardModel::storedRole() const { return roleFrom(m_services, m_manager); }
 
 bool UninstallProtectionCardModel::isParentUnlocked() const { return m_roleState && m_roleState->isParentUnlocked(); }
 
@@ -264,9 +278,7 @@ void UninstallProtectionCardModel::refreshStatus()
 {
     if (m_manager)
         m_manager->refreshAgentStatus();
-    const QSet<QString> guards =
-        m_services && m_services->orgEnabledGuards ? m_services->orgEnabledGuards() : QSet<QString>();
-    const bool locked = guards.contains(orgGuard) || isFamilyChildPublished();
+    const bool locked = guardsFrom(m_services, m_manager).contains(orgGuard) || isFamilyChildPublished();
     if (locked != m_orgLocked) {
         m_orgLocked = locked;
         emit changed();
@@ -328,14 +340,11 @@ void UninstallProtectionDisableFlowModel::setNavigationController(QObject* contr
     emit navigationControllerChanged();
 }
 
-DeviceRole UninstallProtectionDisableFlowModel::storedRole() const
-{
-    return m_services && m_services->storedRole ? m_services->storedRole() : DeviceRole::personal;
-}
+DeviceRole UninstallProtectionDisableFlowModel::storedRole() const { return roleFrom(m_services, m_manager); }
 
 bool UninstallProtectionDisableFlowModel::orgGuardListed() const
 {
-    return m_services && m_services->orgEnabledGuards && m_services->orgEnabledGuards().contains(orgGuard);
+    return guardsFrom(m_services, m_manager).contains(orgGuard);
 }
 
 bool UninstallProtectionDisableFlowModel::isFleetWithoutRequirement() const
