@@ -356,14 +356,14 @@ bool UninstallProtectionDisableFlowModel::isFleetWithoutRequirement() const
 UninstallProtectionDisableFlowModel::Page UninstallProtectionDisableFlowModel::page() const
 {
     if (!m_manager)
-        return Page::closed;
+        return Page::Closed;
     switch (m_manager->stateKind()) {
-    case State::off: return Page::closed;
-    case State::armed: return isFleetWithoutRequirement() ? Page::confirm : Page::start;
-    case State::cooldownActive: return Page::cooldown;
+    case State::off: return Page::Closed;
+    case State::armed: return isFleetWithoutRequirement() ? Page::Confirm : Page::Start;
+    case State::cooldownActive: return Page::Cooldown;
     case State::cooldownExpired: break;
     }
-    return Page::confirm;
+    return Page::Confirm;
 }
 
 QString UninstallProtectionDisableFlowModel::confirmTitle() const
@@ -386,7 +386,7 @@ bool UninstallProtectionDisableFlowModel::skipOffered() const
 
 bool UninstallProtectionDisableFlowModel::showsEmergencyButton() const
 {
-    return page() != Page::closed && storedRole() == DeviceRole::personal && !orgGuardListed();
+    return page() != Page::Closed && storedRole() == DeviceRole::personal && !orgGuardListed();
 }
 
 void UninstallProtectionDisableFlowModel::setShowEmergencyCode(bool on)
@@ -404,13 +404,13 @@ void UninstallProtectionDisableFlowModel::stateChanged()
     updateTicker();
     emit changed();
     emit countdownChanged();
-    if (m_shown && page() == Page::closed)
+    if (m_shown && page() == Page::Closed)
         leave();
 }
 
 void UninstallProtectionDisableFlowModel::updateTicker()
 {
-    if (page() != Page::cooldown || !m_services || !m_services->clock) {
+    if (page() != Page::Cooldown || !m_services || !m_services->clock) {
         m_ticker.reset();
         return;
     }
@@ -421,7 +421,7 @@ void UninstallProtectionDisableFlowModel::updateTicker()
 void UninstallProtectionDisableFlowModel::appear()
 {
     m_shown = true;
-    if (page() == Page::closed)
+    if (page() == Page::Closed)
         leave();
 }
 

@@ -190,7 +190,8 @@ class UninstallProtectionDisableFlowModel : public QObject {
                    showEmergencyCodeChanged)
 
 public:
-    enum class Page { closed, start, cooldown, confirm };
+    // Capitalised: QML reads an enumeration's keys only when they begin with a capital letter.
+    enum class Page { Closed, Start, Cooldown, Confirm };
     Q_ENUM(Page)
 
     explicit UninstallProtectionDisableFlowModel(QObject* parent = nullptr);

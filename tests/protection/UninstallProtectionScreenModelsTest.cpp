@@ -1,39 +1,13 @@
-#include "protection/UninstallProtectionScreens.h"
+#include "UninstallProtectionWorld.h"
 
-#include "account/DeviceRoleState.h"
-#include "account/DeviceRoleStore.h"
-#include "account/ParentUnlock.h"
-#include "protection/UninstallProtectionManager.h"
-
-#include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
-using platform::ServiceKind;
-using State = UninstallProtectionManager::State;
+using namespace protection_screens;
 using Page = UninstallProtectionDisableFlowModel::Page;
 
 namespace {
-
-const QString agentName = QString::fromLatin1(UninstallProtectionManager::agentPlistName);
-const QString daemonName = QString::fromLatin1(UninstallProtectionManager::daemonPlistName);
-const QString guard = QString::fromLatin1(UninstallProtectionManager::orgGuardId);
-const QString loginItems = QString::fromLatin1(UninstallProtectionManager::loginItemsSettingsAddress);
-
-void touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("<plist/>");
-}
 
 // The shell's route stack as the screens see it: push(name), removeLast() and depth.
 class RecordingRoutes : public QObject {
@@ -56,97 +30,19 @@ public:
     int removed = 0;
 };
 
-// The launch agent through the service manager, held at "waiting for the user's approval" while
-// `waiting` is set (the simulated service manager holds only the daemon there).
-class ApprovalAgent final : public RelaunchRuzavAgent {
-public:
-    ApprovalAgent(platform::ServiceManager& manager, const bool& waiting)
-        : m_inner(manager, ServiceKind::agent, agentName), m_waiting(waiting)
-    {
-    }
-    platform::ServiceStatus status() const override
-    {
-        return m_waiting ? platform::ServiceStatus::requiresApproval : m_inner.status();
-    }
-    bool registerService(QString* error) override { return m_inner.registerService(error); }
-    bool unregisterService(QString* error) override { return m_inner.unregisterService(error); }
-
-private:
-    ServiceManagerAgent m_inner;
-    const bool& m_waiting;
-};
-
-// A bundle with both service files (in the Applications folder unless told otherwise), the stored
-// protection state, the stored role, a parent unlock, and the screens' services over them. Set things up,
-// then make().
-struct World {
-    explicit World(const QString& bundleFolder = QStringLiteral("Applications"))
-    {
-        bundle = root.filePath(bundleFolder + QStringLiteral("/Vesk Redav.app"));
-        touch(bundle + QStringLiteral("/Contents/Library/LaunchAgents/") + agentName);
-        touch(bundle + QStringLiteral("/Contents/Library/LaunchDaemons/") + daemonName);
-        platform = makeTestPlatform(root.path(), &clock, bundle);
-        services.clock = clock;
-        services.defaultCenter = &platform->defaultCenter();
-        services.switchChildFeature = [this](const QString& feature, bool enabled, std::function<void(bool)> done) {
-            switches << qMakePair(feature, enabled);
-            done(childSwitchSucceeds);
-        };
-    }
-
-    void store(State kind, std::chrono::seconds cooldownAge = 0s)
-    {
-        ProtectionSnapshot s;
-        s.armed = kind != State::off;
-        if (kind == State::cooldownActive || kind == State::cooldownExpired)
-            s.cooldownStartedAt = double(clock->now().toMSecsSinceEpoch()) / 1000.0 - double(cooldownAge.count());
-        ASSERT_TRUE(saveProtectionSnapshot(platform->keychain(), s));
-        // Protection was switched on before: its services are registered (a running cooldown keeps them).
-        if (s.armed) {
-            platform->serviceManager().registerService(ServiceKind::agent, agentName);
-            platform->serviceManager().registerService(ServiceKind::daemon, daemonName);
-        }
-    }
-    void setRole(DeviceRole role) { DeviceRoleStore(platform->keychain()).write(role); }
-    void listGuard() { platform->standardDefaults().set(QStringLiteral("org_enabled_guards"), QStringList{guard}); }
-
+// The screens' world with the card and the disable flow over it, on a recording route stack.
+struct World : ProtectionWorld {
+    using ProtectionWorld::ProtectionWorld;
     void make()
     {
-        UninstallProtectionManager::Hooks hooks;
-        hooks.currentAccountId = [this] { return signedIn; };
-        hooks.cooldownWhitelistIds = [this] { return whitelist; };
-        hooks.restrictionFeatureIds = [this] { return restrictionFeatures; };
-        hooks.systemLog = [](const QString&) {};
-        auto& sm = platform->serviceManager();
-        manager = std::make_unique<UninstallProtectionManager>(
-            *platform, ProtectionStore::keychain(platform->keychain(), platform->standardDefaults()),
-            std::make_unique<ApprovalAgent>(sm, agentWaitsForApproval),
-            std::make_unique<ServiceManagerAgent>(sm, ServiceKind::daemon, daemonName), hooks);
-        roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(platform->keychain()), platform->standardDefaults(),
-                                                  platform->defaultCenter(), unlock);
+        makeManager();
         card = std::make_unique<UninstallProtectionCardModel>(manager.get(), roles.get(), &services);
         card->setNavigationController(&routes);
         flow = std::make_unique<UninstallProtectionDisableFlowModel>(manager.get(), &services);
         flow->setNavigationController(&routes);
     }
 
-    QList<QUrl> opened() const { return dynamic_cast<platform::RecordingUrlOpener&>(platform->urlOpener()).opened(); }
-
-    QTemporaryDir root;
-    QString bundle;
-    platform::ManualClock* clock = nullptr;
-    std::unique_ptr<platform::Platform> platform;
-    ParentUnlock unlock;
-    UninstallProtectionScreenServices services;
     RecordingRoutes routes;
-    QList<QPair<QString, bool>> switches;
-    bool childSwitchSucceeds = true;
-    bool agentWaitsForApproval = false;
-    std::optional<QString> signedIn;
-    QStringList whitelist;
-    std::optional<QStringList> restrictionFeatures;
-    std::unique_ptr<UninstallProtectionManager> manager;
-    std::unique_ptr<DeviceRoleState> roles;
     std::unique_ptr<UninstallProtectionCardModel> card;
     std::unique_ptr<UninstallProtectionDisableFlowModel> flow;
 };
@@ -391,9 +287,9 @@ TEST(UninstallProtectionDisableFlow, CountdownMovesOnTheClock)
     w.store(State::armed);
     w.make();
     w.flow->appear();
-    ASSERT_EQ(w.flow->page(), Page::start);
+    ASSERT_EQ(w.flow->page(), Page::Start);
     w.flow->startCooldown();
-    ASSERT_EQ(w.flow->page(), Page::cooldown);
+    ASSERT_EQ(w.flow->page(), Page::Cooldown);
     EXPECT_EQ(w.flow->countdown(), QStringLiteral("24:00:00"));
     QSignalSpy ticks(w.flow.get(), &UninstallProtectionDisableFlowModel::countdownChanged);
     w.clock->advance(1s);
@@ -413,9 +309,9 @@ TEST(UninstallProtectionDisableFlow, CountdownMovesOnTheClock)
     EXPECT_EQ(end.flow->countdown(), QStringLiteral("00:00:01"));
     end.clock->advance(2s);
     EXPECT_EQ(end.flow->countdown(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(end.flow->page(), Page::cooldown);
+    EXPECT_EQ(end.flow->page(), Page::Cooldown);
     end.clock->advance(9s);
-    EXPECT_EQ(end.flow->page(), Page::confirm);
+    EXPECT_EQ(end.flow->page(), Page::Confirm);
     EXPECT_EQ(end.flow->confirmTitle(), QStringLiteral("Cooldown complete"));
     EXPECT_EQ(end.card->presenter().subtitle(), QStringLiteral("Tap to confirm"));
     QSignalSpy after(end.flow.get(), &UninstallProtectionDisableFlowModel::countdownChanged);
@@ -440,15 +336,15 @@ TEST(UninstallProtectionDisableFlow, PagesAndGuardsByRole)
         bool emergency;     // the emergency code is offered
     };
     const Case cases[] = {
-        {"personal", [](World&) {}, Page::start, true, true, true},
-        {"personal with stale organisation keys", [](World& w) { w.listGuard(); }, Page::start, true, true, false},
+        {"personal", [](World&) {}, Page::Start, true, true, true},
+        {"personal with stale organisation keys", [](World& w) { w.listGuard(); }, Page::Start, true, true, false},
         {"family child", [](World& w) { w.setRole(DeviceRole::familyChild); w.restrictionFeatures = QStringList(); },
-         Page::start, false, false, false},
+         Page::Start, false, false, false},
         {"fleet, required", [](World& w) { w.setRole(DeviceRole::fleet); w.listGuard(); w.restrictionFeatures = QStringList{guard}; },
-         Page::start, false, false, false},
-        {"fleet, policy not downloaded", [](World& w) { w.setRole(DeviceRole::fleet); }, Page::start, false, false, false},
+         Page::Start, false, false, false},
+        {"fleet, policy not downloaded", [](World& w) { w.setRole(DeviceRole::fleet); }, Page::Start, false, false, false},
         {"fleet, not required", [](World& w) { w.setRole(DeviceRole::fleet); w.restrictionFeatures = QStringList(); },
-         Page::confirm, false, true, false},
+         Page::Confirm, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,19 +355,19 @@ TEST(UninstallProtectionDisableFlow, PagesAndGuardsByRole)
         w.flow->appear();
         EXPECT_EQ(w.flow->page(), c.page);
         EXPECT_EQ(w.flow->showsEmergencyButton(), c.emergency);
-        if (c.page == Page::confirm) {
+        if (c.page == Page::Confirm) {
             EXPECT_EQ(w.flow->confirmTitle(), QStringLiteral("Not required by your organisation"));
         }
-        if (c.page == Page::start) {
+        if (c.page == Page::Start) {
             w.flow->startCooldown();
             EXPECT_EQ(w.manager->stateKind(), c.startAllowed ? State::cooldownActive : State::armed);
-            EXPECT_EQ(w.flow->page(), c.startAllowed ? Page::cooldown : Page::start);
+            EXPECT_EQ(w.flow->page(), c.startAllowed ? Page::Cooldown : Page::Start);
         }
 
         // The disarm is guarded in the operation, whatever screen led to it.
         World x;
         c.setup(x);
-        x.store(c.page == Page::confirm ? State::armed : State::cooldownExpired, 86401s);
+        x.store(c.page == Page::Confirm ? State::armed : State::cooldownExpired, 86401s);
         x.make();
         x.flow->appear();
         x.routes.routes = {QStringLiteral("uninstallProtectionDisable")};
@@ -511,7 +407,7 @@ TEST(UninstallProtectionDisableFlow, ClosesWhenProtectionIsOff)
     World w;
     w.make();
     w.routes.routes = {QStringLiteral("home"), QStringLiteral("uninstallProtectionDisable")};
-    EXPECT_EQ(w.flow->page(), Page::closed);
+    EXPECT_EQ(w.flow->page(), Page::Closed);
     EXPECT_FALSE(w.flow->showsEmergencyButton());
     w.flow->appear();
     EXPECT_EQ(w.routes.routes, QStringList{QStringLiteral("home")});
@@ -545,7 +441,7 @@ TEST(UninstallProtectionDisableFlow, SkipCooldownOnlyWhenOffered)
     EXPECT_TRUE(w.flow->skipOffered());
     w.flow->skipCooldown();
     EXPECT_EQ(w.manager->stateKind(), State::cooldownExpired);
-    EXPECT_EQ(w.flow->page(), Page::confirm);
+    EXPECT_EQ(w.flow->page(), Page::Confirm);
 
     // Signed out since: not offered.
     World out;

@@ -5,6 +5,7 @@
 #include "lock/EmergencyUnlock.h"
 #include "protection/UninstallProtectionManager.h"
 #include "protection/UninstallProtectionScreens.h"
+#include "UninstallProtectionWorld.h"
 
 #include "platform/MemoryKeychain.h"
 #include "support/QmlWarningGuard.h"
@@ -86,5 +87,116 @@ TEST(UninstallProtectionScreens, LoadInEveryLook)
             std::cout << "screen: " << path.toStdString() << std::endl;
         }
         EXPECT_TRUE(guard.warnings().isEmpty()) << look << ": " << guard.warnings().join('\n').toStdString();
+    }
+}
+
+namespace {
+
+// Installs a protection world's objects as the shared instances the screens read, with the emergency
+// codes of the disable screen's sheet.
+struct SharedScreens {
+    explicit SharedScreens(protection_screens::ProtectionWorld& w)
+    {
+        DeviceRoleState::setShared(w.roles.get());
+        UninstallProtectionManager::setShared(w.manager.get());
+        UninstallProtectionScreenServices::setShared(&w.services);
+        EmergencyUnlockCodes::setShared(&codes);
+    }
+    ~SharedScreens()
+    {
+        EmergencyUnlockCodes::setShared(nullptr);
+        UninstallProtectionScreenServices::setShared(nullptr);
+        UninstallProtectionManager::setShared(nullptr);
+        DeviceRoleState::setShared(nullptr);
+    }
+    TestPlatform t;
+    platform::MemoryKeychain keychain;
+    EmergencyCodeUseRecord used{keychain, t.clock()};
+    EmergencyUnlockCodes codes{t.clock(), t->standardDefaults(), used, {[] { return false; }, [] {}, [] {}}};
+};
+
+} // namespace
+
+// Each state of the card beside the disable screen (and the enable confirmation over them), in English,
+// Arabic and the dark look, drawn without a QML warning and saved for a look.
+TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
+{
+    using namespace protection_screens;
+    struct Case {
+        const char* name;
+        std::function<void(ProtectionWorld&)> setup;
+        const char* subtitle; // what the card's status line reads in English
+        const char* shown;    // an item of the disable screen's page that shows
+    };
+    const Case cases[] = {
+        {"off", [](ProtectionWorld&) {}, "Stop Vesk Redav being deleted", nullptr},
+        {"enable", [](ProtectionWorld&) {}, "Stop Vesk Redav being deleted", "enableConfirm"},
+        {"armed", [](ProtectionWorld& w) { w.store(State::armed); }, "Vesk Redav can't be deleted", "startCooldown"},
+        {"cooldown", [](ProtectionWorld& w) {
+             w.signedIn = QStringLiteral("acc-1");
+             w.whitelist = {QStringLiteral("acc-1")};
+             w.store(State::cooldownActive, 3723s);
+         }, "Disabling — 22h 57m", "skipCooldown"},
+        {"expired", [](ProtectionWorld& w) { w.store(State::cooldownExpired, 86401s); }, "Tap to confirm",
+         "confirmDisable"},
+        {"repair", [](ProtectionWorld& w) { w.store(State::armed); }, "Not active — tap to fix", "startCooldown"},
+    };
+    for (const char* look : {"en", "ar", "dark"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(look) + " " + c.name);
+            QmlWarningGuard guard;
+            {
+                const bool repair = QByteArray(c.name) == "repair";
+                ProtectionWorld w(repair ? QStringLiteral("Downloads") : QStringLiteral("Applications"));
+                c.setup(w);
+                w.makeManager();
+                if (w.signedIn)
+                    w.manager->adoptOwner(*w.signedIn);
+                SharedScreens shared(w);
+                KitTestEnvironment kit;
+                const bool dark = QByteArray(look) == "dark";
+                kit.language->setSelectedLanguage(dark ? QStringLiteral("en") : QString::fromLatin1(look));
+                if (dark)
+                    kit.appearance.save(AppAppearance::dark);
+                KitScene scene(QByteArray("import VeskRuzav.Protection\nWindow {\n    width: 900; height: 640; visible: true\n")
+                               + (dark ? "    property string colorScheme: \"dark\"\n" : "") + R"(
+    AppLanguageModifier {
+        anchors.fill: parent
+        Row {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 20
+            UninstallProtectionHomeCard { width: 340 }
+            UninstallProtectionDisableScreen { width: 500; height: 600 }
+        }
+    }
+    MacModalHost { anchors.fill: parent }
+}
+)");
+                ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+                QQuickItem* card = scene.find("uninstallProtectionHomeCard");
+                ASSERT_NE(card, nullptr);
+                auto* model = qvariant_cast<UninstallProtectionCardModel*>(card->property("model"));
+                ASSERT_NE(model, nullptr);
+                if (QByteArray(c.name) == "enable")
+                    model->handleTap();
+                QCoreApplication::processEvents();
+                if (!dark && QByteArray(look) == "en") {
+                    auto* subtitle = scene.find<QQuickItem>("protectionSubtitle");
+                    ASSERT_NE(subtitle, nullptr);
+                    EXPECT_EQ(subtitle->property("text").toString(), QString::fromUtf8(c.subtitle));
+                }
+                if (c.shown) {
+                    auto* item = scene.find<QQuickItem>(c.shown);
+                    ASSERT_NE(item, nullptr);
+                    EXPECT_TRUE(item->isVisible());
+                }
+                const QString path = QCoreApplication::applicationDirPath()
+                    + QStringLiteral("/uninstall-protection-%1-%2.png").arg(QString::fromLatin1(c.name), QString::fromLatin1(look));
+                ASSERT_TRUE(scene.root->grabWindow().save(path));
+                std::cout << "screen: " << path.toStdString() << std::endl;
+            }
+            EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+        }
     }
 }
