@@ -12,6 +12,11 @@
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
+#include "ui-kit/Localization.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -199,4 +204,56 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
             EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
         }
     }
+}
+
+// Every text the protection screens and the manager show has its English entry and a real Arabic one:
+// the keys written in the screens' QML, and those the view models choose.
+TEST(UninstallProtectionScreens, EveryTextHasEnglishAndArabic)
+{
+    QSet<QString> keys;
+    const QRegularExpression literal(
+        QStringLiteral(R"re((?:qsTrId\(|\b(?:title|message|key):\s*)"((?:[^"\\]|\\.)+)")re"));
+    QDirIterator files(QStringLiteral(":/qt/qml/VeskRuzav/Protection"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int qmlFiles = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ++qmlFiles;
+        for (auto m = literal.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+            keys << m.next().captured(1);
+    }
+    EXPECT_GE(qmlFiles, 3);
+
+    using State = UninstallProtectionManager::State;
+    for (State state : {State::off, State::armed, State::cooldownActive, State::cooldownExpired}) {
+        for (int flags = 0; flags < 16; ++flags) {
+            UninstallProtectionPresenter p;
+            p.state = state;
+            p.isAgentHealthy = flags & 1;
+            p.needsApproval = flags & 2;
+            p.orgLocked = flags & 4;
+            p.familyChildRole = flags & 8;
+            keys << p.subtitleKey() << p.badge();
+        }
+    }
+    keys << QStringLiteral("Cooldown complete") << QStringLiteral("Not required by your organisation")
+         << QString::fromLatin1(UninstallProtectionManager::moveToApplicationsText)
+         << QString::fromLatin1(UninstallProtectionManager::askAdministratorText)
+         << QString::fromLatin1(UninstallProtectionManager::saveFailedText);
+
+    const TranslationCatalogues builtIn;
+    const auto english = builtIn.open(QStringLiteral("en"));
+    const auto arabic = builtIn.open(QStringLiteral("ar"));
+    ASSERT_TRUE(english && arabic);
+    QStringList missing;
+    for (const QString& key : keys) {
+        if (catalogueTranslation(*english, key) != key)
+            missing << QStringLiteral("en: ") + key;
+        const std::optional<QString> ar = catalogueTranslation(*arabic, key);
+        if (!ar || *ar == key)
+            missing << QStringLiteral("ar: ") + key;
+    }
+    EXPECT_GT(keys.size(), 30);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
