@@ -339,6 +339,8 @@ bool UninstallProtectionManager::canReleaseUninstallProtection() const
     return features && !features->contains(latin(orgGuardId));
 }
 
+DeviceRole UninstallProtectionManager::storedRole() const { return DeviceRoleStore(m_platform.keychain()).current(); }
+
 bool UninstallProtectionManager::isChildRoleStored() const
 {
     return DeviceRoleStore(m_platform.keychain()).current() == DeviceRole::familyChild;

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 
+#include "backend/DeviceRole.h"
 #include "protection/ProtectionSnapshotStore.h"
 #include "protection/RelaunchRuzavAgent.h"
 #include "protection/UninstallProtectionLink.h"
@@ -143,6 +144,10 @@ public:
     // delivered that account's profile in this run: the profile cached on disk at start-up, which the user
     // can edit, never offers it.
     Q_INVOKABLE bool isCooldownSkipOffered() const;
+    // The role stored in the Keychain (a missing item or a failed read: personal) and the organisation's
+    // or parent's enabled guards, as the manager's own rules read them; the screens' guards read the same.
+    DeviceRole storedRole() const;
+    QSet<QString> orgEnabledGuards() const { return m_hooks.orgEnabledGuards(); }
     Q_INVOKABLE void openLoginItemsSettings();
     // Reads the launch agent's status from the service manager again.
     void refreshAgentStatus();

@@ -20,6 +20,23 @@ UninstallProtectionScreenServices* servicesOrShared(UninstallProtectionScreenSer
     return given ? given : UninstallProtectionScreenServices::shared();
 }
 
+// The role and the guards come from the screen services when the composition root gives them, else from
+// the manager's own reading: never a guess of "personal" or "no guards" that would open the emergency
+// code or the disarm on a managed Mac.
+DeviceRole roleFrom(const UninstallProtectionScreenServices* services, const UninstallProtectionManager* manager)
+{
+    if (services && services->storedRole)
+        return services->storedRole();
+    return manager ? manager->storedRole() : DeviceRole::personal;
+}
+
+QSet<QString> guardsFrom(const UninstallProtectionScreenServices* services, const UninstallProtectionManager* manager)
+{
+    if (services && services->orgEnabledGuards)
+        return services->orgEnabledGuards();
+    return manager ? manager->orgEnabledGuards() : QSet<QString>();
+}
+
 qint64 wholeSeconds(double seconds) { return seconds > 0 ? qint64(std::trunc(seconds)) : 0; }
 
 } // namespace
@@ -164,10 +181,7 @@ void UninstallProtectionCardModel::setNavigationController(QObject* controller)
     emit navigationControllerChanged();
 }
 
-DeviceRole UninstallProtectionCardModel::storedRole() const
-{
-    return m_services && m_services->storedRole ? m_services->storedRole() : DeviceRole::personal;
-}
+DeviceRole UninstallProtectionCardModel::storedRole() const { return roleFrom(m_services, m_manager); }
 
 bool UninstallProtectionCardModel::isParentUnlocked() const { return m_roleState && m_roleState->isParentUnlocked(); }
 
@@ -264,9 +278,7 @@ void UninstallProtectionCardModel::refreshStatus()
 {
     if (m_manager)
         m_manager->refreshAgentStatus();
-    const QSet<QString> guards =
-        m_services && m_services->orgEnabledGuards ? m_services->orgEnabledGuards() : QSet<QString>();
-    const bool locked = guards.contains(orgGuard) || isFamilyChildPublished();
+    const bool locked = guardsFrom(m_services, m_manager).contains(orgGuard) || isFamilyChildPublished();
     if (locked != m_orgLocked) {
         m_orgLocked = locked;
         emit changed();
@@ -328,14 +340,11 @@ void UninstallProtectionDisableFlowModel::setNavigationController(QObject* contr
     emit navigationControllerChanged();
 }
 
-DeviceRole UninstallProtectionDisableFlowModel::storedRole() const
-{
-    return m_services && m_services->storedRole ? m_services->storedRole() : DeviceRole::personal;
-}
+DeviceRole UninstallProtectionDisableFlowModel::storedRole() const { return roleFrom(m_services, m_manager); }
 
 bool UninstallProtectionDisableFlowModel::orgGuardListed() const
 {
-    return m_services && m_services->orgEnabledGuards && m_services->orgEnabledGuards().contains(orgGuard);
+    return guardsFrom(m_services, m_manager).contains(orgGuard);
 }
 
 bool UninstallProtectionDisableFlowModel::isFleetWithoutRequirement() const
@@ -347,14 +356,14 @@ bool UninstallProtectionDisableFlowModel::isFleetWithoutRequirement() const
 UninstallProtectionDisableFlowModel::Page UninstallProtectionDisableFlowModel::page() const
 {
     if (!m_manager)
-        return Page::closed;
+        return Page::Closed;
     switch (m_manager->stateKind()) {
-    case State::off: return Page::closed;
-    case State::armed: return isFleetWithoutRequirement() ? Page::confirm : Page::start;
-    case State::cooldownActive: return Page::cooldown;
+    case State::off: return Page::Closed;
+    case State::armed: return isFleetWithoutRequirement() ? Page::Confirm : Page::Start;
+    case State::cooldownActive: return Page::Cooldown;
     case State::cooldownExpired: break;
     }
-    return Page::confirm;
+    return Page::Confirm;
 }
 
 QString UninstallProtectionDisableFlowModel::confirmTitle() const
@@ -377,7 +386,7 @@ bool UninstallProtectionDisableFlowModel::skipOffered() const
 
 bool UninstallProtectionDisableFlowModel::showsEmergencyButton() const
 {
-    return page() != Page::closed && storedRole() == DeviceRole::personal && !orgGuardListed();
+    return page() != Page::Closed && storedRole() == DeviceRole::personal && !orgGuardListed();
 }
 
 void UninstallProtectionDisableFlowModel::setShowEmergencyCode(bool on)
@@ -395,13 +404,13 @@ void UninstallProtectionDisableFlowModel::stateChanged()
     updateTicker();
     emit changed();
     emit countdownChanged();
-    if (m_shown && page() == Page::closed)
+    if (m_shown && page() == Page::Closed)
         leave();
 }
 
 void UninstallProtectionDisableFlowModel::updateTicker()
 {
-    if (page() != Page::cooldown || !m_services || !m_services->clock) {
+    if (page() != Page::Cooldown || !m_services || !m_services->clock) {
         m_ticker.reset();
         return;
     }
@@ -412,7 +421,7 @@ void UninstallProtectionDisableFlowModel::updateTicker()
 void UninstallProtectionDisableFlowModel::appear()
 {
     m_shown = true;
-    if (page() == Page::closed)
+    if (page() == Page::Closed)
         leave();
 }
 

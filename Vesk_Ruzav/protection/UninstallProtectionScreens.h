@@ -48,9 +48,9 @@ struct UninstallProtectionPresenter {
 // What the protection screens ask of the rest of the application, installed by the composition root.
 // Each may be left empty.
 struct UninstallProtectionScreenServices {
-    // The role stored in the Keychain; empty: personal.
+    // The role stored in the Keychain; empty: the manager's reading of it.
     std::function<DeviceRole()> storedRole;
-    // The organisation's or parent's enabled guards; empty: none.
+    // The organisation's or parent's enabled guards; empty: the manager's (the standard defaults' list).
     std::function<QSet<QString>()> orgEnabledGuards;
     // Switches a child's feature on the parent's behalf and syncs afterwards; answers through `done`
     // whether the switch succeeded. Empty: every switch fails.
@@ -190,7 +190,8 @@ class UninstallProtectionDisableFlowModel : public QObject {
                    showEmergencyCodeChanged)
 
 public:
-    enum class Page { closed, start, cooldown, confirm };
+    // Capitalised: QML reads an enumeration's keys only when they begin with a capital letter.
+    enum class Page { Closed, Start, Cooldown, Confirm };
     Q_ENUM(Page)
 
     explicit UninstallProtectionDisableFlowModel(QObject* parent = nullptr);

@@ -16,6 +16,9 @@ Item {
         navigationController: root.navigationController
     }
     readonly property var colors: Theme.palette(root)
+    // The screen's green: one shade under white text in both looks (the palette's dark-look green is too
+    // light for it).
+    readonly property color appGreen: "#16A34A"
 
     Component.onCompleted: model.appear()
 
@@ -61,7 +64,7 @@ Item {
                 objectName: "startCooldown"
                 Layout.fillWidth: true
                 title: "Start cooldown"
-                backgroundColor: root.colors.accentGreen
+                backgroundColor: root.appGreen
                 padding: 20
                 onAction: root.model.startCooldown()
             }
@@ -105,7 +108,7 @@ Item {
                 objectName: "keepProtection"
                 Layout.fillWidth: true
                 title: "I want protection again"
-                backgroundColor: root.colors.accentGreen
+                backgroundColor: root.appGreen
                 padding: 20
                 onAction: root.model.keepProtection()
             }
@@ -118,8 +121,8 @@ Item {
             ProtectionSymbol {
                 Layout.alignment: Qt.AlignHCenter
                 name: "checkmark.circle.fill"
-                pointSize: 60
-                color: root.colors.accentGreen
+                pointSize: 72
+                color: root.appGreen
             }
             ColumnLayout {
                 Layout.fillWidth: true

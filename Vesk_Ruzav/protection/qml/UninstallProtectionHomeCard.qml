@@ -83,6 +83,7 @@ T.AbstractButton {
                 objectName: "protectionTitle"
                 Layout.fillWidth: true
                 text: qsTrId("Uninstall Protection")
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 font: Theme.appFont(20, Font.Bold)
                 color: root.colors.primaryLabel
@@ -93,6 +94,7 @@ T.AbstractButton {
                 Layout.topMargin: 4
                 text: root.model.subtitleKey === "Disabling — %1"
                       ? qsTrId("Disabling — %1").arg(root.model.shortRemaining) : qsTrId(root.model.subtitleKey)
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 font: Theme.appFont(13, Font.DemiBold)

@@ -519,5 +519,137 @@
         <source>OK</source>
         <translation>حسناً</translation>
     </message>
+    <message id="Stop Vesk Redav being deleted">
+        <source>Stop Vesk Redav being deleted</source>
+        <translation>امنع حذف Vesk Redav</translation>
+    </message>
+    <message id="Vesk Redav can't be deleted">
+        <source>Vesk Redav can't be deleted</source>
+        <translation>لا يمكن حذف Vesk Redav</translation>
+    </message>
+    <message id="Tap to confirm">
+        <source>Tap to confirm</source>
+        <translation>انقر للتأكيد</translation>
+    </message>
+    <message id="Disabling — %1">
+        <source>Disabling — %1</source>
+        <translation>جارٍ الإيقاف — %1</translation>
+    </message>
+    <message id="Needs approval in Login Items">
+        <source>Needs approval in Login Items</source>
+        <translation>تحتاج إلى موافقة في عناصر تسجيل الدخول</translation>
+    </message>
+    <message id="Not active — tap to fix">
+        <source>Not active — tap to fix</source>
+        <translation>غير مفعّلة — انقر للإصلاح</translation>
+    </message>
+    <message id="Set by your organisation">
+        <source>Set by your organisation</source>
+        <translation>مفروضة من مؤسستك</translation>
+    </message>
+    <message id="Action">
+        <source>Action</source>
+        <translation>إجراء</translation>
+    </message>
+    <message id="Pending">
+        <source>Pending</source>
+        <translation>قيد الانتظار</translation>
+    </message>
+    <message id="Fix">
+        <source>Fix</source>
+        <translation>إصلاح</translation>
+    </message>
+    <message id="Turn on Uninstall Protection?">
+        <source>Turn on Uninstall Protection?</source>
+        <translation>تشغيل الحماية من الإزالة؟</translation>
+    </message>
+    <message id="Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't remove it on a whim.">
+        <source>Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't remove it on a whim.</source>
+        <translation>لا يمكن حذف Vesk Redav ما دامت هذه الحماية مفعّلة. يتطلب إيقافها انتظار 24 ساعة، فلا يمكنك إزالته في لحظة اندفاع.</translation>
+    </message>
+    <message id="Turn On">
+        <source>Turn On</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message id="Couldn't Turn On">
+        <source>Couldn't Turn On</source>
+        <translation>تعذّر التشغيل</translation>
+    </message>
+    <message id="Turn off Uninstall Protection?">
+        <source>Turn off Uninstall Protection?</source>
+        <translation>إيقاف الحماية من الإزالة؟</translation>
+    </message>
+    <message id="Your child will be able to delete Vesk Redav from this Mac.">
+        <source>Your child will be able to delete Vesk Redav from this Mac.</source>
+        <translation>سيتمكن طفلك من حذف Vesk Redav من جهاز Mac هذا.</translation>
+    </message>
+    <message id="Turn Off">
+        <source>Turn Off</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message id="Start the 24-hour cooldown">
+        <source>Start the 24-hour cooldown</source>
+        <translation>ابدأ فترة الانتظار البالغة 24 ساعة</translation>
+    </message>
+    <message id="After 24 hours, you can turn Uninstall Protection off. It stays on during the wait, and you can cancel anytime.">
+        <source>After 24 hours, you can turn Uninstall Protection off. It stays on during the wait, and you can cancel anytime.</source>
+        <translation>بعد 24 ساعة، يمكنك إيقاف الحماية من الإزالة. تبقى مفعّلة أثناء الانتظار، ويمكنك الإلغاء في أي وقت.</translation>
+    </message>
+    <message id="Start cooldown">
+        <source>Start cooldown</source>
+        <translation>بدء فترة الانتظار</translation>
+    </message>
+    <message id="Cooldown in progress">
+        <source>Cooldown in progress</source>
+        <translation>فترة الانتظار جارية</translation>
+    </message>
+    <message id="Uninstall Protection is still on. After the cooldown ends, you can complete the disable.">
+        <source>Uninstall Protection is still on. After the cooldown ends, you can complete the disable.</source>
+        <translation>لا تزال الحماية من الإزالة مفعّلة. بعد انتهاء فترة الانتظار، يمكنك إتمام الإيقاف.</translation>
+    </message>
+    <message id="🧪 Skip cooldown">
+        <source>🧪 Skip cooldown</source>
+        <translation>🧪 تخطي فترة الانتظار</translation>
+    </message>
+    <message id="I want protection again">
+        <source>I want protection again</source>
+        <translation>أريد الحماية مجددًا</translation>
+    </message>
+    <message id="Not required by your organisation">
+        <source>Not required by your organisation</source>
+        <translation>غير مطلوبة من مؤسستك</translation>
+    </message>
+    <message id="Cooldown complete">
+        <source>Cooldown complete</source>
+        <translation>انتهت فترة الانتظار</translation>
+    </message>
+    <message id="Tap Confirm Disable to turn off Uninstall Protection. Changed your mind? Tap I want protection again — it stays on.">
+        <source>Tap Confirm Disable to turn off Uninstall Protection. Changed your mind? Tap I want protection again — it stays on.</source>
+        <translation>انقر «تأكيد الإيقاف» لإيقاف الحماية من الإزالة. هل غيّرت رأيك؟ انقر «أريد الحماية مجددًا» فتبقى مفعّلة.</translation>
+    </message>
+    <message id="Confirm Disable">
+        <source>Confirm Disable</source>
+        <translation>تأكيد الإيقاف</translation>
+    </message>
+    <message id="Use an emergency code">
+        <source>Use an emergency code</source>
+        <translation>استخدام رمز طوارئ</translation>
+    </message>
+    <message id="Move Vesk Redav to the Applications folder to turn on uninstall protection.">
+        <source>Move Vesk Redav to the Applications folder to turn on uninstall protection.</source>
+        <translation>انقل Vesk Redav إلى مجلد التطبيقات لتشغيل الحماية من الإزالة.</translation>
+    </message>
+    <message id="Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.">
+        <source>Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.</source>
+        <translation>اطلب من أحد المسؤولين إعادة تثبيت Vesk Redav لتشغيل الحماية من الإزالة.</translation>
+    </message>
+    <message id="Couldn't save uninstall protection. Try again.">
+        <source>Couldn't save uninstall protection. Try again.</source>
+        <translation>تعذّر حفظ الحماية من الإزالة. حاول مرة أخرى.</translation>
+    </message>
 </context>
 </TS>

@@ -631,5 +631,109 @@
         <source>🧪 Skip cooldown</source>
         <translation>🧪 Skip cooldown</translation>
     </message>
+    <message id="Stop Vesk Redav being deleted">
+        <source>Stop Vesk Redav being deleted</source>
+        <translation>Stop Vesk Redav being deleted</translation>
+    </message>
+    <message id="Vesk Redav can't be deleted">
+        <source>Vesk Redav can't be deleted</source>
+        <translation>Vesk Redav can't be deleted</translation>
+    </message>
+    <message id="Tap to confirm">
+        <source>Tap to confirm</source>
+        <translation>Tap to confirm</translation>
+    </message>
+    <message id="Needs approval in Login Items">
+        <source>Needs approval in Login Items</source>
+        <translation>Needs approval in Login Items</translation>
+    </message>
+    <message id="Not active — tap to fix">
+        <source>Not active — tap to fix</source>
+        <translation>Not active — tap to fix</translation>
+    </message>
+    <message id="Set by your organisation">
+        <source>Set by your organisation</source>
+        <translation>Set by your organisation</translation>
+    </message>
+    <message id="Action">
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message id="Pending">
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message id="Fix">
+        <source>Fix</source>
+        <translation>Fix</translation>
+    </message>
+    <message id="Turn on Uninstall Protection?">
+        <source>Turn on Uninstall Protection?</source>
+        <translation>Turn on Uninstall Protection?</translation>
+    </message>
+    <message id="Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't remove it on a whim.">
+        <source>Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't remove it on a whim.</source>
+        <translation>Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't remove it on a whim.</translation>
+    </message>
+    <message id="Turn On">
+        <source>Turn On</source>
+        <translation>Turn On</translation>
+    </message>
+    <message id="Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Couldn't Turn On">
+        <source>Couldn't Turn On</source>
+        <translation>Couldn't Turn On</translation>
+    </message>
+    <message id="Turn off Uninstall Protection?">
+        <source>Turn off Uninstall Protection?</source>
+        <translation>Turn off Uninstall Protection?</translation>
+    </message>
+    <message id="Your child will be able to delete Vesk Redav from this Mac.">
+        <source>Your child will be able to delete Vesk Redav from this Mac.</source>
+        <translation>Your child will be able to delete Vesk Redav from this Mac.</translation>
+    </message>
+    <message id="Turn Off">
+        <source>Turn Off</source>
+        <translation>Turn Off</translation>
+    </message>
+    <message id="Start cooldown">
+        <source>Start cooldown</source>
+        <translation>Start cooldown</translation>
+    </message>
+    <message id="I want protection again">
+        <source>I want protection again</source>
+        <translation>I want protection again</translation>
+    </message>
+    <message id="Not required by your organisation">
+        <source>Not required by your organisation</source>
+        <translation>Not required by your organisation</translation>
+    </message>
+    <message id="Cooldown complete">
+        <source>Cooldown complete</source>
+        <translation>Cooldown complete</translation>
+    </message>
+    <message id="Confirm Disable">
+        <source>Confirm Disable</source>
+        <translation>Confirm Disable</translation>
+    </message>
+    <message id="Use an emergency code">
+        <source>Use an emergency code</source>
+        <translation>Use an emergency code</translation>
+    </message>
+    <message id="Move Vesk Redav to the Applications folder to turn on uninstall protection.">
+        <source>Move Vesk Redav to the Applications folder to turn on uninstall protection.</source>
+        <translation>Move Vesk Redav to the Applications folder to turn on uninstall protection.</translation>
+    </message>
+    <message id="Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.">
+        <source>Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.</source>
+        <translation>Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.</translation>
+    </message>
+    <message id="Couldn't save uninstall protection. Try again.">
+        <source>Couldn't save uninstall protection. Try again.</source>
+        <translation>Couldn't save uninstall protection. Try again.</translation>
+    </message>
 </context>
 </TS>
