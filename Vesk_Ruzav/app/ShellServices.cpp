@@ -28,6 +28,7 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/ProtectionServices.h"
 #include "protection/UninstallProtectionManager.h"
+#include "protection/UninstallProtectionScreens.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetServices.h"
 #include "safe-internet/SafeInternetStatus.h"
@@ -88,6 +89,13 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     auto* protection = areas.protection.uninstallProtection.get();
     protection->setCurrentAccountId(RemoteConfigManager::profileIdOf(account));
     protection->setCooldownWhitelistIds([config = remoteConfig.get()] { return config->cooldownWhitelistIds(); });
+    // The screens read the role as stored now and the organisation's guards through the manager; a
+    // child's feature cannot be switched from here until the child-side parental control exists (every
+    // such switch fails and protection stays on).
+    protectionScreens = std::make_unique<UninstallProtectionScreenServices>();
+    protectionScreens->storedRole = [&roles] { return roles.role(); };
+    protectionScreens->clock = &platform.clock();
+    protectionScreens->defaultCenter = &platform.defaultCenter();
 
     // Local notifications (the desktop's service when one runs) and the push channel.
     notifications = platform::createUserNotifications(displayName,
@@ -228,6 +236,7 @@ ShellServices::~ShellServices()
     pushChannel.reset();
     notifications.reset();
     remoteConfig.reset();
+    protectionScreens.reset();
 }
 
 void ShellServices::installShared()
@@ -239,10 +248,13 @@ void ShellServices::installShared()
     MainTabViewModel::setShared(mainTabs.get());
     SidebarViewModel::setShared(sidebar.get());
     MenuBarSessions::setShared(menuBarSessions.get());
+    UninstallProtectionScreenServices::setShared(protectionScreens.get());
 }
 
 void ShellServices::uninstallShared()
 {
+    if (UninstallProtectionScreenServices::shared() == protectionScreens.get())
+        UninstallProtectionScreenServices::setShared(nullptr);
     forgetShared(menuBarSessions);
     forgetShared(sidebar);
     forgetShared(mainTabs);

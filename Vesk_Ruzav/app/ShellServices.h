@@ -28,6 +28,7 @@ class SafeInternetServices;
 class SessionServices;
 class SidebarViewModel;
 class UiKitServices;
+struct UninstallProtectionScreenServices;
 class WatcherServices;
 
 namespace platform {
@@ -66,6 +67,8 @@ public:
     void showScene(QQmlEngine& engine, QQuickWindow* mainWindow);
 
     std::unique_ptr<RemoteConfigManager> remoteConfig;
+    // What the uninstall protection screens read of the rest of the application.
+    std::unique_ptr<UninstallProtectionScreenServices> protectionScreens;
     std::unique_ptr<AppUpdater> updater;
     std::unique_ptr<platform::UserNotificationCenter> notifications;
     std::unique_ptr<platform::PushChannel> pushChannel;
