@@ -87,7 +87,9 @@ public:
     Q_INVOKABLE void continueToApp();
     // A link "<scheme>://pause?app=<guard key>": presents a pause for the first "app" item when it is a
     // valid guard key, no pause is shown and no link was accepted in the last second. True when a pause
-    // was presented.
+    // was presented. The host must be exactly "pause": the text form sees it as written ("Pause" is
+    // refused), while a QUrl has already lower-cased it, so the shell passes the link as received.
+    bool handlePauseLink(const QString& link);
     bool handlePauseLink(const QUrl& url);
 
     // "mindful_pause_reset_seconds" when it holds a number, else 30.
@@ -106,6 +108,7 @@ signals:
 
 private:
     void publish(std::optional<PauseRequest> request);
+    bool presentFromLink(const QUrl& url);
 
     platform::Defaults& m_defaults;
     const platform::Clock& m_clock;
