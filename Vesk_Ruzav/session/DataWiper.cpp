@@ -149,6 +149,8 @@ void DataWiper::wipeAll(bool full)
     wipeKeychain(full);
     wipeFiles();
     m_services.standardDefaults.removePersistentDomain();
+    if (m_services.eraseKeptData)
+        m_services.eraseKeptData();
 }
 
 QStringList DataWiper::relaunchArguments(const QString& program)

@@ -37,6 +37,10 @@ public:
         std::function<void()> terminate;
         // Resets the prayer widget's input files and reloads its timelines; optional.
         std::function<void()> resetWidgetInputs;
+        // Runs last: services that keep wiped data in memory forget it (so that no later save brings it
+        // back) and remove their files outside the folders above (the mindful pause's statistics and
+        // archive); optional.
+        std::function<void()> eraseKeptData;
     };
 
     explicit DataWiper(Services services);
@@ -54,7 +58,7 @@ public:
     // Removes the application's files and folders (missing ones are skipped), then resets the widget's
     // input files.
     void wipeFiles();
-    // wipeKeychain(full), wipeFiles, then removes the whole standard-defaults domain.
+    // wipeKeychain(full), wipeFiles, removes the whole standard-defaults domain, then eraseKeptData.
     void wipeAll(bool full);
     // Starts a fresh copy of the application three seconds from now, through the shell; the program
     // path reaches the shell as a positional argument, never inside the command text. A failure to

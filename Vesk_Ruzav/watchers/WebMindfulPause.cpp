@@ -3,7 +3,10 @@
 
 #include "blocking/BlockerEngine.h"
 #include "blocking/HostNormalization.h"
+#include "blocking/InstalledApps.h"
+#include "blocking/OrgMindfulPause.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "watchers/BrowserWatcher.h"
 
@@ -47,6 +50,125 @@ const HostIndex& GuardedItemsStore::guardedSiteIndex(const platform::Defaults& s
         madeFrom.mark(stored);
     }
     return index;
+}
+
+// MARK: - Guarded items: the items and the list the screens edit
+
+bool PausedApp::isValidKey(const QString& rawValue, InstalledApps& apps)
+{
+    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
+    if (rawValue.startsWith(prefix))
+        return rawValue.mid(prefix.size()).contains(QLatin1Char('.'));
+    return !rawValue.isEmpty() && apps.info(rawValue).has_value();
+}
+
+std::optional<PausedApp> PausedApp::init(const QString& rawValue, InstalledApps& apps)
+{
+    if (!isValidKey(rawValue, apps))
+        return std::nullopt;
+    return PausedApp{rawValue};
+}
+
+bool PausedApp::isWebsite() const
+{
+    return rawValue.startsWith(QLatin1String(GuardedItemsStore::webPrefix));
+}
+
+QString PausedApp::displayName(InstalledApps& apps) const
+{
+    if (isWebsite())
+        return rawValue.mid(int(qstrlen(GuardedItemsStore::webPrefix)));
+    if (const std::optional<InstalledApps::Info> info = apps.info(rawValue))
+        return info->name;
+    return rawValue;
+}
+
+std::optional<QString> PausedApp::iconPath(InstalledApps& apps) const
+{
+    if (isWebsite())
+        return std::nullopt;
+    if (const std::optional<InstalledApps::Info> info = apps.info(rawValue))
+        return info->icon;
+    return std::nullopt;
+}
+
+GuardedItemsStore::GuardedItemsStore(platform::Defaults& standardDefaults, platform::NotificationCenter& defaultCenter,
+                                     InstalledApps& installedApps, const OrgMindfulPause& org, ChildSide childSide)
+    : m_defaults(standardDefaults)
+    , m_defaultCenter(defaultCenter)
+    , m_installedApps(installedApps)
+    , m_org(org)
+    , m_childSide(std::move(childSide))
+{
+}
+
+bool GuardedItemsStore::isFamilyChild() const
+{
+    return m_childSide.isFamilyChild && m_childSide.isFamilyChild();
+}
+
+QStringList GuardedItemsStore::storedKeys() const
+{
+    return m_defaults.stringArray(QString::fromLatin1(guardedItemsKey)).value_or(QStringList());
+}
+
+QStringList GuardedItemsStore::items() const
+{
+    if (!isFamilyChild())
+        return storedKeys();
+    // QMap keeps its keys in plain (code-unit) order.
+    return m_org.policy().apps.keys();
+}
+
+QStringList GuardedItemsStore::validItems() const
+{
+    QStringList valid;
+    for (const QString& key : storedKeys()) {
+        if (PausedApp::isValidKey(key, m_installedApps))
+            valid << key;
+    }
+    return valid;
+}
+
+QList<PausedApp> GuardedItemsStore::load() const
+{
+    QList<PausedApp> items;
+    for (const QString& key : validItems())
+        items << PausedApp{key};
+    return items;
+}
+
+void GuardedItemsStore::save(const QStringList& keys)
+{
+    m_defaults.set(QString::fromLatin1(guardedItemsKey), keys);
+    m_defaultCenter.post(QString::fromLatin1(didChangeNotification));
+}
+
+bool GuardedItemsStore::add(const QString& key)
+{
+    if (isFamilyChild()) {
+        if (m_childSide.syncMindfulPause)
+            m_childSide.syncMindfulPause(key, true);
+        return true;
+    }
+    QStringList keys = storedKeys();
+    if (keys.contains(key))
+        return true;
+    keys << key;
+    save(keys);
+    return true;
+}
+
+void GuardedItemsStore::remove(const QString& key)
+{
+    if (isFamilyChild()) {
+        if (m_childSide.syncMindfulPause)
+            m_childSide.syncMindfulPause(key, false);
+        return;
+    }
+    QStringList keys = storedKeys();
+    keys.removeAll(key);
+    save(keys);
 }
 
 // MARK: - Grace

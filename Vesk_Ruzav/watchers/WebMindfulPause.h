@@ -3,6 +3,8 @@
 #include "blocking/HostIndex.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,12 @@
 #include <functional>
 #include <optional>
 
+class InstalledApps;
+class OrgMindfulPause;
+
 namespace platform {
 class Defaults;
+class NotificationCenter;
 } // namespace platform
 
 // One item the mindful pause guards: its guard key, an application's bundle identifier or "web:"
@@ -21,12 +27,72 @@ struct PausedApp {
     QString rawValue;
 
     bool operator==(const PausedApp&) const = default;
-};
 
-// The guarded items as the browser watcher reads them. The mindful pause's own screens keep the list;
-// this only reads it afresh on every call.
+    // The item of a valid guard key, nothing for any other: a "web:" key is valid exactly when the text
+    // after "web:" holds a "." (nothing else about the domain is tested, and it is never looked up as
+    // an application); any other key when `apps` knows an installed application with that bundle
+    // identifier.
+    static std::optional<PausedApp> init(const QString& rawValue, InstalledApps& apps);
+    static bool isValidKey(const QString& rawValue, InstalledApps& apps);
+
+    bool isWebsite() const;
+    // The domain of a "web:" key; for an application the name InstalledApps gives, else the key itself.
+    QString displayName(InstalledApps& apps) const;
+    // The icon file of an application, when InstalledApps knows one; nothing for a website (the screens
+    // draw the "globe" symbol) and for an unknown application (the generic application icon).
+    std::optional<QString> iconPath(InstalledApps& apps) const;
+};
+inline size_t qHash(const PausedApp& app, size_t seed = 0) noexcept { return qHash(app.rawValue, seed); }
+
+// The persisted list of guarded items: the standard-defaults array "mindful_pause_guarded_apps" of
+// guard keys in the order they were added (applications and websites together). Nothing is held in
+// memory: every call reads the stored array afresh; a missing key or a value that is not an array of
+// texts reads as the empty list. Every save posts "mindfulPauseGuardedAppsChanged" on the default
+// centre, which the browser watcher re-arms on.
+//
+// On a family child's Mac the list the user sees and edits is the parent's: items() gives the
+// applications of the organisation mindful-pause policy, and add / remove hand the change to the
+// child-side sync instead of writing the local array (which stays as it was). GUI thread only.
+//
+// The static members are the browser watcher's read side and need no instance.
 class GuardedItemsStore {
 public:
+    // What the store needs of the child side of parental control.
+    struct ChildSide {
+        // True on a family child's Mac (the stored device role, read at each call); none: never.
+        std::function<bool()> isFamilyChild;
+        // Starts adding (`add` true) or removing `key` in the parent's "mindful_pause" restriction,
+        // followed by a forced sync; returns at once, its outcome is not waited for. None: nothing is
+        // sent.
+        std::function<void(const QString& key, bool add)> syncMindfulPause;
+    };
+
+    GuardedItemsStore(platform::Defaults& standardDefaults, platform::NotificationCenter& defaultCenter,
+                      InstalledApps& installedApps, const OrgMindfulPause& org, ChildSide childSide = {});
+    GuardedItemsStore(const GuardedItemsStore&) = delete;
+    GuardedItemsStore& operator=(const GuardedItemsStore&) = delete;
+
+    // The stored array exactly as stored (duplicates and invalid keys kept).
+    QStringList storedKeys() const;
+    // The list the setup screen shows and edits: on a family child's Mac the keys of the policy's
+    // applications sorted by plain string comparison; elsewhere the stored array. Not validated.
+    QStringList items() const;
+    // The stored keys that are valid guard keys, in stored order, duplicates kept.
+    QStringList validItems() const;
+    // validItems as items.
+    QList<PausedApp> load() const;
+    // Writes `keys` under "mindful_pause_guarded_apps", then posts the change. The only writer.
+    void save(const QStringList& keys);
+    // Appends `key` unless it is stored already (then nothing is written or posted); on a family child's
+    // Mac hands the addition to the child side instead. True in every case.
+    bool add(const QString& key);
+    // Removes every copy of `key` and saves (also when nothing was removed: the change is posted); on a
+    // family child's Mac hands the removal to the child side instead.
+    void remove(const QString& key);
+
+    bool isFamilyChild() const;
+    InstalledApps& installedApps() const { return m_installedApps; }
+
     // Standard-defaults array of guard keys.
     static constexpr const char* guardedItemsKey = "mindful_pause_guarded_apps";
     // Posted on the default centre whenever the guarded items are saved.
@@ -39,6 +105,13 @@ public:
     // guardedSites normalised (normalizeHost), as an index in stored order. Made again only when the
     // stored array changed; the answer stays valid until the next call on the same thread.
     static const HostIndex& guardedSiteIndex(const platform::Defaults& standardDefaults);
+
+private:
+    platform::Defaults& m_defaults;
+    platform::NotificationCenter& m_defaultCenter;
+    InstalledApps& m_installedApps;
+    const OrgMindfulPause& m_org;
+    ChildSide m_childSide;
 };
 
 // The grace of a guarded item after the user chose to go on to it.
