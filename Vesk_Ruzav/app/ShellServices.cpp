@@ -27,6 +27,7 @@
 #include "lock/PinGate.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/ProtectionServices.h"
+#include "mindful-pause/MindfulPauseServices.h"
 #include "protection/UninstallProtectionManager.h"
 #include "protection/UninstallProtectionScreens.h"
 #include "safe-internet/SafeInternetMonitor.h"
@@ -155,8 +156,11 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     rootView->setPinPadSource(QUrl(QString::fromLatin1(lockPinPadSource)));
     rootView->setPermissionGuide([guide = areas.watchers.accessibilityGuide.get()] { guide->show(); });
     rootView->setRoutes(RootViewModel::Routes{
-        // The mindful pause does not exist yet: no pause link is claimed.
-        {},
+        // "<scheme>://pause?app=<guard key>" opens a pause (the coordinator ignores one while a pause
+        // shows, and takes at most one a second).
+        [pause = &areas.mindfulPause](const QUrl& url) {
+            return url.host() == QLatin1String("pause") && pause->handlePauseLink(url.toString(QUrl::FullyEncoded));
+        },
         [flow = areas.account.browserAuthFlow.get()](const QUrl& url) { return flow->handleCallback(url); },
         [router = router.get()](const QUrl& url) {
             if (const std::optional<PushDestination> destination = PushDestination::fromUrl(url))

@@ -17,6 +17,7 @@ class MainTabViewModel;
 class ManagedDeviceSidebarNoteModel;
 class MenuBarExtra;
 class MenuBarSessions;
+class MindfulPauseServices;
 class NotificationManager;
 class ProtectionServices;
 class PushNavigationRouter;
@@ -51,6 +52,7 @@ public:
         LockServices& lock;
         SessionServices& session;
         WatcherServices& watchers;
+        MindfulPauseServices& mindfulPause;
         SafeInternetServices& safeInternet;
     };
     // `requestQuit` asks the application to quit through its quit policy; `openMainWindow` brings the

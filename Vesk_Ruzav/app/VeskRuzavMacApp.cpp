@@ -9,6 +9,7 @@
 #include "app/PushNavigationRouter.h"
 #include "app/RemoteConfigManager.h"
 #include "app/ShellServices.h"
+#include "mindful-pause/MindfulPauseServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
 #include "app/AppMessageDelegate.h"
@@ -30,6 +31,7 @@
 #include "safe-internet/SafeInternetServices.h"
 #include "safe-internet/SafeInternetStatus.h"
 #include "safe-internet/SystemSettingsRuzav.h"
+#include "session/DataWiper.h"
 #include "session/SessionServices.h"
 #include "session/VeskIdManager.h"
 #include "ui-kit/UiKitServices.h"
@@ -63,6 +65,9 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_shell.reset();
     m_safeInternet.reset();
+    if (m_session && m_session->dataWiper)
+        m_session->dataWiper->setEraseKeptData({});
+    m_mindfulPause.reset();
     m_lock.reset();
     m_watchers.reset();
     m_session.reset();
@@ -138,6 +143,9 @@ void VeskRuzavMacApp::buildServices()
                                       },
                                       [this] { requestQuit(QuitReason::request); }});
     m_lock->installShared();
+    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_watchers->browserWatcher);
+    m_mindfulPause->installShared();
+    m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);
@@ -148,7 +156,7 @@ void VeskRuzavMacApp::buildServices()
     m_shell = std::make_unique<ShellServices>(
         platform,
         ShellServices::Areas{*m_account, *m_uiKit, *m_blocking, *m_protection, *m_lock, *m_session, *m_watchers,
-                             *m_safeInternet},
+                             *m_mindfulPause, *m_safeInternet},
         [this](QuitReason reason) { requestQuit(reason); }, [this] { openMainWindow(); });
     m_shell->installShared();
 

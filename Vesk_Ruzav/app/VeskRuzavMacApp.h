@@ -16,6 +16,7 @@ class BlockerEngine;
 class BlockingServices;
 class DeviceRoleState;
 class LockServices;
+class MindfulPauseServices;
 class ProtectionServices;
 class QQmlApplicationEngine;
 class SafeInternetMonitor;
@@ -99,6 +100,7 @@ public:
     ShellServices& shell() { return *m_shell; }
     ProtectionServices& protection() { return *m_protection; }
     LockServices& lock() { return *m_lock; }
+    MindfulPauseServices& mindfulPause() { return *m_mindfulPause; }
 
 signals:
     // The quit may go ahead: the event loop is about to end.
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<UiKitServices> m_uiKit;
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<ProtectionServices> m_protection;
+    std::unique_ptr<MindfulPauseServices> m_mindfulPause;
     std::unique_ptr<LockServices> m_lock;
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;

@@ -44,6 +44,8 @@ public:
     };
 
     explicit DataWiper(Services services);
+    // Replaces the last step of wipeAll, for services built after the wiper.
+    void setEraseKeptData(std::function<void()> eraseKeptData) { m_services.eraseKeptData = std::move(eraseKeptData); }
     DataWiper(const DataWiper&) = delete;
     DataWiper& operator=(const DataWiper&) = delete;
 

@@ -1,5 +1,7 @@
 #include "account/BrowserSignIn.h"
 #include "app/VeskRuzavMacApp.h"
+#include "mindful-pause/MindfulPauseCoordinator.h"
+#include "mindful-pause/MindfulPauseServices.h"
 
 #include "platform/SingleInstance.h"
 #include "platform/UrlOpener.h"
@@ -40,6 +42,26 @@ TEST(UrlRouting, ASecondLaunchHandsTheSignInCallbackToTheWaitingFlow)
     EXPECT_TRUE(handedOff.get());
     QCoreApplication::processEvents();
     EXPECT_FALSE(flow->isWaiting());
+}
+
+TEST(UrlRouting, APauseLinkOpensOnePauseAndIsIgnoredWhileItShows)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    ASSERT_TRUE(app.start());
+    MindfulPauseCoordinator& coordinator = *app.mindfulPause().coordinator;
+
+    EXPECT_FALSE(app.handleURL(QUrl("com.quorle.veskruzav://pause?app=")));
+    EXPECT_FALSE(coordinator.hasRequest());
+    EXPECT_TRUE(app.handleURL(QUrl("com.quorle.veskruzav://pause?x=1&app=web:example.com&app=web:other.org")));
+    ASSERT_TRUE(coordinator.hasRequest());
+    EXPECT_EQ(coordinator.app(), "web:example.com");
+    EXPECT_EQ(coordinator.attempts(), 1);
+
+    // Another link while the pause shows replaces nothing.
+    const QUuid shown = coordinator.request()->id;
+    app.handleURL(QUrl("com.quorle.veskruzav://pause?app=web:other.org"));
+    EXPECT_EQ(coordinator.request()->id, shown);
 }
 
 } // namespace

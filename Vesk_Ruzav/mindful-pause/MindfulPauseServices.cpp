@@ -1,0 +1,65 @@
+#include "mindful-pause/MindfulPauseServices.h"
+
+#include "mindful-pause/MindfulPauseCoordinator.h"
+#include "mindful-pause/MindfulPauseStats.h"
+#include "mindful-pause/WebPauseBridge.h"
+
+#include "account/DeviceRoleStore.h"
+#include "blocking/BlockingServices.h"
+#include "watchers/BrowserWatcher.h"
+#include "watchers/WebMindfulPause.h"
+
+#include "platform/Platform.h"
+#include "platform/SharedInstance.h"
+
+MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking,
+                                           BrowserWatcher& browserWatcher)
+    : m_browserWatcher(browserWatcher)
+{
+    auto& defaults = platform.standardDefaults();
+    // The parent's list on a family child's Mac goes through the child-side parental control, which
+    // does not exist yet: additions and removals there are not sent.
+    GuardedItemsStore::ChildSide childSide;
+    childSide.isFamilyChild = [&keychain = platform.keychain()] {
+        return DeviceRoleStore(keychain).current() == DeviceRole::familyChild;
+    };
+    guardedItems = std::make_unique<GuardedItemsStore>(defaults, platform.defaultCenter(), blocking.installedApps,
+                                                       blocking.orgMindfulPause, std::move(childSide));
+    stats = std::make_unique<MindfulPauseStats>(
+        defaults, platform.clock(), platform.paths().appGroupContainer(QString::fromLatin1(MindfulPauseStats::appGroup)),
+        blocking.installedApps, *guardedItems);
+    coordinator = std::make_unique<MindfulPauseCoordinator>(defaults, platform.clock(), *stats, blocking.orgMindfulPause,
+                                                            blocking.installedApps, platform.workspace());
+    webPause = std::make_unique<WebPauseBridge>(*coordinator, *stats, blocking.installedApps);
+    m_browserWatcher.setMindfulPause(webPause.get());
+}
+
+MindfulPauseServices::~MindfulPauseServices()
+{
+    uninstallShared();
+    m_browserWatcher.setMindfulPause(nullptr);
+    webPause.reset();
+    coordinator.reset();
+    stats.reset();
+    guardedItems.reset();
+}
+
+void MindfulPauseServices::installShared()
+{
+    MindfulPauseCoordinator::setShared(coordinator.get());
+}
+
+void MindfulPauseServices::uninstallShared()
+{
+    platform::forgetShared(coordinator);
+}
+
+bool MindfulPauseServices::handlePauseLink(const QString& link)
+{
+    return coordinator->handlePauseLink(link);
+}
+
+void MindfulPauseServices::eraseKeptData()
+{
+    stats->eraseAll();
+}

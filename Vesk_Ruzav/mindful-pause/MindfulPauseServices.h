@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class BlockingServices;
+class BrowserWatcher;
+class GuardedItemsStore;
+class MindfulPauseCoordinator;
+class MindfulPauseStats;
+class WebPauseBridge;
+
+namespace platform {
+class Platform;
+}
+
+// The mindful pause: the guarded items, the statistics, the coordinator of the pause in progress and
+// the bridge through which the browser watcher's website pause records and presents. Built after the
+// watchers; the browser watcher is handed the bridge here and given its default back on teardown.
+class MindfulPauseServices {
+public:
+    MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking, BrowserWatcher& browserWatcher);
+    ~MindfulPauseServices();
+    MindfulPauseServices(const MindfulPauseServices&) = delete;
+    MindfulPauseServices& operator=(const MindfulPauseServices&) = delete;
+
+    void installShared();
+    void uninstallShared();
+
+    // An address of the application's own scheme whose host is "pause", as the desktop handed it over
+    // (the host is compared as written). False when it is not a pause link or was not taken.
+    bool handlePauseLink(const QString& link);
+    // Forgets the statistics kept in memory and removes the archive (the data wipe's last step).
+    void eraseKeptData();
+
+    std::unique_ptr<GuardedItemsStore> guardedItems;
+    std::unique_ptr<MindfulPauseStats> stats;
+    std::unique_ptr<MindfulPauseCoordinator> coordinator;
+    std::unique_ptr<WebPauseBridge> webPause;
+
+private:
+    BrowserWatcher& m_browserWatcher;
+};
