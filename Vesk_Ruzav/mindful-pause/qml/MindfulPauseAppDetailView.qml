@@ -27,13 +27,32 @@ Rectangle {
         function onRemoved() { root.removed() }
     }
 
-    component Row2: RowLayout {
+    component Row2: Item {
+        id: row
         property string label
         property string value
         Layout.fillWidth: true
-        Text { Layout.fillWidth: true; text: qsTrId(parent.label); wrapMode: Text.Wrap; font: Theme.appFont(16, Font.Medium); color: root.colors.primaryLabel }
-        Item { implicitWidth: 12 }
-        Text { text: parent.value; textFormat: Text.PlainText; font: Theme.appFont(16, Font.DemiBold); color: root.faded(root.colors.primaryLabel, 0.6) }
+        implicitHeight: Math.max(rowLabel.implicitHeight, rowValue.implicitHeight)
+        Text {
+            id: rowLabel
+            anchors.left: parent.left
+            anchors.right: rowValue.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTrId(row.label)
+            wrapMode: Text.Wrap
+            font: Theme.appFont(16, Font.Medium)
+            color: root.colors.primaryLabel
+        }
+        Text {
+            id: rowValue
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.value
+            textFormat: Text.PlainText
+            font: Theme.appFont(16, Font.DemiBold)
+            color: root.faded(root.colors.primaryLabel, 0.6)
+        }
     }
 
     component Section: ColumnLayout {
@@ -41,6 +60,7 @@ Rectangle {
         property int triggers
         property int preventions
         Layout.fillWidth: true
+        Layout.fillHeight: false
         spacing: 12
         Text { Layout.bottomMargin: -2; text: qsTrId(parent.title).toUpperCase(); font: Theme.appFont(13, Font.DemiBold); color: root.faded(root.colors.primaryLabel, 0.5) }
         Row2 { label: "Times you reached for it"; value: String(parent.triggers) }

@@ -55,13 +55,15 @@ ColumnLayout {
             spacing: 0
             Repeater {
                 model: root.steps
-                ColumnLayout {
+                Item {
+                    id: step
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 0
+                    implicitHeight: stepRow.implicitHeight + 32
                     RowLayout {
-                        Layout.fillWidth: true
-                        Layout.margins: 16
+                        id: stepRow
+                        anchors.fill: parent
+                        anchors.margins: 16
                         spacing: 14
                         Rectangle {
                             Layout.alignment: Qt.AlignTop
@@ -71,7 +73,7 @@ ColumnLayout {
                             color: Qt.rgba(root.colors.accentGreen.r, root.colors.accentGreen.g, root.colors.accentGreen.b, 0.1)
                             MindfulSymbol {
                                 anchors.centerIn: parent
-                                name: modelData.icon
+                                name: step.modelData.icon
                                 pointSize: 15
                                 weight: Font.DemiBold
                                 color: root.colors.accentGreen
@@ -79,17 +81,18 @@ ColumnLayout {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
                             spacing: 3
                             Text {
                                 Layout.fillWidth: true
-                                text: qsTrId(modelData.title)
+                                text: qsTrId(step.modelData.title)
                                 wrapMode: Text.Wrap
                                 font: Theme.appFont(16, Font.Bold)
                                 color: root.colors.primaryLabel
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: qsTrId(modelData.detail)
+                                text: qsTrId(step.modelData.detail)
                                 wrapMode: Text.Wrap
                                 font: Theme.appFont(13, Font.Medium)
                                 color: Qt.rgba(root.colors.primaryLabel.r, root.colors.primaryLabel.g, root.colors.primaryLabel.b, 0.6)
@@ -98,10 +101,12 @@ ColumnLayout {
                     }
                     Rectangle {
                         objectName: "stepDivider"
-                        visible: modelData.id !== root.steps.length
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 64
-                        implicitHeight: 1
+                        visible: step.modelData.id !== root.steps.length
+                        anchors.bottom: parent.bottom
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: 64
+                        height: 1
                         color: Qt.rgba(root.colors.primaryLabel.r, root.colors.primaryLabel.g, root.colors.primaryLabel.b, 0.12)
                     }
                 }
