@@ -1,0 +1,137 @@
+#include "mindful-pause/MindfulScreensContext.h"
+
+#include "account/DeviceRoleState.h"
+#include "blocking/InstalledApps.h"
+#include "platform/Clock.h"
+#include "ui-kit/Localization.h"
+#include "watchers/WebMindfulPause.h"
+
+#include <QPointer>
+
+namespace {
+MindfulScreensContext* sharedContext = nullptr;
+}
+
+MindfulScreensContext::MindfulScreensContext(Core core, platform::Defaults& standardDefaults,
+                                             platform::NotificationCenter& defaultCenter, const platform::Clock& clock,
+                                             const OrgMindfulPause& org, InstalledApps& installedApps,
+                                             DeviceRoleState* roleState)
+    : m_core(std::move(core))
+    , m_defaults(standardDefaults)
+    , m_defaultCenter(defaultCenter)
+    , m_clock(clock)
+    , m_org(org)
+    , m_installedApps(installedApps)
+    , m_roleState(roleState)
+{
+}
+
+MindfulScreensContext* MindfulScreensContext::shared()
+{
+    return sharedContext;
+}
+
+void MindfulScreensContext::setShared(MindfulScreensContext* instance)
+{
+    sharedContext = instance;
+}
+
+bool MindfulScreensContext::canChangeSettings() const
+{
+    return !m_roleState || m_roleState->canChangeSettings();
+}
+
+bool MindfulScreensContext::isParentUnlocked() const
+{
+    return m_roleState && m_roleState->isParentUnlocked();
+}
+
+bool MindfulScreensContext::isFamilyChild() const
+{
+    return m_roleState && m_roleState->role() == DeviceRole::familyChild;
+}
+
+QString MindfulScreensContext::displayName(const QString& key) const
+{
+    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
+    if (key.startsWith(prefix))
+        return key.mid(prefix.size());
+    if (const auto info = m_installedApps.info(key); info && !info->name.isEmpty())
+        return info->name;
+    return key;
+}
+
+QString MindfulScreensContext::iconPath(const QString& key) const
+{
+    if (key.startsWith(QString::fromLatin1(GuardedItemsStore::webPrefix)))
+        return {};
+    if (const auto info = m_installedApps.info(key); info && info->icon)
+        return *info->icon;
+    return {};
+}
+
+double MindfulScreensContext::nowSeconds() const
+{
+    return m_clock.now().toMSecsSinceEpoch() / 1000.0;
+}
+
+namespace MindfulScreenTexts {
+
+QString pauseSecondsText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1s").arg(seconds);
+    if (seconds % 60 == 0)
+        return QStringLiteral("%1m").arg(seconds / 60);
+    return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString percentText(int letGo, int triggered)
+{
+    if (triggered <= 0)
+        return {};
+    // The fraction is dropped, not rounded: 2 of 3 reads 66%.
+    return QStringLiteral("%1%").arg(qint64(double(letGo) / double(triggered) * 100.0));
+}
+
+bool isSteady(int letGo, int triggered)
+{
+    return triggered < 1 || double(letGo) / double(triggered) >= MindfulPauseRate::steadyRate;
+}
+
+QString timesText(qint64 count)
+{
+    return QString::number(count) + QChar(0x00D7);
+}
+
+QString localizedWith(const QString& key, const QStringList& values)
+{
+    QString text = appLocalized(key);
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QLatin1Char('%'));
+        qsizetype end = -1;
+        for (const char* placeholder : {"%lld", "%@"}) {
+            const qsizetype found = text.indexOf(QLatin1String(placeholder));
+            if (found >= 0 && (end < 0 || found < end))
+                end = found;
+        }
+        if (at < 0 || end < 0)
+            break;
+        const qsizetype length = text.mid(end).startsWith(QLatin1String("%lld")) ? 4 : 2;
+        text.replace(end, length, value);
+    }
+    return text;
+}
+
+QString minutesText(qint64 minutes)
+{
+    const auto mins = [](qint64 m) { return localizedWith(QStringLiteral("%lld min"), {QString::number(m)}); };
+    if (minutes < 60)
+        return mins(minutes);
+    QString text = localizedWith(QStringLiteral("%lldh"), {QString::number(minutes / 60)});
+    if (minutes % 60 != 0)
+        text += QLatin1Char(' ') + mins(minutes % 60);
+    return text;
+}
+
+} // namespace MindfulScreenTexts

@@ -1,0 +1,494 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import VeskRuzav.UiKit
+import VeskRuzav.MindfulPause
+
+// The mindful-pause screen: how the pause works, today's let-go rate and the lifetime figures (leading
+// to the summary), the reset choice, the organisation's or parent's targets and the guarded targets
+// with the minutes each gave back (each leading to its page). It pushes its pages on its own stack.
+Item {
+    id: root
+    objectName: "mindfulPauseHomeScreen"
+
+    // Given by the shell's router; the screen's pages use their own stack.
+    property QtObject navigationController: null
+    property MindfulPauseHomeViewModel viewModel: MindfulPauseHomeViewModel {}
+    // The card in which targets are added (the setup view); a note stands in until it is set.
+    property Component setupCard: null
+
+    readonly property var colors: Theme.palette(root)
+    readonly property bool dark: Theme.isDarkAt(root)
+    // Stand-ins for the shared mindful-pause colours.
+    readonly property color steadyGreen: dark ? Qt.rgba(52 / 255, 211 / 255, 153 / 255, 1) : Qt.rgba(22 / 255, 122 / 255, 79 / 255, 1)
+    readonly property color buildingAmber: dark ? Qt.rgba(251 / 255, 191 / 255, 36 / 255, 1) : Qt.rgba(161 / 255, 98 / 255, 7 / 255, 1)
+    readonly property color rateColor: viewModel.isSteady ? steadyGreen : buildingAmber
+    readonly property color screenBackground: dark ? "black" : Qt.rgba(244 / 255, 242 / 255, 247 / 255, 1)
+
+    function faded(color, alpha) { return Qt.rgba(color.r, color.g, color.b, alpha) }
+    function openSummary() { stack.push(summaryPage) }
+    function openApp(key, name) { stack.push(detailPage, { appKey: key, appName: name }) }
+    function closePage() { stack.pop() }
+
+    Component.onCompleted: viewModel.reload()
+
+    Rectangle { anchors.fill: parent; color: root.screenBackground }
+
+    Basic.StackView {
+        id: stack
+        objectName: "mindfulPauseStack"
+        anchors.fill: parent
+        initialItem: homePage
+    }
+
+    component PlainButton: T.AbstractButton {
+        focusPolicy: Qt.NoFocus
+        background: null
+    }
+
+    Component {
+        id: homePage
+        MacScreenTitle {
+            title: qsTrId("Pause Before Opening")
+            showsBack: true
+            accessory: Component {
+                Row {
+                    spacing: 2
+                    enabled: root.viewModel.canChangeSettings
+                    PlainButton {
+                        objectName: "howItWorksButton"
+                        implicitWidth: 34
+                        implicitHeight: 34
+                        Accessible.name: qsTrId("How it works")
+                        onClicked: root.viewModel.hidesHowItWorks = false
+                        contentItem: Item {
+                            MindfulSymbol { anchors.centerIn: parent; name: "questionmark.circle"; pointSize: 16; color: root.colors.accentGreen }
+                        }
+                    }
+                    PlainButton {
+                        objectName: "addButton"
+                        implicitWidth: 34
+                        implicitHeight: 34
+                        onClicked: root.viewModel.openSetup()
+                        contentItem: Item {
+                            MindfulSymbol { anchors.centerIn: parent; name: "plus"; pointSize: 16; weight: Font.DemiBold; color: root.colors.accentGreen }
+                        }
+                    }
+                }
+            }
+
+            Basic.ScrollView {
+                id: scroll
+                anchors.fill: parent
+                contentWidth: availableWidth
+                Basic.ScrollBar.vertical.policy: Basic.ScrollBar.AlwaysOff
+
+                ColumnLayout {
+                    id: column
+                    x: 16
+                    width: scroll.availableWidth - 32
+                    spacing: 0
+                    // The screen's controls wait for a parent's unlock on a child's Mac.
+                    enabled: root.viewModel.canChangeSettings
+
+                    Item { implicitHeight: 8 }
+
+                    MindfulPauseHowItWorksCard {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 16
+                        visible: !root.viewModel.hidesHowItWorks && root.viewModel.canChangeSettings
+                        onGotIt: root.viewModel.hidesHowItWorks = true
+                    }
+
+                    // Summary card.
+                    PlainButton {
+                        objectName: "summaryCard"
+                        Layout.fillWidth: true
+                        implicitHeight: summaryColumn.implicitHeight + 52
+                        onClicked: root.openSummary()
+                        contentItem: BloomCard {
+                            tint: root.rateColor
+                            cornerRadius: 26
+                            intensity: 1
+                            edge: BloomEdge.Bottom
+                            ColumnLayout {
+                                id: summaryColumn
+                                anchors.fill: parent
+                                anchors.margins: 26
+                                spacing: 0
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text { text: qsTrId("Summary"); font: Theme.appFont(22, Font.Bold); color: root.colors.primaryLabel }
+                                    Item { Layout.fillWidth: true }
+                                    SymbolImage { name: "chevron.right"; pointSize: 15; weight: Font.DemiBold; color: root.colors.primaryLabel; opacity: 0.7 }
+                                }
+                                Text {
+                                    Layout.topMargin: 18
+                                    text: qsTrId("Today").toUpperCase()
+                                    font: Theme.appFont(13, Font.DemiBold)
+                                    color: root.faded(root.colors.primaryLabel, 0.5)
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 4
+                                    RowLayout {
+                                        visible: root.viewModel.triggeredToday > 0
+                                        spacing: 5
+                                        MindfulFigurePlaceholder {
+                                            objectName: "todayPercent"
+                                            text: root.viewModel.percentText
+                                            size: 30
+                                            color: root.rateColor
+                                        }
+                                        Text { text: qsTrId("let go"); font: Theme.appFont(15, Font.DemiBold); color: root.rateColor }
+                                    }
+                                    Text {
+                                        objectName: "calmDay"
+                                        visible: root.viewModel.triggeredToday === 0
+                                        text: qsTrId("Calm day")
+                                        font: Theme.appFont(24, Font.Bold)
+                                        color: root.rateColor
+                                    }
+                                    Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                                    Text {
+                                        objectName: "todayCount"
+                                        visible: root.viewModel.triggeredToday !== 0
+                                        text: qsTrId("%lld of %lld").replace("%lld", root.viewModel.letGoToday).replace("%lld", root.viewModel.triggeredToday)
+                                        font: Theme.appFont(15, Font.DemiBold)
+                                        color: root.faded(root.colors.primaryLabel, 0.6)
+                                    }
+                                }
+                                MindfulRateBarPlaceholder {
+                                    objectName: "rateBar"
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 10
+                                    Layout.bottomMargin: 20
+                                    rate: root.viewModel.rate
+                                    tint: root.rateColor
+                                }
+                                Text {
+                                    text: qsTrId("All time").toUpperCase()
+                                    font: Theme.appFont(13, Font.DemiBold)
+                                    color: root.faded(root.colors.primaryLabel, 0.5)
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 8
+                                    spacing: 28
+                                    ColumnLayout {
+                                        spacing: 1
+                                        MindfulFigurePlaceholder { objectName: "preventedFigure"; text: root.viewModel.preventionsText; size: 30; color: root.colors.accentGreen }
+                                        Text { text: qsTrId("Prevented"); font: Theme.appFont(14, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.75) }
+                                    }
+                                    ColumnLayout {
+                                        spacing: 1
+                                        MindfulFigurePlaceholder { objectName: "timeSavedFigure"; text: root.viewModel.timeSavedText; size: 30; color: root.colors.accentGreen }
+                                        Text { text: qsTrId("Time saved"); font: Theme.appFont(14, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.75) }
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                }
+                            }
+                        }
+                    }
+
+                    // Reset row.
+                    PlainButton {
+                        objectName: "resetRow"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        implicitHeight: resetRowLayout.implicitHeight + 32
+                        onClicked: resetCover.isPresented = true
+                        contentItem: GlassCard {
+                            RowLayout {
+                                id: resetRowLayout
+                                anchors.fill: parent
+                                anchors.margins: 16
+                                spacing: 14
+                                Rectangle {
+                                    Layout.alignment: Qt.AlignTop
+                                    implicitWidth: 32
+                                    implicitHeight: 32
+                                    radius: 16
+                                    color: root.faded(root.colors.accentGreen, 0.1)
+                                    MindfulSymbol { anchors.centerIn: parent; name: "arrow.clockwise"; pointSize: 15; weight: Font.DemiBold; color: root.colors.accentGreen }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 3
+                                    Text { Layout.fillWidth: true; text: qsTrId("Pause again after"); font: Theme.appFont(16, Font.Bold); color: root.colors.primaryLabel }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: qsTrId("How soon a guarded app can interrupt you again once you continue to it.")
+                                        wrapMode: Text.Wrap
+                                        font: Theme.appFont(14, Font.DemiBold)
+                                        color: root.faded(root.colors.primaryLabel, 0.6)
+                                    }
+                                }
+                                RowLayout {
+                                    Layout.alignment: Qt.AlignTop
+                                    Layout.topMargin: 1
+                                    spacing: 4
+                                    Text { objectName: "resetLabel"; text: qsTrId(root.viewModel.resetLabel); font: Theme.appFont(15, Font.DemiBold); color: root.colors.accentGreen }
+                                    SymbolImage { name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.colors.accentGreen }
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "resetMessage"
+                        visible: root.viewModel.message !== ""
+                        Layout.fillWidth: true
+                        Layout.topMargin: 6
+                        text: qsTrId(root.viewModel.message)
+                        wrapMode: Text.Wrap
+                        font: Theme.appFont(13, Font.Medium)
+                        color: "#D93B30"
+                    }
+
+                    // Organisation section.
+                    ColumnLayout {
+                        objectName: "orgSection"
+                        visible: root.viewModel.orgApps.length > 0
+                        Layout.fillWidth: true
+                        spacing: 8
+                        RowLayout {
+                            Layout.topMargin: 16
+                            spacing: 6
+                            MindfulSymbol { name: "checkmark.shield.fill"; pointSize: 14; color: root.colors.primaryLabel; knockoutColor: root.screenBackground }
+                            Text { objectName: "orgTitle"; text: qsTrId(root.viewModel.orgTitle); font: Theme.appFont(14, Font.Medium); color: root.colors.primaryLabel }
+                        }
+                        GlassCard {
+                            Layout.fillWidth: true
+                            implicitHeight: orgColumn.implicitHeight
+                            ColumnLayout {
+                                id: orgColumn
+                                anchors.fill: parent
+                                spacing: 0
+                                Repeater {
+                                    model: root.viewModel.orgApps
+                                    ColumnLayout {
+                                        id: orgEntry
+                                        required property var modelData
+                                        required property int index
+                                        Layout.fillWidth: true
+                                        spacing: 0
+                                        RowLayout {
+                                            Layout.fillWidth: true
+                                            Layout.margins: 16
+                                            spacing: 12
+                                            Item {
+                                                Layout.alignment: Qt.AlignTop
+                                                implicitWidth: 32
+                                                implicitHeight: 32
+                                                Image {
+                                                    anchors.fill: parent
+                                                    visible: orgEntry.modelData.iconPath !== ""
+                                                    source: orgEntry.modelData.iconPath !== "" ? "file:" + orgEntry.modelData.iconPath : ""
+                                                    sourceSize: Qt.size(64, 64)
+                                                }
+                                                MindfulSymbol {
+                                                    anchors.fill: parent
+                                                    visible: orgEntry.modelData.iconPath === ""
+                                                    name: orgEntry.modelData.isWebsite ? "globe" : "app"
+                                                    color: root.faded(root.colors.primaryLabel, 0.6)
+                                                }
+                                            }
+                                            ColumnLayout {
+                                                Layout.fillWidth: true
+                                                spacing: 3
+                                                Text { Layout.fillWidth: true; text: orgEntry.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; font: Theme.appFont(16, Font.Bold); color: root.colors.primaryLabel }
+                                                Text { text: orgEntry.modelData.breathesText; textFormat: Text.PlainText; font: Theme.appFont(13, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.6) }
+                                                Text { text: orgEntry.modelData.pausesAgainText; textFormat: Text.PlainText; font: Theme.appFont(13, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.6) }
+                                                Text { visible: orgEntry.modelData.opensText !== ""; text: orgEntry.modelData.opensText; textFormat: Text.PlainText; font: Theme.appFont(13, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.6) }
+                                            }
+                                            PlainButton {
+                                                objectName: "removeManaged"
+                                                visible: root.viewModel.isParentUnlocked
+                                                Layout.alignment: Qt.AlignTop
+                                                implicitWidth: 20
+                                                implicitHeight: 20
+                                                onClicked: root.viewModel.removeManaged(orgEntry.modelData.key)
+                                                contentItem: Item {
+                                                    MindfulSymbol { anchors.centerIn: parent; name: "xmark.circle.fill"; pointSize: 16; color: root.colors.secondaryLabel }
+                                                }
+                                            }
+                                            MindfulSymbol {
+                                                objectName: "managedLock"
+                                                visible: !root.viewModel.isParentUnlocked
+                                                Layout.alignment: Qt.AlignTop
+                                                name: "lock.fill"
+                                                pointSize: 12
+                                                color: root.colors.secondaryLabel
+                                            }
+                                        }
+                                        Rectangle {
+                                            visible: orgEntry.index < root.viewModel.orgApps.length - 1
+                                            Layout.fillWidth: true
+                                            Layout.leftMargin: 60
+                                            implicitHeight: 1
+                                            color: root.faded(root.colors.primaryLabel, 0.12)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    // Apps header.
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        Layout.bottomMargin: 12
+                        spacing: 4
+                        Text { text: qsTrId("Apps"); font: Theme.appFont(22, Font.Bold); color: root.colors.primaryLabel }
+                        Text {
+                            objectName: "appsSubtitle"
+                            Layout.fillWidth: true
+                            text: qsTrId(root.viewModel.appsSubtitle)
+                            wrapMode: Text.Wrap
+                            font: Theme.appFont(14, Font.Normal)
+                            color: root.faded(root.colors.primaryLabel, 0.6)
+                        }
+                    }
+
+                    // Apps grid.
+                    GridLayout {
+                        objectName: "appsGrid"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 24
+                        columns: 2
+                        columnSpacing: 12
+                        rowSpacing: 12
+
+                        PlainButton {
+                            objectName: "addTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 10
+                            Layout.fillHeight: true
+                            implicitHeight: Math.max(62, addColumn.implicitHeight) + 32
+                            onClicked: root.viewModel.openSetup()
+                            contentItem: GlassCard {
+                                ColumnLayout {
+                                    id: addColumn
+                                    anchors.centerIn: parent
+                                    spacing: 12
+                                    SymbolImage { Layout.alignment: Qt.AlignHCenter; name: "plus"; pointSize: 22; weight: Font.DemiBold; color: root.colors.primaryLabel }
+                                    Text { Layout.alignment: Qt.AlignHCenter; text: qsTrId("Add"); font: Theme.appFont(17, Font.Bold); color: root.colors.primaryLabel }
+                                }
+                            }
+                        }
+
+                        Repeater {
+                            model: root.viewModel.apps
+                            PlainButton {
+                                id: tile
+                                required property var modelData
+                                objectName: "appTile"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 10
+                                Layout.fillHeight: true
+                                implicitHeight: tileColumn.implicitHeight + 32
+                                onClicked: root.openApp(modelData.key, modelData.name)
+                                contentItem: GlassCard {
+                                    ColumnLayout {
+                                        id: tileColumn
+                                        anchors.fill: parent
+                                        anchors.margins: 16
+                                        spacing: 0
+                                        RowLayout {
+                                            Layout.fillWidth: true
+                                            spacing: 6
+                                            Text {
+                                                objectName: "appTileName"
+                                                Layout.fillWidth: true
+                                                text: tile.modelData.name
+                                                textFormat: Text.PlainText
+                                                wrapMode: Text.WrapAnywhere
+                                                font: Theme.appFont(17, Font.Bold)
+                                                color: root.colors.primaryLabel
+                                            }
+                                            SymbolImage { Layout.alignment: Qt.AlignTop; Layout.topMargin: 3; name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.faded(root.colors.primaryLabel, 0.4) }
+                                        }
+                                        Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
+                                        MindfulFigurePlaceholder { text: tile.modelData.minutesText; size: 22; color: root.colors.accentGreen }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: summaryPage
+        MacScreenTitle {
+            title: qsTrId("Summary")
+            showsBack: true
+            backAction: function() { stack.pop() }
+            AppLanguageModifier {
+                anchors.fill: parent
+                MindfulPauseSummaryView {}
+            }
+        }
+    }
+
+    Component {
+        id: detailPage
+        MacScreenTitle {
+            id: detailTitle
+            property string appKey
+            property string appName
+            title: appName
+            showsBack: true
+            backAction: function() { stack.pop() }
+            MindfulPauseAppDetailView {
+                anchors.fill: parent
+                app: detailTitle.appKey
+                onRemoved: {
+                    root.viewModel.reload()
+                    stack.pop()
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.viewModel
+        function onShowSetupChanged() { setupCover.isPresented = root.viewModel.showSetup }
+    }
+
+    MacCardCover {
+        id: setupCover
+        objectName: "setupCover"
+        size: Qt.size(720, 560)
+        interactiveDismiss: true
+        card: root.setupCard !== null ? root.setupCard : setupStandIn
+        onDismiss: {
+            root.viewModel.showSetup = false
+            root.viewModel.reload()
+        }
+    }
+
+    Component {
+        id: setupStandIn
+        Rectangle {
+            objectName: "setupStandIn"
+            color: root.colors.appBackground
+            MacCloseButton {}
+        }
+    }
+
+    MacCardCover {
+        id: resetCover
+        objectName: "resetCover"
+        size: Qt.size(480, 450)
+        card: Component {
+            AppLanguageModifier {
+                PauseResetSheet { viewModel: root.viewModel }
+            }
+        }
+    }
+}
