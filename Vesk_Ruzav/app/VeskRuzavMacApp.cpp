@@ -143,7 +143,8 @@ void VeskRuzavMacApp::buildServices()
                                       },
                                       [this] { requestQuit(QuitReason::request); }});
     m_lock->installShared();
-    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_watchers->browserWatcher);
+    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState,
+                                                            *m_watchers->browserWatcher);
     m_mindfulPause->installShared();
     m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,

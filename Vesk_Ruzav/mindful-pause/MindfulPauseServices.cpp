@@ -2,6 +2,7 @@
 
 #include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseStats.h"
+#include "mindful-pause/MindfulScreensContext.h"
 #include "mindful-pause/WebPauseBridge.h"
 
 #include "account/DeviceRoleStore.h"
@@ -13,7 +14,7 @@
 #include "platform/SharedInstance.h"
 
 MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking,
-                                           BrowserWatcher& browserWatcher)
+                                           DeviceRoleState& roleState, BrowserWatcher& browserWatcher)
     : m_browserWatcher(browserWatcher)
 {
     auto& defaults = platform.standardDefaults();
@@ -32,12 +33,18 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
                                                             blocking.installedApps, platform.workspace());
     webPause = std::make_unique<WebPauseBridge>(*coordinator, *stats, blocking.installedApps);
     m_browserWatcher.setMindfulPause(webPause.get());
+    // The parent's restriction on a child's Mac is written through the child side, which does not
+    // exist yet: a reset chosen there is refused with a message.
+    screens = std::make_unique<MindfulScreensContext>(MindfulScreensContext::coreOver(*stats, *guardedItems, defaults),
+                                                      defaults, platform.defaultCenter(), platform.clock(),
+                                                      blocking.orgMindfulPause, blocking.installedApps, &roleState);
 }
 
 MindfulPauseServices::~MindfulPauseServices()
 {
     uninstallShared();
     m_browserWatcher.setMindfulPause(nullptr);
+    screens.reset();
     webPause.reset();
     coordinator.reset();
     stats.reset();
@@ -47,10 +54,12 @@ MindfulPauseServices::~MindfulPauseServices()
 void MindfulPauseServices::installShared()
 {
     MindfulPauseCoordinator::setShared(coordinator.get());
+    MindfulScreensContext::setShared(screens.get());
 }
 
 void MindfulPauseServices::uninstallShared()
 {
+    platform::forgetShared(screens);
     platform::forgetShared(coordinator);
 }
 

@@ -6,10 +6,12 @@
 #include <memory>
 
 class BlockingServices;
+class DeviceRoleState;
 class BrowserWatcher;
 class GuardedItemsStore;
 class MindfulPauseCoordinator;
 class MindfulPauseStats;
+class MindfulScreensContext;
 class WebPauseBridge;
 
 namespace platform {
@@ -21,7 +23,8 @@ class Platform;
 // watchers; the browser watcher is handed the bridge here and given its default back on teardown.
 class MindfulPauseServices {
 public:
-    MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking, BrowserWatcher& browserWatcher);
+    MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking, DeviceRoleState& roleState,
+                         BrowserWatcher& browserWatcher);
     ~MindfulPauseServices();
     MindfulPauseServices(const MindfulPauseServices&) = delete;
     MindfulPauseServices& operator=(const MindfulPauseServices&) = delete;
@@ -39,6 +42,8 @@ public:
     std::unique_ptr<MindfulPauseStats> stats;
     std::unique_ptr<MindfulPauseCoordinator> coordinator;
     std::unique_ptr<WebPauseBridge> webPause;
+    // What the mindful-pause screens read and change.
+    std::unique_ptr<MindfulScreensContext> screens;
 
 private:
     BrowserWatcher& m_browserWatcher;

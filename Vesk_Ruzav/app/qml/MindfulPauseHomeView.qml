@@ -1,8 +1,7 @@
 import QtQuick
+import VeskRuzav.MindfulPause as MindfulPause
 
-// The mindful-pause screen. It draws its own header.
-ScreenPlaceholder {
+// The mindful-pause screen. It draws its own header and pushes its pages on its own stack.
+MindfulPause.MindfulPauseHomeView {
     objectName: "mindfulPauseHomeView"
-    drawsOwnBack: true
-    symbol: "leaf"
 }
