@@ -419,6 +419,8 @@ Window {
     // system dismiss of the page answers. The title is never cut; the accessory sits at the end.
     QQuickItem* title = childNamed(scene.find("withAction"), "screenTitleText");
     EXPECT_EQ(title->width(), property(title, "implicitWidth").toReal());
+    // A title from data is shown as written, never as markup.
+    EXPECT_EQ(property(title, "textFormat").toInt(), 0 /* Text.PlainText */);
     QQuickItem* accessory = scene.find("accessory");
     EXPECT_EQ(accessory->mapToScene(QPointF(accessory->width(), 0)).x(), 800 - 20);
     EXPECT_TRUE(property(scene.find("withAction"), "hidesSystemBackButton").toBool());

@@ -87,6 +87,8 @@ Item {
         Text {
             objectName: "screenTitleText"
             text: root.title
+            // Titles may come from data (a guarded site's name).
+            textFormat: Text.PlainText
             font: Theme.appFont(22, Font.Bold)
             color: root.colors.primaryLabel
             elide: Text.ElideNone
