@@ -6,6 +6,11 @@
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -154,6 +159,49 @@ TEST_F(PauseWindow, TheTwoWaysOut)
     click(window, "continueButton");
     EXPECT_EQ(outcomes.continued, 1);
     EXPECT_EQ(outcomes.letGo, 1);
+}
+
+// The owner of the pause hides the window from within the action (the coordinator clears its request
+// at once): the screen goes without a warning and nothing of it keeps running.
+TEST_F(PauseWindow, ActionThatHidesTheWindowAtOnce)
+{
+    overlay.show(pauseFor(QStringLiteral("web:example.com")), [this] { overlay.hide(); }, [] {});
+    QQuickWindow* window = overlay.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    click(window, "letGoButton");
+    EXPECT_FALSE(overlay.isShown());
+    EXPECT_EQ(item(window, "mindfulPauseView"), nullptr);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    clock.advance(20s);
+}
+
+// With the ambient video among the bundle's resources the screen plays it behind the ring.
+TEST(PauseScreen, PlaysTheAmbientVideoWhenTheBundleHasIt)
+{
+    QmlWarningGuard warnings;
+    {
+        KitTestEnvironment kit;
+        QTemporaryDir bundle;
+        ASSERT_TRUE(QDir(bundle.path()).mkpath(QStringLiteral("Contents/Resources")));
+        const QString video = bundle.filePath(QStringLiteral("Contents/Resources/mindfulPauseAmbient.mp4"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/qt/qml/VeskRuzav/UiKit/resources/breathing-loop.mp4"), video));
+        platform::ManualClock clock;
+        MindfulPauseOverlay overlay(clock, nullptr, bundle.path());
+        overlay.setScreenLayoutSource(&oneScreen);
+        overlay.show(pauseFor(QStringLiteral("web:example.com")), [] {}, [] {});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.window()));
+        QQuickItem* player = item(overlay.window(), "ambientVideo");
+        ASSERT_NE(player, nullptr);
+        auto* media = player->property("player").value<QMediaPlayer*>();
+        ASSERT_NE(media, nullptr);
+        EXPECT_EQ(media->source(), QUrl::fromLocalFile(video));
+        EXPECT_EQ(media->playbackState(), QMediaPlayer::PlayingState);
+        overlay.hide();
+    }
+    // Media back ends speak for themselves on the console; only the screen's own warnings count.
+    QStringList own = warnings.warnings();
+    own.removeIf([](const QString& w) { return !w.contains(QLatin1String(".qml")); });
+    EXPECT_TRUE(own.isEmpty()) << own.join('\n').toStdString();
 }
 
 // A hostile name is shown as it is, never as markup.
