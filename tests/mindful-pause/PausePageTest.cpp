@@ -50,15 +50,17 @@ protected:
         : file(dir.filePath(QStringLiteral("pause.html")))
     {
         QFile::copy(QString::fromLatin1(builtInPage), file);
-        // The page's one timer (the 9-second wait) fires at once; its animations are CSS only.
-        QWebEngineScript fastWait;
-        fastWait.setName(QStringLiteral("fastWait"));
-        fastWait.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        fastWait.setWorldId(QWebEngineScript::MainWorld);
-        fastWait.setSourceCode(QStringLiteral(
-            "(function(){ const later = window.setTimeout;"
-            " window.setTimeout = function(f, d) { return later(f, Math.min(d || 0, 50)); }; })();"));
-        tab.scripts().insert(fastWait);
+        // The page's one timer (the 9-second wait) is held until the test lets it run, as a manual
+        // clock would; the page's animations are CSS only.
+        QWebEngineScript heldWait;
+        heldWait.setName(QStringLiteral("heldWait"));
+        heldWait.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        heldWait.setWorldId(QWebEngineScript::MainWorld);
+        heldWait.setSourceCode(QStringLiteral(
+            "(function(){ let held = [];"
+            " window.setTimeout = function(f) { held.push(f); return held.length; };"
+            " window.endWaits = function() { const due = held; held = []; due.forEach(f => f()); }; })();"));
+        tab.scripts().insert(heldWait);
     }
 
     QUrl address(const PageItems& items) const
@@ -109,9 +111,11 @@ protected:
     {
         return evaluate(QStringLiteral("document.getElementById('%1').hidden").arg(QLatin1String(id))).toBool();
     }
+    // Lets the wait end.
     bool waitOver()
     {
-        return QTest::qWaitFor([&] { return hidden("wait"); }, 10000);
+        evaluate(QStringLiteral("window.endWaits()"));
+        return hidden("wait");
     }
     // Clicks a button; the tab's next requested address, if it asks for one within `ms`.
     std::optional<QUrl> click(const char* id, int ms = 5000)
