@@ -204,16 +204,16 @@ TEST(PauseScreen, PlaysTheAmbientVideoWhenTheBundleHasIt)
     EXPECT_TRUE(own.isEmpty()) << own.join('\n').toStdString();
 }
 
-// A hostile name is shown as it is, never as markup.
+// A hostile name is shown as it is, never as markup, and no text in it is read as a placeholder.
 TEST_F(PauseWindow, NamesArePlainText)
 {
-    show(pauseFor(QStringLiteral("web:<b>bad</b>.example")));
+    show(pauseFor(QStringLiteral("web:<b>$&%@</b>.example")));
     QQuickWindow* window = overlay.window();
     for (const char* name : {"letGoLabel", "attemptsText", "continueLabel"}) {
         QQuickItem* found = item(window, name);
         ASSERT_NE(found, nullptr) << name;
         EXPECT_EQ(found->property("textFormat").toInt(), int(Qt::PlainText)) << name;
-        EXPECT_TRUE(found->property("text").toString().contains("<b>bad</b>.example")) << name;
+        EXPECT_EQ(found->property("text").toString().count("<b>$&%@</b>.example"), 1) << name;
     }
 }
 
@@ -280,10 +280,10 @@ TEST(PauseScreens, RenderInEveryLook)
             ASSERT_TRUE(scene.exposed);
             QQuickItem* low = scene.find("lowRate");
             ASSERT_NE(low, nullptr);
-            QQuickItem* lowFill = KitScene::findItem(low, QStringLiteral("rateFill"));
+            QQuickItem* lowFill = KitScene::findItem(low, QStringLiteral("rateBarFill"));
             ASSERT_NE(lowFill, nullptr);
             EXPECT_NEAR(lowFill->width(), 95, 0.5);
-            EXPECT_EQ(KitScene::findItem(scene.find("noRate"), QStringLiteral("rateFill"))->width(), 380);
+            EXPECT_EQ(KitScene::findItem(scene.find("noRate"), QStringLiteral("rateBarFill"))->width(), 380);
             EXPECT_EQ(scene.find("ring")->width(), 99) << "the ring's size follows its diameter";
             savePng(scene.root.get(), QStringLiteral("mindful-pause-pieces-%1.png").arg(look));
         }

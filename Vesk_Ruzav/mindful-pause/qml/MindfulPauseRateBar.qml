@@ -29,7 +29,7 @@ Item {
     }
 
     Rectangle {
-        objectName: "rateFill"
+        objectName: "rateBarFill"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: parent.left

@@ -17,6 +17,10 @@ Item {
     readonly property string name: viewModel ? viewModel.targetName : ""
     readonly property int remaining: viewModel ? viewModel.remaining : 0
     readonly property color appGreen: Theme.palette(root).accentGreen
+    // A localised text with the target's name in the place of "%@" (taken as it is, whatever it holds).
+    function withName(text) {
+        return text.split("%@").join(root.name)
+    }
     // The fill of the waiting bar, 0 to 1 over the pause's length.
     property real progress: 0
 
@@ -129,7 +133,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: qsTrId("Attempts to open %1 within 24 hours.").arg(root.name)
+            text: root.withName(qsTrId("Attempts to open %@ within 24 hours."))
             textFormat: Text.PlainText
             color: "white"
             font: Theme.appFont(16, Font.DemiBold)
@@ -162,7 +166,7 @@ Item {
             contentItem: Text {
                 id: letGoLabel
                 objectName: "letGoLabel"
-                text: qsTrId("I don't want to open %1").arg(root.name)
+                text: root.withName(qsTrId("I don't want to open %@"))
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -235,7 +239,7 @@ Item {
             contentItem: Text {
                 id: continueLabel
                 objectName: "continueLabel"
-                text: qsTrId("Continue to %1").arg(root.name)
+                text: root.withName(qsTrId("Continue to %@"))
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

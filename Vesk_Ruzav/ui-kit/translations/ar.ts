@@ -527,21 +527,21 @@
         <source>Breathe out</source>
         <translation>تنفّس زفيراً</translation>
     </message>
-    <message id="Attempts to open %1 within 24 hours.">
-        <source>Attempts to open %1 within 24 hours.</source>
-        <translation>محاولات فتح %1 خلال 24 ساعة.</translation>
+    <message id="Attempts to open %@ within 24 hours.">
+        <source>Attempts to open %@ within 24 hours.</source>
+        <translation>محاولات فتح %@ خلال 24 ساعة.</translation>
     </message>
     <message id="Wait for %llds">
         <source>Wait for %llds</source>
         <translation>انتظر %lld ث</translation>
     </message>
-    <message id="I don&apos;t want to open %1">
-        <source>I don&apos;t want to open %1</source>
-        <translation>لا أريد فتح %1</translation>
+    <message id="I don&apos;t want to open %@">
+        <source>I don&apos;t want to open %@</source>
+        <translation>لا أريد فتح %@</translation>
     </message>
-    <message id="Continue to %1">
-        <source>Continue to %1</source>
-        <translation>المتابعة إلى %1</translation>
+    <message id="Continue to %@">
+        <source>Continue to %@</source>
+        <translation>المتابعة إلى %@</translation>
     </message>
     <message id="%lldh">
         <source>%lldh</source>

@@ -639,21 +639,21 @@
         <source>Breathe out</source>
         <translation>Breathe out</translation>
     </message>
-    <message id="Attempts to open %1 within 24 hours.">
-        <source>Attempts to open %1 within 24 hours.</source>
-        <translation>Attempts to open %1 within 24 hours.</translation>
+    <message id="Attempts to open %@ within 24 hours.">
+        <source>Attempts to open %@ within 24 hours.</source>
+        <translation>Attempts to open %@ within 24 hours.</translation>
     </message>
     <message id="Wait for %llds">
         <source>Wait for %llds</source>
         <translation>Wait for %llds</translation>
     </message>
-    <message id="I don&apos;t want to open %1">
-        <source>I don&apos;t want to open %1</source>
-        <translation>I don&apos;t want to open %1</translation>
+    <message id="I don&apos;t want to open %@">
+        <source>I don&apos;t want to open %@</source>
+        <translation>I don&apos;t want to open %@</translation>
     </message>
-    <message id="Continue to %1">
-        <source>Continue to %1</source>
-        <translation>Continue to %1</translation>
+    <message id="Continue to %@">
+        <source>Continue to %@</source>
+        <translation>Continue to %@</translation>
     </message>
     <message id="%lldh">
         <source>%lldh</source>
