@@ -651,5 +651,33 @@
         <source>Couldn't save uninstall protection. Try again.</source>
         <translation>تعذّر حفظ الحماية من الإزالة. حاول مرة أخرى.</translation>
     </message>
+    <message id="Breathe in">
+        <source>Breathe in</source>
+        <translation>تنفّس شهيقاً</translation>
+    </message>
+    <message id="Breathe out">
+        <source>Breathe out</source>
+        <translation>تنفّس زفيراً</translation>
+    </message>
+    <message id="Attempts to open %@ within 24 hours.">
+        <source>Attempts to open %@ within 24 hours.</source>
+        <translation>محاولات فتح %@ خلال 24 ساعة.</translation>
+    </message>
+    <message id="Wait for %llds">
+        <source>Wait for %llds</source>
+        <translation>انتظر %lld ث</translation>
+    </message>
+    <message id="I don&apos;t want to open %@">
+        <source>I don&apos;t want to open %@</source>
+        <translation>لا أريد فتح %@</translation>
+    </message>
+    <message id="Continue to %@">
+        <source>Continue to %@</source>
+        <translation>المتابعة إلى %@</translation>
+    </message>
+    <message id="%lldh">
+        <source>%lldh</source>
+        <translation>%lld س</translation>
+    </message>
 </context>
 </TS>

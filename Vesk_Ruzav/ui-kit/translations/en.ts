@@ -735,5 +735,33 @@
         <source>Couldn't save uninstall protection. Try again.</source>
         <translation>Couldn't save uninstall protection. Try again.</translation>
     </message>
+    <message id="Breathe in">
+        <source>Breathe in</source>
+        <translation>Breathe in</translation>
+    </message>
+    <message id="Breathe out">
+        <source>Breathe out</source>
+        <translation>Breathe out</translation>
+    </message>
+    <message id="Attempts to open %@ within 24 hours.">
+        <source>Attempts to open %@ within 24 hours.</source>
+        <translation>Attempts to open %@ within 24 hours.</translation>
+    </message>
+    <message id="Wait for %llds">
+        <source>Wait for %llds</source>
+        <translation>Wait for %llds</translation>
+    </message>
+    <message id="I don&apos;t want to open %@">
+        <source>I don&apos;t want to open %@</source>
+        <translation>I don&apos;t want to open %@</translation>
+    </message>
+    <message id="Continue to %@">
+        <source>Continue to %@</source>
+        <translation>Continue to %@</translation>
+    </message>
+    <message id="%lldh">
+        <source>%lldh</source>
+        <translation>%lldh</translation>
+    </message>
 </context>
 </TS>
