@@ -763,5 +763,77 @@
         <source>%lldh</source>
         <translation>%lldh</translation>
     </message>
+    <message id="Time saved with %@">
+        <source>Time saved with %@</source>
+        <translation>Time saved with %@</translation>
+    </message>
+    <message id="Remove %@?">
+        <source>Remove %@?</source>
+        <translation>Remove %@?</translation>
+    </message>
+    <message id="This clears the figures for %@, takes it off your list, and stops pausing it.">
+        <source>This clears the figures for %@, takes it off your list, and stops pausing it.</source>
+        <translation>This clears the figures for %@, takes it off your list, and stops pausing it.</translation>
+    </message>
+    <message id="Pause Before Opening">
+        <source>Pause Before Opening</source>
+        <translation>Pause Before Opening</translation>
+    </message>
+    <message id="How it works">
+        <source>How it works</source>
+        <translation>How it works</translation>
+    </message>
+    <message id="Summary">
+        <source>Summary</source>
+        <translation>Summary</translation>
+    </message>
+    <message id="Today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="let go">
+        <source>let go</source>
+        <translation>let go</translation>
+    </message>
+    <message id="Calm day">
+        <source>Calm day</source>
+        <translation>Calm day</translation>
+    </message>
+    <message id="%lld of %lld">
+        <source>%lld of %lld</source>
+        <translation>%lld of %lld</translation>
+    </message>
+    <message id="All time">
+        <source>All time</source>
+        <translation>All time</translation>
+    </message>
+    <message id="Prevented">
+        <source>Prevented</source>
+        <translation>Prevented</translation>
+    </message>
+    <message id="Time saved">
+        <source>Time saved</source>
+        <translation>Time saved</translation>
+    </message>
+    <message id="Pause again after">
+        <source>Pause again after</source>
+        <translation>Pause again after</translation>
+    </message>
+    <message id="How soon a guarded app can interrupt you again once you continue to it.">
+        <source>How soon a guarded app can interrupt you again once you continue to it.</source>
+        <translation>How soon a guarded app can interrupt you again once you continue to it.</translation>
+    </message>
+    <message id="Apps">
+        <source>Apps</source>
+        <translation>Apps</translation>
+    </message>
+    <message id="Add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="Got it">
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
 </context>
 </TS>
