@@ -1,6 +1,7 @@
 #include "mindful-pause/MindfulPauseServices.h"
 
 #include "mindful-pause/MindfulPauseCoordinator.h"
+#include "mindful-pause/MindfulPauseOverlay.h"
 #include "mindful-pause/MindfulPauseStats.h"
 #include "mindful-pause/MindfulScreensContext.h"
 #include "mindful-pause/WebPauseBridge.h"
@@ -33,6 +34,16 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
                                                             blocking.installedApps, platform.workspace());
     webPause = std::make_unique<WebPauseBridge>(*coordinator, *stats, blocking.installedApps);
     m_browserWatcher.setMindfulPause(webPause.get());
+
+    overlay = std::make_unique<MindfulPauseOverlay>(platform.clock(), &blocking.installedApps, platform.mainBundlePath());
+    QObject::connect(coordinator.get(), &MindfulPauseCoordinator::requestChanged, overlay.get(),
+                     [coordinator = coordinator.get(), overlay = overlay.get()] {
+                         if (const std::optional<PauseRequest>& request = coordinator->request())
+                             overlay->show(*request, [coordinator] { coordinator->letGo(); },
+                                           [coordinator] { coordinator->continueToApp(); });
+                         else
+                             overlay->hide();
+                     });
     // The parent's restriction on a child's Mac is written through the child side, which does not
     // exist yet: a reset chosen there is refused with a message.
     screens = std::make_unique<MindfulScreensContext>(MindfulScreensContext::coreOver(*stats, *guardedItems, defaults),
@@ -45,6 +56,7 @@ MindfulPauseServices::~MindfulPauseServices()
     uninstallShared();
     m_browserWatcher.setMindfulPause(nullptr);
     screens.reset();
+    overlay.reset();
     webPause.reset();
     coordinator.reset();
     stats.reset();

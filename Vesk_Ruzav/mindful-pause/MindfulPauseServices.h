@@ -10,6 +10,7 @@ class DeviceRoleState;
 class BrowserWatcher;
 class GuardedItemsStore;
 class MindfulPauseCoordinator;
+class MindfulPauseOverlay;
 class MindfulPauseStats;
 class MindfulScreensContext;
 class WebPauseBridge;
@@ -42,6 +43,8 @@ public:
     std::unique_ptr<MindfulPauseStats> stats;
     std::unique_ptr<MindfulPauseCoordinator> coordinator;
     std::unique_ptr<WebPauseBridge> webPause;
+    // The pause window: shown for each request the coordinator publishes, hidden when it is cleared.
+    std::unique_ptr<MindfulPauseOverlay> overlay;
     // What the mindful-pause screens read and change.
     std::unique_ptr<MindfulScreensContext> screens;
 

@@ -1,6 +1,7 @@
 #include "account/BrowserSignIn.h"
 #include "app/VeskRuzavMacApp.h"
 #include "mindful-pause/MindfulPauseCoordinator.h"
+#include "mindful-pause/MindfulPauseOverlay.h"
 #include "mindful-pause/MindfulPauseServices.h"
 
 #include "platform/SingleInstance.h"
@@ -62,6 +63,12 @@ TEST(UrlRouting, APauseLinkOpensOnePauseAndIsIgnoredWhileItShows)
     const QUuid shown = coordinator.request()->id;
     app.handleURL(QUrl("com.quorle.veskruzav://pause?app=web:other.org"));
     EXPECT_EQ(coordinator.request()->id, shown);
+
+    // The pause window shows the request and goes with the answer.
+    MindfulPauseOverlay& window = *app.mindfulPause().overlay;
+    EXPECT_TRUE(window.isShown());
+    coordinator.letGo();
+    EXPECT_FALSE(window.isShown());
 }
 
 } // namespace

@@ -95,7 +95,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 20
                     spacing: 4
-                    MindfulFigurePlaceholder {
+                    MindfulPauseFigure {
                         objectName: "detailTimeSaved"
                         Layout.alignment: Qt.AlignHCenter
                         text: root.viewModel.timeSavedText

@@ -20,9 +20,8 @@ Item {
 
     readonly property var colors: Theme.palette(root)
     readonly property bool dark: Theme.isDarkAt(root)
-    // Stand-ins for the shared mindful-pause colours.
-    readonly property color steadyGreen: dark ? Qt.rgba(52 / 255, 211 / 255, 153 / 255, 1) : Qt.rgba(22 / 255, 122 / 255, 79 / 255, 1)
-    readonly property color buildingAmber: dark ? Qt.rgba(251 / 255, 191 / 255, 36 / 255, 1) : Qt.rgba(161 / 255, 98 / 255, 7 / 255, 1)
+    readonly property color steadyGreen: MindfulPausePieces.mindfulPauseGreen(dark)
+    readonly property color buildingAmber: MindfulPausePieces.mindfulPauseAmber(dark)
     readonly property color rateColor: viewModel.isSteady ? steadyGreen : buildingAmber
     readonly property color screenBackground: dark ? "black" : Qt.rgba(244 / 255, 242 / 255, 247 / 255, 1)
 
@@ -135,7 +134,7 @@ Item {
                                     RowLayout {
                                         visible: root.viewModel.triggeredToday > 0
                                         spacing: 5
-                                        MindfulFigurePlaceholder {
+                                        MindfulPauseFigure {
                                             objectName: "todayPercent"
                                             text: root.viewModel.percentText
                                             size: 30
@@ -159,13 +158,12 @@ Item {
                                         color: root.faded(root.colors.primaryLabel, 0.6)
                                     }
                                 }
-                                MindfulRateBarPlaceholder {
+                                MindfulPauseRateBar {
                                     objectName: "rateBar"
                                     Layout.fillWidth: true
                                     Layout.topMargin: 10
                                     Layout.bottomMargin: 20
                                     rate: root.viewModel.rate
-                                    tint: root.rateColor
                                 }
                                 Text {
                                     text: qsTrId("All time").toUpperCase()
@@ -178,12 +176,12 @@ Item {
                                     spacing: 28
                                     ColumnLayout {
                                         spacing: 1
-                                        MindfulFigurePlaceholder { objectName: "preventedFigure"; text: root.viewModel.preventionsText; size: 30; color: root.colors.accentGreen }
+                                        MindfulPauseFigure { objectName: "preventedFigure"; text: root.viewModel.preventionsText; size: 30; color: root.colors.accentGreen }
                                         Text { text: qsTrId("Prevented"); font: Theme.appFont(14, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.75) }
                                     }
                                     ColumnLayout {
                                         spacing: 1
-                                        MindfulFigurePlaceholder { objectName: "timeSavedFigure"; text: root.viewModel.timeSavedText; size: 30; color: root.colors.accentGreen }
+                                        MindfulPauseFigure { objectName: "timeSavedFigure"; text: root.viewModel.timeSavedText; size: 30; color: root.colors.accentGreen }
                                         Text { text: qsTrId("Time saved"); font: Theme.appFont(14, Font.Medium); color: root.faded(root.colors.primaryLabel, 0.75) }
                                     }
                                     Item { Layout.fillWidth: true }
@@ -411,7 +409,7 @@ Item {
                                             SymbolImage { Layout.alignment: Qt.AlignTop; Layout.topMargin: 3; name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.faded(root.colors.primaryLabel, 0.4) }
                                         }
                                         Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
-                                        MindfulFigurePlaceholder { text: tile.modelData.minutesText; size: 22; color: root.colors.accentGreen }
+                                        MindfulPauseFigure { text: tile.modelData.minutesText; size: 22; color: root.colors.accentGreen }
                                     }
                                 }
                             }

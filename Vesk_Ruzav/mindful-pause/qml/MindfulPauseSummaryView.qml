@@ -19,7 +19,7 @@ Rectangle {
         property string value
         spacing: 2
         Text { text: qsTrId(parent.label); font: Theme.appFont(14, Font.Normal); color: root.colors.secondaryLabel }
-        MindfulFigurePlaceholder { text: parent.value; size: 30; color: root.colors.accentGreen }
+        MindfulPauseFigure { text: parent.value; size: 30; color: root.colors.accentGreen }
     }
 
     component SummaryCard: GlassCard {
