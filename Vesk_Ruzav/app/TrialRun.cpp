@@ -7,6 +7,7 @@
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
 #include "app/TrialLockCommands.h"
+#include "app/TrialMindfulPauseCommands.h"
 #include "app/TrialProtectionCommands.h"
 #include "app/TrialShellCommands.h"
 #include "backend/AccountServiceAddress.h"
@@ -159,6 +160,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto protection = TrialProtectionCommands::commands().constFind(command);
                  protection != TrialProtectionCommands::commands().cend())
             arity = Arity{protection->min, protection->max};
+        else if (const auto pause = TrialMindfulPauseCommands::commands().constFind(command);
+                 pause != TrialMindfulPauseCommands::commands().cend())
+            arity = Arity{pause->min, pause->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -174,6 +178,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (const auto problem = TrialProtectionCommands::checkArguments(command, words);
             problem && TrialProtectionCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialMindfulPauseCommands::checkArguments(command, words);
+            problem && TrialMindfulPauseCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
     return steps;
@@ -186,6 +193,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_shell(std::make_unique<TrialShellCommands>())
     , m_lock(std::make_unique<TrialLockCommands>())
     , m_protection(std::make_unique<TrialProtectionCommands>())
+    , m_mindfulPause(std::make_unique<TrialMindfulPauseCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -244,6 +252,7 @@ void TrialRun::start()
     m_shell->attach(*m_app);
     m_lock->attach(*m_app);
     m_protection->attach(*m_app);
+    m_mindfulPause->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -403,7 +412,8 @@ void TrialRun::run(const Step& step)
         }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
-    } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)) {
+    } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)
+               && !m_mindfulPause->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -434,6 +444,7 @@ void TrialRun::restartApplication(int line)
     m_shell->attach(*m_app);
     m_lock->attach(*m_app);
     m_protection->attach(*m_app);
+    m_mindfulPause->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

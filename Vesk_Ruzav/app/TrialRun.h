@@ -16,6 +16,7 @@
 class TrialAccountService;
 class TrialNetwork;
 class TrialLockCommands;
+class TrialMindfulPauseCommands;
 class TrialProtectionCommands;
 class TrialShellCommands;
 class VeskRuzavMacApp;
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<TrialShellCommands> m_shell;
     std::unique_ptr<TrialLockCommands> m_lock;
     std::unique_ptr<TrialProtectionCommands> m_protection;
+    std::unique_ptr<TrialMindfulPauseCommands> m_mindfulPause;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

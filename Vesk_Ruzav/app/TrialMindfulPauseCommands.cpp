@@ -1,0 +1,196 @@
+#include "app/TrialMindfulPauseCommands.h"
+
+#include "app/VeskRuzavMacApp.h"
+#include "mindful-pause/MindfulPauseCoordinator.h"
+#include "mindful-pause/MindfulPauseHomeViewModel.h"
+#include "mindful-pause/MindfulPauseOverlay.h"
+#include "mindful-pause/MindfulPauseServices.h"
+#include "mindful-pause/MindfulPauseSummaryViewModel.h"
+#include "mindful-pause/MindfulPauseViewModel.h"
+#include "mindful-pause/MindfulScreensContext.h"
+#include "watchers/WebMindfulPause.h"
+
+#include "platform/Console.h"
+#include "platform/Platform.h"
+
+#include <QUrlQuery>
+
+using platform::consoleLine;
+
+namespace {
+
+// Where the pause page sends a tab that the user takes away from a guarded site.
+const char* const letGoAddress = "https://veskredav.quorle.com/";
+
+bool isAnswer(const QString& word)
+{
+    return word == QLatin1String("letgo") || word == QLatin1String("continue");
+}
+
+} // namespace
+
+const QHash<QString, TrialMindfulPauseCommands::Arity>& TrialMindfulPauseCommands::commands()
+{
+    static const QHash<QString, Arity> table{
+        {QStringLiteral("guard"), {1, 1}},      {QStringLiteral("browser"), {1, 1}},
+        {QStringLiteral("browse"), {1, 1}},     {QStringLiteral("tab"), {0, 0}},
+        {QStringLiteral("pause-page"), {1, 1}}, {QStringLiteral("pause"), {0, 0}},
+        {QStringLiteral("pause-answer"), {1, 1}}, {QStringLiteral("mindful"), {0, 0}},
+    };
+    return table;
+}
+
+std::optional<QString> TrialMindfulPauseCommands::checkArguments(const QString& command, const QStringList& arguments)
+{
+    if ((command == QLatin1String("pause-page") || command == QLatin1String("pause-answer")) && !isAnswer(arguments[0]))
+        return QStringLiteral("%1 takes letgo or continue, not '%2'").arg(command, arguments[0]);
+    if (command == QLatin1String("browse") && !QUrl(arguments[0], QUrl::StrictMode).isValid())
+        return QStringLiteral("browse needs an address, not '%1'").arg(arguments[0]);
+    return std::nullopt;
+}
+
+TrialMindfulPauseCommands::TrialMindfulPauseCommands(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TrialMindfulPauseCommands::attach(VeskRuzavMacApp& app)
+{
+    m_app = &app;
+    m_browser.reset();
+    m_shown.clear();
+    // A pause window coming up or going is printed as it happens.
+    connect(app.mindfulPause().coordinator.get(), &MindfulPauseCoordinator::requestChanged, this,
+            &TrialMindfulPauseCommands::printPause);
+}
+
+bool TrialMindfulPauseCommands::run(int line, const QString& command, const QStringList& arguments)
+{
+    if (!commands().contains(command))
+        return false;
+    MindfulPauseServices& pause = m_app->mindfulPause();
+    platform::Platform& platform = m_app->platform();
+
+    if (command == QLatin1String("guard")) {
+        pause.guardedItems->add(arguments[0]);
+        consoleLine(QStringLiteral("Guarded: %1").arg(pause.guardedItems->storedKeys().join(QStringLiteral(", "))));
+    } else if (command == QLatin1String("browser")) {
+        auto& ax = platform.accessibility();
+        Browser browser;
+        browser.pid = platform.workspace().launch({arguments[0], arguments[0], false});
+        const platform::AXElement app = ax.addApplication(browser.pid);
+        const platform::AXElement window = ax.addElement(app, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXWindow"))}});
+        ax.setFrame(window, QRectF(200, 120, 900, 640));
+        ax.setAttribute(app, QStringLiteral("AXFocusedWindow"), window);
+        const platform::AXElement toolbar = ax.addElement(window, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXToolbar"))}});
+        browser.field = ax.addElement(toolbar, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXTextField"))}});
+        ax.setAttribute(browser.field, QStringLiteral("AXValue"), QString(), platform::SimulatedAccessibility::Settable::yes);
+        ax.setAttribute(browser.field, QStringLiteral("AXFocused"), false, platform::SimulatedAccessibility::Settable::yes);
+        ax.setActions(browser.field, {QStringLiteral("AXConfirm")});
+        browser.web = ax.addElement(window, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXWebArea"))}});
+        m_browser = browser;
+        platform.workspace().activate(browser.pid);
+    } else if (!m_browser && (command == QLatin1String("browse") || command == QLatin1String("tab")
+                              || command == QLatin1String("pause-page"))) {
+        consoleLine(QStringLiteral("trial: line %1: no browser runs (use \"browser <identifier>\")").arg(line));
+    } else if (command == QLatin1String("browse")) {
+        show(arguments[0]);
+    } else if (command == QLatin1String("tab")) {
+        printTab();
+    } else if (command == QLatin1String("pause-page")) {
+        const QUrlQuery items(QUrl(m_shown).query(QUrl::FullyEncoded));
+        const QString target = arguments[0] == QLatin1String("continue")
+                                   ? items.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded)
+                                   : QString::fromLatin1(letGoAddress);
+        if (!items.hasQueryItem(QStringLiteral("url")))
+            consoleLine(QStringLiteral("trial: line %1: the tab does not show the pause page").arg(line));
+        else
+            show(target);
+    } else if (command == QLatin1String("pause")) {
+        printPause();
+    } else if (command == QLatin1String("pause-answer")) {
+        MindfulPauseViewModel* screen = pause.overlay->viewModel();
+        if (!screen)
+            consoleLine(QStringLiteral("trial: line %1: no pause window is shown").arg(line));
+        else if (arguments[0] == QLatin1String("letgo"))
+            screen->letGo();
+        else if (screen->remaining() > 0)
+            consoleLine(QStringLiteral("Pause: continue waits %1 s more").arg(screen->remaining()));
+        else
+            screen->continueToTarget();
+    } else if (command == QLatin1String("mindful")) {
+        printScreens();
+    }
+    return true;
+}
+
+void TrialMindfulPauseCommands::show(const QString& address)
+{
+    auto& ax = m_app->platform().accessibility();
+    m_shown = address;
+    ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(address));
+    ax.setAttribute(m_browser->field, QStringLiteral("AXValue"), address, platform::SimulatedAccessibility::Settable::yes);
+    consoleLine(QStringLiteral("Tab: %1").arg(address));
+}
+
+void TrialMindfulPauseCommands::printTab()
+{
+    auto& ax = m_app->platform().accessibility();
+    const platform::AXAttributeResult typed = ax.copyAttributeValue(m_browser->field, QStringLiteral("AXValue"));
+    const QString* text = std::get_if<QString>(&typed.value);
+    const QString address = text ? *text : QString();
+    if (address == m_shown) {
+        consoleLine(QStringLiteral("Tab: still %1").arg(m_shown));
+        return;
+    }
+    // The watcher wrote a new address and confirmed it: the tab loads it.
+    m_shown = address;
+    ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(address));
+    const QUrl url(address);
+    if (url.isLocalFile() && url.fileName() == QLatin1String("pause.html")) {
+        const QUrlQuery items(url.query(QUrl::FullyEncoded));
+        const auto item = [&items](const char* name) {
+            return items.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+        };
+        consoleLine(QStringLiteral("Tab: the pause page — \"%1\" %2; \"%3\"; \"%4\" / \"%5\"")
+                        .arg(item("attemptsText"), item("attempts"), item("wait"), item("dismiss"), item("continue")));
+    } else {
+        consoleLine(QStringLiteral("Tab: sent to %1").arg(address));
+    }
+}
+
+void TrialMindfulPauseCommands::printPause()
+{
+    const MindfulPauseCoordinator& coordinator = *m_app->mindfulPause().coordinator;
+    if (!coordinator.hasRequest()) {
+        consoleLine(QStringLiteral("Pause window: closed"));
+        return;
+    }
+    consoleLine(QStringLiteral("Pause window: %1, attempt %2 in 24 hours, %3 s")
+                    .arg(coordinator.app())
+                    .arg(coordinator.attempts())
+                    .arg(coordinator.seconds()));
+}
+
+void TrialMindfulPauseCommands::printScreens()
+{
+    MindfulScreensContext* context = m_app->mindfulPause().screens.get();
+    MindfulPauseHomeViewModel home(context);
+    home.reload();
+    QStringList apps;
+    for (const QVariant& row : home.apps()) {
+        const QVariantMap map = row.toMap();
+        apps << QStringLiteral("%1 %2").arg(map.value(QStringLiteral("name")).toString(),
+                                            map.value(QStringLiteral("minutesText")).toString());
+    }
+    consoleLine(QStringLiteral("Mindful pause: today %1 let go of %2 (%3); prevented %4, time saved %5; apps: %6")
+                    .arg(home.letGoToday())
+                    .arg(home.triggeredToday())
+                    .arg(home.percentText(), home.preventionsText(), home.timeSavedText(),
+                         apps.join(QStringLiteral(", "))));
+    MindfulPauseSummaryViewModel summary(context);
+    summary.reload();
+    consoleLine(QStringLiteral("Summary: all time %1 prevented, %2 saved; last 24 hours %3 prevented, %4 saved")
+                    .arg(summary.allTimePreventionsText(), summary.allTimeMinutesText(),
+                         summary.lastDayPreventionsText(), summary.lastDayMinutesText()));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/TrialShellCommands.h"
+
+#include "platform/Accessibility.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class VeskRuzavMacApp;
+
+// The mindful pause's commands of a trial run:
+//
+//   guard <key>                    the user guards an application (its identifier) or a site ("web:"
+//                                  and the domain)
+//   browser <identifier>           a browser starts and comes to the front, with an address field
+//   browse <url>                   the browser's tab shows <url> (as if typed)
+//   tab                            prints what the tab was sent to; a steered address is loaded (the
+//                                  pause page reads as its items)
+//   pause-page letgo|continue      the pause page's two ways out: "continue" loads the address the user
+//                                  asked for, "letgo" takes the tab to a page outside the guarded site
+//   pause                          prints the pause window's state
+//   pause-answer letgo|continue    the user answers the pause window (continue only once its countdown
+//                                  has run: "skip" the seconds first)
+//   mindful                        prints what the mindful-pause screen and its summary show
+class TrialMindfulPauseCommands : public QObject {
+    Q_OBJECT
+public:
+    using Arity = TrialShellCommands::Arity;
+    static const QHash<QString, Arity>& commands();
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+
+    explicit TrialMindfulPauseCommands(QObject* parent = nullptr);
+
+    // Follows a started application (again after each restart).
+    void attach(VeskRuzavMacApp& app);
+    // Runs one of the commands above; false when `command` is not one of them.
+    bool run(int line, const QString& command, const QStringList& arguments);
+
+private:
+    struct Browser {
+        qint64 pid = 0;
+        platform::AXElement field;
+        platform::AXElement web;
+    };
+    void show(const QString& address);
+    void printTab();
+    void printPause();
+    void printScreens();
+
+    VeskRuzavMacApp* m_app = nullptr;
+    std::optional<Browser> m_browser;
+    QString m_shown;
+};
