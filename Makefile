@@ -10,6 +10,8 @@
 #                              from a copy installed in a scratch folder
 #   make trial-lock            the same with scripts/trial-lock.txt (PIN lockout, the emergency pass, the
 #                              emergency quit)
+#   make trial-mindful-pause   the same with scripts/trial-mindful-pause.txt (a guarded application and a
+#                              guarded site paused and answered; the screens' figures)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -17,7 +19,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-protection test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-protection test test-asan bench clean
 
 all: build
 
@@ -54,6 +56,9 @@ trial-shell: build
 
 trial-lock: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-lock.txt
+
+trial-mindful-pause: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-mindful-pause.txt
 
 trial-protection: build
 	@scripts/trial-protection build/$(PRESET)

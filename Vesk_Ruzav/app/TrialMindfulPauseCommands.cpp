@@ -10,6 +10,7 @@
 #include "mindful-pause/MindfulScreensContext.h"
 #include "watchers/WebMindfulPause.h"
 
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
 
@@ -54,9 +55,12 @@ TrialMindfulPauseCommands::TrialMindfulPauseCommands(QObject* parent)
 {
 }
 
+TrialMindfulPauseCommands::~TrialMindfulPauseCommands() = default;
+
 void TrialMindfulPauseCommands::attach(VeskRuzavMacApp& app)
 {
     m_app = &app;
+    m_follow.reset();
     m_browser.reset();
     m_shown.clear();
     // A pause window coming up or going is printed as it happens.
@@ -90,6 +94,11 @@ bool TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
         browser.web = ax.addElement(window, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXWebArea"))}});
         m_browser = browser;
         platform.workspace().activate(browser.pid);
+        // Well within the watcher's half-second scan, so that its next scan reads the loaded page.
+        m_follow = platform.clock().repeating(std::chrono::milliseconds(50), [this] {
+            if (followField())
+                printTab();
+        });
     } else if (!m_browser && (command == QLatin1String("browse") || command == QLatin1String("tab")
                               || command == QLatin1String("pause-page"))) {
         consoleLine(QStringLiteral("trial: line %1: no browser runs (use \"browser <identifier>\")").arg(line));
@@ -133,20 +142,23 @@ void TrialMindfulPauseCommands::show(const QString& address)
     consoleLine(QStringLiteral("Tab: %1").arg(address));
 }
 
-void TrialMindfulPauseCommands::printTab()
+bool TrialMindfulPauseCommands::followField()
 {
+    if (!m_browser)
+        return false;
     auto& ax = m_app->platform().accessibility();
     const platform::AXAttributeResult typed = ax.copyAttributeValue(m_browser->field, QStringLiteral("AXValue"));
     const QString* text = std::get_if<QString>(&typed.value);
-    const QString address = text ? *text : QString();
-    if (address == m_shown) {
-        consoleLine(QStringLiteral("Tab: still %1").arg(m_shown));
-        return;
-    }
-    // The watcher wrote a new address and confirmed it: the tab loads it.
-    m_shown = address;
-    ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(address));
-    const QUrl url(address);
+    if (!text || *text == m_shown)
+        return false;
+    m_shown = *text;
+    ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(m_shown));
+    return true;
+}
+
+void TrialMindfulPauseCommands::printTab()
+{
+    const QUrl url(m_shown);
     if (url.isLocalFile() && url.fileName() == QLatin1String("pause.html")) {
         const QUrlQuery items(url.query(QUrl::FullyEncoded));
         const auto item = [&items](const char* name) {
@@ -155,7 +167,7 @@ void TrialMindfulPauseCommands::printTab()
         consoleLine(QStringLiteral("Tab: the pause page — \"%1\" %2; \"%3\"; \"%4\" / \"%5\"")
                         .arg(item("attemptsText"), item("attempts"), item("wait"), item("dismiss"), item("continue")));
     } else {
-        consoleLine(QStringLiteral("Tab: sent to %1").arg(address));
+        consoleLine(QStringLiteral("Tab: %1").arg(m_shown));
     }
 }
 

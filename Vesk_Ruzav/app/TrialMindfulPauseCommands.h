@@ -9,7 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace platform {
+class Timer;
+}
 
 class VeskRuzavMacApp;
 
@@ -19,8 +24,10 @@ class VeskRuzavMacApp;
 //                                  and the domain)
 //   browser <identifier>           a browser starts and comes to the front, with an address field
 //   browse <url>                   the browser's tab shows <url> (as if typed)
-//   tab                            prints what the tab was sent to; a steered address is loaded (the
-//                                  pause page reads as its items)
+//   tab                            prints what the tab shows (the pause page as its items)
+//
+// The browser loads what the application writes into its address field, as a real one does when the
+// field is confirmed; the address it was sent to is printed as it happens.
 //   pause-page letgo|continue      the pause page's two ways out: "continue" loads the address the user
 //                                  asked for, "letgo" takes the tab to a page outside the guarded site
 //   pause                          prints the pause window's state
@@ -35,6 +42,7 @@ public:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
 
     explicit TrialMindfulPauseCommands(QObject* parent = nullptr);
+    ~TrialMindfulPauseCommands() override;
 
     // Follows a started application (again after each restart).
     void attach(VeskRuzavMacApp& app);
@@ -48,6 +56,8 @@ private:
         platform::AXElement web;
     };
     void show(const QString& address);
+    // Loads an address the application wrote into the field; true when there was one.
+    bool followField();
     void printTab();
     void printPause();
     void printScreens();
@@ -55,4 +65,5 @@ private:
     VeskRuzavMacApp* m_app = nullptr;
     std::optional<Browser> m_browser;
     QString m_shown;
+    std::unique_ptr<platform::Timer> m_follow;
 };

@@ -327,8 +327,11 @@ void TrialRun::run(const Step& step)
 
     if (command == QLatin1String("skip")) {
         // Time moves on at once: what falls due meanwhile runs, in order.
+        const std::chrono::milliseconds by(qRound64(args[0].toDouble() * 1000));
         if (auto* clock = dynamic_cast<platform::TrialClock*>(&platform.clock()))
-            clock->skip(std::chrono::milliseconds(qRound64(args[0].toDouble() * 1000)));
+            clock->skip(by);
+        else if (auto* manual = dynamic_cast<platform::ManualClock*>(&platform.clock()))
+            manual->advance(by);
         else
             platform::consoleLine(QStringLiteral("trial: line %1: this clock cannot skip").arg(step.line));
     } else if (command == QLatin1String("sign-in")) {

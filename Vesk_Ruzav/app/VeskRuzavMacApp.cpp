@@ -143,8 +143,7 @@ void VeskRuzavMacApp::buildServices()
                                       },
                                       [this] { requestQuit(QuitReason::request); }});
     m_lock->installShared();
-    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState,
-                                                            *m_watchers->browserWatcher);
+    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState, *m_watchers);
     m_mindfulPause->installShared();
     m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
@@ -241,14 +240,15 @@ bool VeskRuzavMacApp::launch()
     m_safeInternet->status->start();
     m_lock->emergencyQuit->restoreAtLaunch();
     m_lock->pass->refresh();
-    // The erase chord is heard from the scene on (ShellServices::showScene). The emergency pass manager,
-    // prayer times and organisation sync come with their own areas.
+    // The erase chord is heard from the scene on (ShellServices::showScene). Prayer times and
+    // organisation sync come with their own areas.
     shell.remoteConfig->start();
     shell.pushChannel->registerForMessages();
     AnalyticsSetup::configure(platform.productAnalytics(), platform.standardDefaults());
 
     // Enforcement last.
     m_watchers->startEngine();
+    m_mindfulPause->startEngine();
     m_safeInternet->settingsGuard->start();
     m_safeInternet->monitor->start();
     m_watchers->startGuards();

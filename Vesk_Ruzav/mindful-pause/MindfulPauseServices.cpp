@@ -1,5 +1,6 @@
 #include "mindful-pause/MindfulPauseServices.h"
 
+#include "mindful-pause/MacMindfulPauseEngine.h"
 #include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseOverlay.h"
 #include "mindful-pause/MindfulPauseStats.h"
@@ -8,15 +9,18 @@
 
 #include "account/DeviceRoleStore.h"
 #include "blocking/BlockingServices.h"
+#include "blocking/BlockerEngine.h"
 #include "watchers/BrowserWatcher.h"
+#include "watchers/ShieldOverlay.h"
+#include "watchers/WatcherServices.h"
 #include "watchers/WebMindfulPause.h"
 
 #include "platform/Platform.h"
 #include "platform/SharedInstance.h"
 
 MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking,
-                                           DeviceRoleState& roleState, BrowserWatcher& browserWatcher)
-    : m_browserWatcher(browserWatcher)
+                                           DeviceRoleState& roleState, WatcherServices& watchers)
+    : m_watchers(watchers)
 {
     auto& defaults = platform.standardDefaults();
     // The parent's list on a family child's Mac goes through the child-side parental control, which
@@ -33,7 +37,7 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
     coordinator = std::make_unique<MindfulPauseCoordinator>(defaults, platform.clock(), *stats, blocking.orgMindfulPause,
                                                             blocking.installedApps, platform.workspace());
     webPause = std::make_unique<WebPauseBridge>(*coordinator, *stats, blocking.installedApps);
-    m_browserWatcher.setMindfulPause(webPause.get());
+    m_watchers.browserWatcher->setMindfulPause(webPause.get());
 
     overlay = std::make_unique<MindfulPauseOverlay>(platform.clock(), &blocking.installedApps, platform.mainBundlePath());
     QObject::connect(coordinator.get(), &MindfulPauseCoordinator::requestChanged, overlay.get(),
@@ -44,6 +48,11 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
                          else
                              overlay->hide();
                      });
+    engine = std::make_unique<MacMindfulPauseEngine>(MacMindfulPauseEngine::Services{
+        platform.clock(), platform.workspace(), platform.workspaceCenter(), platform.accessibility(), defaults,
+        blocking.orgMindfulPause, blocking.installedApps, blocking.emergencyPass, *watchers.engine, *watchers.shield,
+        *coordinator});
+
     // The parent's restriction on a child's Mac is written through the child side, which does not
     // exist yet: a reset chosen there is refused with a message.
     screens = std::make_unique<MindfulScreensContext>(MindfulScreensContext::coreOver(*stats, *guardedItems, defaults),
@@ -54,8 +63,9 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
 MindfulPauseServices::~MindfulPauseServices()
 {
     uninstallShared();
-    m_browserWatcher.setMindfulPause(nullptr);
+    m_watchers.browserWatcher->setMindfulPause(nullptr);
     screens.reset();
+    engine.reset();
     overlay.reset();
     webPause.reset();
     coordinator.reset();
@@ -67,10 +77,17 @@ void MindfulPauseServices::installShared()
 {
     MindfulPauseCoordinator::setShared(coordinator.get());
     MindfulScreensContext::setShared(screens.get());
+    MacMindfulPauseEngine::setShared(engine.get());
+}
+
+void MindfulPauseServices::startEngine()
+{
+    engine->start();
 }
 
 void MindfulPauseServices::uninstallShared()
 {
+    platform::forgetShared(engine);
     platform::forgetShared(screens);
     platform::forgetShared(coordinator);
 }

@@ -7,7 +7,8 @@
 
 class BlockingServices;
 class DeviceRoleState;
-class BrowserWatcher;
+class MacMindfulPauseEngine;
+class WatcherServices;
 class GuardedItemsStore;
 class MindfulPauseCoordinator;
 class MindfulPauseOverlay;
@@ -25,13 +26,15 @@ class Platform;
 class MindfulPauseServices {
 public:
     MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking, DeviceRoleState& roleState,
-                         BrowserWatcher& browserWatcher);
+                         WatcherServices& watchers);
     ~MindfulPauseServices();
     MindfulPauseServices(const MindfulPauseServices&) = delete;
     MindfulPauseServices& operator=(const MindfulPauseServices&) = delete;
 
     void installShared();
     void uninstallShared();
+    // Guarded applications are paused from now on (the launch starts it after the blocking engine).
+    void startEngine();
 
     // An address of the application's own scheme whose host is "pause", as the desktop handed it over
     // (the host is compared as written). False when it is not a pause link or was not taken.
@@ -45,9 +48,11 @@ public:
     std::unique_ptr<WebPauseBridge> webPause;
     // The pause window: shown for each request the coordinator publishes, hidden when it is cleared.
     std::unique_ptr<MindfulPauseOverlay> overlay;
+    // Pauses guarded applications as they come to the front.
+    std::unique_ptr<MacMindfulPauseEngine> engine;
     // What the mindful-pause screens read and change.
     std::unique_ptr<MindfulScreensContext> screens;
 
 private:
-    BrowserWatcher& m_browserWatcher;
+    WatcherServices& m_watchers;
 };

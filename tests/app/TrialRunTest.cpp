@@ -195,4 +195,50 @@ TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
     EXPECT_EQ(qgetenv(AccountServiceAddress::environmentVariable), addressBefore);
 }
 
+// The mindful pause's trial script on the manual clock: the application and the site are each paused,
+// answered both ways, and the screens' figures count what the user did.
+TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-mindful-pause.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
+
+    QTemporaryDir root;
+    // A bundle with the pause page, which the site's pause steers the tab to.
+    const QString bundle = root.filePath("Vesk Redav.app");
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../Vesk_Ruzav/resources/pause.html"),
+                            bundle + "/Contents/Resources/pause.html"));
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.filePath("root"), &clock, bundle));
+    app.setInstallCheck(false);
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    ASSERT_TRUE(app.start());
+    StdoutCapture capture;
+    run.start();
+    for (int step = 0; step < 2000 && !run.isFinished(); ++step) {
+        if (run.isWaiting())
+            clock->advance(100ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const QString output = capture.finish();
+    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+
+    QStringList pauses;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith("Pause window: ") && line != "Pause window: closed")
+            pauses << line;
+    EXPECT_EQ(pauses, (QStringList{"Pause window: com.example.Social, attempt 1 in 24 hours, 9 s",
+                                   "Pause window: com.example.Social, attempt 1 in 24 hours, 9 s",
+                                   "Pause window: com.example.Social, attempt 2 in 24 hours, 9 s",
+                                   "Pause window: web:video.example, attempt 2 in 24 hours, 9 s"}))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Tab: the pause page — \"Attempts to open video.example within 24 hours.\" 1;"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Mindful pause: today 3 let go of 5 (60%); prevented 3×, time saved 9 min"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Summary: all time 3× prevented, 9 min saved")) << output.toStdString();
+}
+
 } // namespace

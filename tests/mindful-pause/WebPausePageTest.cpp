@@ -57,7 +57,8 @@ protected:
         return result.value_or(QVariant());
     }
 
-    QString bodyText() { return evaluate(QStringLiteral("document.body.innerText")).toString(); }
+    // Every text of the page, those it keeps hidden until the wait is over included.
+    QString bodyText() { return evaluate(QStringLiteral("document.body.textContent")).toString(); }
 
     WebPauseWorld w;
     // Made only when the page exists, so that a skipped test starts no browser engine.
