@@ -679,5 +679,89 @@
         <source>%lldh</source>
         <translation>%lld س</translation>
     </message>
+    <message id="Choose the apps to pause">
+        <source>Choose the apps to pause</source>
+        <translation>اختر التطبيقات التي تتوقف قبلها</translation>
+    </message>
+    <message id="Vesk Redav takes over for a short breath each time you open one of these.">
+        <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
+        <translation>يأخذ Vesk Redav لحظة تنفّس قصيرة في كل مرة تفتح فيها أحد هذه التطبيقات.</translation>
+    </message>
+    <message id="Vesk Redav pauses before the site loads. Blocked sites in Website Blocker stay blocked.">
+        <source>Vesk Redav pauses before the site loads. Blocked sites in Website Blocker stay blocked.</source>
+        <translation>يتوقف Vesk Redav قبل تحميل الموقع. تبقى المواقع المحظورة في حاجب المواقع محظورة.</translation>
+    </message>
+    <message id="Apps">
+        <source>Apps</source>
+        <translation>التطبيقات</translation>
+    </message>
+    <message id="Websites">
+        <source>Websites</source>
+        <translation>المواقع</translation>
+    </message>
+    <message id="Search apps">
+        <source>Search apps</source>
+        <translation>ابحث في التطبيقات</translation>
+    </message>
+    <message id="Website, e.g. ">
+        <source>Website, e.g. </source>
+        <translation>موقع، مثل </translation>
+    </message>
+    <message id="Add">
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+    <message id="No websites yet.">
+        <source>No websites yet.</source>
+        <translation>لا توجد مواقع بعد.</translation>
+    </message>
+    <message id="Couldn't reach Vesk ID. Try again.">
+        <source>Couldn't reach Vesk ID. Try again.</source>
+        <translation>تعذّر الوصول إلى Vesk ID. حاول مرة أخرى.</translation>
+    </message>
+    <message id="New">
+        <source>New</source>
+        <translation>جديد</translation>
+    </message>
+    <message id="calm">
+        <source>calm</source>
+        <translation>هادئ</translation>
+    </message>
+    <message id="steady">
+        <source>steady</source>
+        <translation>ثابت</translation>
+    </message>
+    <message id="building">
+        <source>building</source>
+        <translation>في تقدّم</translation>
+    </message>
+    <message id="Pause Before Opening">
+        <source>Pause Before Opening</source>
+        <translation>توقّف قبل الفتح</translation>
+    </message>
+    <message id="%1 apps · breathe first">
+        <source>%1 apps · breathe first</source>
+        <translation>%1 تطبيقات · تنفّس أولاً</translation>
+    </message>
+    <message id="One breath before you scroll">
+        <source>One breath before you scroll</source>
+        <translation>نَفَس واحد قبل أن تتصفح</translation>
+    </message>
+    <message id="Set up">
+        <source>Set up</source>
+        <translation>إعداد</translation>
+    </message>
+    <message id="Calm day">
+        <source>Calm day</source>
+        <translation>يوم هادئ</translation>
+    </message>
+    <message id="nothing pulled at you">
+        <source>nothing pulled at you</source>
+        <translation>لم يجذبك شيء</translation>
+    </message>
+    <message id="%1 let go today">
+        <source>%1 let go today</source>
+        <translation>%1 تركتها اليوم</translation>
+    </message>
 </context>
 </TS>

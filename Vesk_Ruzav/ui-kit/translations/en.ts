@@ -835,5 +835,73 @@
         <source>Got it</source>
         <translation>Got it</translation>
     </message>
+    <message id="Choose the apps to pause">
+        <source>Choose the apps to pause</source>
+        <translation>Choose the apps to pause</translation>
+    </message>
+    <message id="Vesk Redav takes over for a short breath each time you open one of these.">
+        <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
+        <translation>Vesk Redav takes over for a short breath each time you open one of these.</translation>
+    </message>
+    <message id="Vesk Redav pauses before the site loads. Blocked sites in Website Blocker stay blocked.">
+        <source>Vesk Redav pauses before the site loads. Blocked sites in Website Blocker stay blocked.</source>
+        <translation>Vesk Redav pauses before the site loads. Blocked sites in Website Blocker stay blocked.</translation>
+    </message>
+    <message id="Websites">
+        <source>Websites</source>
+        <translation>Websites</translation>
+    </message>
+    <message id="Search apps">
+        <source>Search apps</source>
+        <translation>Search apps</translation>
+    </message>
+    <message id="Website, e.g. ">
+        <source>Website, e.g. </source>
+        <translation>Website, e.g. </translation>
+    </message>
+    <message id="No websites yet.">
+        <source>No websites yet.</source>
+        <translation>No websites yet.</translation>
+    </message>
+    <message id="Couldn't reach Vesk ID. Try again.">
+        <source>Couldn't reach Vesk ID. Try again.</source>
+        <translation>Couldn't reach Vesk ID. Try again.</translation>
+    </message>
+    <message id="New">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="calm">
+        <source>calm</source>
+        <translation>calm</translation>
+    </message>
+    <message id="steady">
+        <source>steady</source>
+        <translation>steady</translation>
+    </message>
+    <message id="building">
+        <source>building</source>
+        <translation>building</translation>
+    </message>
+    <message id="%1 apps · breathe first">
+        <source>%1 apps · breathe first</source>
+        <translation>%1 apps · breathe first</translation>
+    </message>
+    <message id="One breath before you scroll">
+        <source>One breath before you scroll</source>
+        <translation>One breath before you scroll</translation>
+    </message>
+    <message id="Set up">
+        <source>Set up</source>
+        <translation>Set up</translation>
+    </message>
+    <message id="nothing pulled at you">
+        <source>nothing pulled at you</source>
+        <translation>nothing pulled at you</translation>
+    </message>
+    <message id="%1 let go today">
+        <source>%1 let go today</source>
+        <translation>%1 let go today</translation>
+    </message>
 </context>
 </TS>
