@@ -1,5 +1,9 @@
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
 
+#include "mindful-pause/MindfulPauseSetupModel.h"
+
+#include <QQmlEngine>
+
 #include "account/DeviceRoleState.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -294,4 +298,19 @@ bool MindfulPauseHomeViewModel::removeManaged(const QString& key)
     // The row goes with the reload that the parent's policy change brings.
     m_context->core().removeGuarded(key);
     return true;
+}
+
+QObject* MindfulPauseHomeViewModel::makeSetupModel()
+{
+    if (!m_context)
+        return nullptr;
+    std::unique_ptr<MindfulPauseSetupModel> model = m_context->makeSetupModel();
+    if (model)
+        QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::JavaScriptOwnership);
+    return model.release();
+}
+
+bool MindfulPauseHomeViewModel::makesSetup() const
+{
+    return m_context && m_context->makesSetupModel();
 }

@@ -43,6 +43,8 @@ class MindfulPauseHomeViewModel : public QObject {
     Q_PROPERTY(bool showSetup READ showSetup WRITE setShowSetup NOTIFY showSetupChanged)
     Q_PROPERTY(bool hidesHowItWorks READ hidesHowItWorks WRITE setHidesHowItWorks NOTIFY hidesHowItWorksChanged)
     Q_PROPERTY(bool canChangeSettings READ canChangeSettings NOTIFY rightsChanged)
+    // Whether the setup card can be made (the composition root installed its model's maker).
+    Q_PROPERTY(bool makesSetup READ makesSetup CONSTANT)
     Q_PROPERTY(bool isParentUnlocked READ isParentUnlocked NOTIFY rightsChanged)
     // The last refusal's text (a localisation key), empty when none.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
@@ -87,6 +89,9 @@ public:
     Q_INVOKABLE void reload();
     // Opens the setup card; refused (false) while settings cannot be changed.
     Q_INVOKABLE bool openSetup();
+    // A new model for the setup card, owned by the QML that asks (null while the card cannot be made).
+    Q_INVOKABLE QObject* makeSetupModel();
+    bool makesSetup() const;
     // The reset sheet's choice: stored locally, or on a parent-unlocked child's Mac written into the
     // parent's restriction. False when refused (no right, a save under way, an unknown option, no way
     // to reach the parent).

@@ -5,6 +5,8 @@
 #include "mindful-pause/MindfulPauseOverlay.h"
 #include "mindful-pause/MindfulPauseStats.h"
 #include "mindful-pause/MindfulScreensContext.h"
+#include "mindful-pause/GuardedItemsAccess.h"
+#include "mindful-pause/MindfulPauseSetupModel.h"
 #include "mindful-pause/WebPauseBridge.h"
 
 #include "account/DeviceRoleStore.h"
@@ -58,6 +60,15 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
     screens = std::make_unique<MindfulScreensContext>(MindfulScreensContext::coreOver(*stats, *guardedItems, defaults),
                                                       defaults, platform.defaultCenter(), platform.clock(),
                                                       blocking.orgMindfulPause, blocking.installedApps, &roleState);
+    // The setup card lists this Mac's applications less those the blocking engine never acts on (this
+    // application among them); the parent's list on a child's Mac is out of reach until the child side
+    // exists.
+    screens->setSetupModelFactory([this, &platform, &blocking, &roleState] {
+        return std::make_unique<MindfulPauseSetupModel>(GuardedItemsAccess::over(*guardedItems, [] { return false; }),
+                                                        blocking.installedApps,
+                                                        m_watchers.engine->ignoredBundleIDs(), &roleState,
+                                                        platform.defaultCenter());
+    });
 }
 
 MindfulPauseServices::~MindfulPauseServices()

@@ -1,5 +1,7 @@
 #include "mindful-pause/MindfulScreensContext.h"
 
+#include "mindful-pause/MindfulPauseSetupModel.h"
+
 #include "account/DeviceRoleState.h"
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
@@ -135,3 +137,8 @@ QString minutesText(qint64 minutes)
 }
 
 } // namespace MindfulScreenTexts
+
+std::unique_ptr<MindfulPauseSetupModel> MindfulScreensContext::makeSetupModel() const
+{
+    return m_setupModelFactory ? m_setupModelFactory() : nullptr;
+}

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DeviceRoleState;
@@ -29,6 +30,8 @@ class NotificationCenter;
 // The statistics, the guarded items and the reset choices are reached through `Core`, a set of
 // functions: coreOver() builds it over the application's MindfulPauseStats and GuardedItemsStore, and a
 // test builds its own. GUI thread only.
+class MindfulPauseSetupModel;
+
 class MindfulScreensContext {
 public:
     struct Core {
@@ -79,6 +82,12 @@ public:
     void setParentMindfulPauseWriter(ParentMindfulPauseWriter writer) { m_parentWriter = std::move(writer); }
     const ParentMindfulPauseWriter& parentMindfulPauseWriter() const { return m_parentWriter; }
 
+    // Makes the setup card's model (the caller owns it); none until the composition root installs it.
+    using SetupModelFactory = std::function<std::unique_ptr<MindfulPauseSetupModel>()>;
+    void setSetupModelFactory(SetupModelFactory factory) { m_setupModelFactory = std::move(factory); }
+    std::unique_ptr<MindfulPauseSetupModel> makeSetupModel() const;
+    bool makesSetupModel() const { return bool(m_setupModelFactory); }
+
     const Core& core() const { return m_core; }
     platform::Defaults& standardDefaults() const { return m_defaults; }
     platform::NotificationCenter& defaultCenter() const { return m_defaultCenter; }
@@ -108,6 +117,7 @@ private:
     InstalledApps& m_installedApps;
     DeviceRoleState* m_roleState;
     ParentMindfulPauseWriter m_parentWriter;
+    SetupModelFactory m_setupModelFactory;
 };
 
 // The texts the mindful-pause screens compose; none is a localisation key unless said.

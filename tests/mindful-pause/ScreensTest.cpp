@@ -3,7 +3,9 @@
 #include "blocking/InstalledApps.h"
 #include "blocking/OrgMindfulPause.h"
 #include "blocking/OrgPolicy.h"
+#include "mindful-pause/GuardedItemsAccess.h"
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
+#include "mindful-pause/MindfulPauseSetupModel.h"
 #include "mindful-pause/MindfulPauseSummaryViewModel.h"
 #include "mindful-pause/MindfulScreensContext.h"
 #include "platform/PropertyList.h"
@@ -455,5 +457,40 @@ Window {
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("removeButton") == nullptr; }));
         fake.removed.clear();
     }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The screen's add button opens the setup card over a model the context makes; the card's own close
+// takes it away, and without a maker a blank card stands in.
+TEST_F(Screens, SetupOpensOverTheInstalledModelAndClosesItself)
+{
+    QmlWarningGuard guard;
+    GuardedItemsStore store(defaults(), t->defaultCenter(), apps, org);
+    int made = 0;
+    context->setSetupModelFactory([&] {
+        ++made;
+        return std::make_unique<MindfulPauseSetupModel>(GuardedItemsAccess::over(store, [] { return false; }), apps,
+                                                        QSet<QString>{}, &roles, t->defaultCenter());
+    });
+    KitTestEnvironment kit;
+    KitScene scene(R"(
+import VeskRuzav.MindfulPause
+Window {
+    width: 720; height: 900; visible: true
+    AppLanguageModifier { anchors.fill: parent
+        MindfulPauseHomeView { objectName: "home"; anchors.fill: parent }
+    }
+    MacModalHost { anchors.fill: parent }
+})");
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    auto* model = scene.find("home")->property("viewModel").value<MindfulPauseHomeViewModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->openSetup());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("setupTitle") != nullptr; }));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(scene.find("setupStandIn"), nullptr);
+    scene.click(scene.find("setupClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("setupTitle") == nullptr; }));
+    EXPECT_FALSE(model->showSetup());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -15,8 +15,16 @@ Item {
     // Given by the shell's router; the screen's pages use their own stack.
     property QtObject navigationController: null
     property MindfulPauseHomeViewModel viewModel: MindfulPauseHomeViewModel {}
-    // The card in which targets are added (the setup view); a note stands in until it is set.
-    property Component setupCard: null
+    // The card in which targets are added: the setup view over a model the view model makes; a blank
+    // card stands in while none can be made.
+    property Component setupCard: Component {
+        AppLanguageModifier {
+            MindfulPauseSetupViewV2 {
+                model: root.viewModel.makeSetupModel()
+                onClosed: setupCover.isPresented = false
+            }
+        }
+    }
 
     readonly property var colors: Theme.palette(root)
     readonly property bool dark: Theme.isDarkAt(root)
@@ -463,7 +471,7 @@ Item {
         objectName: "setupCover"
         size: Qt.size(720, 560)
         interactiveDismiss: true
-        card: root.setupCard !== null ? root.setupCard : setupStandIn
+        card: root.setupCard !== null && root.viewModel.makesSetup ? root.setupCard : setupStandIn
         onDismiss: {
             root.viewModel.showSetup = false
             root.viewModel.reload()
