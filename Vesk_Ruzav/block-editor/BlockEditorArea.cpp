@@ -1,0 +1,1 @@
+// The block session editor's library; its parts live in the files beside this one.
