@@ -679,6 +679,62 @@
         <source>%lldh</source>
         <translation>%lld س</translation>
     </message>
+    <message id="None selected">
+        <source>None selected</source>
+        <translation>لم يتم تحديد شيء</translation>
+    </message>
+    <message id="Name">
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message id="Focus Session">
+        <source>Focus Session</source>
+        <translation>جلسة تركيز</translation>
+    </message>
+    <message id="Instant Block">
+        <source>Instant Block</source>
+        <translation>حظر فوري</translation>
+    </message>
+    <message id="Always Block">
+        <source>Always Block</source>
+        <translation>حظر دائم</translation>
+    </message>
+    <message id="hours">
+        <source>hours</source>
+        <translation>ساعات</translation>
+    </message>
+    <message id="minutes">
+        <source>minutes</source>
+        <translation>دقائق</translation>
+    </message>
+    <message id="Repeat on">
+        <source>Repeat on</source>
+        <translation>التكرار في</translation>
+    </message>
+    <message id="Every day">
+        <source>Every day</source>
+        <translation>كل يوم</translation>
+    </message>
+    <message id="Weekdays">
+        <source>Weekdays</source>
+        <translation>أيام العمل</translation>
+    </message>
+    <message id="Weekends">
+        <source>Weekends</source>
+        <translation>عطلة نهاية الأسبوع</translation>
+    </message>
+    <message id="Select at least one day">
+        <source>Select at least one day</source>
+        <translation>اختر يومًا واحدًا على الأقل</translation>
+    </message>
+    <message id="Strict Mode">
+        <source>Strict Mode</source>
+        <translation>الوضع الصارم</translation>
+    </message>
+    <message id="%lldm">
+        <source>%lldm</source>
+        <translation>%lld د</translation>
+    </message>
     <message id="Choose the apps to pause">
         <source>Choose the apps to pause</source>
         <translation>اختر التطبيقات التي تتوقف قبلها</translation>

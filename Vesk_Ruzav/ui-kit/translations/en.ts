@@ -763,6 +763,62 @@
         <source>%lldh</source>
         <translation>%lldh</translation>
     </message>
+    <message id="None selected">
+        <source>None selected</source>
+        <translation>None selected</translation>
+    </message>
+    <message id="Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="Focus Session">
+        <source>Focus Session</source>
+        <translation>Focus Session</translation>
+    </message>
+    <message id="Instant Block">
+        <source>Instant Block</source>
+        <translation>Instant Block</translation>
+    </message>
+    <message id="Always Block">
+        <source>Always Block</source>
+        <translation>Always Block</translation>
+    </message>
+    <message id="hours">
+        <source>hours</source>
+        <translation>hours</translation>
+    </message>
+    <message id="minutes">
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message id="Repeat on">
+        <source>Repeat on</source>
+        <translation>Repeat on</translation>
+    </message>
+    <message id="Every day">
+        <source>Every day</source>
+        <translation>Every day</translation>
+    </message>
+    <message id="Weekdays">
+        <source>Weekdays</source>
+        <translation>Weekdays</translation>
+    </message>
+    <message id="Weekends">
+        <source>Weekends</source>
+        <translation>Weekends</translation>
+    </message>
+    <message id="Select at least one day">
+        <source>Select at least one day</source>
+        <translation>Select at least one day</translation>
+    </message>
+    <message id="Strict Mode">
+        <source>Strict Mode</source>
+        <translation>Strict Mode</translation>
+    </message>
+    <message id="%lldm">
+        <source>%lldm</source>
+        <translation>%lldm</translation>
+    </message>
     <message id="Time saved with %@">
         <source>Time saved with %@</source>
         <translation>Time saved with %@</translation>
