@@ -2,7 +2,9 @@
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
 #include "mindful-pause/MindfulPauseReset.h"
 
+#include "support/QmlWarningGuard.h"
 #include "ui-kit/Localization.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -108,4 +110,32 @@ TEST(MindfulPauseTexts, EveryTextHasEnglishAndArabic)
     }
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// The home card's figure reads let go "of" triggered in the selected language, as the mindful-pause
+// screen's count does.
+TEST(MindfulPauseTexts, TheHomeCardsFigureIsInTheSelectedLanguage)
+{
+    QmlWarningGuard guard;
+    for (const auto& [language, figure] : {std::pair{"en", "2 of 3"}, std::pair{"ar", "2 من 3"}}) {
+        KitTestEnvironment kit;
+        kit.language->setSelectedLanguage(QString::fromLatin1(language));
+        MindfulPauseHomeCardModel model({}, 3, MindfulPauseRate::Today{3, 2}, true);
+        KitScene scene(R"(
+import VeskRuzav.MindfulPause
+Window {
+    width: 300; height: 300; visible: true
+    property var card: null
+    AppLanguageModifier { anchors.fill: parent
+        MindfulPauseHomeCard { objectName: "card"; anchors.fill: parent; model: card }
+    }
+})");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("card", QVariant::fromValue(&model));
+        QCoreApplication::processEvents();
+        QQuickItem* shown = scene.find("homeCardFigure");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->property("text").toString(), QString::fromUtf8(figure)) << language;
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -933,7 +933,7 @@
     </message>
     <message id="Instagram, TikTok, YouTube — whichever ones you choose to guard.">
         <source>Instagram, TikTok, YouTube — whichever ones you choose to guard.</source>
-        <translation>Instagram وTikTok وYouTube — أيّها تختار حمايته.</translation>
+        <translation>التطبيقات التي تختار حمايتها — مثل Instagram وTikTok وYouTube.</translation>
     </message>
     <message id="Vesk Redav steps in first">
         <source>Vesk Redav steps in first</source>
