@@ -120,7 +120,7 @@ T.AbstractButton {
             MindfulPauseFigure {
                 objectName: "homeCardFigure"
                 visible: root.triggered > 0
-                text: root.model !== null ? root.model.figureText : ""
+                text: root.model !== null ? qsTrId("%lld of %lld").replace("%lld", root.model.letGo).replace("%lld", root.model.triggered) : ""
                 size: 26
                 unitScale: 0.6
                 color: root.tint

@@ -819,5 +819,245 @@
         <source>%1 let go today</source>
         <translation>%1 تركتها اليوم</translation>
     </message>
+    <message id="Congratulations! Your device is now protected by Vesk Redav">
+        <source>Congratulations! Your device is now protected by Vesk Redav</source>
+        <translation>تهانينا! جهازك الآن محميّ بواسطة Vesk Redav</translation>
+    </message>
+    <message id="Exposed to all the harm of online">
+        <source>Exposed to all the harm of online</source>
+        <translation>معرَّض لكل أضرار الإنترنت</translation>
+    </message>
+    <message id="Harmful site + Youtube + search">
+        <source>Harmful site + Youtube + search</source>
+        <translation>المواقع الضارة + يوتيوب + البحث</translation>
+    </message>
+    <message id="Harmful site + search">
+        <source>Harmful site + search</source>
+        <translation>المواقع الضارة + البحث</translation>
+    </message>
+    <message id="Harmful sites only">
+        <source>Harmful sites only</source>
+        <translation>المواقع الضارة فقط</translation>
+    </message>
+    <message id="Your device will use the default DNS from your internet provider, which typically doesn&apos;t filter harmful content">
+        <source>Your device will use the default DNS from your internet provider, which typically doesn&apos;t filter harmful content</source>
+        <translation>سيستخدم جهازك خادم DNS الافتراضي لمزوّد الإنترنت، وهو عادةً لا يصفّي المحتوى الضار</translation>
+    </message>
+    <message id="Harmful Websites Blocked">
+        <source>Harmful Websites Blocked</source>
+        <translation>حظر المواقع الضارة</translation>
+    </message>
+    <message id="Advanced protection against malware, phishing and explicit content websites">
+        <source>Advanced protection against malware, phishing and explicit content websites</source>
+        <translation>حماية متقدمة من البرمجيات الخبيثة والتصيّد ومواقع المحتوى الفاضح</translation>
+    </message>
+    <message id="Ad Blocking">
+        <source>Ad Blocking</source>
+        <translation>حظر الإعلانات</translation>
+    </message>
+    <message id="Comprehensive ad blocking for a cleaner browsing experience">
+        <source>Comprehensive ad blocking for a cleaner browsing experience</source>
+        <translation>حظر شامل للإعلانات لتجربة تصفّح أنظف</translation>
+    </message>
+    <message id="Safe Search">
+        <source>Safe Search</source>
+        <translation>البحث الآمن</translation>
+    </message>
+    <message id="Enforces safe search on major search engines to filter explicit content">
+        <source>Enforces safe search on major search engines to filter explicit content</source>
+        <translation>يفرض البحث الآمن في محركات البحث الكبرى لتصفية المحتوى الفاضح</translation>
+    </message>
+    <message id="Kid-friendly Youtube">
+        <source>Kid-friendly Youtube</source>
+        <translation>يوتيوب مناسب للأطفال</translation>
+    </message>
+    <message id="Restricts YouTube to more appropriate content for children">
+        <source>Restricts YouTube to more appropriate content for children</source>
+        <translation>يقصر يوتيوب على محتوى أنسب للأطفال</translation>
+    </message>
+    <message id="Youtube Comments Hidden">
+        <source>Youtube Comments Hidden</source>
+        <translation>إخفاء تعليقات يوتيوب</translation>
+    </message>
+    <message id="Prevents viewing of potentially inappropriate comments on YouTube">
+        <source>Prevents viewing of potentially inappropriate comments on YouTube</source>
+        <translation>يمنع عرض التعليقات التي قد تكون غير لائقة على يوتيوب</translation>
+    </message>
+    <message id="We recommend enabling at least the Low protection level for basic safety online">
+        <source>We recommend enabling at least the Low protection level for basic safety online</source>
+        <translation>نوصي بتفعيل مستوى الحماية المنخفض على الأقل لأمان أساسي على الإنترنت</translation>
+    </message>
+    <message id="Strong protection is perfect for family devices and children&apos;s use">
+        <source>Strong protection is perfect for family devices and children&apos;s use</source>
+        <translation>الحماية القوية مثالية لأجهزة العائلة واستخدام الأطفال</translation>
+    </message>
+    <message id="This protection is ideal for most users. For maximum safety, consider Strong protection">
+        <source>This protection is ideal for most users. For maximum safety, consider Strong protection</source>
+        <translation>هذه الحماية مثالية لمعظم المستخدمين. لأقصى درجات الأمان، فكّر في الحماية القوية</translation>
+    </message>
+    <message id="For families with children, consider upgrading to Medium or Strong protection">
+        <source>For families with children, consider upgrading to Medium or Strong protection</source>
+        <translation>للعائلات التي لديها أطفال، فكّر في الترقية إلى الحماية المتوسطة أو القوية</translation>
+    </message>
+    <message id="%lld of %lld">
+        <source>%lld of %lld</source>
+        <translation>%lld من %lld</translation>
+    </message>
+    <message id="Immediately">
+        <source>Immediately</source>
+        <translation>فوراً</translation>
+    </message>
+    <message id="30 seconds">
+        <source>30 seconds</source>
+        <translation>30 ثانية</translation>
+    </message>
+    <message id="1 minute">
+        <source>1 minute</source>
+        <translation>دقيقة واحدة</translation>
+    </message>
+    <message id="5 minutes">
+        <source>5 minutes</source>
+        <translation>5 دقائق</translation>
+    </message>
+    <message id="15 minutes">
+        <source>15 minutes</source>
+        <translation>15 دقيقة</translation>
+    </message>
+    <message id="Add an app to guard. Vesk Redav will pause it before it opens.">
+        <source>Add an app to guard. Vesk Redav will pause it before it opens.</source>
+        <translation>أضف تطبيقاً لحمايته. سيتوقف Vesk Redav قبل أن يُفتح.</translation>
+    </message>
+    <message id="Time each app has given back to you.">
+        <source>Time each app has given back to you.</source>
+        <translation>الوقت الذي أعاده إليك كل تطبيق.</translation>
+    </message>
+    <message id="Breathes for %@">
+        <source>Breathes for %@</source>
+        <translation>تنفّس لمدة %@</translation>
+    </message>
+    <message id="Pauses again after %@">
+        <source>Pauses again after %@</source>
+        <translation>يتوقف مجدداً بعد %@</translation>
+    </message>
+    <message id="Opens today: %lld of %lld">
+        <source>Opens today: %lld of %lld</source>
+        <translation>مرات الفتح اليوم: %lld من %lld</translation>
+    </message>
+    <message id="Summary">
+        <source>Summary</source>
+        <translation>الملخص</translation>
+    </message>
+    <message id="Today">
+        <source>Today</source>
+        <translation>اليوم</translation>
+    </message>
+    <message id="let go">
+        <source>let go</source>
+        <translation>تركتها</translation>
+    </message>
+    <message id="All time">
+        <source>All time</source>
+        <translation>منذ البداية</translation>
+    </message>
+    <message id="Prevented">
+        <source>Prevented</source>
+        <translation>ما تم منعه</translation>
+    </message>
+    <message id="Time saved">
+        <source>Time saved</source>
+        <translation>الوقت الموفَّر</translation>
+    </message>
+    <message id="Pause again after">
+        <source>Pause again after</source>
+        <translation>التوقّف مجدداً بعد</translation>
+    </message>
+    <message id="How soon a guarded app can interrupt you again once you continue to it.">
+        <source>How soon a guarded app can interrupt you again once you continue to it.</source>
+        <translation>متى يمكن لتطبيق محميّ أن يوقفك مجدداً بعد أن تتابع إليه.</translation>
+    </message>
+    <message id="How it works">
+        <source>How it works</source>
+        <translation>كيف يعمل</translation>
+    </message>
+    <message id="Got it">
+        <source>Got it</source>
+        <translation>فهمت</translation>
+    </message>
+    <message id="You reach for a distracting app">
+        <source>You reach for a distracting app</source>
+        <translation>تمدّ يدك إلى تطبيق مشتِّت</translation>
+    </message>
+    <message id="Instagram, TikTok, YouTube — whichever ones you choose to guard.">
+        <source>Instagram, TikTok, YouTube — whichever ones you choose to guard.</source>
+        <translation>التطبيقات التي تختار حمايتها — مثل Instagram وTikTok وYouTube.</translation>
+    </message>
+    <message id="Vesk Redav steps in first">
+        <source>Vesk Redav steps in first</source>
+        <translation>يتدخّل Vesk Redav أولاً</translation>
+    </message>
+    <message id="The app waits while you take one slow, deliberate breath.">
+        <source>The app waits while you take one slow, deliberate breath.</source>
+        <translation>ينتظر التطبيق بينما تأخذ نَفَساً واحداً بطيئاً ومتأنّياً.</translation>
+    </message>
+    <message id="Then you decide">
+        <source>Then you decide</source>
+        <translation>ثم تقرّر أنت</translation>
+    </message>
+    <message id="Continue if you meant to. Back out if it was only habit — and we count the time you kept.">
+        <source>Continue if you meant to. Back out if it was only habit — and we count the time you kept.</source>
+        <translation>تابع إن كنت تقصد ذلك. وتراجع إن كانت مجرد عادة — وسنحسب لك الوقت الذي حفظته.</translation>
+    </message>
+    <message id="Prevented attempts">
+        <source>Prevented attempts</source>
+        <translation>المحاولات الممنوعة</translation>
+    </message>
+    <message id="Last 24 hours">
+        <source>Last 24 hours</source>
+        <translation>آخر 24 ساعة</translation>
+    </message>
+    <message id="How many times you reached for a guarded app in the last 24 hours, then decided not to continue.">
+        <source>How many times you reached for a guarded app in the last 24 hours, then decided not to continue.</source>
+        <translation>عدد المرات التي مددت فيها يدك إلى تطبيق محميّ خلال آخر 24 ساعة ثم قررت عدم المتابعة.</translation>
+    </message>
+    <message id="Every time you back out of a guarded app, it lands here. Nothing yet — open one of your apps and take the breath.">
+        <source>Every time you back out of a guarded app, it lands here. Nothing yet — open one of your apps and take the breath.</source>
+        <translation>في كل مرة تتراجع فيها عن تطبيق محميّ تُسجَّل هنا. لا شيء بعد — افتح أحد تطبيقاتك وخذ النَّفَس.</translation>
+    </message>
+    <message id="Every app you back out of gives you time back. Here is what that has added up to so far.">
+        <source>Every app you back out of gives you time back. Here is what that has added up to so far.</source>
+        <translation>كل تطبيق تتراجع عنه يعيد إليك وقتاً. هذا ما تجمّع منه حتى الآن.</translation>
+    </message>
+    <message id="Preventions">
+        <source>Preventions</source>
+        <translation>مرات الامتناع</translation>
+    </message>
+    <message id="Time saved with %@">
+        <source>Time saved with %@</source>
+        <translation>الوقت الموفَّر مع %@</translation>
+    </message>
+    <message id="Times you reached for it">
+        <source>Times you reached for it</source>
+        <translation>مرات مددت يدك إليه</translation>
+    </message>
+    <message id="Times you walked away">
+        <source>Times you walked away</source>
+        <translation>مرات ابتعدت عنه</translation>
+    </message>
+    <message id="Credited per prevention">
+        <source>Credited per prevention</source>
+        <translation>المحتسب لكل امتناع</translation>
+    </message>
+    <message id="Remove from list">
+        <source>Remove from list</source>
+        <translation>إزالة من القائمة</translation>
+    </message>
+    <message id="Remove %@?">
+        <source>Remove %@?</source>
+        <translation>إزالة %@؟</translation>
+    </message>
+    <message id="This clears the figures for %@, takes it off your list, and stops pausing it.">
+        <source>This clears the figures for %@, takes it off your list, and stops pausing it.</source>
+        <translation>سيمسح هذا أرقام %@ ويزيله من قائمتك ويوقف التوقّف قبله.</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,109 @@
         <source>%1 let go today</source>
         <translation>%1 let go today</translation>
     </message>
+    <message id="Immediately">
+        <source>Immediately</source>
+        <translation>Immediately</translation>
+    </message>
+    <message id="30 seconds">
+        <source>30 seconds</source>
+        <translation>30 seconds</translation>
+    </message>
+    <message id="1 minute">
+        <source>1 minute</source>
+        <translation>1 minute</translation>
+    </message>
+    <message id="5 minutes">
+        <source>5 minutes</source>
+        <translation>5 minutes</translation>
+    </message>
+    <message id="15 minutes">
+        <source>15 minutes</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message id="Add an app to guard. Vesk Redav will pause it before it opens.">
+        <source>Add an app to guard. Vesk Redav will pause it before it opens.</source>
+        <translation>Add an app to guard. Vesk Redav will pause it before it opens.</translation>
+    </message>
+    <message id="Time each app has given back to you.">
+        <source>Time each app has given back to you.</source>
+        <translation>Time each app has given back to you.</translation>
+    </message>
+    <message id="Breathes for %@">
+        <source>Breathes for %@</source>
+        <translation>Breathes for %@</translation>
+    </message>
+    <message id="Pauses again after %@">
+        <source>Pauses again after %@</source>
+        <translation>Pauses again after %@</translation>
+    </message>
+    <message id="Opens today: %lld of %lld">
+        <source>Opens today: %lld of %lld</source>
+        <translation>Opens today: %lld of %lld</translation>
+    </message>
+    <message id="You reach for a distracting app">
+        <source>You reach for a distracting app</source>
+        <translation>You reach for a distracting app</translation>
+    </message>
+    <message id="Instagram, TikTok, YouTube — whichever ones you choose to guard.">
+        <source>Instagram, TikTok, YouTube — whichever ones you choose to guard.</source>
+        <translation>Instagram, TikTok, YouTube — whichever ones you choose to guard.</translation>
+    </message>
+    <message id="Vesk Redav steps in first">
+        <source>Vesk Redav steps in first</source>
+        <translation>Vesk Redav steps in first</translation>
+    </message>
+    <message id="The app waits while you take one slow, deliberate breath.">
+        <source>The app waits while you take one slow, deliberate breath.</source>
+        <translation>The app waits while you take one slow, deliberate breath.</translation>
+    </message>
+    <message id="Then you decide">
+        <source>Then you decide</source>
+        <translation>Then you decide</translation>
+    </message>
+    <message id="Continue if you meant to. Back out if it was only habit — and we count the time you kept.">
+        <source>Continue if you meant to. Back out if it was only habit — and we count the time you kept.</source>
+        <translation>Continue if you meant to. Back out if it was only habit — and we count the time you kept.</translation>
+    </message>
+    <message id="Prevented attempts">
+        <source>Prevented attempts</source>
+        <translation>Prevented attempts</translation>
+    </message>
+    <message id="Last 24 hours">
+        <source>Last 24 hours</source>
+        <translation>Last 24 hours</translation>
+    </message>
+    <message id="How many times you reached for a guarded app in the last 24 hours, then decided not to continue.">
+        <source>How many times you reached for a guarded app in the last 24 hours, then decided not to continue.</source>
+        <translation>How many times you reached for a guarded app in the last 24 hours, then decided not to continue.</translation>
+    </message>
+    <message id="Every time you back out of a guarded app, it lands here. Nothing yet — open one of your apps and take the breath.">
+        <source>Every time you back out of a guarded app, it lands here. Nothing yet — open one of your apps and take the breath.</source>
+        <translation>Every time you back out of a guarded app, it lands here. Nothing yet — open one of your apps and take the breath.</translation>
+    </message>
+    <message id="Every app you back out of gives you time back. Here is what that has added up to so far.">
+        <source>Every app you back out of gives you time back. Here is what that has added up to so far.</source>
+        <translation>Every app you back out of gives you time back. Here is what that has added up to so far.</translation>
+    </message>
+    <message id="Preventions">
+        <source>Preventions</source>
+        <translation>Preventions</translation>
+    </message>
+    <message id="Times you reached for it">
+        <source>Times you reached for it</source>
+        <translation>Times you reached for it</translation>
+    </message>
+    <message id="Times you walked away">
+        <source>Times you walked away</source>
+        <translation>Times you walked away</translation>
+    </message>
+    <message id="Credited per prevention">
+        <source>Credited per prevention</source>
+        <translation>Credited per prevention</translation>
+    </message>
+    <message id="Remove from list">
+        <source>Remove from list</source>
+        <translation>Remove from list</translation>
+    </message>
 </context>
 </TS>
