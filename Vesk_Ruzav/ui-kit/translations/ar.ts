@@ -1059,5 +1059,9 @@
         <source>This clears the figures for %@, takes it off your list, and stops pausing it.</source>
         <translation>سيمسح هذا أرقام %@ ويزيله من قائمتك ويوقف التوقّف قبله.</translation>
     </message>
+    <message id="Delete">
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
 </context>
 </TS>
