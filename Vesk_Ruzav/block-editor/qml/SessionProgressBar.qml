@@ -20,6 +20,9 @@ Item {
 
     readonly property var colors: Theme.palette(root)
     readonly property bool rtl: LayoutMirroring.enabled
+    // Blurs and shadows need a graphics API; the software renderer draws the bar without them.
+    readonly property bool effectsAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
     // The fill's width; glides to a new value over one second.
     property real fillWidth: width * bar.fillFraction
     Behavior on fillWidth { NumberAnimation { duration: 1000; easing.type: Easing.Linear } }
@@ -34,7 +37,7 @@ Item {
         isDimmed: root.isDimmed
         compact: root.compact
         reduceMotion: root.reduceMotion
-        isGlowing: root.visible && pulses
+        isGlowing: root.visible && !root.compact && !root.reduceMotion
         segments: root.segments
         playheadRise: root.playheadRise
         dotSize: root.dotSize
@@ -73,42 +76,46 @@ Item {
             width: root.fillWidth
             height: parent.height
 
-            Rectangle {
-                id: outerGlowShape
+            Loader {
                 anchors.fill: parent
-                radius: height / 2
-                visible: false
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: root.colors.accentGreen }
-                    GradientStop { position: 1; color: root.colors.accentTeal }
+                active: root.effectsAvailable
+                sourceComponent: Item {
+                    Rectangle {
+                        id: outerGlowShape
+                        anchors.fill: parent
+                        radius: height / 2
+                        visible: false
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: root.colors.accentGreen }
+                            GradientStop { position: 1; color: root.colors.accentTeal }
+                        }
+                    }
+                    Effects.GaussianBlur {
+                        anchors.fill: parent
+                        source: outerGlowShape
+                        radius: bar.outerGlowBlur
+                        samples: radius * 2 + 1
+                        transparentBorder: true
+                        opacity: bar.isGlowing ? 0.5 + 0.35 * root.pulse : bar.outerGlowOpacity
+                    }
+                    Rectangle {
+                        id: innerGlowShape
+                        anchors.fill: parent
+                        radius: height / 2
+                        visible: false
+                        color: root.colors.accentGreen
+                    }
+                    Effects.GaussianBlur {
+                        anchors.fill: parent
+                        visible: bar.showsInnerGlow
+                        source: innerGlowShape
+                        radius: 5
+                        samples: 11
+                        transparentBorder: true
+                        opacity: bar.isGlowing ? 0.45 + 0.25 * root.pulse : bar.innerGlowOpacity
+                    }
                 }
-            }
-            Effects.GaussianBlur {
-                objectName: "outerGlow"
-                anchors.fill: parent
-                source: outerGlowShape
-                radius: bar.outerGlowBlur
-                samples: radius * 2 + 1
-                transparentBorder: true
-                opacity: bar.isGlowing ? 0.5 + 0.35 * root.pulse : bar.outerGlowOpacity
-            }
-            Rectangle {
-                id: innerGlowShape
-                anchors.fill: parent
-                radius: height / 2
-                visible: false
-                color: root.colors.accentGreen
-            }
-            Effects.GaussianBlur {
-                objectName: "innerGlow"
-                anchors.fill: parent
-                visible: bar.showsInnerGlow
-                source: innerGlowShape
-                radius: 5
-                samples: 11
-                transparentBorder: true
-                opacity: bar.isGlowing ? 0.45 + 0.25 * root.pulse : bar.innerGlowOpacity
             }
             Rectangle {
                 objectName: "progressFill"
@@ -122,14 +129,11 @@ Item {
             }
         }
 
-        // 3. The segment grid, clipped to the track's capsule.
+        // 3. The segment grid. Its lines stand between cells, away from the capsule's round ends.
         Item {
             anchors.fill: parent
             visible: bar.showsGrid
-            layer.enabled: visible
-            layer.effect: Effects.OpacityMask {
-                maskSource: Rectangle { width: track.width; height: track.height; radius: track.height / 2 }
-            }
+            clip: true
             Repeater {
                 objectName: "segmentLines"
                 model: bar.lineCount
@@ -157,7 +161,7 @@ Item {
         x: (root.rtl ? root.width - root.fillWidth : root.fillWidth) - bar.dotSize / 2
         y: track.y + track.height / 2 - bar.pinHeight
 
-        layer.enabled: visible
+        layer.enabled: visible && root.effectsAvailable
         layer.effect: Effects.DropShadow {
             radius: 8
             samples: 17
