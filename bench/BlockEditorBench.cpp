@@ -1,7 +1,7 @@
 // The block session editor's hot path: the timeline inputs of 100 sessions (phase, progress and time
 // left, with the remaining text), as the session screens and the active-sessions rows compute them every
 // second. A third of the sessions is daily (some across midnight, some on chosen days), a third instant,
-// the rest always on; the moment moves one second per round, in a zone with daylight saving time.
+// the rest always on; the moment moves one second per round within a minute, in a zone with daylight saving time.
 #include "block-editor/SessionTimeline.h"
 #include "blocking/EmergencyPass.h"
 
@@ -50,7 +50,9 @@ void timelineOfHundredSessions(benchmark::State& state)
     t.clock().setNow(QDateTime(QDate(2026, 3, 28), QTime(22, 30), zone));
     EmergencyPassSkips skips(t->standardDefaults(), t.clock());
     const QList<PCSchedule> sessions = hundredSessions(t.clock().now(), zone);
-    QDateTime now = t.clock().now();
+    const QDateTime start = t.clock().now();
+    QDateTime now = start;
+    qint64 seconds = 0;
     qint64 running = 0;
     for (auto _ : state) {
         for (const PCSchedule& session : sessions) {
@@ -60,7 +62,8 @@ void timelineOfHundredSessions(benchmark::State& state)
                 benchmark::DoNotOptimize(sessionRemainingText(*timeline.remaining));
             benchmark::DoNotOptimize(timeline.progress);
         }
-        now = now.addSecs(1);
+        // Round the same minute, so that the mix of phases stays as set up.
+        now = start.addSecs(++seconds % 60);
     }
     state.counters["runningPerRound"] = benchmark::Counter(double(running) / double(state.iterations()));
 }
