@@ -33,6 +33,9 @@ public:
     static SessionWriter* shared();
     static void setShared(SessionWriter* instance);
 
+    // The gate `request` asks the PIN through; the screens show its pad (PinGateCover { gate: ... }).
+    PinGate& pinGate() { return m_pinGate; }
+
     Decision request(Operation operation, const QString& scheduleId, ScheduleStore& store,
                      std::function<void()> perform);
     Decision save(const PCSchedule& session, ScheduleStore& store);
