@@ -1063,5 +1063,17 @@
         <source>Delete</source>
         <translation>حذف</translation>
     </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message id="Session Locked">
+        <source>Session Locked</source>
+        <translation>الجلسة مقفلة</translation>
+    </message>
+    <message id="This session is in Strict Mode. It can't be stopped or edited.">
+        <source>This session is in Strict Mode. It can't be stopped or edited.</source>
+        <translation>هذه الجلسة في الوضع الصارم. لا يمكن إيقافها أو تعديلها.</translation>
+    </message>
 </context>
 </TS>

@@ -1063,5 +1063,17 @@
         <source>Remove from list</source>
         <translation>Remove from list</translation>
     </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Session Locked">
+        <source>Session Locked</source>
+        <translation>Session Locked</translation>
+    </message>
+    <message id="This session is in Strict Mode. It can't be stopped or edited.">
+        <source>This session is in Strict Mode. It can't be stopped or edited.</source>
+        <translation>This session is in Strict Mode. It can't be stopped or edited.</translation>
+    </message>
 </context>
 </TS>
