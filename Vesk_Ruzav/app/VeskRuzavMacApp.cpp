@@ -9,6 +9,7 @@
 #include "app/PushNavigationRouter.h"
 #include "app/RemoteConfigManager.h"
 #include "app/ShellServices.h"
+#include "block-editor/BlockEditorServices.h"
 #include "mindful-pause/MindfulPauseServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
@@ -65,6 +66,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_shell.reset();
     m_safeInternet.reset();
+    m_blockEditor.reset();
     if (m_session && m_session->dataWiper)
         m_session->dataWiper->setEraseKeptData({});
     m_mindfulPause.reset();
@@ -146,6 +148,9 @@ void VeskRuzavMacApp::buildServices()
     m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState, *m_watchers);
     m_mindfulPause->installShared();
     m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
+    m_blockEditor = std::make_unique<BlockEditorServices>(platform, *m_blocking, *m_account->roleState,
+                                                          *m_lock->pins, *m_watchers->sessionControl);
+    m_blockEditor->installShared();
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);

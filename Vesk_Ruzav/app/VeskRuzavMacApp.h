@@ -16,6 +16,7 @@ class BlockerEngine;
 class BlockingServices;
 class DeviceRoleState;
 class LockServices;
+class BlockEditorServices;
 class MindfulPauseServices;
 class ProtectionServices;
 class QQmlApplicationEngine;
@@ -101,6 +102,7 @@ public:
     ProtectionServices& protection() { return *m_protection; }
     LockServices& lock() { return *m_lock; }
     MindfulPauseServices& mindfulPause() { return *m_mindfulPause; }
+    BlockEditorServices& blockEditor() { return *m_blockEditor; }
 
 signals:
     // The quit may go ahead: the event loop is about to end.
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<ProtectionServices> m_protection;
     std::unique_ptr<MindfulPauseServices> m_mindfulPause;
+    std::unique_ptr<BlockEditorServices> m_blockEditor;
     std::unique_ptr<LockServices> m_lock;
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;

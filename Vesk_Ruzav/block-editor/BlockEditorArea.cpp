@@ -1,1 +1,0 @@
-// The block session editor's library; its parts live in the files beside this one.

@@ -1,0 +1,46 @@
+#include "block-editor/BlockEditorServices.h"
+
+#include "block-editor/EditorControls.h"
+#include "block-editor/SessionEditPolicy.h"
+#include "block-editor/SessionWriter.h"
+
+#include "blocking/BlockingServices.h"
+#include "blocking/ScheduleStore.h"
+#include "lock/PinGate.h"
+
+#include "platform/Platform.h"
+#include "platform/SharedInstance.h"
+
+BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingServices& blocking,
+                                         DeviceRoleState& roles, PinCodeManager& pins, SessionControl& sessions)
+{
+    pinGate = std::make_unique<PinGate>(&pins);
+    policy = std::make_unique<SessionEditPolicy>(roles, &pins);
+    writer = std::make_unique<SessionWriter>(*policy, sessions, *pinGate);
+    EditorControlsQml::setEnvironment(EditorControls::Environment{
+        [&platform, &blocking] {
+            ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
+                                blocking.childBlocker);
+            return store.schedules();
+        },
+        [&platform] { return platform.clock().timeZone(); }});
+}
+
+BlockEditorServices::~BlockEditorServices()
+{
+    uninstallShared();
+    EditorControlsQml::setEnvironment({});
+    writer.reset();
+    policy.reset();
+    pinGate.reset();
+}
+
+void BlockEditorServices::installShared()
+{
+    SessionWriter::setShared(writer.get());
+}
+
+void BlockEditorServices::uninstallShared()
+{
+    platform::forgetShared(writer);
+}

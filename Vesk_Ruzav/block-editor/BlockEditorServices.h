@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+class BlockingServices;
+class DeviceRoleState;
+class PinCodeManager;
+class PinGate;
+class SessionControl;
+class SessionEditPolicy;
+class SessionWriter;
+
+namespace platform {
+class Platform;
+}
+
+// The block session editor's services: the one edit policy (role, parent unlock, organisation, strict
+// sessions re-read from the store, the PIN) and the writer every screen saves and stops through, with
+// the PIN gate it shows; the controls read the stored sessions and the clock's zone through it.
+class BlockEditorServices {
+public:
+    BlockEditorServices(platform::Platform& platform, BlockingServices& blocking, DeviceRoleState& roles,
+                        PinCodeManager& pins, SessionControl& sessions);
+    ~BlockEditorServices();
+    BlockEditorServices(const BlockEditorServices&) = delete;
+    BlockEditorServices& operator=(const BlockEditorServices&) = delete;
+
+    void installShared();
+    void uninstallShared();
+
+    std::unique_ptr<PinGate> pinGate;
+    std::unique_ptr<SessionEditPolicy> policy;
+    std::unique_ptr<SessionWriter> writer;
+};
