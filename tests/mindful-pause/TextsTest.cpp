@@ -4,6 +4,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/Localization.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QDirIterator>
@@ -71,16 +72,6 @@ QSet<QString> codeKeys()
     return keys;
 }
 
-// The placeholders of a text, in order: "%@", "%lld" and "%1".."%9".
-QStringList placeholders(const QString& text)
-{
-    static const QRegularExpression placeholder(QStringLiteral("%(?:@|lld|[1-9])"));
-    QStringList found;
-    for (auto m = placeholder.globalMatch(text); m.hasNext();)
-        found << m.next().captured();
-    return found;
-}
-
 } // namespace
 
 // Every text the mindful pause shows has its English entry (the key itself) and a real Arabic one that
@@ -94,21 +85,7 @@ TEST(MindfulPauseTexts, EveryTextHasEnglishAndArabic)
     keys.unite(codeKeys());
     EXPECT_GT(keys.size(), 60);
 
-    const TranslationCatalogues builtIn;
-    const auto english = builtIn.open(QStringLiteral("en"));
-    const auto arabic = builtIn.open(QStringLiteral("ar"));
-    ASSERT_TRUE(english && arabic);
-    QStringList missing;
-    for (const QString& key : keys) {
-        if (catalogueTranslation(*english, key) != key)
-            missing << QStringLiteral("en: ") + key;
-        const std::optional<QString> ar = catalogueTranslation(*arabic, key);
-        if (!ar || *ar == key)
-            missing << QStringLiteral("ar: ") + key;
-        else if (placeholders(*ar) != placeholders(key))
-            missing << QStringLiteral("ar placeholders: ") + key + QStringLiteral(" -> ") + *ar;
-    }
-    missing.sort();
+    const QStringList missing = missingEnglishOrArabic(keys);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/MemoryKeychain.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "ui-kit/Localization.h"
@@ -242,18 +243,7 @@ TEST(UninstallProtectionScreens, EveryTextHasEnglishAndArabic)
          << QString::fromLatin1(UninstallProtectionManager::askAdministratorText)
          << QString::fromLatin1(UninstallProtectionManager::saveFailedText);
 
-    const TranslationCatalogues builtIn;
-    const auto english = builtIn.open(QStringLiteral("en"));
-    const auto arabic = builtIn.open(QStringLiteral("ar"));
-    ASSERT_TRUE(english && arabic);
-    QStringList missing;
-    for (const QString& key : keys) {
-        if (catalogueTranslation(*english, key) != key)
-            missing << QStringLiteral("en: ") + key;
-        const std::optional<QString> ar = catalogueTranslation(*arabic, key);
-        if (!ar || *ar == key)
-            missing << QStringLiteral("ar: ") + key;
-    }
+    const QStringList missing = missingEnglishOrArabic(keys);
     EXPECT_GT(keys.size(), 30);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
