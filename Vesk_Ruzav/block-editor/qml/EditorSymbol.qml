@@ -17,7 +17,13 @@ Item {
     property color color: Theme.palette(root).primaryLabel
 
     readonly property var table: ({
-        "pencil": "M 4 20 L 5 15.5 L 15.5 5 C 16.5 4 18 4 19 5 C 20 6 20 7.5 19 8.5 L 8.5 19 Z M 13.5 7 L 17 10.5"
+        "pencil": "M 4 20 L 5 15.5 L 15.5 5 C 16.5 4 18 4 19 5 C 20 6 20 7.5 19 8.5 L 8.5 19 Z M 13.5 7 L 17 10.5",
+        "infinity": "M 12 12 C 9.5 8.5 4 8.5 4 12 C 4 15.5 9.5 15.5 12 12 C 14.5 8.5 20 8.5 20 12 C 20 15.5 14.5 15.5 12 12 Z",
+        "bolt.fill": "M 13.5 3 L 5.5 13.5 L 11.5 13.5 L 10.5 21 L 18.5 10.5 L 12.5 10.5 Z",
+        "calendar": "M 5 6 L 19 6 L 19 20 L 5 20 Z M 5 10 L 19 10 M 9 4 L 9 7.5 M 15 4 L 15 7.5",
+        "square.grid.2x2": "M 4.5 4.5 L 10.5 4.5 L 10.5 10.5 L 4.5 10.5 Z M 13.5 4.5 L 19.5 4.5 L 19.5 10.5 L 13.5 10.5 Z M 4.5 13.5 L 10.5 13.5 L 10.5 19.5 L 4.5 19.5 Z M 13.5 13.5 L 19.5 13.5 L 19.5 19.5 L 13.5 19.5 Z",
+        "arrow.forward": "M 4 12 L 19 12 M 13.5 6.5 L 19 12 L 13.5 17.5",
+        "clock": "M 12 3.5 A 8.5 8.5 0 1 1 11.99 3.5 Z M 12 7.5 L 12 12 L 15 14"
     })
     readonly property var path: table[name]
 

@@ -1075,5 +1075,117 @@
         <source>This session is in Strict Mode. It can't be stopped or edited.</source>
         <translation>هذه الجلسة في الوضع الصارم. لا يمكن إيقافها أو تعديلها.</translation>
     </message>
+    <message id="When should it block?">
+        <source>When should it block?</source>
+        <translation>متى يجب أن يبدأ الحظر؟</translation>
+    </message>
+    <message id="Always">
+        <source>Always</source>
+        <translation>دائمًا</translation>
+    </message>
+    <message id="Blocked until you turn it off">
+        <source>Blocked until you turn it off</source>
+        <translation>محظور حتى تقوم بإيقافه</translation>
+    </message>
+    <message id="Now">
+        <source>Now</source>
+        <translation>الآن</translation>
+    </message>
+    <message id="Start now for a set time">
+        <source>Start now for a set time</source>
+        <translation>ابدأ الآن لمدة محددة</translation>
+    </message>
+    <message id="Schedule">
+        <source>Schedule</source>
+        <translation>جدول</translation>
+    </message>
+    <message id="Set hours on chosen days">
+        <source>Set hours on chosen days</source>
+        <translation>ساعات محددة في أيام مختارة</translation>
+    </message>
+    <message id="Select Apps">
+        <source>Select Apps</source>
+        <translation>اختر التطبيقات</translation>
+    </message>
+    <message id="Select Websites">
+        <source>Select Websites</source>
+        <translation>اختر المواقع</translation>
+    </message>
+    <message id="How long?">
+        <source>How long?</source>
+        <translation>كم المدة؟</translation>
+    </message>
+    <message id="Ends at %@">
+        <source>Ends at %@</source>
+        <translation>ينتهي في %@</translation>
+    </message>
+    <message id="Starts">
+        <source>Starts</source>
+        <translation>يبدأ</translation>
+    </message>
+    <message id="Ends">
+        <source>Ends</source>
+        <translation>ينتهي</translation>
+    </message>
+    <message id="Ends next day">
+        <source>Ends next day</source>
+        <translation>ينتهي في اليوم التالي</translation>
+    </message>
+    <message id="This session can't be stopped once it starts">
+        <source>This session can't be stopped once it starts</source>
+        <translation>لا يمكن إيقاف هذه الجلسة بعد بدئها</translation>
+    </message>
+    <message id="Once saved, this schedule can't be edited or deleted">
+        <source>Once saved, this schedule can't be edited or deleted</source>
+        <translation>بعد الحفظ لا يمكن تعديل هذا الجدول أو حذفه</translation>
+    </message>
+    <message id="This block is in Strict Mode and can't be edited.">
+        <source>This block is in Strict Mode and can't be edited.</source>
+        <translation>هذا الحظر في الوضع الصارم ولا يمكن تعديله.</translation>
+    </message>
+    <message id="Save Schedule">
+        <source>Save Schedule</source>
+        <translation>حفظ الجدول</translation>
+    </message>
+    <message id="Start Now">
+        <source>Start Now</source>
+        <translation>ابدأ الآن</translation>
+    </message>
+    <message id="Start Blocking">
+        <source>Start Blocking</source>
+        <translation>ابدأ الحظر</translation>
+    </message>
+    <message id="Only %lld websites open">
+        <source>Only %lld websites open</source>
+        <translation>%lld مواقع مفتوحة فقط</translation>
+    </message>
+    <message id="%lld websites">
+        <source>%lld websites</source>
+        <translation>%lld مواقع</translation>
+    </message>
+    <message id="%lld apps">
+        <source>%lld apps</source>
+        <translation>%lld تطبيقات</translation>
+    </message>
+    <message id="Blocks %@ for %@">
+        <source>Blocks %@ for %@</source>
+        <translation>يحظر %@ لمدة %@</translation>
+    </message>
+    <message id="Blocks %@">
+        <source>Blocks %@</source>
+        <translation>يحظر %@</translation>
+    </message>
+    <message id="Starts now · ends at %@">
+        <source>Starts now · ends at %@</source>
+        <translation>يبدأ الآن · ينتهي في %@</translation>
+    </message>
+    <message id="At all times, until you turn it off">
+        <source>At all times, until you turn it off</source>
+        <translation>في كل الأوقات، حتى تقوم بإيقافه</translation>
+    </message>
+    <message id="Name this block">
+        <source>Name this block</source>
+        <translation>سمِّ هذا الحظر</translation>
+    </message>
 </context>
 </TS>

@@ -1075,5 +1075,49 @@
         <source>This session is in Strict Mode. It can't be stopped or edited.</source>
         <translation>This session is in Strict Mode. It can't be stopped or edited.</translation>
     </message>
+    <message id="Name this block">
+        <source>Name this block</source>
+        <translation>Name this block</translation>
+    </message>
+    <message id="When should it block?">
+        <source>When should it block?</source>
+        <translation>When should it block?</translation>
+    </message>
+    <message id="How long?">
+        <source>How long?</source>
+        <translation>How long?</translation>
+    </message>
+    <message id="Ends at %@">
+        <source>Ends at %@</source>
+        <translation>Ends at %@</translation>
+    </message>
+    <message id="Ends next day">
+        <source>Ends next day</source>
+        <translation>Ends next day</translation>
+    </message>
+    <message id="This block is in Strict Mode and can&#x27;t be edited.">
+        <source>This block is in Strict Mode and can't be edited.</source>
+        <translation>This block is in Strict Mode and can't be edited.</translation>
+    </message>
+    <message id="Select Websites">
+        <source>Select Websites</source>
+        <translation>Select Websites</translation>
+    </message>
+    <message id="example.com">
+        <source>example.com</source>
+        <translation>example.com</translation>
+    </message>
+    <message id="At all times, until you turn it off">
+        <source>At all times, until you turn it off</source>
+        <translation>At all times, until you turn it off</translation>
+    </message>
+    <message id="This session can&#x27;t be stopped once it starts">
+        <source>This session can't be stopped once it starts</source>
+        <translation>This session can't be stopped once it starts</translation>
+    </message>
+    <message id="Once saved, this schedule can&#x27;t be edited or deleted">
+        <source>Once saved, this schedule can't be edited or deleted</source>
+        <translation>Once saved, this schedule can't be edited or deleted</translation>
+    </message>
 </context>
 </TS>
