@@ -1,5 +1,6 @@
 #include "block-editor/BlockEditorServices.h"
 
+#include "block-editor/BlockEditorModel.h"
 #include "block-editor/EditorControls.h"
 #include "block-editor/SessionEditPolicy.h"
 #include "block-editor/SessionWriter.h"
@@ -24,11 +25,22 @@ BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingS
             return store.schedules();
         },
         [&platform] { return platform.clock().timeZone(); }});
+    BlockEditorModel::setEnvironment(BlockEditorEnvironment{
+        [&platform, &blocking] {
+            return std::make_unique<ScheduleStore>(platform.standardDefaults(), platform.defaultCenter(),
+                                                   platform.clock(), blocking.childBlocker);
+        },
+        writer.get(), policy.get(), &platform.clock(), [&platform] { return platform.clock().timeZone(); },
+        [&platform, &blocking](const PCSchedule& session, const QDateTime& now) {
+            return session.isActive(now, platform.clock().timeZone(), blocking.emergencyPassSkips);
+        },
+        [&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); }});
 }
 
 BlockEditorServices::~BlockEditorServices()
 {
     uninstallShared();
+    BlockEditorModel::setEnvironment({});
     EditorControlsQml::setEnvironment({});
     writer.reset();
     policy.reset();
