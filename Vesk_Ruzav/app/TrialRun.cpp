@@ -6,6 +6,7 @@
 #include "account/BrowserSignIn.h"
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
+#include "app/TrialBlockEditorCommands.h"
 #include "app/TrialLockCommands.h"
 #include "app/TrialMindfulPauseCommands.h"
 #include "app/TrialProtectionCommands.h"
@@ -163,6 +164,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto pause = TrialMindfulPauseCommands::commands().constFind(command);
                  pause != TrialMindfulPauseCommands::commands().cend())
             arity = Arity{pause->min, pause->max};
+        else if (const auto editor = TrialBlockEditorCommands::commands().constFind(command);
+                 editor != TrialBlockEditorCommands::commands().cend())
+            arity = Arity{editor->min, editor->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -181,6 +185,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (const auto problem = TrialMindfulPauseCommands::checkArguments(command, words);
             problem && TrialMindfulPauseCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialBlockEditorCommands::checkArguments(command, words);
+            problem && TrialBlockEditorCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
     return steps;
@@ -194,6 +201,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_lock(std::make_unique<TrialLockCommands>())
     , m_protection(std::make_unique<TrialProtectionCommands>())
     , m_mindfulPause(std::make_unique<TrialMindfulPauseCommands>())
+    , m_blockEditor(std::make_unique<TrialBlockEditorCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -253,6 +261,7 @@ void TrialRun::start()
     m_lock->attach(*m_app);
     m_protection->attach(*m_app);
     m_mindfulPause->attach(*m_app);
+    m_blockEditor->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -416,7 +425,8 @@ void TrialRun::run(const Step& step)
     } else if (command == QLatin1String("end")) {
         emit endRequested();
     } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)
-               && !m_mindfulPause->run(step.line, command, args)) {
+               && !m_mindfulPause->run(step.line, command, args)
+               && !m_blockEditor->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -448,6 +458,7 @@ void TrialRun::restartApplication(int line)
     m_lock->attach(*m_app);
     m_protection->attach(*m_app);
     m_mindfulPause->attach(*m_app);
+    m_blockEditor->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

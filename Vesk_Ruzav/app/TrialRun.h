@@ -15,6 +15,7 @@
 
 class TrialAccountService;
 class TrialNetwork;
+class TrialBlockEditorCommands;
 class TrialLockCommands;
 class TrialMindfulPauseCommands;
 class TrialProtectionCommands;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<TrialLockCommands> m_lock;
     std::unique_ptr<TrialProtectionCommands> m_protection;
     std::unique_ptr<TrialMindfulPauseCommands> m_mindfulPause;
+    std::unique_ptr<TrialBlockEditorCommands> m_blockEditor;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

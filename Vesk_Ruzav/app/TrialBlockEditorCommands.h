@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/TrialShellCommands.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class BlockEditorModel;
+class VeskRuzavMacApp;
+
+// The block editor's commands of a trial run:
+//
+//   sessions                       prints every stored session: its name, form, targets and where its
+//                                  timeline stands (phase, progress, time left)
+//   editor-new apps|websites       the user opens the editor sheet for a new block
+//   editor-edit <name>             the user opens the editor sheet on the stored session of that name
+//   editor-set <field> <value…>    the user changes one field of the open sheet: name <words>,
+//                                  form now|always|schedule, minutes <n>, start <HH:mm>, end <HH:mm>,
+//                                  days <sun,mon,…>, strict on|off, apps <identifiers…>, sites <domains…>
+//   editor-save                    the user presses Save; prints what the editor did
+//   detail <name>                  prints what the session's detail screen shows
+//   detail-stop <name>             the user stops the session from its detail screen
+class TrialBlockEditorCommands : public QObject {
+    Q_OBJECT
+public:
+    using Arity = TrialShellCommands::Arity;
+    static const QHash<QString, Arity>& commands();
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+
+    explicit TrialBlockEditorCommands(QObject* parent = nullptr);
+    ~TrialBlockEditorCommands() override;
+
+    // Follows a started application (again after each restart).
+    void attach(VeskRuzavMacApp& app);
+    // Runs one of the commands above; false when `command` is not one of them.
+    bool run(int line, const QString& command, const QStringList& arguments);
+
+private:
+    std::optional<QString> sessionIdNamed(const QString& name) const;
+    void printSessions();
+    void setField(int line, const QString& field, const QStringList& values);
+
+    VeskRuzavMacApp* m_app = nullptr;
+    std::unique_ptr<BlockEditorModel> m_editor;
+};
