@@ -1187,5 +1187,161 @@
         <source>Name this block</source>
         <translation>سمِّ هذا الحظر</translation>
     </message>
+    <message id="Schedule Name">
+        <source>Schedule Name</source>
+        <translation>اسم الجدول</translation>
+    </message>
+    <message id="e.g., Study, Work, Sleep">
+        <source>e.g., Study, Work, Sleep</source>
+        <translation>مثل: دراسة، عمل، نوم</translation>
+    </message>
+    <message id="Time Range">
+        <source>Time Range</source>
+        <translation>النطاق الزمني</translation>
+    </message>
+    <message id="From">
+        <source>From</source>
+        <translation>من</translation>
+    </message>
+    <message id="To">
+        <source>To</source>
+        <translation>إلى</translation>
+    </message>
+    <message id="Days">
+        <source>Days</source>
+        <translation>الأيام</translation>
+    </message>
+    <message id="All days">
+        <source>All days</source>
+        <translation>كل الأيام</translation>
+    </message>
+    <message id="Search apps...">
+        <source>Search apps...</source>
+        <translation>ابحث في التطبيقات...</translation>
+    </message>
+    <message id="%@ selected">
+        <source>%@ selected</source>
+        <translation>تم اختيار %@</translation>
+    </message>
+    <message id="No app selected">
+        <source>No app selected</source>
+        <translation>لم يتم اختيار تطبيق</translation>
+    </message>
+    <message id="No apps available">
+        <source>No apps available</source>
+        <translation>لا توجد تطبيقات متاحة</translation>
+    </message>
+    <message id="No apps found">
+        <source>No apps found</source>
+        <translation>لم يتم العثور على تطبيقات</translation>
+    </message>
+    <message id="Try a different search term">
+        <source>Try a different search term</source>
+        <translation>جرّب كلمة بحث أخرى</translation>
+    </message>
+    <message id="Blocking Mode">
+        <source>Blocking Mode</source>
+        <translation>وضع الحظر</translation>
+    </message>
+    <message id="Duration">
+        <source>Duration</source>
+        <translation>المدة</translation>
+    </message>
+    <message id="Add Time Limit">
+        <source>Add Time Limit</source>
+        <translation>إضافة حد زمني</translation>
+    </message>
+    <message id="Daily limit">
+        <source>Daily limit</source>
+        <translation>الحد اليومي</translation>
+    </message>
+    <message id="Edit Time Limit">
+        <source>Edit Time Limit</source>
+        <translation>تعديل الحد الزمني</translation>
+    </message>
+    <message id="Current limit: %@/day">
+        <source>Current limit: %@/day</source>
+        <translation>الحد الحالي: %@/يوم</translation>
+    </message>
+    <message id="New daily limit">
+        <source>New daily limit</source>
+        <translation>الحد اليومي الجديد</translation>
+    </message>
+    <message id="Update Limit">
+        <source>Update Limit</source>
+        <translation>تحديث الحد</translation>
+    </message>
+    <message id="Remove Limit">
+        <source>Remove Limit</source>
+        <translation>إزالة الحد</translation>
+    </message>
+    <message id="Remove limit for %@?">
+        <source>Remove limit for %@?</source>
+        <translation>إزالة الحد لـ %@؟</translation>
+    </message>
+    <message id="%@ will no longer have a daily screen time limit.">
+        <source>%@ will no longer have a daily screen time limit.</source>
+        <translation>لن يكون لـ %@ حد يومي لوقت الشاشة بعد الآن.</translation>
+    </message>
+    <message id="15 min">
+        <source>15 min</source>
+        <translation>15 دقيقة</translation>
+    </message>
+    <message id="30 min">
+        <source>30 min</source>
+        <translation>30 دقيقة</translation>
+    </message>
+    <message id="1 hour">
+        <source>1 hour</source>
+        <translation>ساعة واحدة</translation>
+    </message>
+    <message id="2 hours">
+        <source>2 hours</source>
+        <translation>ساعتان</translation>
+    </message>
+    <message id="3 hours">
+        <source>3 hours</source>
+        <translation>3 ساعات</translation>
+    </message>
+    <message id="4 hours">
+        <source>4 hours</source>
+        <translation>4 ساعات</translation>
+    </message>
+    <message id="8 hours">
+        <source>8 hours</source>
+        <translation>8 ساعات</translation>
+    </message>
+    <message id="Set 15 min/day limit">
+        <source>Set 15 min/day limit</source>
+        <translation>تعيين حد 15 دقيقة/يوم</translation>
+    </message>
+    <message id="Set 30 min/day limit">
+        <source>Set 30 min/day limit</source>
+        <translation>تعيين حد 30 دقيقة/يوم</translation>
+    </message>
+    <message id="Set 1 hour/day limit">
+        <source>Set 1 hour/day limit</source>
+        <translation>تعيين حد ساعة/يوم</translation>
+    </message>
+    <message id="Set 2 hours/day limit">
+        <source>Set 2 hours/day limit</source>
+        <translation>تعيين حد ساعتين/يوم</translation>
+    </message>
+    <message id="Set 3 hours/day limit">
+        <source>Set 3 hours/day limit</source>
+        <translation>تعيين حد 3 ساعات/يوم</translation>
+    </message>
+    <message id="Set 4 hours/day limit">
+        <source>Set 4 hours/day limit</source>
+        <translation>تعيين حد 4 ساعات/يوم</translation>
+    </message>
+    <message id="Set 6 hours/day limit">
+        <source>Set 6 hours/day limit</source>
+        <translation>تعيين حد 6 ساعات/يوم</translation>
+    </message>
+    <message id="Set 8 hours/day limit">
+        <source>Set 8 hours/day limit</source>
+        <translation>تعيين حد 8 ساعات/يوم</translation>
+    </message>
 </context>
 </TS>

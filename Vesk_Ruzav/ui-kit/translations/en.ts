@@ -1119,5 +1119,161 @@
         <source>Once saved, this schedule can't be edited or deleted</source>
         <translation>Once saved, this schedule can't be edited or deleted</translation>
     </message>
+    <message id="Schedule Name">
+        <source>Schedule Name</source>
+        <translation>Schedule Name</translation>
+    </message>
+    <message id="e.g., Study, Work, Sleep">
+        <source>e.g., Study, Work, Sleep</source>
+        <translation>e.g., Study, Work, Sleep</translation>
+    </message>
+    <message id="Time Range">
+        <source>Time Range</source>
+        <translation>Time Range</translation>
+    </message>
+    <message id="From">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="To">
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message id="Days">
+        <source>Days</source>
+        <translation>Days</translation>
+    </message>
+    <message id="All days">
+        <source>All days</source>
+        <translation>All days</translation>
+    </message>
+    <message id="Search apps...">
+        <source>Search apps...</source>
+        <translation>Search apps...</translation>
+    </message>
+    <message id="%@ selected">
+        <source>%@ selected</source>
+        <translation>%@ selected</translation>
+    </message>
+    <message id="No app selected">
+        <source>No app selected</source>
+        <translation>No app selected</translation>
+    </message>
+    <message id="No apps available">
+        <source>No apps available</source>
+        <translation>No apps available</translation>
+    </message>
+    <message id="No apps found">
+        <source>No apps found</source>
+        <translation>No apps found</translation>
+    </message>
+    <message id="Try a different search term">
+        <source>Try a different search term</source>
+        <translation>Try a different search term</translation>
+    </message>
+    <message id="Blocking Mode">
+        <source>Blocking Mode</source>
+        <translation>Blocking Mode</translation>
+    </message>
+    <message id="Duration">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="Add Time Limit">
+        <source>Add Time Limit</source>
+        <translation>Add Time Limit</translation>
+    </message>
+    <message id="Daily limit">
+        <source>Daily limit</source>
+        <translation>Daily limit</translation>
+    </message>
+    <message id="Edit Time Limit">
+        <source>Edit Time Limit</source>
+        <translation>Edit Time Limit</translation>
+    </message>
+    <message id="Current limit: %@/day">
+        <source>Current limit: %@/day</source>
+        <translation>Current limit: %@/day</translation>
+    </message>
+    <message id="New daily limit">
+        <source>New daily limit</source>
+        <translation>New daily limit</translation>
+    </message>
+    <message id="Update Limit">
+        <source>Update Limit</source>
+        <translation>Update Limit</translation>
+    </message>
+    <message id="Remove Limit">
+        <source>Remove Limit</source>
+        <translation>Remove Limit</translation>
+    </message>
+    <message id="Remove limit for %@?">
+        <source>Remove limit for %@?</source>
+        <translation>Remove limit for %@?</translation>
+    </message>
+    <message id="%@ will no longer have a daily screen time limit.">
+        <source>%@ will no longer have a daily screen time limit.</source>
+        <translation>%@ will no longer have a daily screen time limit.</translation>
+    </message>
+    <message id="15 min">
+        <source>15 min</source>
+        <translation>15 min</translation>
+    </message>
+    <message id="30 min">
+        <source>30 min</source>
+        <translation>30 min</translation>
+    </message>
+    <message id="1 hour">
+        <source>1 hour</source>
+        <translation>1 hour</translation>
+    </message>
+    <message id="2 hours">
+        <source>2 hours</source>
+        <translation>2 hours</translation>
+    </message>
+    <message id="3 hours">
+        <source>3 hours</source>
+        <translation>3 hours</translation>
+    </message>
+    <message id="4 hours">
+        <source>4 hours</source>
+        <translation>4 hours</translation>
+    </message>
+    <message id="8 hours">
+        <source>8 hours</source>
+        <translation>8 hours</translation>
+    </message>
+    <message id="Set 15 min/day limit">
+        <source>Set 15 min/day limit</source>
+        <translation>Set 15 min/day limit</translation>
+    </message>
+    <message id="Set 30 min/day limit">
+        <source>Set 30 min/day limit</source>
+        <translation>Set 30 min/day limit</translation>
+    </message>
+    <message id="Set 1 hour/day limit">
+        <source>Set 1 hour/day limit</source>
+        <translation>Set 1 hour/day limit</translation>
+    </message>
+    <message id="Set 2 hours/day limit">
+        <source>Set 2 hours/day limit</source>
+        <translation>Set 2 hours/day limit</translation>
+    </message>
+    <message id="Set 3 hours/day limit">
+        <source>Set 3 hours/day limit</source>
+        <translation>Set 3 hours/day limit</translation>
+    </message>
+    <message id="Set 4 hours/day limit">
+        <source>Set 4 hours/day limit</source>
+        <translation>Set 4 hours/day limit</translation>
+    </message>
+    <message id="Set 6 hours/day limit">
+        <source>Set 6 hours/day limit</source>
+        <translation>Set 6 hours/day limit</translation>
+    </message>
+    <message id="Set 8 hours/day limit">
+        <source>Set 8 hours/day limit</source>
+        <translation>Set 8 hours/day limit</translation>
+    </message>
 </context>
 </TS>
