@@ -20,6 +20,9 @@ Item {
 
     readonly property var colors: Theme.palette(root)
     readonly property bool rtl: LayoutMirroring.enabled
+    // Layer effects need a graphics API; the software renderer draws the pin and the grid without them.
+    readonly property bool effectsAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+                                             && GraphicsInfo.api !== GraphicsInfo.Unknown
     // The fill's width; glides to a new value over one second.
     property real fillWidth: width * bar.fillFraction
     Behavior on fillWidth { NumberAnimation { duration: 1000; easing.type: Easing.Linear } }
@@ -34,7 +37,7 @@ Item {
         isDimmed: root.isDimmed
         compact: root.compact
         reduceMotion: root.reduceMotion
-        isGlowing: root.visible && pulses
+        isGlowing: root.visible && !root.compact && !root.reduceMotion
         segments: root.segments
         playheadRise: root.playheadRise
         dotSize: root.dotSize
@@ -126,7 +129,7 @@ Item {
         Item {
             anchors.fill: parent
             visible: bar.showsGrid
-            layer.enabled: visible
+            layer.enabled: visible && root.effectsAvailable
             layer.effect: Effects.OpacityMask {
                 maskSource: Rectangle { width: track.width; height: track.height; radius: track.height / 2 }
             }
@@ -157,7 +160,7 @@ Item {
         x: (root.rtl ? root.width - root.fillWidth : root.fillWidth) - bar.dotSize / 2
         y: track.y + track.height / 2 - bar.pinHeight
 
-        layer.enabled: visible
+        layer.enabled: visible && root.effectsAvailable
         layer.effect: Effects.DropShadow {
             radius: 8
             samples: 17
