@@ -120,7 +120,7 @@ TEST_F(DetailView, StopConfirmsAndStrictExplains)
 
     // Strict: the locked button explains and records; nothing is stopped.
     scene.root->setProperty("scheduleId", "strict");
-    QCoreApplication::processEvents();
+    QTest::qWait(50); // laid out again
     scene.click(scene.find("sessionLockedButton"));
     EXPECT_TRUE(scene.find("strictLockedAlert")->isVisible());
     EXPECT_EQ(w.t->analytics().events().last().name, "strict_mode_stop_blocked");
@@ -131,8 +131,25 @@ TEST_F(DetailView, StopConfirmsAndStrictExplains)
     // A child's Mac without a parent unlock: a click asks for the parent, the stop does not open.
     scene.root->setProperty("scheduleId", "later");
     w.become(DeviceRole::familyChild);
-    QCoreApplication::processEvents();
+    QTest::qWait(50);
     scene.click(scene.find("sessionStopButton"));
     EXPECT_FALSE(scene.find("stopConfirmation")->isVisible());
     EXPECT_TRUE(prop(scene.find("detail"), "session").value<QObject*>()->property("askingParent").toBool());
+}
+
+TEST_F(DetailView, WithoutItsServicesOrSessionShowsOnlyTheBackground)
+{
+    KitTestEnvironment kit;
+    SessionDetailContext::setShared(nullptr);
+    KitScene bare(detailScene);
+    ASSERT_TRUE(bare.root) << bare.errors.join('\n').toStdString();
+    EXPECT_FALSE(bare.find("sessionDetails")->isVisible());
+    EXPECT_FALSE(bare.find("sessionDetailBack")->isVisible());
+
+    SessionDetailContext::setShared(&w.context);
+    KitScene gone(detailScene);
+    ASSERT_TRUE(gone.root);
+    gone.root->setProperty("scheduleId", "missing");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gone.find("sessionDetails")->isVisible());
 }
