@@ -1,9 +1,9 @@
 import QtQuick
+import VeskRuzav.BlockEditor as BlockEditor
 
 // The detail of one block session. It draws its own header.
-ScreenPlaceholder {
+BlockEditor.ActiveSessionDetailView {
     objectName: "activeSessionDetailView"
-    property string scheduleId
-    drawsOwnBack: true
-    symbol: "hand.raised"
+    property bool drawsOwnBack: true
+    property string symbol: "hand.raised"
 }

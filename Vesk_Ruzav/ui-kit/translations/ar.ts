@@ -1343,5 +1343,49 @@
         <source>Set 8 hours/day limit</source>
         <translation>تعيين حد 8 ساعات/يوم</translation>
     </message>
+    <message id="Starts %@">
+        <source>Starts %@</source>
+        <translation>يبدأ %@</translation>
+    </message>
+    <message id="Session ended">
+        <source>Session ended</source>
+        <translation>انتهت الجلسة</translation>
+    </message>
+    <message id="Edit Session">
+        <source>Edit Session</source>
+        <translation>تعديل الجلسة</translation>
+    </message>
+    <message id="Stop Session">
+        <source>Stop Session</source>
+        <translation>إيقاف الجلسة</translation>
+    </message>
+    <message id="Delete Block">
+        <source>Delete Block</source>
+        <translation>حذف الحظر</translation>
+    </message>
+    <message id="Delete Schedule">
+        <source>Delete Schedule</source>
+        <translation>حذف الجدول</translation>
+    </message>
+    <message id="This session is in Strict Mode. It can&apos;t be stopped or edited.">
+        <source>This session is in Strict Mode. It can&apos;t be stopped or edited.</source>
+        <translation>هذه الجلسة في الوضع الصارم. لا يمكن إيقافها أو تعديلها.</translation>
+    </message>
+    <message id="Can&apos;t be stopped or edited">
+        <source>Can&apos;t be stopped or edited</source>
+        <translation>لا يمكن إيقافها أو تعديلها</translation>
+    </message>
+    <message id="The apps or websites in this block will be available again right away.">
+        <source>The apps or websites in this block will be available again right away.</source>
+        <translation>ستتاح التطبيقات أو المواقع في هذا الحظر مرة أخرى على الفور.</translation>
+    </message>
+    <message id="Are you sure you want to delete the always block schedule?">
+        <source>Are you sure you want to delete the always block schedule?</source>
+        <translation>هل أنت متأكد أنك تريد حذف جدول الحظر الدائم؟</translation>
+    </message>
+    <message id="Are you sure you want to delete this schedule?">
+        <source>Are you sure you want to delete this schedule?</source>
+        <translation>هل أنت متأكد أنك تريد حذف هذا الجدول؟</translation>
+    </message>
 </context>
 </TS>

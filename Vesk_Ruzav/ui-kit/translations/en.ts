@@ -1275,5 +1275,49 @@
         <source>Set 8 hours/day limit</source>
         <translation>Set 8 hours/day limit</translation>
     </message>
+    <message id="Starts %@">
+        <source>Starts %@</source>
+        <translation>Starts %@</translation>
+    </message>
+    <message id="Session ended">
+        <source>Session ended</source>
+        <translation>Session ended</translation>
+    </message>
+    <message id="Edit Session">
+        <source>Edit Session</source>
+        <translation>Edit Session</translation>
+    </message>
+    <message id="Stop Session">
+        <source>Stop Session</source>
+        <translation>Stop Session</translation>
+    </message>
+    <message id="Delete Block">
+        <source>Delete Block</source>
+        <translation>Delete Block</translation>
+    </message>
+    <message id="Delete Schedule">
+        <source>Delete Schedule</source>
+        <translation>Delete Schedule</translation>
+    </message>
+    <message id="This session is in Strict Mode. It can&apos;t be stopped or edited.">
+        <source>This session is in Strict Mode. It can&apos;t be stopped or edited.</source>
+        <translation>This session is in Strict Mode. It can&apos;t be stopped or edited.</translation>
+    </message>
+    <message id="Can&apos;t be stopped or edited">
+        <source>Can&apos;t be stopped or edited</source>
+        <translation>Can&apos;t be stopped or edited</translation>
+    </message>
+    <message id="The apps or websites in this block will be available again right away.">
+        <source>The apps or websites in this block will be available again right away.</source>
+        <translation>The apps or websites in this block will be available again right away.</translation>
+    </message>
+    <message id="Are you sure you want to delete the always block schedule?">
+        <source>Are you sure you want to delete the always block schedule?</source>
+        <translation>Are you sure you want to delete the always block schedule?</translation>
+    </message>
+    <message id="Are you sure you want to delete this schedule?">
+        <source>Are you sure you want to delete this schedule?</source>
+        <translation>Are you sure you want to delete this schedule?</translation>
+    </message>
 </context>
 </TS>
