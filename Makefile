@@ -12,6 +12,8 @@
 #                              emergency quit)
 #   make trial-mindful-pause   the same with scripts/trial-mindful-pause.txt (a guarded application and a
 #                              guarded site paused and answered; the screens' figures)
+#   make trial-block-editor    the same with scripts/trial-block-editor.txt (a session of each kind made,
+#                              inspected, edited and stopped; a strict one locked)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -19,7 +21,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-protection test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-protection test test-asan bench clean
 
 all: build
 
@@ -59,6 +61,9 @@ trial-lock: build
 
 trial-mindful-pause: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-mindful-pause.txt
+
+trial-block-editor: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-block-editor.txt
 
 trial-protection: build
 	@scripts/trial-protection build/$(PRESET)

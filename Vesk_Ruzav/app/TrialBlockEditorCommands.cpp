@@ -1,7 +1,9 @@
 #include "app/TrialBlockEditorCommands.h"
 
 #include "app/VeskRuzavMacApp.h"
+#include "block-editor/ActiveSessionDetailModel.h"
 #include "block-editor/BlockEditorModel.h"
+#include "block-editor/BlockEditorServices.h"
 #include "block-editor/SessionTimeline.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/ScheduleStore.h"
@@ -112,6 +114,29 @@ bool TrialBlockEditorCommands::run(int line, const QString& command, const QStri
 
     if (command == QLatin1String("sessions")) {
         printSessions();
+    } else if (command == QLatin1String("detail") || command == QLatin1String("detail-stop")) {
+        const std::optional<QString> id = sessionIdNamed(name);
+        if (!id) {
+            consoleLine(QStringLiteral("trial: line %1: no session is named '%2'").arg(line).arg(name));
+            return true;
+        }
+        ActiveSessionDetailModel detail(m_app->blockEditor().detail.get());
+        detail.setScheduleId(*id);
+        detail.setShown(true);
+        consoleLine(QStringLiteral("Detail \"%1\": %2 — %3%4; %5")
+                        .arg(detail.name(), detail.phase(), detail.statusText(),
+                             detail.showsTimes() ? QStringLiteral(" (%1 – %2)").arg(detail.startText(), detail.endText())
+                                                 : QString(),
+                             detail.isStrict() ? QStringLiteral("strict") : detail.stopTitle()));
+        if (command == QLatin1String("detail-stop")) {
+            // The stop button, then its confirmation (a strict session shows its lock instead).
+            detail.stop();
+            if (detail.showStopConfirmation())
+                detail.confirmStop();
+            if (detail.showStrictLockedAlert())
+                consoleLine(QStringLiteral("Detail: \"%1\" — %2").arg(detail.strictAlertTitle(), detail.strictAlertMessage()));
+            printSessions();
+        }
     } else if (command == QLatin1String("editor-new") || command == QLatin1String("editor-edit")) {
         std::optional<QString> id;
         if (command == QLatin1String("editor-edit") && !(id = sessionIdNamed(name))) {

@@ -149,7 +149,8 @@ void VeskRuzavMacApp::buildServices()
     m_mindfulPause->installShared();
     m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
     m_blockEditor = std::make_unique<BlockEditorServices>(platform, *m_blocking, *m_account->roleState,
-                                                          *m_lock->pins, *m_watchers->sessionControl);
+                                                          *m_lock->pins, *m_watchers->sessionControl,
+                                                          *m_account->analytics);
     m_blockEditor->installShared();
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,

@@ -1,5 +1,10 @@
 #include "block-editor/BlockEditorModel.h"
 
+#include "block-editor/AppPickerViewModel.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
 #include "block-editor/EditorControls.h"
 #include "block-editor/SessionWriter.h"
 #include "blocking/HostNormalization.h"
@@ -565,4 +570,20 @@ bool BlockEditorModel::write(const PCSchedule& session)
         break;
     }
     return false;
+}
+
+QObject* BlockEditorModel::makeAppPicker()
+{
+    if (!m_env.makeAppPicker)
+        return nullptr;
+    const QStringList current = apps();
+    QPointer<BlockEditorModel> self(this);
+    std::unique_ptr<AppPickerViewModel> picker =
+        m_env.makeAppPicker(QSet<QString>(current.cbegin(), current.cend()), [self](const QSet<QString>& chosen) {
+            if (self)
+                self->setApps(QStringList(chosen.cbegin(), chosen.cend()));
+        });
+    if (picker)
+        QQmlEngine::setObjectOwnership(picker.get(), QQmlEngine::JavaScriptOwnership);
+    return picker.release();
 }

@@ -25,6 +25,8 @@ class Clock;
 
 // What the block editor reads and writes through, gathered once by the composition root
 // (BlockEditorModel::setEnvironment) or built by a test.
+class AppPickerViewModel;
+
 struct BlockEditorEnvironment {
     // A new store over the stored sessions (each save and each default name reads them afresh).
     std::function<std::unique_ptr<ScheduleStore>()> makeStore;
@@ -39,6 +41,10 @@ struct BlockEditorEnvironment {
     std::function<bool(const PCSchedule&, const QDateTime&)> isActive;
     // An installed application's name and icon, none when it is not installed.
     std::function<std::optional<InstalledApps::Info>(const QString& bundleId)> appInfo;
+    // The app picker card's model over `apps`, handing the saved set to `onSave`; none: no picker.
+    std::function<std::unique_ptr<AppPickerViewModel>(const QSet<QString>& apps,
+                                                      std::function<void(const QSet<QString>&)> onSave)>
+        makeAppPicker;
 };
 
 // The block editor sheet's state and rules: a new block of applications or websites, or an existing
@@ -165,6 +171,9 @@ public:
     // session stored under the id: the "Session Locked" alert. An edit that needs the application PIN:
     // the PIN is asked and, once entered, the same session is written. Other refusals: `refused`.
     Q_INVOKABLE bool save();
+    // A new app picker card's model over this block's applications; its Save replaces them. Owned by
+    // the QML that asks; null when the composition root installed no picker.
+    Q_INVOKABLE QObject* makeAppPicker();
 
     // A domain typed into the website card as the block stores it ("" when it is none).
     Q_INVOKABLE static QString cleanDomain(const QString& text);

@@ -1,5 +1,7 @@
 #include "block-editor/BlockEditorServices.h"
 
+#include "block-editor/ActiveSessionDetailModel.h"
+#include "block-editor/AppPickerViewModel.h"
 #include "block-editor/BlockEditorModel.h"
 #include "block-editor/EditorControls.h"
 #include "block-editor/SessionEditPolicy.h"
@@ -13,7 +15,8 @@
 #include "platform/SharedInstance.h"
 
 BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingServices& blocking,
-                                         DeviceRoleState& roles, PinCodeManager& pins, SessionControl& sessions)
+                                         DeviceRoleState& roles, PinCodeManager& pins, SessionControl& sessions,
+                                         AnalyticsManager& analytics)
 {
     pinGate = std::make_unique<PinGate>(&pins);
     policy = std::make_unique<SessionEditPolicy>(roles, &pins);
@@ -34,12 +37,22 @@ BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingS
         [&platform, &blocking](const PCSchedule& session, const QDateTime& now) {
             return session.isActive(now, platform.clock().timeZone(), blocking.emergencyPassSkips);
         },
-        [&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); }});
+        [&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); },
+        [&platform, &blocking, &analytics](const QSet<QString>& apps, std::function<void(const QSet<QString>&)> onSave) {
+            return std::make_unique<AppPickerViewModel>(blocking.installedApps, platform.mainBundleIdentifier(), apps,
+                                                        std::move(onSave), analytics);
+        }});
+
+    detail = std::make_unique<SessionDetailContext>(SessionDetailContext::Services{
+        platform.standardDefaults(), platform.defaultCenter(), platform.clock(), blocking.childBlocker,
+        blocking.emergencyPassSkips, roles, *writer, *pinGate, analytics});
+    detail->setAppInfo([&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); });
 }
 
 BlockEditorServices::~BlockEditorServices()
 {
     uninstallShared();
+    detail.reset();
     BlockEditorModel::setEnvironment({});
     EditorControlsQml::setEnvironment({});
     writer.reset();
@@ -50,9 +63,11 @@ BlockEditorServices::~BlockEditorServices()
 void BlockEditorServices::installShared()
 {
     SessionWriter::setShared(writer.get());
+    SessionDetailContext::setShared(detail.get());
 }
 
 void BlockEditorServices::uninstallShared()
 {
+    platform::forgetShared(detail);
     platform::forgetShared(writer);
 }

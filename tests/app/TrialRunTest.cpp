@@ -241,4 +241,43 @@ TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
     EXPECT_TRUE(output.contains("Summary: all time 3× prevented, 9 min saved")) << output.toStdString();
 }
 
+// The block editor's trial script on the manual clock: a session of each kind is made in the editor,
+// inspected, edited and stopped; the strict one is neither edited nor stopped.
+TEST(TrialRun, BlockEditorScriptMakesInspectsEditsAndStopsEachKind)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-block-editor.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
+
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    ASSERT_TRUE(app.start());
+    StdoutCapture capture;
+    run.start();
+    for (int step = 0; step < 500 && !run.isFinished(); ++step) {
+        if (run.isWaiting())
+            clock->advance(500ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const QString output = capture.finish();
+    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+
+    for (const char* line : {"Session \"Deep work\": instant, 2 apps; running, 0%, 45m left",
+                             "Session \"Weeknights\": daily, 2 sites; upcoming",
+                             "Session \"Always games\": alltime, 1 app; always",
+                             "Session \"Exam\": instant strict, 1 app; running",
+                             "Editor: editing the apps block \"Exam\", locked (strict)",
+                             "Detail: \"Session Locked\"",
+                             "Session \"Deep work\": instant, 2 apps; running, 0%, 1h 30m left"})
+        EXPECT_TRUE(output.contains(QLatin1String(line))) << line << "\n" << output.toStdString();
+    // Only the strict session is left at the end.
+    const QString last = output.section(QStringLiteral("detail-stop Always games"), 1);
+    EXPECT_TRUE(last.contains("Session \"Exam\"")) << last.toStdString();
+    EXPECT_FALSE(last.contains("Session \"Deep work\"") || last.contains("Session \"Weeknights\"")
+                 || last.contains("Session \"Always games\"")) << last.toStdString();
+}
+
 } // namespace

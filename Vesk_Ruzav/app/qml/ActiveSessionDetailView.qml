@@ -6,4 +6,8 @@ BlockEditor.ActiveSessionDetailView {
     objectName: "activeSessionDetailView"
     property bool drawsOwnBack: true
     property string symbol: "hand.raised"
+    // Editing opens the block editor on this session.
+    editorCard: Component {
+        BlockEditor.BlockEditorSheet { }
+    }
 }

@@ -30,7 +30,10 @@ Rectangle {
 
     property string kind: "apps"
     property string scheduleId: ""
-    property Component appPickerCard: null
+    // The app picker over this block's applications (the view model makes its model).
+    property Component appPickerCard: Component {
+        AppPickerView { viewModel: root.viewModel.makeAppPicker() }
+    }
     property Component websitePickerCard: null
     property BlockEditorModel viewModel: BlockEditorModel {}
 
@@ -51,6 +54,8 @@ Rectangle {
     color: colors.appBackground
 
     Component.onCompleted: viewModel.open(kind, scheduleId)
+    // A session handed over after the sheet was made (the detail screen's card) is opened then.
+    onScheduleIdChanged: viewModel.open(kind, scheduleId)
 
     Connections {
         target: root.viewModel
