@@ -17,6 +17,9 @@ const QList<SystemSymbols::Symbol>& symbols()
         {QStringLiteral("minus"), QStringLiteral("M4.5 12 L19.5 12"), false},
         {QStringLiteral("arrow.right"), QStringLiteral("M4.5 12 L19 12 M13 6 L19 12 L13 18"), true},
         {QStringLiteral("arrow.left"), QStringLiteral("M19.5 12 L5 12 M11 6 L5 12 L11 18"), true},
+        {QStringLiteral("nosign"), QStringLiteral("M12 3 A9 9 0 1 1 11.99 3 Z M5.6 5.6 L18.4 18.4"), false},
+        {QStringLiteral("clock"), QStringLiteral("M12 3 A9 9 0 1 1 11.99 3 Z M12 7 L12 12 L15.5 14"), false},
+        {QStringLiteral("timer"), QStringLiteral("M12 5 A8 8 0 1 1 11.99 5 Z M12 9 L12 13 M10 2.5 L14 2.5"), false},
     };
     return all;
 }
