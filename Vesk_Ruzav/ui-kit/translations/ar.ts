@@ -1167,6 +1167,18 @@
         <source>%lld apps</source>
         <translation>%lld تطبيقات</translation>
     </message>
+    <message id="%lld sites">
+        <source>%lld sites</source>
+        <translation>%lld مواقع</translation>
+    </message>
+    <message id="Every website blocked">
+        <source>Every website blocked</source>
+        <translation>كل المواقع محظورة</translation>
+    </message>
+    <message id="No list">
+        <source>No list</source>
+        <translation>لا قائمة</translation>
+    </message>
     <message id="Blocks %@ for %@">
         <source>Blocks %@ for %@</source>
         <translation>يحظر %@ لمدة %@</translation>

@@ -1,0 +1,258 @@
+#include "blocker-home/LimitHUD.h"
+
+#include "blocking/AppLimitStore.h"
+#include "blocking/InstalledApps.h"
+#include "blocking/OrgPolicy.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Workspace.h"
+#include "watchers/BrowserWatcher.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSurfaceFormat>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString sitePrefix = QStringLiteral("web:");
+
+std::optional<QRect> primaryVisibleFrame()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return std::nullopt;
+}
+
+} // namespace
+
+LimitHUD::LimitHUD(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_visibleFrame(&primaryVisibleFrame)
+    , m_pointer([] { return QCursor::pos(); })
+{
+}
+
+LimitHUD::~LimitHUD()
+{
+    // The window goes before its engine.
+    m_hoverTimer.reset();
+    m_timer.reset();
+    m_window.reset();
+    m_engine.reset();
+}
+
+void LimitHUD::setScreen(VisibleFrame frame, PointerLocation pointer)
+{
+    m_visibleFrame = frame ? std::move(frame) : VisibleFrame(&primaryVisibleFrame);
+    m_pointer = pointer ? std::move(pointer) : PointerLocation([] { return QCursor::pos(); });
+}
+
+void LimitHUD::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_timer = m_services.clock.repeating(refreshInterval, [this] { refresh(); });
+    refresh();
+}
+
+bool LimitHUD::isShown() const { return m_window && m_window->isVisible(); }
+
+bool LimitHUD::covers(const AppLimit& limit, const QString& key)
+{
+    const QSet<QString> keys = limit.usageKeys();
+    if (keys.contains(key))
+        return true;
+    if (!key.startsWith(sitePrefix))
+        return false;
+    const QStringView host = QStringView(key).mid(sitePrefix.size());
+    for (const QString& usageKey : keys) {
+        if (!usageKey.startsWith(sitePrefix))
+            continue;
+        const QStringView site = QStringView(usageKey).mid(sitePrefix.size());
+        if (host.size() > site.size() && host.endsWith(site) && host.at(host.size() - site.size() - 1) == u'.')
+            return true;
+    }
+    return false;
+}
+
+QString LimitHUD::targetKey(const QString& bundleID, bool isBrowser, const std::optional<QString>& host,
+                            const QList<AppLimit>& limits)
+{
+    if (isBrowser && host && !host->isEmpty()) {
+        const QString siteKey = sitePrefix + *host;
+        for (const AppLimit& limit : limits) {
+            if (covers(limit, siteKey))
+                return siteKey;
+        }
+    }
+    return bundleID;
+}
+
+std::optional<double> LimitHUD::userLimitRemaining(const QString& key, const QList<AppLimit>& limits,
+                                                   const UsageTracker& usage, const QDateTime& now,
+                                                   const QTimeZone& zone)
+{
+    std::optional<double> least;
+    for (const AppLimit& limit : limits) {
+        if (!limit.isEnabled || !limit.appliesOn(now, zone) || !covers(limit, key))
+            continue;
+        if (limit.blockedUntilDate && *limit.blockedUntilDate > now)
+            continue;
+        if (usage.trippedToday.contains(limit.id))
+            continue;
+        const double left = std::max(0.0, double(limit.allowedMinutes) * 60 - limit.usedSeconds(usage));
+        if (!least || left < *least)
+            least = left;
+    }
+    return least;
+}
+
+std::optional<double> LimitHUD::orgLimitRemaining(const QString& bundleID, const QMap<QString, qint64>& limits,
+                                                  const UsageTracker& usage)
+{
+    const auto it = limits.constFind(bundleID);
+    if (it == limits.cend())
+        return std::nullopt;
+    const double left = double(it.value()) * 60 - usage.appSeconds(bundleID);
+    if (left > 0)
+        return left;
+    return std::nullopt;
+}
+
+QString LimitHUD::formatRemaining(double seconds)
+{
+    const qint64 minutes = std::max<qint64>(0, qint64(std::ceil(seconds / 60)));
+    if (minutes < 60)
+        return QStringLiteral("%1m").arg(minutes);
+    if (minutes % 60 == 0)
+        return QStringLiteral("%1h").arg(minutes / 60);
+    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+}
+
+bool LimitHUD::isBrowser(const QString& bundleID) const
+{
+    if (BrowserWatcher::knownBrowsers().contains(bundleID))
+        return true;
+    return m_services.installedApps && m_services.installedApps->isBrowserApp(bundleID);
+}
+
+void LimitHUD::refresh()
+{
+    if (!m_services.blockingActive || !m_services.blockingActive())
+        return hide();
+
+    AppLimitStore store(m_services.standardDefaults, m_services.clock, m_services.childBlocker);
+    store.load();
+    const QList<AppLimit> limits = store.limits();
+    const QMap<QString, qint64> orgLimits = m_services.orgPolicy.orgUsageLimits();
+
+    const std::optional<platform::RunningApplication> front = m_services.workspace.frontmostApplication();
+    if (!front || !front->bundleIdentifier || front->bundleIdentifier->isEmpty())
+        return hide();
+    const QString bundleID = *front->bundleIdentifier;
+    if (bundleID == m_services.ownBundleID)
+        return hide();
+
+    const std::optional<QString> host = m_services.browserHost ? m_services.browserHost() : std::nullopt;
+    const QString key = targetKey(bundleID, isBrowser(bundleID), host, limits);
+    const bool covered = orgLimits.contains(bundleID)
+                         || std::any_of(limits.cbegin(), limits.cend(),
+                                        [&](const AppLimit& limit) { return covers(limit, key); });
+    if (!covered)
+        return hide();
+
+    const UsageTracker usage = m_services.flushedUsage ? m_services.flushedUsage() : UsageTracker();
+    const QDateTime now = m_services.clock.now();
+    const std::optional<double> personal =
+        userLimitRemaining(key, limits, usage, now, m_services.clock.timeZone());
+    const std::optional<double> organisation = orgLimitRemaining(bundleID, orgLimits, usage);
+    std::optional<double> least = personal;
+    if (organisation && (!least || *organisation < *least))
+        least = organisation;
+    if (!least)
+        return hide();
+    show(formatRemaining(*least));
+}
+
+bool LimitHUD::ensureWindow()
+{
+    if (m_window)
+        return true;
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+    QQmlComponent component(m_engine.get(), QUrl(QString::fromLatin1(windowUrl)));
+    QObject* created = component.createWithInitialProperties({{QStringLiteral("hud"), QVariant::fromValue<QObject*>(this)}});
+    auto* window = qobject_cast<QQuickWindow*>(created);
+    if (!window) {
+        delete created;
+        platform::consoleLine(QStringLiteral("[LimitHUD] could not create the pill window: ")
+                              + component.errorString().trimmed());
+        return false;
+    }
+    QSurfaceFormat format = window->requestedFormat();
+    format.setAlphaBufferSize(8);
+    window->setFormat(format);
+    m_window.reset(window);
+    return true;
+}
+
+void LimitHUD::show(const QString& text)
+{
+    if (text != m_text) {
+        m_text = text;
+        emit pillChanged();
+    }
+    if (!ensureWindow())
+        return;
+    // The window's size follows the pill's, which its bindings have just worked out.
+    const QSize size(m_window->width(), m_window->height());
+    if (const std::optional<QRect> frame = m_visibleFrame()) {
+        m_window->setGeometry(frame->x() + frame->width() - size.width() - screenInset,
+                              frame->y() + frame->height() - size.height() - screenInset, size.width(), size.height());
+    }
+    // On top of everything without taking the focus or activating this application.
+    m_window->show();
+    m_window->raise();
+    startHoverTimer();
+}
+
+void LimitHUD::hide()
+{
+    if (m_window)
+        m_window->hide();
+    m_hoverTimer.reset();
+    if (m_hovering) {
+        m_hovering = false;
+        emit pillChanged();
+    }
+}
+
+void LimitHUD::startHoverTimer()
+{
+    if (m_hoverTimer)
+        return;
+    m_hoverTimer = m_services.clock.repeating(hoverInterval, [this] { updateHover(); });
+}
+
+void LimitHUD::updateHover()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    const QRect near = m_window->geometry().adjusted(-hoverMargin, -hoverMargin, hoverMargin, hoverMargin);
+    const bool inside = near.contains(m_pointer());
+    if (inside == m_hovering)
+        return;
+    m_hovering = inside;
+    emit pillChanged();
+}
