@@ -10,6 +10,7 @@
 #include "app/RemoteConfigManager.h"
 #include "app/ShellServices.h"
 #include "block-editor/BlockEditorServices.h"
+#include "blocker-home/BlockerHomeServices.h"
 #include "mindful-pause/MindfulPauseServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
@@ -66,6 +67,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_shell.reset();
     m_safeInternet.reset();
+    m_blockerHome.reset();
     m_blockEditor.reset();
     if (m_session && m_session->dataWiper)
         m_session->dataWiper->setEraseKeptData({});
@@ -152,6 +154,7 @@ void VeskRuzavMacApp::buildServices()
                                                           *m_lock->pins, *m_watchers->sessionControl,
                                                           *m_account->analytics);
     m_blockEditor->installShared();
+    m_blockerHome = std::make_unique<BlockerHomeServices>(platform, *m_blocking, *m_watchers);
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);

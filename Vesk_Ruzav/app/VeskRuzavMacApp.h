@@ -17,6 +17,7 @@ class BlockingServices;
 class DeviceRoleState;
 class LockServices;
 class BlockEditorServices;
+class BlockerHomeServices;
 class MindfulPauseServices;
 class ProtectionServices;
 class QQmlApplicationEngine;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<ProtectionServices> m_protection;
     std::unique_ptr<MindfulPauseServices> m_mindfulPause;
     std::unique_ptr<BlockEditorServices> m_blockEditor;
+    std::unique_ptr<BlockerHomeServices> m_blockerHome;
     std::unique_ptr<LockServices> m_lock;
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;
