@@ -210,3 +210,30 @@ TEST_F(WebsiteRows, SubmittingRunsAddOnlyForAValidDomainAndTypingHidesTheHint)
     EXPECT_EQ(view.root->property("infos").toInt(), 1);
     EXPECT_EQ(view.root->property("removes").toInt(), 1);
 }
+
+TEST_F(WebsiteRows, ChangingTheDomainCancelsTheLoadOfTheOldOne)
+{
+    server.route("GET", "/ip3/slow.example.ico", [](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{200, pngIcon(), "image/png", {}, std::chrono::milliseconds(300)};
+    });
+    KitTestEnvironment kit;
+    KitScene view(R"(
+import VeskRuzav.Websites
+Window {
+    width: 80; height: 80; visible: true
+    SiteFavicon { objectName: "tile"; domain: "slow.example" }
+}
+)");
+    ASSERT_TRUE(view.root) << view.errors.join('\n').toStdString();
+    QQuickItem* image = KitScene::findItem(view.find("tile"), "siteFaviconImage");
+    ASSERT_TRUE(eventually([&] { return server.requests().size() == 1; }));
+    EXPECT_TRUE(prop(image, "loading").toBool());
+
+    view.find("tile")->setProperty("domain", "icon.example");
+    ASSERT_TRUE(eventually([&] { return prop(image, "hasIcon").toBool(); }));
+    eventually([] { return false; }, std::chrono::milliseconds(500));
+    // The slow answer never lands: not on the tile, not in the cache.
+    EXPECT_FALSE(SiteFaviconLoader::cachedIcon("slow.example"));
+    EXPECT_FALSE(prop(image, "loading").toBool());
+    EXPECT_EQ(prop(KitScene::findItem(view.find("tile"), "siteFaviconLetter"), "text").toString(), "I");
+}
