@@ -29,11 +29,15 @@ struct FaviconServiceSettings {
     static constexpr const char* baseUrlKey = "favicon.serviceURL";
     static constexpr const char* defaultBaseUrl = "https://icons.duckduckgo.com";
 
+    static constexpr std::chrono::seconds defaultTimeout{5};
+    static constexpr qint64 defaultMaximumBytes = 256 * 1024;
+
     QUrl baseUrl = QUrl(QString::fromLatin1(defaultBaseUrl));
     // Only for tests, which serve plain HTTP on 127.0.0.1: lets http://127.0.0.1 stand in for HTTPS.
+    // Never read from the defaults.
     bool allowLoopbackHttp = false;
-    std::chrono::milliseconds timeout{5000};
-    qint64 maximumBytes = 256 * 1024;
+    std::chrono::milliseconds timeout = defaultTimeout;
+    qint64 maximumBytes = defaultMaximumBytes;
 
     // The stored base address under baseUrlKey, else the default.
     static FaviconServiceSettings fromDefaults(const platform::Defaults& defaults);

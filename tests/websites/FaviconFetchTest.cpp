@@ -4,6 +4,8 @@
 #include "platform/Defaults.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestPlatform.h"
+#include "websites/WebsitesServices.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -233,4 +235,21 @@ TEST_F(FaviconFetch, RefusedDomainsMakeNoRequest)
         EXPECT_TRUE(answered) << domain;
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(WebsitesServices, TheSharedLoaderReadsTheStoredServiceAddress)
+{
+    TestPlatform platform;
+    platform->standardDefaults().set(QString::fromLatin1(FaviconServiceSettings::baseUrlKey),
+                                     QStringLiteral("https://icons.example.org"));
+    {
+        WebsitesServices services(platform.platform());
+        services.installShared();
+        ASSERT_EQ(SiteFaviconLoader::shared(), services.favicons.get());
+        EXPECT_EQ(SiteFaviconLoader::shared()->iconAddress("a.com"), QUrl("https://icons.example.org/ip3/a.com.ico"));
+        EXPECT_EQ(SiteFaviconLoader::shared()->settings().timeout, std::chrono::seconds(5));
+        EXPECT_EQ(SiteFaviconLoader::shared()->settings().maximumBytes, 256 * 1024);
+        EXPECT_FALSE(SiteFaviconLoader::shared()->settings().allowLoopbackHttp);
+    }
+    EXPECT_EQ(SiteFaviconLoader::shared(), nullptr);
 }
