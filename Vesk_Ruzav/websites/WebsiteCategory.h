@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -27,4 +28,11 @@ struct WebsiteCategory {
     static std::optional<WebsiteCategory> fromJson(const QJsonValue& value, QString* error = nullptr);
 
     bool operator==(const WebsiteCategory&) const = default;
+
+    // The sixteen built-in categories, from "category.social" to "category.adult", every one disabled.
+    // Built once, on first use (from any thread), and never changed.
+    static const QList<WebsiteCategory>& catalogue();
+    // What the website picker offers: the catalogue in its order without gambling and adult (fourteen,
+    // from "category.social" to "category.dating"). Stored categories are matched against it by id.
+    static const QList<WebsiteCategory>& pickerCategories();
 };

@@ -1399,5 +1399,145 @@
         <source>Are you sure you want to delete this schedule?</source>
         <translation>هل أنت متأكد أنك تريد حذف هذا الجدول؟</translation>
     </message>
+    <message id="Type any domain or website name">
+        <source>Type any domain or website name</source>
+        <translation>اكتب أي نطاق أو اسم موقع</translation>
+    </message>
+    <message id="Show websites">
+        <source>Show websites</source>
+        <translation>عرض المواقع</translation>
+    </message>
+    <message id="Enter a domain, like example.com">
+        <source>Enter a domain, like example.com</source>
+        <translation>أدخل نطاقًا، مثل example.com</translation>
+    </message>
+    <message id="category.social">
+        <source>category.social</source>
+        <translation>وسائل التواصل الاجتماعي</translation>
+    </message>
+    <message id="category.social.description">
+        <source>category.social.description</source>
+        <translation>الشبكات الاجتماعية والمجتمعات والدردشة</translation>
+    </message>
+    <message id="category.meta">
+        <source>category.meta</source>
+        <translation>ميتا</translation>
+    </message>
+    <message id="category.meta.description">
+        <source>category.meta.description</source>
+        <translation>فيسبوك وإنستغرام وواتساب وغيرها</translation>
+    </message>
+    <message id="category.messaging">
+        <source>category.messaging</source>
+        <translation>المراسلة</translation>
+    </message>
+    <message id="category.messaging.description">
+        <source>category.messaging.description</source>
+        <translation>تطبيقات الدردشة ومكالمات الفيديو</translation>
+    </message>
+    <message id="category.search_engines">
+        <source>category.search_engines</source>
+        <translation>محركات البحث</translation>
+    </message>
+    <message id="category.search_engines.description">
+        <source>category.search_engines.description</source>
+        <translation>البحث على الويب ومحركات الإجابة</translation>
+    </message>
+    <message id="category.news">
+        <source>category.news</source>
+        <translation>الأخبار</translation>
+    </message>
+    <message id="category.news.description">
+        <source>category.news.description</source>
+        <translation>المواقع والبوابات الإخبارية</translation>
+    </message>
+    <message id="category.politics">
+        <source>category.politics</source>
+        <translation>السياسة</translation>
+    </message>
+    <message id="category.politics.description">
+        <source>category.politics.description</source>
+        <translation>الأخبار السياسية واستطلاعات الرأي والمقالات</translation>
+    </message>
+    <message id="category.shopping">
+        <source>category.shopping</source>
+        <translation>التسوق</translation>
+    </message>
+    <message id="category.shopping.description">
+        <source>category.shopping.description</source>
+        <translation>المتاجر والأسواق الإلكترونية</translation>
+    </message>
+    <message id="category.tv_video">
+        <source>category.tv_video</source>
+        <translation>التلفزيون والفيديو</translation>
+    </message>
+    <message id="category.tv_video.description">
+        <source>category.tv_video.description</source>
+        <translation>البث ومشاركة الفيديو</translation>
+    </message>
+    <message id="category.sports">
+        <source>category.sports</source>
+        <translation>الرياضة</translation>
+    </message>
+    <message id="category.sports.description">
+        <source>category.sports.description</source>
+        <translation>الأخبار الرياضية والدوريات والنتائج المباشرة</translation>
+    </message>
+    <message id="category.blogs">
+        <source>category.blogs</source>
+        <translation>المدونات</translation>
+    </message>
+    <message id="category.blogs.description">
+        <source>category.blogs.description</source>
+        <translation>منصات التدوين والمدونات التقنية</translation>
+    </message>
+    <message id="category.food_delivery">
+        <source>category.food_delivery</source>
+        <translation>توصيل الطعام</translation>
+    </message>
+    <message id="category.food_delivery.description">
+        <source>category.food_delivery.description</source>
+        <translation>توصيل الطعام والبقالة</translation>
+    </message>
+    <message id="category.games">
+        <source>category.games</source>
+        <translation>الألعاب</translation>
+    </message>
+    <message id="category.games.description">
+        <source>category.games.description</source>
+        <translation>متاجر الألعاب وأخبارها وألعاب المتصفح</translation>
+    </message>
+    <message id="category.time_wasters">
+        <source>category.time_wasters</source>
+        <translation>مضيعات الوقت</translation>
+    </message>
+    <message id="category.time_wasters.description">
+        <source>category.time_wasters.description</source>
+        <translation>الميمات والمعلومات العامة والمراجعات والإعلانات</translation>
+    </message>
+    <message id="category.dating">
+        <source>category.dating</source>
+        <translation>المواعدة</translation>
+    </message>
+    <message id="category.dating.description">
+        <source>category.dating.description</source>
+        <translation>مواقع المواعدة والتعارف</translation>
+    </message>
+    <message id="category.gambling">
+        <source>category.gambling</source>
+        <translation>المقامرة</translation>
+    </message>
+    <message id="category.gambling.description">
+        <source>category.gambling.description</source>
+        <translation>المراهنات والكازينوهات والبوكر</translation>
+    </message>
+    <message id="category.adult">
+        <source>category.adult</source>
+        <translation>محتوى للبالغين</translation>
+    </message>
+    <message id="category.adult.description">
+        <source>category.adult.description</source>
+        <translation>محتوى للبالغين</translation>
+    </message>
 </context>
 </TS>

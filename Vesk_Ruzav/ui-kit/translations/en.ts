@@ -1319,5 +1319,145 @@
         <source>Are you sure you want to delete this schedule?</source>
         <translation>Are you sure you want to delete this schedule?</translation>
     </message>
+    <message id="Type any domain or website name">
+        <source>Type any domain or website name</source>
+        <translation>Type any domain or website name</translation>
+    </message>
+    <message id="Show websites">
+        <source>Show websites</source>
+        <translation>Show websites</translation>
+    </message>
+    <message id="Enter a domain, like example.com">
+        <source>Enter a domain, like example.com</source>
+        <translation>Enter a domain, like example.com</translation>
+    </message>
+    <message id="category.social">
+        <source>category.social</source>
+        <translation>Social Media</translation>
+    </message>
+    <message id="category.social.description">
+        <source>category.social.description</source>
+        <translation>Social networks, communities and chat</translation>
+    </message>
+    <message id="category.meta">
+        <source>category.meta</source>
+        <translation>Meta</translation>
+    </message>
+    <message id="category.meta.description">
+        <source>category.meta.description</source>
+        <translation>Facebook, Instagram, WhatsApp and more</translation>
+    </message>
+    <message id="category.messaging">
+        <source>category.messaging</source>
+        <translation>Messaging</translation>
+    </message>
+    <message id="category.messaging.description">
+        <source>category.messaging.description</source>
+        <translation>Chat apps and video calls</translation>
+    </message>
+    <message id="category.search_engines">
+        <source>category.search_engines</source>
+        <translation>Search Engines</translation>
+    </message>
+    <message id="category.search_engines.description">
+        <source>category.search_engines.description</source>
+        <translation>Web search and answer engines</translation>
+    </message>
+    <message id="category.news">
+        <source>category.news</source>
+        <translation>News</translation>
+    </message>
+    <message id="category.news.description">
+        <source>category.news.description</source>
+        <translation>News outlets and portals</translation>
+    </message>
+    <message id="category.politics">
+        <source>category.politics</source>
+        <translation>Politics</translation>
+    </message>
+    <message id="category.politics.description">
+        <source>category.politics.description</source>
+        <translation>Political news, polls and opinion</translation>
+    </message>
+    <message id="category.shopping">
+        <source>category.shopping</source>
+        <translation>Shopping</translation>
+    </message>
+    <message id="category.shopping.description">
+        <source>category.shopping.description</source>
+        <translation>Online stores and marketplaces</translation>
+    </message>
+    <message id="category.tv_video">
+        <source>category.tv_video</source>
+        <translation>TV &amp; Video</translation>
+    </message>
+    <message id="category.tv_video.description">
+        <source>category.tv_video.description</source>
+        <translation>Streaming and video sharing</translation>
+    </message>
+    <message id="category.sports">
+        <source>category.sports</source>
+        <translation>Sports</translation>
+    </message>
+    <message id="category.sports.description">
+        <source>category.sports.description</source>
+        <translation>Sports news, leagues and live scores</translation>
+    </message>
+    <message id="category.blogs">
+        <source>category.blogs</source>
+        <translation>Blogs</translation>
+    </message>
+    <message id="category.blogs.description">
+        <source>category.blogs.description</source>
+        <translation>Blogging platforms and tech blogs</translation>
+    </message>
+    <message id="category.food_delivery">
+        <source>category.food_delivery</source>
+        <translation>Food Delivery</translation>
+    </message>
+    <message id="category.food_delivery.description">
+        <source>category.food_delivery.description</source>
+        <translation>Food and grocery delivery</translation>
+    </message>
+    <message id="category.games">
+        <source>category.games</source>
+        <translation>Games</translation>
+    </message>
+    <message id="category.games.description">
+        <source>category.games.description</source>
+        <translation>Game stores, news and browser games</translation>
+    </message>
+    <message id="category.time_wasters">
+        <source>category.time_wasters</source>
+        <translation>Time Wasters</translation>
+    </message>
+    <message id="category.time_wasters.description">
+        <source>category.time_wasters.description</source>
+        <translation>Memes, trivia, reviews and listings</translation>
+    </message>
+    <message id="category.dating">
+        <source>category.dating</source>
+        <translation>Dating</translation>
+    </message>
+    <message id="category.dating.description">
+        <source>category.dating.description</source>
+        <translation>Dating and matchmaking sites</translation>
+    </message>
+    <message id="category.gambling">
+        <source>category.gambling</source>
+        <translation>Gambling</translation>
+    </message>
+    <message id="category.gambling.description">
+        <source>category.gambling.description</source>
+        <translation>Betting, casinos and poker</translation>
+    </message>
+    <message id="category.adult">
+        <source>category.adult</source>
+        <translation>Adult</translation>
+    </message>
+    <message id="category.adult.description">
+        <source>category.adult.description</source>
+        <translation>Adult content</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform {
+class Clock;
+class Defaults;
+class Timer;
+} // namespace platform
+
+// Where and how website icons are fetched.
+struct FaviconServiceSettings {
+    // The defaults key of the service's base address, and its value when nothing is stored.
+    static constexpr const char* baseUrlKey = "favicon.serviceURL";
+    static constexpr const char* defaultBaseUrl = "https://icons.duckduckgo.com";
+
+    static constexpr std::chrono::seconds defaultTimeout{5};
+    static constexpr qint64 defaultMaximumBytes = 256 * 1024;
+
+    QUrl baseUrl = QUrl(QString::fromLatin1(defaultBaseUrl));
+    // Only for tests, which serve plain HTTP on 127.0.0.1: lets http://127.0.0.1 stand in for HTTPS.
+    // Never read from the defaults.
+    bool allowLoopbackHttp = false;
+    std::chrono::milliseconds timeout = defaultTimeout;
+    qint64 maximumBytes = defaultMaximumBytes;
+
+    // The stored base address under baseUrlKey, else the default.
+    static FaviconServiceSettings fromDefaults(const platform::Defaults& defaults);
+};
+
+// One running icon fetch; destroying it cancels the fetch, and its callback is then never called.
+class FaviconLoad {
+public:
+    virtual ~FaviconLoad() = default;
+};
+
+// Fetches website icons from the favicon service and keeps the ones it got in a process-wide
+// in-memory cache (domain -> image; never written to disk, failures not remembered).
+//
+// A fetch is a plain GET of <base>/ip3/<domain>.ico. The address must be HTTPS; a redirect is followed
+// only to the same scheme, host and port; the answer must come within the time-out (on the given clock),
+// be at most maximumBytes long, have status 200 and hold a PNG or ICO image. Anything else gives no image,
+// and the caller shows the letter tile.
+//
+// GUI thread.
+class SiteFaviconLoader : public QObject {
+    Q_OBJECT
+
+public:
+    SiteFaviconLoader(platform::Clock& clock, FaviconServiceSettings settings, QObject* parent = nullptr);
+    ~SiteFaviconLoader() override;
+
+    // The composition root's instance; tiles without one show their letter.
+    static SiteFaviconLoader* shared();
+    static void setShared(SiteFaviconLoader* loader);
+
+    // The process-wide cache.
+    static std::optional<QImage> cachedIcon(const QString& domain);
+    static void clearCache();
+
+    // Whether `url` may be fetched: https with a host, or (with the test allowance) http on 127.0.0.1.
+    static bool isAllowedAddress(const QUrl& url, bool allowLoopbackHttp);
+    // The service address of `domain`'s icon; nullopt for an empty domain, a character other than a
+    // letter, digit, "." or "-", or an address that is not allowed.
+    std::optional<QUrl> iconAddress(const QString& domain) const;
+    // The image of a PNG or ICO body; nullopt for any other format or a body that does not decode.
+    static std::optional<QImage> decodeIcon(const QByteArray& body);
+
+    // Loads `domain`'s icon and calls `done` with it (or nullopt) on this thread: at once from the
+    // cache, else when the fetch ends. Returns the running fetch, or null when `done` was already called.
+    [[nodiscard]] std::unique_ptr<FaviconLoad> loadFavicon(const QString& domain,
+                                                           std::function<void(std::optional<QImage>)> done);
+
+    const FaviconServiceSettings& settings() const { return m_settings; }
+
+private:
+    class Fetch;
+
+    platform::Clock& m_clock;
+    FaviconServiceSettings m_settings;
+    QNetworkAccessManager* m_network;
+};
+
+// The colour and letter of a tile without an image: the domain's first character in upper case on one
+// of seven hues chosen by that character, so a domain always gets the same colour.
+class SiteFaviconStyle : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QColor letterColor(const QString& domain);
+    Q_INVOKABLE static QString letter(const QString& domain);
+};
+
+// The icon of a website, painted scaled to fit with smooth interpolation; empty while there is none.
+// It starts from the cache, loads when it is completed and whenever `domain` changes (cancelling the
+// load before), and cancels its load when it goes away.
+class SiteFaviconImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString domain READ domain WRITE setDomain NOTIFY domainChanged)
+    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY iconChanged)
+    // True while a load runs.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+public:
+    explicit SiteFaviconImage(QQuickItem* parent = nullptr);
+    ~SiteFaviconImage() override;
+
+    QString domain() const { return m_domain; }
+    void setDomain(const QString& domain);
+    bool hasIcon() const { return !m_icon.isNull(); }
+    bool loading() const { return m_load != nullptr; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void domainChanged();
+    void iconChanged();
+    void loadingChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void startLoad();
+    void setIcon(const QImage& icon);
+
+    QString m_domain;
+    QImage m_icon;
+    std::unique_ptr<FaviconLoad> m_load;
+};

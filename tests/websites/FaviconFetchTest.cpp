@@ -1,0 +1,255 @@
+#include "websites/ItemRow.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "support/Eventually.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestPlatform.h"
+#include "websites/WebsitesServices.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray encoded(const char* format, QColor color = QColor(200, 40, 40), QSize size = QSize(16, 16))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+LocalHttpServer::Handler answer(int status, QByteArray body, QByteArray type = "image/x-icon")
+{
+    return [=](const LocalHttpServer::Request&) { return LocalHttpServer::Response{status, body, type}; };
+}
+
+// The loader pointed at a local server over plain HTTP (the test allowance), on a manual clock.
+class FaviconFetch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SiteFaviconLoader::clearCache();
+        ASSERT_TRUE(server.start());
+        FaviconServiceSettings settings;
+        settings.baseUrl = server.url(QString());
+        settings.allowLoopbackHttp = true;
+        loader = std::make_unique<SiteFaviconLoader>(clock, settings);
+    }
+    void TearDown() override { SiteFaviconLoader::clearCache(); }
+
+    struct Outcome {
+        bool answered = false;
+        std::optional<QImage> image;
+    };
+
+    // Loads and waits for the answer.
+    Outcome fetch(const QString& domain)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        auto load = loader->loadFavicon(domain, [outcome](std::optional<QImage> image) {
+            outcome->answered = true;
+            outcome->image = std::move(image);
+        });
+        eventually([&] { return outcome->answered; });
+        return *outcome;
+    }
+
+    qsizetype requestsFor(const QString& path) const
+    {
+        qsizetype count = 0;
+        for (const auto& request : server.requests())
+            count += request.path == path;
+        return count;
+    }
+
+    platform::ManualClock clock;
+    LocalHttpServer server;
+    std::unique_ptr<SiteFaviconLoader> loader;
+};
+
+} // namespace
+
+TEST(FaviconAddress, HttpsOnlyWithTheServicePath)
+{
+    const std::pair<const char*, bool> addresses[] = {
+        {"https://icons.example.net/ip3/a.com.ico", true},
+        {"http://icons.example.net/ip3/a.com.ico", false},
+        {"http://127.0.0.1:8080/ip3/a.com.ico", false}, // only with the test allowance
+        {"ftp://icons.example.net/a.ico", false},
+        {"https://user@icons.example.net/a.ico", false},
+        {"https:///a.ico", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const auto& [address, allowed] : addresses)
+        EXPECT_EQ(SiteFaviconLoader::isAllowedAddress(QUrl(address), false), allowed) << address;
+    EXPECT_TRUE(SiteFaviconLoader::isAllowedAddress(QUrl("http://127.0.0.1:8080/ip3/a.com.ico"), true));
+    EXPECT_FALSE(SiteFaviconLoader::isAllowedAddress(QUrl("http://localhost:8080/ip3/a.com.ico"), true));
+
+    platform::ManualClock clock;
+    FaviconServiceSettings settings;
+    settings.baseUrl = QUrl("https://icons.example.net/");
+    SiteFaviconLoader loader(clock, settings);
+    EXPECT_EQ(loader.iconAddress("example.com"), QUrl("https://icons.example.net/ip3/example.com.ico"));
+    EXPECT_EQ(loader.iconAddress(QString::fromUtf8("bücher.de")).value().host(), "icons.example.net");
+    for (const char* domain : {"", "example.com:8080", "a/b.com", "a?.com", "../x.com"})
+        EXPECT_EQ(loader.iconAddress(domain), std::nullopt) << domain;
+
+    // A stored service address that is not HTTPS fetches nothing.
+    QTemporaryDir dir;
+    platform::Defaults defaults("test", dir.filePath("d.plist"));
+    EXPECT_EQ(FaviconServiceSettings::fromDefaults(defaults).baseUrl, QUrl(FaviconServiceSettings::defaultBaseUrl));
+    defaults.set(QString::fromLatin1(FaviconServiceSettings::baseUrlKey), QStringLiteral("http://icons.example.net"));
+    SiteFaviconLoader plain(clock, FaviconServiceSettings::fromDefaults(defaults));
+    EXPECT_EQ(plain.iconAddress("example.com"), std::nullopt);
+}
+
+TEST(FaviconDecoding, OnlyPngAndIco)
+{
+    EXPECT_TRUE(SiteFaviconLoader::decodeIcon(encoded("PNG")));
+    const std::optional<QImage> ico = SiteFaviconLoader::decodeIcon(encoded("ICO"));
+    ASSERT_TRUE(ico);
+    EXPECT_EQ(ico->size(), QSize(16, 16));
+    for (const char* format : {"JPEG", "BMP", "GIF", "PPM"}) {
+        const QByteArray body = encoded(format);
+        if (!body.isEmpty()) {
+            EXPECT_FALSE(SiteFaviconLoader::decodeIcon(body)) << format;
+        }
+    }
+    QByteArray truncated = encoded("PNG");
+    truncated.truncate(20);
+    EXPECT_FALSE(SiteFaviconLoader::decodeIcon(truncated));
+    EXPECT_FALSE(SiteFaviconLoader::decodeIcon("<html>not an icon</html>"));
+}
+
+TEST_F(FaviconFetch, ATwoHundredWithAnIconIsCachedAndServedFromTheCache)
+{
+    server.route("GET", "/ip3/example.com.ico", answer(200, encoded("ICO")));
+    const Outcome first = fetch("example.com");
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(first.image->pixelColor(8, 8), QColor(200, 40, 40));
+    ASSERT_TRUE(SiteFaviconLoader::cachedIcon("example.com"));
+
+    EXPECT_TRUE(fetch("example.com").image);
+    EXPECT_EQ(requestsFor("/ip3/example.com.ico"), 1);
+}
+
+TEST_F(FaviconFetch, AnythingElseGivesNoImageAndIsNotCached)
+{
+    QByteArray oversized = encoded("PNG", Qt::blue, QSize(16, 16));
+    oversized.append(QByteArray(300 * 1024, '\0')); // a valid PNG start, past the 256 KB cap
+    const std::tuple<const char*, int, QByteArray> cases[] = {
+        {"nocontent.com", 204, QByteArray()},
+        {"missing.com", 404, encoded("PNG")},
+        {"html.com", 200, "<html>hello</html>"},
+        {"jpeg.com", 200, encoded("JPEG")},
+        {"big.com", 200, oversized},
+    };
+    for (const auto& [domain, status, body] : cases)
+        server.route("GET", QStringLiteral("/ip3/%1.ico").arg(QLatin1String(domain)), answer(status, body));
+    for (const auto& [domain, status, body] : cases) {
+        const Outcome outcome = fetch(QLatin1String(domain));
+        EXPECT_TRUE(outcome.answered) << domain;
+        EXPECT_FALSE(outcome.image) << domain;
+        EXPECT_FALSE(SiteFaviconLoader::cachedIcon(QLatin1String(domain))) << domain;
+    }
+    // A second try asks again: failures are not remembered.
+    fetch("html.com");
+    EXPECT_EQ(requestsFor("/ip3/html.com.ico"), 2);
+}
+
+TEST_F(FaviconFetch, RedirectsOnlyWithinTheSameSchemeAndHost)
+{
+    const QByteArray icon = encoded("PNG");
+    server.route("GET", "/icons/a.png", answer(200, icon, "image/png"));
+    const auto redirectTo = [](QString location) {
+        return [location](const LocalHttpServer::Request&) {
+            return LocalHttpServer::Response{302, {}, "text/plain", {{"Location", location.toUtf8()}}};
+        };
+    };
+    const QString port = QString::number(server.port());
+    server.route("GET", "/ip3/same.com.ico", redirectTo("/icons/a.png"));
+    server.route("GET", "/ip3/otherhost.com.ico", redirectTo("http://localhost:" + port + "/icons/a.png"));
+    server.route("GET", "/ip3/otherscheme.com.ico", redirectTo("https://127.0.0.1:" + port + "/icons/a.png"));
+    server.route("GET", "/ip3/file.com.ico", redirectTo("file:///etc/hostname"));
+
+    EXPECT_TRUE(fetch("same.com").image);
+    EXPECT_EQ(requestsFor("/icons/a.png"), 1);
+    for (const char* domain : {"otherhost.com", "otherscheme.com", "file.com"}) {
+        const Outcome outcome = fetch(QLatin1String(domain));
+        EXPECT_TRUE(outcome.answered) << domain;
+        EXPECT_FALSE(outcome.image) << domain;
+    }
+    EXPECT_EQ(requestsFor("/icons/a.png"), 1);
+}
+
+TEST_F(FaviconFetch, ASlowServiceTimesOutAfterFiveSecondsOnTheClock)
+{
+    server.route("GET", "/ip3/slow.com.ico", [&](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{200, encoded("PNG"), "image/png", {}, std::chrono::seconds(30)};
+    });
+    Outcome outcome;
+    auto load = loader->loadFavicon("slow.com", [&](std::optional<QImage> image) {
+        outcome.answered = true;
+        outcome.image = std::move(image);
+    });
+    ASSERT_TRUE(load);
+    ASSERT_TRUE(eventually([&] { return requestsFor("/ip3/slow.com.ico") == 1; }));
+    clock.advance(std::chrono::milliseconds(4999));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome.answered);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_FALSE(outcome.image);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    server.stop();
+}
+
+TEST_F(FaviconFetch, DestroyingTheLoadCancelsItsCallback)
+{
+    server.route("GET", "/ip3/gone.com.ico", [&](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Response{200, encoded("PNG"), "image/png", {}, std::chrono::milliseconds(200)};
+    });
+    bool answered = false;
+    auto load = loader->loadFavicon("gone.com", [&](std::optional<QImage>) { answered = true; });
+    ASSERT_TRUE(eventually([&] { return requestsFor("/ip3/gone.com.ico") == 1; }));
+    load.reset();
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    eventually([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(SiteFaviconLoader::cachedIcon("gone.com"));
+}
+
+TEST_F(FaviconFetch, RefusedDomainsMakeNoRequest)
+{
+    for (const char* domain : {"", "example.com:8080", "a b.com"}) {
+        bool answered = false;
+        auto load = loader->loadFavicon(domain, [&](std::optional<QImage> image) { answered = !image; });
+        EXPECT_FALSE(load) << domain;
+        EXPECT_TRUE(answered) << domain;
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(WebsitesServices, TheSharedLoaderReadsTheStoredServiceAddress)
+{
+    TestPlatform platform;
+    platform->standardDefaults().set(QString::fromLatin1(FaviconServiceSettings::baseUrlKey),
+                                     QStringLiteral("https://icons.example.org"));
+    {
+        WebsitesServices services(platform.platform());
+        services.installShared();
+        ASSERT_EQ(SiteFaviconLoader::shared(), services.favicons.get());
+        EXPECT_EQ(SiteFaviconLoader::shared()->iconAddress("a.com"), QUrl("https://icons.example.org/ip3/a.com.ico"));
+        EXPECT_EQ(SiteFaviconLoader::shared()->settings().timeout, std::chrono::seconds(5));
+        EXPECT_EQ(SiteFaviconLoader::shared()->settings().maximumBytes, 256 * 1024);
+        EXPECT_FALSE(SiteFaviconLoader::shared()->settings().allowLoopbackHttp);
+    }
+    EXPECT_EQ(SiteFaviconLoader::shared(), nullptr);
+}
