@@ -34,6 +34,7 @@
 #include "safe-internet/SafeInternetStatus.h"
 #include "safe-internet/SystemSettingsRuzav.h"
 #include "session/DataWiper.h"
+#include "websites/WebsitesServices.h"
 #include "session/SessionServices.h"
 #include "session/VeskIdManager.h"
 #include "ui-kit/UiKitServices.h"
@@ -79,6 +80,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_blocking.reset();
     if (m_platform)
         m_platform->singleInstance().close();
+    m_websites.reset();
     m_uiKit.reset();
     m_account.reset();
 }
@@ -128,6 +130,9 @@ void VeskRuzavMacApp::buildServices()
         return roles->isParentUnlocked();
     });
     m_uiKit->installShared();
+    // Website icons for every screen that lists sites.
+    m_websites = std::make_unique<WebsitesServices>(platform);
+    m_websites->installShared();
 
     m_blocking = std::make_unique<BlockingServices>(platform, *m_account->roleState);
     m_blocking->installShared();

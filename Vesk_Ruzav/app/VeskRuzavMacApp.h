@@ -29,6 +29,7 @@ class SessionServices;
 class ShellServices;
 class SingleInstanceRuzav;
 class UiKitServices;
+class WebsitesServices;
 class VeskIdManager;
 class WatcherServices;
 
@@ -134,6 +135,7 @@ private:
 
     std::unique_ptr<AccountServices> m_account;
     std::unique_ptr<UiKitServices> m_uiKit;
+    std::unique_ptr<WebsitesServices> m_websites;
     std::unique_ptr<BlockingServices> m_blocking;
     std::unique_ptr<ProtectionServices> m_protection;
     std::unique_ptr<MindfulPauseServices> m_mindfulPause;
