@@ -1,6 +1,7 @@
 #include "block-editor/SessionEditPolicy.h"
 
 #include "account/DeviceRoleState.h"
+#include "blocking/AppLimitStore.h"
 #include "blocking/ScheduleStore.h"
 #include "lock/PinCodeManager.h"
 #include "ui-kit/Localization.h"
@@ -26,6 +27,25 @@ SessionEditPolicy::Decision SessionEditPolicy::check(Operation operation, const 
         return {};
     }
     if (stored->isStrict)
+        return {Refusal::strict};
+    const bool pinSet = m_pins && m_pins->isPinSet();
+    return {Refusal::none, operation != Operation::create && pinSet};
+}
+
+SessionEditPolicy::Decision SessionEditPolicy::checkLimit(Operation operation, const QString& limitId,
+                                                          AppLimitStore& store) const
+{
+    if (m_roles.role() == DeviceRole::fleet)
+        return {Refusal::fleet};
+    if (!m_roles.canChangeSettings())
+        return {Refusal::parentLocked};
+    const auto stored = store.limitWithID(limitId);
+    if (!stored) {
+        if (operation != Operation::create)
+            return {Refusal::notFound};
+        return {};
+    }
+    if (stored->isStrict.value_or(false))
         return {Refusal::strict};
     const bool pinSet = m_pins && m_pins->isPinSet();
     return {Refusal::none, operation != Operation::create && pinSet};

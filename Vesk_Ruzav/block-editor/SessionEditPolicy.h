@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class AppLimitStore;
 class DeviceRoleState;
 class PinCodeManager;
 class ScheduleStore;
@@ -41,6 +42,9 @@ public:
     // Whether `operation` on the session `scheduleId` may run now. The session is read again from the
     // stored list (`store` reloads), never taken from what a screen holds.
     Decision check(Operation operation, const QString& scheduleId, ScheduleStore& store) const;
+    // The same rules for a daily time limit (create, edit, remove), its strictness read again from the
+    // stored limits (`store` reloads).
+    Decision checkLimit(Operation operation, const QString& limitId, AppLimitStore& store) const;
 
     // "fleet", "parentLocked", "notFound", "strict", "pinRequired"; "" for none.
     static QString refusalName(Refusal refusal);

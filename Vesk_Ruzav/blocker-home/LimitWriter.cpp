@@ -1,0 +1,93 @@
+#include "blocker-home/LimitWriter.h"
+
+#include "backend/AnalyticsManager.h"
+#include "blocking/AppLimitStore.h"
+#include "lock/PinGate.h"
+#include "platform/NotificationCenter.h"
+
+namespace {
+
+LimitWriter* sharedWriter = nullptr;
+
+const QString policyChanged = QStringLiteral("veskBlockingPolicyChanged");
+
+} // namespace
+
+LimitWriter::LimitWriter(Services services)
+    : m_services(std::move(services))
+{
+}
+
+LimitWriter* LimitWriter::shared()
+{
+    return sharedWriter;
+}
+
+void LimitWriter::setShared(LimitWriter* instance)
+{
+    sharedWriter = instance;
+}
+
+LimitWriter::Decision LimitWriter::request(Operation operation, const QString& limitId, AppLimitStore& store,
+                                           std::function<void()> perform)
+{
+    m_pinPassed.reset();
+    const Decision decision = m_services.policy.checkLimit(operation, limitId, store);
+    if (!decision.allowed())
+        return decision;
+    if (!decision.asksPin) {
+        perform();
+        return decision;
+    }
+    m_services.pinGate.run([this, limitId, perform = std::move(perform)] {
+        m_pinPassed = limitId;
+        perform();
+    });
+    return decision;
+}
+
+LimitWriter::Decision LimitWriter::requirePin(Decision decision, const QString& limitId) const
+{
+    if (decision.allowed() && decision.asksPin && m_pinPassed != limitId)
+        return {SessionEditPolicy::Refusal::pinRequired, true};
+    return decision;
+}
+
+bool LimitWriter::targetsChanged(const AppLimit& stored, const AppLimit& edited)
+{
+    return stored.usageKeys() != edited.usageKeys();
+}
+
+LimitWriter::Decision LimitWriter::save(AppLimit limit, AppLimitStore& store)
+{
+    const std::optional<AppLimit> stored = store.limitWithID(limit.id);
+    const Decision decision = requirePin(
+        m_services.policy.checkLimit(stored ? Operation::edit : Operation::create, limit.id, store), limit.id);
+    if (!decision.allowed())
+        return decision;
+    if (stored && !targetsChanged(*stored, limit)) {
+        limit.startedCounting = stored->startedCounting;
+    } else {
+        const UsageTracker usage = m_services.flushedUsage ? m_services.flushedUsage() : UsageTracker(QString());
+        limit.startedCounting = UsageBaseline{usage.day, usage.secondsFor(limit.usageKeys())};
+    }
+    const int minutes = limit.allowedMinutes;
+    store.upsert(std::move(limit));
+    m_pinPassed.reset();
+    m_services.defaultCenter.post(policyChanged);
+    if (!stored)
+        m_services.analytics.capture(QStringLiteral("app_limit_created"), {{QStringLiteral("minutes"), minutes}});
+    return decision;
+}
+
+LimitWriter::Decision LimitWriter::remove(const QString& limitId, AppLimitStore& store)
+{
+    const Decision decision = requirePin(m_services.policy.checkLimit(Operation::remove, limitId, store), limitId);
+    if (!decision.allowed())
+        return decision;
+    store.remove(limitId);
+    m_pinPassed.reset();
+    m_services.defaultCenter.post(policyChanged);
+    m_services.analytics.capture(QStringLiteral("app_limit_deleted"));
+    return decision;
+}
