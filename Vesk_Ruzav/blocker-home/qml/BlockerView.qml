@@ -140,7 +140,6 @@ Rectangle {
                             Layout.topMargin: 12
                             spacing: 8
                             ColumnLayout {
-                                Layout.fillWidth: true
                                 spacing: 4
                                 RowLayout {
                                     spacing: 6
@@ -179,6 +178,7 @@ Rectangle {
                                     }
                                 }
                             }
+                            Item { Layout.fillWidth: true }
                             EditorSymbol { name: "lock.fill"; pointSize: 12; color: root.colors.secondaryLabel }
                         }
                     }
