@@ -231,6 +231,7 @@ Rectangle {
                         name: "exclamationmark.triangle.fill"
                         pointSize: 36
                         color: "orange"
+                        markColor: "white"
                     }
                 }
                 Text {

@@ -15,6 +15,8 @@ Item {
     property real pointSize: 17
     property int weight: Font.Normal
     property color color: Theme.palette(root).primaryLabel
+    // The colour of the warning triangle's mark: what lies under the symbol.
+    property color markColor: "orange"
 
     readonly property var table: ({
         "hourglass": "M 6 3.5 L 18 3.5 M 6 20.5 L 18 20.5 M 7 3.5 C 7 9 12 10 12 12 C 12 14 7 15 7 20.5 M 17 3.5 C 17 9 12 10 12 12 C 12 14 17 15 17 20.5",
@@ -62,13 +64,13 @@ Item {
         x: parent.width * 0.46; y: parent.height * 0.38
         width: parent.width * 0.08; height: parent.height * 0.26
         radius: width / 2
-        color: "orange"
+        color: root.markColor
     }
     Rectangle {
         visible: root.name === "exclamationmark.triangle.fill"
         x: parent.width * 0.46; y: parent.height * 0.7
         width: parent.width * 0.08; height: width
         radius: width / 2
-        color: "orange"
+        color: root.markColor
     }
 }
