@@ -159,7 +159,9 @@ void VeskRuzavMacApp::buildServices()
                                                           *m_lock->pins, *m_watchers->sessionControl,
                                                           *m_account->analytics);
     m_blockEditor->installShared();
-    m_blockerHome = std::make_unique<BlockerHomeServices>(platform, *m_blocking, *m_watchers);
+    m_blockerHome = std::make_unique<BlockerHomeServices>(platform, *m_blocking, *m_watchers, *m_blockEditor,
+                                                          *m_account->roleState, *m_account->analytics);
+    m_blockerHome->installShared();
     m_safeInternet = std::make_unique<SafeInternetServices>(platform, *m_blocking, *m_account->roleState,
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);

@@ -18,6 +18,11 @@ BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingS
                                          DeviceRoleState& roles, PinCodeManager& pins, SessionControl& sessions,
                                          AnalyticsManager& analytics)
 {
+    makeAppPicker = [&platform, &blocking, &analytics](const QSet<QString>& apps,
+                                                       std::function<void(const QSet<QString>&)> onSave) {
+        return std::make_unique<AppPickerViewModel>(blocking.installedApps, platform.mainBundleIdentifier(), apps,
+                                                    std::move(onSave), analytics);
+    };
     pinGate = std::make_unique<PinGate>(&pins);
     policy = std::make_unique<SessionEditPolicy>(roles, &pins);
     writer = std::make_unique<SessionWriter>(*policy, sessions, *pinGate);
@@ -38,10 +43,7 @@ BlockEditorServices::BlockEditorServices(platform::Platform& platform, BlockingS
             return session.isActive(now, platform.clock().timeZone(), blocking.emergencyPassSkips);
         },
         [&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); },
-        [&platform, &blocking, &analytics](const QSet<QString>& apps, std::function<void(const QSet<QString>&)> onSave) {
-            return std::make_unique<AppPickerViewModel>(blocking.installedApps, platform.mainBundleIdentifier(), apps,
-                                                        std::move(onSave), analytics);
-        }});
+        makeAppPicker});
 
     detail = std::make_unique<SessionDetailContext>(SessionDetailContext::Services{
         platform.standardDefaults(), platform.defaultCenter(), platform.clock(), blocking.childBlocker,

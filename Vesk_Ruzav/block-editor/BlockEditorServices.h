@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 class AnalyticsManager;
+class AppPickerViewModel;
 class BlockingServices;
 class DeviceRoleState;
 class PinCodeManager;
@@ -35,4 +40,9 @@ public:
     std::unique_ptr<SessionWriter> writer;
     // What the session detail screens read and act through, with their one shared tick.
     std::unique_ptr<SessionDetailContext> detail;
+    // Makes the app picker card's model over `apps` (this application left out of the list); its Save
+    // hands the chosen set to `onSave`. Shared by every sheet that picks applications of this Mac.
+    std::function<std::unique_ptr<AppPickerViewModel>(const QSet<QString>& apps,
+                                                      std::function<void(const QSet<QString>&)> onSave)>
+        makeAppPicker;
 };

@@ -1,6 +1,18 @@
 #include "blocker-home/BlockerHomeServices.h"
 
 #include "blocker-home/LimitHUD.h"
+#include "blocker-home/LimitWriter.h"
+#include "blocker-home/TimeLimitsModel.h"
+
+#include "account/DeviceRoleState.h"
+#include "account/DeviceRoleStore.h"
+#include "block-editor/AppPickerViewModel.h"
+#include "block-editor/BlockEditorServices.h"
+#include "block-editor/SessionEditPolicy.h"
+#include "blocking/AppLimitStore.h"
+#include "lock/PinGate.h"
+#include "watchers/AccessibilityGuidePanel.h"
+#include "watchers/AccessibilityPermissionManager.h"
 
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
@@ -8,9 +20,11 @@
 #include "watchers/WatcherServices.h"
 
 #include "platform/Platform.h"
+#include "platform/SharedInstance.h"
 
 BlockerHomeServices::BlockerHomeServices(platform::Platform& platform, BlockingServices& blocking,
-                                         WatcherServices& watchers)
+                                         WatcherServices& watchers, BlockEditorServices& editor,
+                                         DeviceRoleState& roles, AnalyticsManager& analytics)
     : m_watchers(watchers)
 {
     BlockerEngine& engine = *watchers.engine;
@@ -25,10 +39,59 @@ BlockerHomeServices::BlockerHomeServices(platform::Platform& platform, BlockingS
             return engine.usage();
         }});
     engine.setLimitHUD(limitHUD.get());
+
+    limitWriter = std::make_unique<LimitWriter>(LimitWriter::Services{
+        *editor.policy, *editor.pinGate, platform.defaultCenter(), analytics, [&engine] {
+            engine.flushUsage();
+            return engine.usage();
+        }});
+
+    AccessibilityPermissionManager& permission = *watchers.accessibilityPermission;
+    AccessibilityGuidePanel& guide = *watchers.accessibilityGuide;
+    TimeLimitsEnvironment environment;
+    environment.makeStore = [&platform, &blocking] {
+        return std::make_unique<AppLimitStore>(platform.standardDefaults(), platform.clock(), blocking.childBlocker);
+    };
+    environment.writer = limitWriter.get();
+    environment.analytics = &analytics;
+    environment.defaultCenter = &platform.defaultCenter();
+    environment.clock = &platform.clock();
+    environment.hasPermission = [&permission] { return permission.hasPermission(); };
+    environment.checkPermission = [&platform, &permission] {
+        const bool trusted = platform.accessibility().isProcessTrusted();
+        permission.setPermission(trusted);
+        return trusted;
+    };
+    environment.showAccessibilityGuide = [&guide] { guide.show(); };
+    environment.isFamilyChild = [&platform] {
+        return DeviceRoleStore(platform.keychain()).current() == DeviceRole::familyChild;
+    };
+    environment.orgUsageLimits = [&blocking] { return blocking.orgPolicy.orgUsageLimits(); };
+    environment.appInfo = [&blocking](const QString& bundleId) { return blocking.installedApps.info(bundleId); };
+    environment.usage = [&engine] { return engine.usage(); };
+    environment.reloadSharedLimits = [&blocking] { blocking.appLimits.limits(); };
+    environment.setup.analytics = &analytics;
+    environment.setup.appInfo = environment.appInfo;
+    environment.setup.isParentUnlocked = [&roles] { return roles.isParentUnlocked(); };
+    environment.setup.makeAppPicker = editor.makeAppPicker;
+    TimeLimitsModel::setEnvironment(std::move(environment));
+}
+
+void BlockerHomeServices::installShared()
+{
+    LimitWriter::setShared(limitWriter.get());
+}
+
+void BlockerHomeServices::uninstallShared()
+{
+    platform::forgetShared(limitWriter);
 }
 
 BlockerHomeServices::~BlockerHomeServices()
 {
+    uninstallShared();
+    TimeLimitsModel::setEnvironment({});
+    limitWriter.reset();
     m_watchers.engine->setLimitHUD(nullptr);
     limitHUD.reset();
 }

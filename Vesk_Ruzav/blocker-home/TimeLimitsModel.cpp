@@ -2,6 +2,7 @@
 
 #include "backend/AnalyticsManager.h"
 #include "blocker-home/LimitWriter.h"
+#include "lock/PinGate.h"
 #include "blocking/AppLimitStore.h"
 #include "platform/Clock.h"
 
@@ -289,4 +290,9 @@ void TimeLimitsModel::closeSetup()
         return;
     m_setup.release()->deleteLater();
     emit setupChanged();
+}
+
+PinGate* TimeLimitsModel::pinGate() const
+{
+    return m_env.writer ? &m_env.writer->pinGate() : nullptr;
 }

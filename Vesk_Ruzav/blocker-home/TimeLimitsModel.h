@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lock/PinGate.h"
 #include "blocker-home/TimeLimitSetupModel.h"
 #include "blocking/AppLimit.h"
 #include "blocking/InstalledApps.h"
@@ -68,6 +69,8 @@ class TimeLimitsModel : public QObject {
     // [{id, name, allowance, days: [{letter, on}], blocked, summary, apps: [{bundleId, name, icon}], sites,
     //   strict}] in stored order.
     Q_PROPERTY(QVariantList limits READ limits NOTIFY limitsChanged)
+    // The writer's PIN gate: the screen shows its pad while an edit or a deletion asks for the PIN.
+    Q_PROPERTY(PinGate* pinGate READ pinGate CONSTANT)
     // [{id, name, icon, limitText, blocked}] by bundle identifier.
     Q_PROPERTY(QVariantList orgLimits READ orgLimits NOTIFY limitsChanged)
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY permissionChanged)
@@ -86,6 +89,7 @@ public:
     ~TimeLimitsModel() override;
 
     static void setEnvironment(TimeLimitsEnvironment environment);
+    PinGate* pinGate() const;
 
     QVariantList limits() const;
     QVariantList orgLimits() const;

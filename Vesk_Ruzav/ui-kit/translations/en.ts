@@ -1459,5 +1459,89 @@
         <source>category.adult.description</source>
         <translation>Adult content</translation>
     </message>
+    <message id="(%@ limit)">
+        <source>(%@ limit)</source>
+        <translation>(%@ limit)</translation>
+    </message>
+    <message id="Blocked">
+        <source>Blocked</source>
+        <translation>Blocked</translation>
+    </message>
+    <message id="Monitoring">
+        <source>Monitoring</source>
+        <translation>Monitoring</translation>
+    </message>
+    <message id=" · %@">
+        <source> · %@</source>
+        <translation> · %@</translation>
+    </message>
+    <message id="Can&#x27;t be edited or deleted">
+        <source>Can't be edited or deleted</source>
+        <translation>Can't be edited or deleted</translation>
+    </message>
+    <message id="Accessibility Access Required">
+        <source>Accessibility Access Required</source>
+        <translation>Accessibility Access Required</translation>
+    </message>
+    <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
+        <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
+        <translation>Accessibility access has not been granted. App and website blocking features won't work without this permission</translation>
+    </message>
+    <message id="Delete Time Limit">
+        <source>Delete Time Limit</source>
+        <translation>Delete Time Limit</translation>
+    </message>
+    <message id="Are you sure you want to delete this time limit?">
+        <source>Are you sure you want to delete this time limit?</source>
+        <translation>Are you sure you want to delete this time limit?</translation>
+    </message>
+    <message id="Limit Locked">
+        <source>Limit Locked</source>
+        <translation>Limit Locked</translation>
+    </message>
+    <message id="This limit is in Strict Mode and can&#x27;t be edited or deleted.">
+        <source>This limit is in Strict Mode and can't be edited or deleted.</source>
+        <translation>This limit is in Strict Mode and can't be edited or deleted.</translation>
+    </message>
+    <message id="Name this limit">
+        <source>Name this limit</source>
+        <translation>Name this limit</translation>
+    </message>
+    <message id="What to limit">
+        <source>What to limit</source>
+        <translation>What to limit</translation>
+    </message>
+    <message id="Daily allowance">
+        <source>Daily allowance</source>
+        <translation>Daily allowance</translation>
+    </message>
+    <message id="a day · resets at midnight">
+        <source>a day · resets at midnight</source>
+        <translation>a day · resets at midnight</translation>
+    </message>
+    <message id="When time runs out">
+        <source>When time runs out</source>
+        <translation>When time runs out</translation>
+    </message>
+    <message id="Blocked for">
+        <source>Blocked for</source>
+        <translation>Blocked for</translation>
+    </message>
+    <message id="Less time">
+        <source>Less time</source>
+        <translation>Less time</translation>
+    </message>
+    <message id="More time">
+        <source>More time</source>
+        <translation>More time</translation>
+    </message>
+    <message id="This limit can&#x27;t be edited or deleted once saved">
+        <source>This limit can't be edited or deleted once saved</source>
+        <translation>This limit can't be edited or deleted once saved</translation>
+    </message>
+    <message id="Daily Limit">
+        <source>Daily Limit</source>
+        <translation>Daily Limit</translation>
+    </message>
 </context>
 </TS>
