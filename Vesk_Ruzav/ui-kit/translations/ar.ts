@@ -1539,5 +1539,93 @@
         <source>category.adult.description</source>
         <translation>محتوى للبالغين</translation>
     </message>
+    <message id="example.com">
+        <source>example.com</source>
+        <translation>example.com</translation>
+    </message>
+    <message id="(%@ limit)">
+        <source>(%@ limit)</source>
+        <translation>(حد %@)</translation>
+    </message>
+    <message id="Blocked">
+        <source>Blocked</source>
+        <translation>محظور</translation>
+    </message>
+    <message id="Monitoring">
+        <source>Monitoring</source>
+        <translation>قيد المراقبة</translation>
+    </message>
+    <message id=" · %@">
+        <source> · %@</source>
+        <translation> · %@</translation>
+    </message>
+    <message id="Can&#x27;t be edited or deleted">
+        <source>Can't be edited or deleted</source>
+        <translation>لا يمكن تعديله أو حذفه</translation>
+    </message>
+    <message id="Accessibility Access Required">
+        <source>Accessibility Access Required</source>
+        <translation>يلزم إذن تسهيلات الاستخدام</translation>
+    </message>
+    <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
+        <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
+        <translation>لم يُمنح إذن تسهيلات الاستخدام. لن تعمل ميزات حظر التطبيقات والمواقع دون هذا الإذن</translation>
+    </message>
+    <message id="Delete Time Limit">
+        <source>Delete Time Limit</source>
+        <translation>حذف الحد الزمني</translation>
+    </message>
+    <message id="Are you sure you want to delete this time limit?">
+        <source>Are you sure you want to delete this time limit?</source>
+        <translation>هل أنت متأكد من حذف هذا الحد الزمني؟</translation>
+    </message>
+    <message id="Limit Locked">
+        <source>Limit Locked</source>
+        <translation>الحد مقفل</translation>
+    </message>
+    <message id="This limit is in Strict Mode and can&#x27;t be edited or deleted.">
+        <source>This limit is in Strict Mode and can't be edited or deleted.</source>
+        <translation>هذا الحد في الوضع الصارم ولا يمكن تعديله أو حذفه.</translation>
+    </message>
+    <message id="Name this limit">
+        <source>Name this limit</source>
+        <translation>سمِّ هذا الحد</translation>
+    </message>
+    <message id="What to limit">
+        <source>What to limit</source>
+        <translation>ما الذي تريد تحديده</translation>
+    </message>
+    <message id="Daily allowance">
+        <source>Daily allowance</source>
+        <translation>المدة المسموحة يوميًا</translation>
+    </message>
+    <message id="a day · resets at midnight">
+        <source>a day · resets at midnight</source>
+        <translation>يوميًا · يُعاد ضبطه عند منتصف الليل</translation>
+    </message>
+    <message id="When time runs out">
+        <source>When time runs out</source>
+        <translation>عند انتهاء الوقت</translation>
+    </message>
+    <message id="Blocked for">
+        <source>Blocked for</source>
+        <translation>محظور لمدة</translation>
+    </message>
+    <message id="Less time">
+        <source>Less time</source>
+        <translation>وقت أقل</translation>
+    </message>
+    <message id="More time">
+        <source>More time</source>
+        <translation>وقت أكثر</translation>
+    </message>
+    <message id="This limit can&#x27;t be edited or deleted once saved">
+        <source>This limit can't be edited or deleted once saved</source>
+        <translation>لا يمكن تعديل هذا الحد أو حذفه بعد حفظه</translation>
+    </message>
+    <message id="Daily Limit">
+        <source>Daily Limit</source>
+        <translation>حد يومي</translation>
+    </message>
 </context>
 </TS>
