@@ -99,6 +99,8 @@ Item {
             objectName: "overlayList"
             anchors.fill: parent
             clip: true
+            // Drawn symbols ignore item clipping in the software renderer; a layer clips them to the card.
+            layer.enabled: true
             interactive: root.rows.length > 3
             boundsBehavior: Flickable.StopAtBounds
             model: root.rows
