@@ -1627,5 +1627,25 @@
         <source>Daily Limit</source>
         <translation>حد يومي</translation>
     </message>
+    <message id="%lld active">
+        <source>%lld active</source>
+        <translation>%lld نشطة</translation>
+    </message>
+    <message id="Only these websites open">
+        <source>Only these websites open</source>
+        <translation>هذه المواقع فقط مفتوحة</translation>
+    </message>
+    <message id="until %@">
+        <source>until %@</source>
+        <translation>حتى %@</translation>
+    </message>
+    <message id="Always Blocked">
+        <source>Always Blocked</source>
+        <translation>محظور دائمًا</translation>
+    </message>
+    <message id="Tomorrow">
+        <source>Tomorrow</source>
+        <translation>غدًا</translation>
+    </message>
 </context>
 </TS>

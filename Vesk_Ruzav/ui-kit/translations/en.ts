@@ -1543,5 +1543,33 @@
         <source>Daily Limit</source>
         <translation>Daily Limit</translation>
     </message>
+    <message id="Always">
+        <source>Always</source>
+        <translation>Always</translation>
+    </message>
+    <message id="%lld active">
+        <source>%lld active</source>
+        <translation>%lld active</translation>
+    </message>
+    <message id="Only these websites open">
+        <source>Only these websites open</source>
+        <translation>Only these websites open</translation>
+    </message>
+    <message id="Every website blocked">
+        <source>Every website blocked</source>
+        <translation>Every website blocked</translation>
+    </message>
+    <message id="until %@">
+        <source>until %@</source>
+        <translation>until %@</translation>
+    </message>
+    <message id="Always Blocked">
+        <source>Always Blocked</source>
+        <translation>Always Blocked</translation>
+    </message>
+    <message id="Tomorrow">
+        <source>Tomorrow</source>
+        <translation>Tomorrow</translation>
+    </message>
 </context>
 </TS>
