@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Shapes
 import VeskRuzav.UiKit
-import VeskRuzav.Websites
 
 // The symbols of the website pickers in a 24 by 24 box like a text glyph: the mode radio
-// ("largecircle.fill.circle"), the check squares ("square", "checkmark.square.fill") and the category
-// icons ("person.2", "bag", ..., "square.grid.2x2"); every other name ("xmark", "checkmark", "circle",
-// "magnifyingglass", ...) through WebsiteSymbol.
+// ("largecircle.fill.circle", "circle"), the check squares ("square", "checkmark.square.fill"), "xmark",
+// "checkmark", "exclamationmark.triangle.fill" and the category icons ("person.2", "bag", ...,
+// "square.grid.2x2"); any other name draws the grid. They are painted into an image (a Canvas), so that
+// the scroll areas and strips that hold them clip them with every renderer, the software one included.
 //
 //     PickerSymbol { name: "checkmark.square.fill"; pointSize: 16; color: "#34c759" }
 Item {
@@ -20,6 +19,11 @@ Item {
     readonly property string ring: "M 12 3 A 9 9 0 1 1 11.99 3 Z"
     readonly property string box: "M 6.5 4 H 17.5 Q 20 4 20 6.5 V 17.5 Q 20 20 17.5 20 H 6.5 Q 4 20 4 17.5 V 6.5 Q 4 4 6.5 4 Z"
     readonly property var table: ({
+        "xmark": { stroke: "M 6 6 L 18 18 M 18 6 L 6 18" },
+        "checkmark": { stroke: "M 4.5 12.5 L 9.5 17.5 L 19.5 6.5" },
+        "circle": { stroke: ring },
+        "magnifyingglass": { stroke: "M 10.5 4 A 6.5 6.5 0 1 1 10.49 4 Z M 15.2 15.2 L 20.5 20.5" },
+        "exclamationmark.triangle.fill": { fill: "M 12 3 L 22 20.5 L 2 20.5 Z", knock: "M 12 9 L 12 14 M 12 17 L 12 17.2" },
         "largecircle.fill.circle": { stroke: ring, fill: "M 12 7.5 A 4.5 4.5 0 1 1 11.99 7.5 Z" },
         "square": { stroke: box },
         "checkmark.square.fill": { fill: box, knock: "M 8 12.5 L 11 15.5 L 16.5 8.5" },
@@ -38,52 +42,53 @@ Item {
         "heart": { stroke: "M 12 20 L 4.5 12.5 Q 2 10 3.5 7 Q 5.5 4 9 5 Q 11 6 12 8 Q 13 6 15 5 Q 18.5 4 20.5 7 Q 22 10 19.5 12.5 Z" },
         "square.grid.2x2": { stroke: "M 4 4 H 10 V 10 H 4 Z M 14 4 H 20 V 10 H 14 Z M 4 14 H 10 V 20 H 4 Z M 14 14 H 20 V 20 H 14 Z" }
     })
-    readonly property var entry: table[name] !== undefined ? table[name] : null
+    readonly property var entry: table[name] !== undefined ? table[name] : table["square.grid.2x2"]
     readonly property real lineWidth: 1.8 + Math.max(0, weight - Font.Normal) / 100 * 0.3
 
     implicitWidth: Math.round(pointSize * 1.2)
     implicitHeight: Math.round(pointSize * 1.2)
 
-    WebsiteSymbol {
+    onEntryChanged: canvas.requestPaint()
+    onColorChanged: canvas.requestPaint()
+    onLineWidthChanged: canvas.requestPaint()
+
+    Canvas {
+        id: canvas
         anchors.fill: parent
-        visible: root.entry === null
-        name: root.entry === null ? root.name : ""
-        pointSize: root.pointSize
-        weight: root.weight
-        color: root.color
-    }
-
-    Shape {
-        visible: root.entry !== null
-        width: 24
-        height: 24
-        scale: Math.min(root.width, root.height) / 24
-        transformOrigin: Item.TopLeft
-        x: (root.width - 24 * scale) / 2
-        y: (root.height - 24 * scale) / 2
-
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.lineWidth
-            fillColor: root.color
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: root.entry && root.entry.fill ? root.entry.fill : "" }
-        }
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: root.entry && root.entry.stroke ? root.entry.stroke : "" }
-        }
-        ShapePath {
-            strokeColor: "white"
-            strokeWidth: root.lineWidth + 0.4
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: root.entry && root.entry.knock ? root.entry.knock : "" }
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const side = Math.min(width, height)
+            if (side <= 0)
+                return
+            ctx.translate((width - side) / 2, (height - side) / 2)
+            ctx.scale(side / 24, side / 24)
+            ctx.lineCap = "round"
+            ctx.lineJoin = "round"
+            ctx.lineWidth = root.lineWidth
+            ctx.strokeStyle = root.color
+            ctx.fillStyle = root.color
+            const entry = root.entry
+            if (entry.fill) {
+                ctx.beginPath()
+                ctx.path = entry.fill
+                ctx.fill()
+                ctx.stroke()
+            }
+            if (entry.stroke) {
+                ctx.beginPath()
+                ctx.path = entry.stroke
+                ctx.stroke()
+            }
+            if (entry.knock) {
+                ctx.strokeStyle = "white"
+                ctx.lineWidth = root.lineWidth + 0.4
+                ctx.beginPath()
+                ctx.path = entry.knock
+                ctx.stroke()
+            }
         }
     }
 }

@@ -55,10 +55,9 @@ Rectangle {
                 visible: root.viewModel.draft.length > 0
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: 26
+                Layout.maximumHeight: rows.implicitHeight
                 color: "transparent"
                 clip: true
-                layer.enabled: true
 
                 Flickable {
                     id: list
@@ -90,6 +89,16 @@ Rectangle {
                         }
                     }
                 }
+                // The rounded corners of the list: the window colour laid over the corners outside a
+                // radius of 26.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -26
+                    radius: 52
+                    color: "transparent"
+                    border.width: 26
+                    border.color: root.color
+                }
             }
 
             Rectangle {
@@ -101,14 +110,15 @@ Rectangle {
                 color: root.colors.cardBackground
                 Text {
                     id: noSitesText
-                    x: 16
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTrId("No Websites Selected")
                     font: Theme.appFont(16, Font.DemiBold)
                     color: root.primary
                 }
             }
-            Item { Layout.fillHeight: true; visible: root.viewModel.draft.length === 0 }
+            Item { Layout.fillHeight: true }
         }
 
         ColumnLayout {

@@ -165,7 +165,7 @@ Rectangle {
                         visible: root.viewModel.droppedPath
                         Layout.leftMargin: 14
                         spacing: 4
-                        WebsiteSymbol { name: "exclamationmark.triangle.fill"; pointSize: 12; color: "orange" }
+                        PickerSymbol { name: "exclamationmark.triangle.fill"; pointSize: 12; color: "orange" }
                         Text {
                             text: qsTrId("Only whole sites can be blocked")
                             font: Theme.appFont(12, Font.Medium)
@@ -186,6 +186,16 @@ Rectangle {
                         color: root.faded(0.6)
                     }
                     Flickable {
+                        id: chipStrip
+                        // Right to left the strip starts at its right end, until the user moves it.
+                        property bool moved: false
+                        function placeStart() {
+                            if (!moved)
+                                contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                        }
+                        onWidthChanged: placeStart()
+                        onContentWidthChanged: placeStart()
+                        onMovementStarted: moved = true
                         Layout.fillWidth: true
                         implicitHeight: chipRows.implicitHeight
                         contentWidth: chipRows.implicitWidth
