@@ -118,6 +118,26 @@ TEST(WebsitePickerScreens, PickersInEnglishArabicAndDark)
             EXPECT_EQ(prop(view.find("summaryTitle"), "text").toString(), QStringLiteral("%1 websites blocked").arg(total));
         }
 
+        // The chosen mode's card carries the green tint and outline, the other the plain tint only.
+        for (const char* card : {"modeBlock", "modeAllowOnly"}) {
+            QQuickItem* background = KitScene::findItem(view.find(card), QStringLiteral("modeCardBackground"));
+            ASSERT_TRUE(background) << card;
+            const bool selected = QByteArray(card) == "modeBlock";
+            EXPECT_EQ(KitScene::findItem(background, QStringLiteral("choiceCardOutline"))->isVisible(), selected) << card;
+            const QColor tint = prop(KitScene::findItem(background, QStringLiteral("choiceCardGlass")), "color").value<QColor>();
+            EXPECT_EQ(tint.alphaF() < 0.3 && tint.green() > tint.red(), selected) << card;
+        }
+
+        // Typed into the field and entered, an address adds its site and the field empties.
+        QQuickItem* input = KitScene::findItem(view.find("pickerField"), QStringLiteral("domainFieldInput"));
+        view.click(input);
+        for (char c : std::string("Shop.Example.net/"))
+            QTest::keyClick(view.root.get(), c);
+        QTest::keyClick(view.root.get(), Qt::Key_Return);
+        EXPECT_TRUE(view.find("siteRow_shop.example.net")) << look;
+        EXPECT_EQ(prop(input, "text").toString(), QString());
+        EXPECT_FALSE(view.find("droppedPathHint")->isVisible());
+
         // Expanded, the grid shows the kept site unchecked; typing an address with a path shows the hint.
         view.click(KitScene::findItem(view.find("categoryRow_category.social"), "categoryHeader"));
         EXPECT_EQ(model->openCategory(), socialId);
@@ -143,7 +163,7 @@ TEST(WebsitePickerScreens, PickersInEnglishArabicAndDark)
         view.click(view.find("pickerSave"));
         const QJsonObject saved = QJsonObject::fromVariantMap(prop(view.root.get(), "savedTargets").toMap());
         EXPECT_EQ(saved.value("name").toString(), "Evenings");
-        EXPECT_EQ(WebsiteTargets::fromBlockListJson(saved).sites.size(), 2);
+        EXPECT_EQ(WebsiteTargets::fromBlockListJson(saved).sites.size(), 3);
         EXPECT_FALSE(prop(view.find("websiteCover"), "isPresented").toBool());
 
         // The site picker: rows shown verbatim as plain text, Cancel drops the draft.

@@ -24,7 +24,8 @@ Rectangle {
 
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
-    readonly property color accent: colors.accentGreen
+    // The application's green, the same in both appearances, so white reads on it.
+    readonly property color accent: "#34C759"
     function faded(alpha) {
         return Qt.rgba(primary.r, primary.g, primary.b, primary.a * alpha)
     }
@@ -32,6 +33,9 @@ Rectangle {
         MacCardEnvironment.macCardDismiss()
     }
     function save() {
+        // Allow-only targets with nothing allowed are never handed back.
+        if (root.viewModel.warns)
+            return
         root.saved(root.viewModel.savedTargets())
         root.dismiss()
     }
@@ -110,7 +114,7 @@ Rectangle {
                             Layout.fillHeight: true
                             implicitHeight: modeRow.implicitHeight + 32
                             onClicked: root.viewModel.setAllowOnly(modelData.allowOnly)
-                            background: ChoiceCardBackground { isSelected: modeCard.selected }
+                            background: ChoiceCardBackground { objectName: "modeCardBackground"; isSelected: modeCard.selected }
                             contentItem: Item {}
                             RowLayout {
                                 id: modeRow
