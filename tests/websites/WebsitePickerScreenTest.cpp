@@ -186,6 +186,20 @@ TEST(WebsitePickerScreens, PickersInEnglishArabicAndDark)
         view.click(view.find("siteCancel"));
         EXPECT_TRUE(prop(view.root.get(), "savedSites").isNull());
         EXPECT_FALSE(prop(view.find("siteCover"), "isPresented").toBool());
+
+        // Reopened it starts again from the limit's sites; emptied and saved, it hands back no site.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.find("sitePicker") == nullptr; }, 3000)) << look;
+        view.root->findChild<QObject*>("siteCover")->setProperty("isPresented", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.find("sitePicker") != nullptr; }, 3000)) << look;
+        sites = qobject_cast<SitePickerModel*>(prop(view.find("sitePicker"), "viewModel").value<QObject*>());
+        ASSERT_TRUE(sites);
+        EXPECT_EQ(sites->draft(), (QStringList{"reddit.com", "<b>bold</b>.example"}));
+        sites->remove("reddit.com");
+        sites->remove("<b>bold</b>.example");
+        view.click(view.find("siteSave"));
+        EXPECT_EQ(prop(view.root.get(), "savedSites").toStringList(), QStringList());
+        EXPECT_FALSE(prop(view.root.get(), "savedSites").isNull());
+        EXPECT_FALSE(prop(view.find("siteCover"), "isPresented").toBool());
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
