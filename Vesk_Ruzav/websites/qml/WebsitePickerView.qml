@@ -215,6 +215,8 @@ Rectangle {
                                 model: [root.viewModel.chips.slice(0, chipRows.half),
                                         root.viewModel.chips.slice(chipRows.half)]
                                 Row {
+                                    // Both rows start at the leading edge, the right one right to left.
+                                    x: LayoutMirroring.enabled ? chipRows.width - width : 0
                                     spacing: 6
                                     Repeater {
                                         model: modelData
@@ -277,6 +279,8 @@ Rectangle {
                                     Layout.fillWidth: true
                                     text: modelData.domain
                                     textFormat: Text.PlainText
+                                    // Explicit, so that right to left it sits by its icon.
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                     font: Theme.appFont(15, Font.DemiBold)
@@ -559,6 +563,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 text: modelData.domain
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font: Theme.appFont(14, Font.Medium)
