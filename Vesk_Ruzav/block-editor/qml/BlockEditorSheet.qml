@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import VeskRuzav.UiKit
 import VeskRuzav.BlockEditor
+import VeskRuzav.Websites as Websites
 
 // The editor of one block session: a new block of apps or websites, or a stored session by id, in one
 // of three forms (always, now for a set time, on a schedule). Shown as a 640 by 660 card:
@@ -34,7 +35,7 @@ Rectangle {
     property Component appPickerCard: Component {
         AppPickerView { viewModel: root.viewModel.makeAppPicker() }
     }
-    property Component websitePickerCard: null
+    property Component websitePickerCard: Component { Websites.WebsitePickerView { objectName: "websitePicker"; targets: root.viewModel.targets; onSaved: (targets) => root.viewModel.targets = targets } }
     property BlockEditorModel viewModel: BlockEditorModel {}
 
     readonly property var colors: Theme.palette(root)

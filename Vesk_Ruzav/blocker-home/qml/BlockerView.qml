@@ -197,7 +197,8 @@ Rectangle {
         card: Component {
             TimeLimitSetupSheet {
                 viewModel: root.viewModel.setup
-                sitePickerCard: root.sitePickerCard
+                // A caller's own site picker replaces the sheet's.
+                Component.onCompleted: if (root.sitePickerCard !== null) sitePickerCard = root.sitePickerCard
             }
         }
     }

@@ -4,6 +4,7 @@ import QtQuick.Templates as T
 import VeskRuzav.UiKit
 import VeskRuzav.BlockEditor
 import VeskRuzav.BlockerHome
+import VeskRuzav.Websites as Websites
 
 // The sheet for a new daily time limit or an edit of one, over a TimeLimitSetupModel that its screen
 // made. Shown as a 640 by 660 card:
@@ -26,8 +27,13 @@ Rectangle {
     property Component appPickerCard: Component {
         AppPickerView { viewModel: root.viewModel.makeAppPicker() }
     }
-    // The site picker; while none is given, the plain website card.
-    property Component sitePickerCard: null
+    // The site picker over this limit's sites; its Save replaces them.
+    property Component sitePickerCard: Component {
+        Websites.SitePickerView {
+            sites: root.viewModel.sites
+            onSaved: (sites) => root.viewModel.sites = sites
+        }
+    }
     property bool confirmingDelete: false
 
     signal dismissed()
@@ -330,15 +336,7 @@ Rectangle {
         objectName: "limitSiteCover"
         size: Qt.size(720, 660)
         interactiveDismiss: true
-        card: root.sitePickerCard !== null ? root.sitePickerCard : plainSites
-    }
-    Component {
-        id: plainSites
-        BlockWebsitesCard {
-            sites: root.viewModel.sites
-            cleanDomain: (text) => root.viewModel.cleanDomain(text)
-            onSaved: (sites) => root.viewModel.sites = sites
-        }
+        card: root.sitePickerCard
     }
 
     // "Delete Time Limit".

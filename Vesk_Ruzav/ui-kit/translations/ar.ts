@@ -1647,5 +1647,93 @@
         <source>Tomorrow</source>
         <translation>غدًا</translation>
     </message>
+    <message id="Block specific websites">
+        <source>Block specific websites</source>
+        <translation>حظر مواقع محددة</translation>
+    </message>
+    <message id="Only the sites you choose are blocked. Everything else works as usual.">
+        <source>Only the sites you choose are blocked. Everything else works as usual.</source>
+        <translation>تُحظر المواقع التي تختارها فقط. ويعمل كل ما عداها كالمعتاد.</translation>
+    </message>
+    <message id="Allow only specific websites">
+        <source>Allow only specific websites</source>
+        <translation>السماح بمواقع محددة فقط</translation>
+    </message>
+    <message id="Only the sites you choose will open. Every other site is blocked.">
+        <source>Only the sites you choose will open. Every other site is blocked.</source>
+        <translation>لن تُفتح إلا المواقع التي تختارها. وتُحظر كل المواقع الأخرى.</translation>
+    </message>
+    <message id="Only whole sites can be blocked">
+        <source>Only whole sites can be blocked</source>
+        <translation>يمكن حظر المواقع كاملة فقط</translation>
+    </message>
+    <message id="Or block a whole category">
+        <source>Or block a whole category</source>
+        <translation>أو احظر فئة كاملة</translation>
+    </message>
+    <message id="Nothing blocked yet">
+        <source>Nothing blocked yet</source>
+        <translation>لم يُحظر شيء بعد</translation>
+    </message>
+    <message id="Add a website above or pick a category.">
+        <source>Add a website above or pick a category.</source>
+        <translation>أضف موقعًا في الأعلى أو اختر فئة.</translation>
+    </message>
+    <message id="Nothing allowed yet">
+        <source>Nothing allowed yet</source>
+        <translation>لم يُسمح بشيء بعد</translation>
+    </message>
+    <message id="Add the websites you need. Everything else will be blocked.">
+        <source>Add the websites you need. Everything else will be blocked.</source>
+        <translation>أضف المواقع التي تحتاجها. وسيُحظر كل ما عداها.</translation>
+    </message>
+    <message id="%lld websites blocked">
+        <source>%lld websites blocked</source>
+        <translation>%lld مواقع محظورة</translation>
+    </message>
+    <message id="Everything else opens normally.">
+        <source>Everything else opens normally.</source>
+        <translation>ويُفتح كل ما عداها بشكل طبيعي.</translation>
+    </message>
+    <message id="Every website is blocked">
+        <source>Every website is blocked</source>
+        <translation>كل المواقع محظورة</translation>
+    </message>
+    <message id="Add at least one website you need.">
+        <source>Add at least one website you need.</source>
+        <translation>أضف موقعًا واحدًا على الأقل تحتاجه.</translation>
+    </message>
+    <message id="Everything else is blocked.">
+        <source>Everything else is blocked.</source>
+        <translation>وكل ما عداها محظور.</translation>
+    </message>
+    <message id="%lld of %lld websites">
+        <source>%lld of %lld websites</source>
+        <translation>%lld من %lld مواقع</translation>
+    </message>
+    <message id="Tap to collapse">
+        <source>Tap to collapse</source>
+        <translation>اضغط للطي</translation>
+    </message>
+    <message id="Tap to expand">
+        <source>Tap to expand</source>
+        <translation>اضغط للتوسيع</translation>
+    </message>
+    <message id="Uncheck any site you still need.">
+        <source>Uncheck any site you still need.</source>
+        <translation>ألغِ تحديد أي موقع ما زلت تحتاجه.</translation>
+    </message>
+    <message id="Clear all">
+        <source>Clear all</source>
+        <translation>مسح الكل</translation>
+    </message>
+    <message id="Block all %lld">
+        <source>Block all %lld</source>
+        <translation>حظر الكل (%lld)</translation>
+    </message>
+    <message id="No Websites Selected">
+        <source>No Websites Selected</source>
+        <translation>لم تُحدَّد أي مواقع</translation>
+    </message>
 </context>
 </TS>

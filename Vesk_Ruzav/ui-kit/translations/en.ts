@@ -1571,5 +1571,101 @@
         <source>Tomorrow</source>
         <translation>Tomorrow</translation>
     </message>
+    <message id="Block specific websites">
+        <source>Block specific websites</source>
+        <translation>Block specific websites</translation>
+    </message>
+    <message id="Only the sites you choose are blocked. Everything else works as usual.">
+        <source>Only the sites you choose are blocked. Everything else works as usual.</source>
+        <translation>Only the sites you choose are blocked. Everything else works as usual.</translation>
+    </message>
+    <message id="Allow only specific websites">
+        <source>Allow only specific websites</source>
+        <translation>Allow only specific websites</translation>
+    </message>
+    <message id="Only the sites you choose will open. Every other site is blocked.">
+        <source>Only the sites you choose will open. Every other site is blocked.</source>
+        <translation>Only the sites you choose will open. Every other site is blocked.</translation>
+    </message>
+    <message id="Only whole sites can be blocked">
+        <source>Only whole sites can be blocked</source>
+        <translation>Only whole sites can be blocked</translation>
+    </message>
+    <message id="Or block a whole category">
+        <source>Or block a whole category</source>
+        <translation>Or block a whole category</translation>
+    </message>
+    <message id="Nothing blocked yet">
+        <source>Nothing blocked yet</source>
+        <translation>Nothing blocked yet</translation>
+    </message>
+    <message id="Add a website above or pick a category.">
+        <source>Add a website above or pick a category.</source>
+        <translation>Add a website above or pick a category.</translation>
+    </message>
+    <message id="Nothing allowed yet">
+        <source>Nothing allowed yet</source>
+        <translation>Nothing allowed yet</translation>
+    </message>
+    <message id="Add the websites you need. Everything else will be blocked.">
+        <source>Add the websites you need. Everything else will be blocked.</source>
+        <translation>Add the websites you need. Everything else will be blocked.</translation>
+    </message>
+    <message id="%lld websites blocked">
+        <source>%lld websites blocked</source>
+        <translation>%lld websites blocked</translation>
+    </message>
+    <message id="Everything else opens normally.">
+        <source>Everything else opens normally.</source>
+        <translation>Everything else opens normally.</translation>
+    </message>
+    <message id="Every website is blocked">
+        <source>Every website is blocked</source>
+        <translation>Every website is blocked</translation>
+    </message>
+    <message id="Add at least one website you need.">
+        <source>Add at least one website you need.</source>
+        <translation>Add at least one website you need.</translation>
+    </message>
+    <message id="Only %lld websites open">
+        <source>Only %lld websites open</source>
+        <translation>Only %lld websites open</translation>
+    </message>
+    <message id="Everything else is blocked.">
+        <source>Everything else is blocked.</source>
+        <translation>Everything else is blocked.</translation>
+    </message>
+    <message id="%lld websites">
+        <source>%lld websites</source>
+        <translation>%lld websites</translation>
+    </message>
+    <message id="%lld of %lld websites">
+        <source>%lld of %lld websites</source>
+        <translation>%lld of %lld websites</translation>
+    </message>
+    <message id="Tap to collapse">
+        <source>Tap to collapse</source>
+        <translation>Tap to collapse</translation>
+    </message>
+    <message id="Tap to expand">
+        <source>Tap to expand</source>
+        <translation>Tap to expand</translation>
+    </message>
+    <message id="Uncheck any site you still need.">
+        <source>Uncheck any site you still need.</source>
+        <translation>Uncheck any site you still need.</translation>
+    </message>
+    <message id="Clear all">
+        <source>Clear all</source>
+        <translation>Clear all</translation>
+    </message>
+    <message id="Block all %lld">
+        <source>Block all %lld</source>
+        <translation>Block all %lld</translation>
+    </message>
+    <message id="No Websites Selected">
+        <source>No Websites Selected</source>
+        <translation>No Websites Selected</translation>
+    </message>
 </context>
 </TS>
