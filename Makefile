@@ -14,6 +14,8 @@
 #                              guarded site paused and answered; the screens' figures)
 #   make trial-block-editor    the same with scripts/trial-block-editor.txt (a session of each kind made,
 #                              inspected, edited and stopped; a strict one locked)
+#   make trial-blocker         the same with scripts/trial-blocker.txt (time limits on an app and a site,
+#                              the time-left pill, a category of sites blocked)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -21,7 +23,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-protection test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-protection test test-asan bench clean
 
 all: build
 
@@ -64,6 +66,9 @@ trial-mindful-pause: build
 
 trial-block-editor: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-block-editor.txt
+
+trial-blocker: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-blocker.txt
 
 trial-protection: build
 	@scripts/trial-protection build/$(PRESET)

@@ -7,6 +7,9 @@
 #include "block-editor/SessionTimeline.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/ScheduleStore.h"
+#include "websites/WebsiteCategory.h"
+
+#include <QJsonArray>
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -65,7 +68,8 @@ std::optional<QString> TrialBlockEditorCommands::checkArguments(const QString& c
         return std::nullopt;
     static const QStringList fields{QStringLiteral("name"),  QStringLiteral("form"), QStringLiteral("minutes"),
                                     QStringLiteral("start"), QStringLiteral("end"),  QStringLiteral("days"),
-                                    QStringLiteral("strict"), QStringLiteral("apps"), QStringLiteral("sites")};
+                                    QStringLiteral("strict"), QStringLiteral("apps"), QStringLiteral("sites"),
+                                    QStringLiteral("categories")};
     const QString& field = arguments[0];
     if (!fields.contains(field))
         return QStringLiteral("editor-set has no field '%1'").arg(field);
@@ -193,6 +197,21 @@ void TrialBlockEditorCommands::setField(int line, const QString& field, const QS
         editor.setStrict(values[0] == QLatin1String("on"));
     } else if (field == QLatin1String("apps")) {
         editor.setApps(values);
+    } else if (field == QLatin1String("categories")) {
+        // The picker's chips: whole categories of the catalogue, by short name ("social", "shopping", …).
+        QJsonArray chosen;
+        for (const QString& wanted : values) {
+            for (const WebsiteCategory& category : WebsiteCategory::pickerCategories()) {
+                if (category.nameKey == QStringLiteral("category.") + wanted) {
+                    WebsiteCategory enabled = category;
+                    enabled.isEnabled = true;
+                    chosen.append(enabled.toJson());
+                }
+            }
+        }
+        QVariantMap targets = editor.targetsJson();
+        targets.insert(QStringLiteral("webCategories"), chosen.toVariantList());
+        editor.setTargetsJson(targets);
     } else if (field == QLatin1String("sites")) {
         QStringList sites;
         for (const QString& site : values)

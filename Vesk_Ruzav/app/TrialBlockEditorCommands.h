@@ -21,7 +21,8 @@ class VeskRuzavMacApp;
 //   editor-edit <name>             the user opens the editor sheet on the stored session of that name
 //   editor-set <field> <value…>    the user changes one field of the open sheet: name <words>,
 //                                  form now|always|schedule, minutes <n>, start <HH:mm>, end <HH:mm>,
-//                                  days <sun,mon,…>, strict on|off, apps <identifiers…>, sites <domains…>
+//                                  days <sun,mon,…>, strict on|off, apps <identifiers…>, sites <domains…>,
+//                                  categories <names…> (the picker's categories: social, shopping, …)
 //   editor-save                    the user presses Save; prints what the editor did
 //   detail <name>                  prints what the session's detail screen shows
 //   detail-stop <name>             the user stops the session from its detail screen

@@ -7,6 +7,7 @@
 #include "app/TrialAccountService.h"
 #include "app/TrialNetwork.h"
 #include "app/TrialBlockEditorCommands.h"
+#include "app/TrialBlockerCommands.h"
 #include "app/TrialLockCommands.h"
 #include "app/TrialMindfulPauseCommands.h"
 #include "app/TrialProtectionCommands.h"
@@ -167,6 +168,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto editor = TrialBlockEditorCommands::commands().constFind(command);
                  editor != TrialBlockEditorCommands::commands().cend())
             arity = Arity{editor->min, editor->max};
+        else if (const auto blocker = TrialBlockerCommands::commands().constFind(command);
+                 blocker != TrialBlockerCommands::commands().cend())
+            arity = Arity{blocker->min, blocker->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -188,6 +192,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (const auto problem = TrialBlockEditorCommands::checkArguments(command, words);
             problem && TrialBlockEditorCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialBlockerCommands::checkArguments(command, words);
+            problem && TrialBlockerCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
     return steps;
@@ -202,6 +209,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_protection(std::make_unique<TrialProtectionCommands>())
     , m_mindfulPause(std::make_unique<TrialMindfulPauseCommands>())
     , m_blockEditor(std::make_unique<TrialBlockEditorCommands>())
+    , m_blocker(std::make_unique<TrialBlockerCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -262,6 +270,7 @@ void TrialRun::start()
     m_protection->attach(*m_app);
     m_mindfulPause->attach(*m_app);
     m_blockEditor->attach(*m_app);
+    m_blocker->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -426,7 +435,8 @@ void TrialRun::run(const Step& step)
         emit endRequested();
     } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)
                && !m_mindfulPause->run(step.line, command, args)
-               && !m_blockEditor->run(step.line, command, args)) {
+               && !m_blockEditor->run(step.line, command, args)
+               && !m_blocker->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -459,6 +469,7 @@ void TrialRun::restartApplication(int line)
     m_protection->attach(*m_app);
     m_mindfulPause->attach(*m_app);
     m_blockEditor->attach(*m_app);
+    m_blocker->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

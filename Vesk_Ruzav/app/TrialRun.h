@@ -16,6 +16,7 @@
 class TrialAccountService;
 class TrialNetwork;
 class TrialBlockEditorCommands;
+class TrialBlockerCommands;
 class TrialLockCommands;
 class TrialMindfulPauseCommands;
 class TrialProtectionCommands;
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<TrialProtectionCommands> m_protection;
     std::unique_ptr<TrialMindfulPauseCommands> m_mindfulPause;
     std::unique_ptr<TrialBlockEditorCommands> m_blockEditor;
+    std::unique_ptr<TrialBlockerCommands> m_blocker;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

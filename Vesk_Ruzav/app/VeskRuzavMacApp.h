@@ -105,6 +105,7 @@ public:
     LockServices& lock() { return *m_lock; }
     MindfulPauseServices& mindfulPause() { return *m_mindfulPause; }
     BlockEditorServices& blockEditor() { return *m_blockEditor; }
+    BlockerHomeServices& blockerHome() { return *m_blockerHome; }
 
 signals:
     // The quit may go ahead: the event loop is about to end.

@@ -280,4 +280,37 @@ TEST(TrialRun, BlockEditorScriptMakesInspectsEditsAndStopsEachKind)
                  || last.contains("Session \"Always games\"")) << last.toStdString();
 }
 
+// The Blocker trial script on the manual clock: limits on an application and a site, the pill counting
+// down for each in front, and a category of sites blocked from the editor.
+TEST(TrialRun, BlockerScriptLimitsAnAppAndASiteAndBlocksACategory)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-blocker.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
+
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    ASSERT_TRUE(app.start());
+    StdoutCapture capture;
+    run.start();
+    for (int step = 0; step < 2000 && !run.isFinished(); ++step) {
+        if (run.isWaiting())
+            clock->advance(500ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const QString output = capture.finish();
+    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+
+    QStringList pills;
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith("Pill: "))
+            pills << line;
+    EXPECT_EQ(pills, (QStringList{"Pill: 30m", "Pill: 20m", "Pill: 20m"})) << output.toStdString();
+    EXPECT_TRUE(output.contains("Time limit \"Daily Limit\": 20m, 1 site")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Session \"No social\": alltime, 30 sites; always")) << output.toStdString();
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#include "app/TrialBlockerCommands.h"
+
+#include "app/VeskRuzavMacApp.h"
+#include "blocker-home/BlockerHomeServices.h"
+#include "blocker-home/LimitHUD.h"
+#include "blocker-home/TimeLimitSetupModel.h"
+#include "blocker-home/TimeLimitsModel.h"
+
+#include "platform/Console.h"
+
+using platform::consoleLine;
+
+const QHash<QString, TrialBlockerCommands::Arity>& TrialBlockerCommands::commands()
+{
+    static const QHash<QString, Arity> table{
+        {QStringLiteral("limit-new"), {3, -1}}, {QStringLiteral("limits"), {0, 0}}, {QStringLiteral("pill"), {0, 0}}};
+    return table;
+}
+
+std::optional<QString> TrialBlockerCommands::checkArguments(const QString& command, const QStringList& arguments)
+{
+    if (command != QLatin1String("limit-new"))
+        return std::nullopt;
+    bool ok = false;
+    if (arguments[0].toInt(&ok) <= 0 || !ok)
+        return QStringLiteral("limit-new needs the daily minutes first, not '%1'").arg(arguments[0]);
+    if (arguments[1] != QLatin1String("apps") && arguments[1] != QLatin1String("sites"))
+        return QStringLiteral("limit-new limits apps or sites, not '%1'").arg(arguments[1]);
+    return std::nullopt;
+}
+
+TrialBlockerCommands::TrialBlockerCommands(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TrialBlockerCommands::~TrialBlockerCommands() = default;
+
+void TrialBlockerCommands::attach(VeskRuzavMacApp& app)
+{
+    m_app = &app;
+}
+
+bool TrialBlockerCommands::run(int line, const QString& command, const QStringList& arguments)
+{
+    if (!commands().contains(command))
+        return false;
+    if (command == QLatin1String("pill")) {
+        const LimitHUD& pill = *m_app->blockerHome().limitHUD;
+        consoleLine(pill.isShown() ? QStringLiteral("Pill: %1").arg(pill.text()) : QStringLiteral("Pill: hidden"));
+        return true;
+    }
+    TimeLimitsModel screen;
+    screen.appeared();
+    if (command == QLatin1String("limit-new")) {
+        screen.cardTapped();
+        TimeLimitSetupModel* sheet = screen.setup();
+        if (!sheet) {
+            consoleLine(QStringLiteral("trial: line %1: the setup sheet did not open").arg(line));
+            return true;
+        }
+        sheet->appeared();
+        const QStringList targets = arguments.mid(2);
+        if (arguments[1] == QLatin1String("apps"))
+            sheet->setApps(targets);
+        else
+            sheet->setSites(targets);
+        sheet->setAllowedMinutes(arguments[0].toInt());
+        consoleLine(QStringLiteral("Time limit: %1 — %2").arg(sheet->headline(), sheet->scheduleLine()));
+        if (!sheet->canSave() || !sheet->save())
+            consoleLine(QStringLiteral("Time limit: not saved"));
+    }
+    printLimits(screen);
+    screen.disappeared();
+    return true;
+}
+
+void TrialBlockerCommands::printLimits(TimeLimitsModel& screen)
+{
+    const QVariantList rows = screen.limits();
+    if (rows.isEmpty())
+        consoleLine(QStringLiteral("Time limits: none"));
+    for (const QVariant& row : rows) {
+        const QVariantMap map = row.toMap();
+        consoleLine(QStringLiteral("Time limit \"%1\": %2, %3")
+                        .arg(map.value(QStringLiteral("name")).toString(),
+                             map.value(QStringLiteral("allowance")).toString(),
+                             map.value(QStringLiteral("summary")).toString()));
+    }
+}
