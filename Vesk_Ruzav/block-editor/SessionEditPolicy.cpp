@@ -35,8 +35,8 @@ SessionEditPolicy::Decision SessionEditPolicy::check(Operation operation, const 
 SessionEditPolicy::Decision SessionEditPolicy::checkLimit(Operation operation, const QString& limitId,
                                                           AppLimitStore& store) const
 {
-    if (m_roles.role() == DeviceRole::fleet)
-        return {Refusal::fleet};
+    // Unlike block sessions, an organisation's Mac keeps its user's own time limits (the organisation's
+    // limits are separate and read-only).
     if (!m_roles.canChangeSettings())
         return {Refusal::parentLocked};
     const auto stored = store.limitWithID(limitId);

@@ -43,7 +43,7 @@ public:
     // stored list (`store` reloads), never taken from what a screen holds.
     Decision check(Operation operation, const QString& scheduleId, ScheduleStore& store) const;
     // The same rules for a daily time limit (create, edit, remove), its strictness read again from the
-    // stored limits (`store` reloads).
+    // stored limits (`store` reloads), except that an organisation's Mac may change its user's own limits.
     Decision checkLimit(Operation operation, const QString& limitId, AppLimitStore& store) const;
 
     // "fleet", "parentLocked", "notFound", "strict", "pinRequired"; "" for none.

@@ -109,14 +109,22 @@ TEST(LimitsWriter, TheWritePathRefusesWhatThePolicyRefuses)
         EXPECT_EQ(w.writer.remove("S", w.store).refusal, SessionEditPolicy::Refusal::strict);
         EXPECT_EQ(w.stored("S")->allowedMinutes, 30);
     }
-    // A child's Mac without a parent unlock; a fleet Mac.
-    for (DeviceRole role : {DeviceRole::familyChild, DeviceRole::fleet}) {
-        LimitsWorld w(role);
+    // A child's Mac without a parent unlock is refused; an organisation's Mac keeps its user's own limits.
+    {
+        LimitsWorld w(DeviceRole::familyChild);
         w.storeLimits({limit("L", 30)});
         EXPECT_FALSE(w.writer.save(limit("NEW", 30), w.store).allowed());
         EXPECT_FALSE(w.writer.remove("L", w.store).allowed());
         EXPECT_TRUE(w.stored("L"));
         EXPECT_FALSE(w.stored("NEW"));
+    }
+    {
+        LimitsWorld w(DeviceRole::fleet);
+        w.storeLimits({limit("L", 30)});
+        EXPECT_TRUE(w.writer.save(limit("NEW", 30), w.store).allowed());
+        EXPECT_TRUE(w.writer.remove("L", w.store).allowed());
+        EXPECT_FALSE(w.stored("L"));
+        EXPECT_TRUE(w.stored("NEW"));
     }
     // With a PIN set, edits and removals need it; creating does not.
     {
