@@ -1735,5 +1735,62 @@
         <source>No Websites Selected</source>
         <translation>لم تُحدَّد أي مواقع</translation>
     </message>
+    <!-- The Blocker tab and its home card. -->
+    <message id="App Blocking">
+        <source>App Blocking</source>
+        <translation>حظر التطبيقات</translation>
+    </message>
+    <message id="Website Blocking">
+        <source>Website Blocking</source>
+        <translation>حظر المواقع</translation>
+    </message>
+    <message id="Block apps on this Mac">
+        <source>Block apps on this Mac</source>
+        <translation>احظر التطبيقات على هذا الجهاز</translation>
+    </message>
+    <message id="Block sites in your browsers">
+        <source>Block sites in your browsers</source>
+        <translation>احظر المواقع في متصفحاتك</translation>
+    </message>
+    <message id="Daily time budgets for apps and sites">
+        <source>Daily time budgets for apps and sites</source>
+        <translation>ميزانيات وقت يومية للتطبيقات والمواقع</translation>
+    </message>
+    <message id="%lld blocks">
+        <source>%lld blocks</source>
+        <translation>%lld عمليات حظر</translation>
+    </message>
+    <message id="%lld limits">
+        <source>%lld limits</source>
+        <translation>%lld حدود</translation>
+    </message>
+    <message id="Active now">
+        <source>Active now</source>
+        <translation>نشط الآن</translation>
+    </message>
+    <message id="Nothing is blocked right now">
+        <source>Nothing is blocked right now</source>
+        <translation>لا شيء محظور الآن</translation>
+    </message>
+    <message id="Next: %1$@, %2$@">
+        <source>Next: %1$@, %2$@</source>
+        <translation>التالي: %1$@، %2$@</translation>
+    </message>
+    <message id="Upcoming schedules">
+        <source>Upcoming schedules</source>
+        <translation>الجداول القادمة</translation>
+    </message>
+    <message id="Quickly block distracting apps and websites">
+        <source>Quickly block distracting apps and websites</source>
+        <translation>احظر بسرعة التطبيقات والمواقع المشتتة</translation>
+    </message>
+    <message id="Active">
+        <source>Active</source>
+        <translation>نشط</translation>
+    </message>
+    <message id="%lld">
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
 </context>
 </TS>

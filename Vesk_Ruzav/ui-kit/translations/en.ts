@@ -1667,5 +1667,62 @@
         <source>No Websites Selected</source>
         <translation>No Websites Selected</translation>
     </message>
+    <!-- The Blocker tab and its home card. -->
+    <message id="App Blocking">
+        <source>App Blocking</source>
+        <translation>App Blocking</translation>
+    </message>
+    <message id="Website Blocking">
+        <source>Website Blocking</source>
+        <translation>Website Blocking</translation>
+    </message>
+    <message id="Block apps on this Mac">
+        <source>Block apps on this Mac</source>
+        <translation>Block apps on this Mac</translation>
+    </message>
+    <message id="Block sites in your browsers">
+        <source>Block sites in your browsers</source>
+        <translation>Block sites in your browsers</translation>
+    </message>
+    <message id="Daily time budgets for apps and sites">
+        <source>Daily time budgets for apps and sites</source>
+        <translation>Daily time budgets for apps and sites</translation>
+    </message>
+    <message id="%lld blocks">
+        <source>%lld blocks</source>
+        <translation>%lld blocks</translation>
+    </message>
+    <message id="%lld limits">
+        <source>%lld limits</source>
+        <translation>%lld limits</translation>
+    </message>
+    <message id="Active now">
+        <source>Active now</source>
+        <translation>Active now</translation>
+    </message>
+    <message id="Nothing is blocked right now">
+        <source>Nothing is blocked right now</source>
+        <translation>Nothing is blocked right now</translation>
+    </message>
+    <message id="Next: %1$@, %2$@">
+        <source>Next: %1$@, %2$@</source>
+        <translation>Next: %1$@, %2$@</translation>
+    </message>
+    <message id="Upcoming schedules">
+        <source>Upcoming schedules</source>
+        <translation>Upcoming schedules</translation>
+    </message>
+    <message id="Quickly block distracting apps and websites">
+        <source>Quickly block distracting apps and websites</source>
+        <translation>Quickly block distracting apps and websites</translation>
+    </message>
+    <message id="Active">
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message id="%lld">
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
 </context>
 </TS>
