@@ -325,6 +325,21 @@ QList<UpcomingSession> ActiveSessionsSource::upcomingOrgWindows(const QList<OrgA
     return rows;
 }
 
+namespace {
+
+// "%lld app" for one, "%lld apps" for any other count; the same for sites.
+SessionMetaPiece appsPiece(int apps)
+{
+    return {apps == 1 ? QStringLiteral("%lld app") : QStringLiteral("%lld apps"), apps};
+}
+
+SessionMetaPiece sitesPiece(int sites)
+{
+    return {sites == 1 ? QStringLiteral("%lld site") : QStringLiteral("%lld sites"), sites};
+}
+
+} // namespace
+
 QList<SessionMetaPiece> sessionMetaPieces(int apps, int sites, std::optional<int> allowed)
 {
     if (allowed && *allowed > 0)
@@ -332,12 +347,12 @@ QList<SessionMetaPiece> sessionMetaPieces(int apps, int sites, std::optional<int
     if (allowed)
         return {{QStringLiteral("Every website blocked"), -1}};
     if (apps < 1 && sites > 0)
-        return {{QStringLiteral("%lld sites"), sites}};
+        return {sitesPiece(sites)};
     if (apps < 1)
         return {{QStringLiteral("No list"), -1}};
     if (sites < 1)
-        return {{QStringLiteral("%lld apps"), apps}};
-    return {{QStringLiteral("%lld apps"), apps}, {QStringLiteral("%lld sites"), sites}};
+        return {appsPiece(apps)};
+    return {appsPiece(apps), sitesPiece(sites)};
 }
 
 SessionMetaCaption::SessionMetaCaption(QObject* parent)

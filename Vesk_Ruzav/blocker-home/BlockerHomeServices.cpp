@@ -1,5 +1,7 @@
 #include "blocker-home/BlockerHomeServices.h"
 
+#include "blocker-home/BlockerHomeCardModel.h"
+#include "blocker-home/BlockerHomeModel.h"
 #include "blocker-home/LimitHUD.h"
 #include "blocker-home/LimitWriter.h"
 #include "blocker-home/TimeLimitsModel.h"
@@ -8,6 +10,8 @@
 #include "account/DeviceRoleStore.h"
 #include "block-editor/AppPickerViewModel.h"
 #include "block-editor/BlockEditorServices.h"
+#include "block-editor/EditorControls.h"
+#include "blocking/ScheduleStore.h"
 #include "block-editor/SessionEditPolicy.h"
 #include "blocking/AppLimitStore.h"
 #include "lock/PinGate.h"
@@ -74,7 +78,30 @@ BlockerHomeServices::BlockerHomeServices(platform::Platform& platform, BlockingS
     environment.setup.appInfo = environment.appInfo;
     environment.setup.isParentUnlocked = [&roles] { return roles.isParentUnlocked(); };
     environment.setup.makeAppPicker = editor.makeAppPicker;
+
+    sessions = std::make_unique<ActiveSessionsSource::Services>(ActiveSessionsSource::Services{
+        platform.standardDefaults(), platform.defaultCenter(), platform.clock(), blocking.childBlocker,
+        blocking.emergencyPassSkips, blocking.orgPolicy, blocking.rules, DeviceRoleStore(platform.keychain()),
+        environment.appInfo, [&engine] { return engine.usage(); }});
+    BlockerHomeEnvironment home;
+    home.source = sessions.get();
+    home.clock = &platform.clock();
+    home.policy = editor.policy.get();
+    home.makeScheduleStore = [&platform, &blocking] {
+        return std::make_unique<ScheduleStore>(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
+                                               blocking.childBlocker);
+    };
+    home.makeLimitStore = environment.makeStore;
+    home.writer = limitWriter.get();
+    home.analytics = &analytics;
+    home.hasPermission = environment.hasPermission;
+    home.checkPermission = environment.checkPermission;
+    home.showAccessibilityGuide = environment.showAccessibilityGuide;
+    home.locale = [] { return EditorControls::displayLocale(); };
+    home.setup = environment.setup;
     TimeLimitsModel::setEnvironment(std::move(environment));
+    BlockerHomeModel::setEnvironment(std::move(home));
+    BlockerHomeCardModel::setServices(sessions.get());
 }
 
 void BlockerHomeServices::installShared()
@@ -90,6 +117,8 @@ void BlockerHomeServices::uninstallShared()
 BlockerHomeServices::~BlockerHomeServices()
 {
     uninstallShared();
+    BlockerHomeCardModel::setServices(nullptr);
+    BlockerHomeModel::setEnvironment({});
     TimeLimitsModel::setEnvironment({});
     limitWriter.reset();
     m_watchers.engine->setLimitHUD(nullptr);

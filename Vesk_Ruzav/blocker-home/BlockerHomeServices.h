@@ -1,5 +1,7 @@
 #pragma once
 
+#include "blocker-home/ActiveSessionsSource.h"
+
 #include <memory>
 
 class AccessibilityGuidePanel;
@@ -29,6 +31,8 @@ public:
     std::unique_ptr<LimitHUD> limitHUD;
     // Saves and deletes time limits, consulting the block editor's edit policy.
     std::unique_ptr<LimitWriter> limitWriter;
+    // What the Blocker tab, its home card and the active-sessions rows read.
+    std::unique_ptr<ActiveSessionsSource::Services> sessions;
 
     void installShared();
     void uninstallShared();

@@ -253,7 +253,8 @@ TEST(SessionMeta, CaptionPieces)
         {0, 5, std::nullopt, {{"%lld sites", 5}}},
         {0, 0, std::nullopt, {{"No list", -1}}},
         {2, 0, std::nullopt, {{"%lld apps", 2}}},
-        {1, 1, std::nullopt, {{"%lld apps", 1}, {"%lld sites", 1}}},
+        {1, 1, std::nullopt, {{"%lld app", 1}, {"%lld site", 1}}},
+        {0, 1, std::nullopt, {{"%lld site", 1}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sessionMetaPieces(c.apps, c.sites, c.allowed), c.pieces) << c.apps << " " << c.sites;

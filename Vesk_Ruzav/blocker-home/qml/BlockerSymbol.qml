@@ -21,6 +21,7 @@ Item {
         "globe": { stroke: circle + " M 3 12 L 21 12 M 12 3 C 8 7 8 17 12 21 C 16 17 16 7 12 3" },
         "checkmark.circle": { stroke: circle + " M 7.5 12.5 L 10.5 15.5 L 16.5 8.5" },
         "arrow.forward": { stroke: "M 4.5 12 L 19 12 M 13 6 L 19 12 L 13 18" },
+        "square.grid.2x2.fill": { fill: "M 4 4 L 10.5 4 L 10.5 10.5 L 4 10.5 Z M 13.5 4 L 20 4 L 20 10.5 L 13.5 10.5 Z M 4 13.5 L 10.5 13.5 L 10.5 20 L 4 20 Z M 13.5 13.5 L 20 13.5 L 20 20 L 13.5 20 Z" },
         "app": { stroke: "M 7 3 L 17 3 Q 21 3 21 7 L 21 17 Q 21 21 17 21 L 7 21 Q 3 21 3 17 L 3 7 Q 3 3 7 3 Z" }
     })
     readonly property var symbol: table[name]

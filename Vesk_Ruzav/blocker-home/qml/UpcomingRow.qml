@@ -45,8 +45,8 @@ Item {
                 spacing: 8
                 Text {
                     objectName: "upcomingName"
-                    Layout.maximumWidth: implicitWidth
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: root.session.name || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -64,7 +64,6 @@ Item {
                     color: root.colors.primaryLabel
                     opacity: 0.5
                 }
-                Item { Layout.fillWidth: true }
             }
             SessionMeta {
                 Layout.fillWidth: true

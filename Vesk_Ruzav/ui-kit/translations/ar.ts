@@ -1792,5 +1792,13 @@
         <source>%lld</source>
         <translation>%lld</translation>
     </message>
+    <message id="%lld app">
+        <source>%lld app</source>
+        <translation>%lld تطبيق</translation>
+    </message>
+    <message id="%lld site">
+        <source>%lld site</source>
+        <translation>%lld موقع</translation>
+    </message>
 </context>
 </TS>

@@ -1724,5 +1724,13 @@
         <source>%lld</source>
         <translation>%lld</translation>
     </message>
+    <message id="%lld app">
+        <source>%lld app</source>
+        <translation>%lld app</translation>
+    </message>
+    <message id="%lld site">
+        <source>%lld site</source>
+        <translation>%lld site</translation>
+    </message>
 </context>
 </TS>
