@@ -1,5 +1,7 @@
 #include "blocker-home/ActiveSessionsOverlayModel.h"
 
+#include "platform/Workspace.h"
+
 #include "blocker-home/BlockerRows.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -15,6 +17,9 @@ ActiveSessionsOverlayModel::ActiveSessionsOverlayModel(const ActiveSessionsSourc
 {
     m_policyObserver = services.defaultCenter.addObserver(QString::fromLatin1(policyChangedNotification),
                                                           [this](const platform::Notification&) { reload(); });
+    m_activeObserver = services.defaultCenter.addObserver(
+        QString::fromLatin1(platform::application_notification::didBecomeActive),
+        [this](const platform::Notification&) { applicationBecameActive(); });
 }
 
 ActiveSessionsOverlayModel::~ActiveSessionsOverlayModel() = default;

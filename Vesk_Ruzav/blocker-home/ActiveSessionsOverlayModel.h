@@ -73,6 +73,8 @@ private:
     QVariantList m_rows;
     bool m_shown = false;
     platform::ObserverToken m_policyObserver;
+    // The application coming to the front reloads as a policy change does.
+    platform::ObserverToken m_activeObserver;
     std::unique_ptr<platform::Timer> m_tick;
     std::unique_ptr<platform::Timer> m_limitsTick;
 };

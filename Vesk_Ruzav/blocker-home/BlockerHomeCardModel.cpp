@@ -1,5 +1,7 @@
 #include "blocker-home/BlockerHomeCardModel.h"
 
+#include "platform/Workspace.h"
+
 #include "platform/Clock.h"
 
 namespace {
@@ -24,6 +26,9 @@ BlockerHomeCardModel::BlockerHomeCardModel(const ActiveSessionsSource::Services*
     if (m_services) {
         m_policyObserver = m_services->defaultCenter.addObserver(QString::fromLatin1(policyChangedNotification),
                                                                  [this](const platform::Notification&) { load(); });
+        m_activeObserver = m_services->defaultCenter.addObserver(
+            QString::fromLatin1(platform::application_notification::didBecomeActive),
+            [this](const platform::Notification&) { applicationBecameActive(); });
     }
 }
 

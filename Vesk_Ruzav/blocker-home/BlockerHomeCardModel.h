@@ -49,6 +49,8 @@ signals:
 private:
     const ActiveSessionsSource::Services* m_services;
     platform::ObserverToken m_policyObserver;
+    // The application coming to the front reloads as a policy change does.
+    platform::ObserverToken m_activeObserver;
     int m_scheduleCount = 0;
     int m_activeCount = 0;
     bool m_injected = false;

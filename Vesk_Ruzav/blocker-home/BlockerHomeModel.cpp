@@ -1,5 +1,7 @@
 #include "blocker-home/BlockerHomeModel.h"
 
+#include "platform/Workspace.h"
+
 #include "backend/AnalyticsManager.h"
 #include "blocker-home/LimitWriter.h"
 #include "blocking/AppLimitStore.h"
@@ -139,8 +141,12 @@ void BlockerHomeModel::appeared()
     if (m_shown)
         return;
     m_shown = true;
-    if (m_env.source)
+    if (m_env.source) {
         m_policyObserver = m_env.source->defaultCenter.addObserver(policyChanged, [this](const auto&) { reload(); });
+        m_activeObserver = m_env.source->defaultCenter.addObserver(
+            QString::fromLatin1(platform::application_notification::didBecomeActive),
+            [this](const auto&) { applicationBecameActive(); });
+    }
     if (m_env.clock) {
         m_tick = m_env.clock->repeating(tickInterval, [this] { recompute(); });
         m_limitsTick = m_env.clock->repeating(limitsInterval, [this] {
@@ -157,6 +163,7 @@ void BlockerHomeModel::disappeared()
     m_tick.reset();
     m_limitsTick.reset();
     m_policyObserver.reset();
+    m_activeObserver.reset();
 }
 
 void BlockerHomeModel::applicationBecameActive()

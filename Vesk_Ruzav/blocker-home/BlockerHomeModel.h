@@ -184,6 +184,8 @@ private:
     std::unique_ptr<ActiveSessionsSource> m_source;
     std::unique_ptr<AppLimitStore> m_limitStore;
     platform::ObserverToken m_policyObserver;
+    // The application coming to the front reloads as a policy change does.
+    platform::ObserverToken m_activeObserver;
     std::unique_ptr<platform::Timer> m_tick;
     std::unique_ptr<platform::Timer> m_limitsTick;
     bool m_shown = false;

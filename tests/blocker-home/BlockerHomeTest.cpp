@@ -1,4 +1,5 @@
 #include "blocker-home/BlockerHomeCardModel.h"
+#include "platform/Workspace.h"
 #include "blocker-home/BlockerHomeModel.h"
 #include "blocker-home/LimitWriter.h"
 
@@ -227,9 +228,10 @@ TEST(BlockerHome, CardCountsItsSessions)
     EXPECT_EQ(card.state(), "off");
     EXPECT_EQ(card.scheduleCount(), 1);
 
+    // The application coming back to the front reloads it too.
     w.storeSchedules({schedule("a", ScheduleType::instant, w.at(-1), w.at(30)),
                       schedule("b", ScheduleType::alltime, w.at(-1), w.at(-1))});
-    w.t->defaultCenter().post(QStringLiteral("veskBlockingPolicyChanged"));
+    w.t->defaultCenter().post(QString::fromLatin1(platform::application_notification::didBecomeActive));
     EXPECT_EQ(card.state(), "active");
     EXPECT_EQ(card.activeCount(), 2);
 
