@@ -139,7 +139,11 @@ std::pair<int, int> ActiveSessionsSource::targetCounts(const PCSchedule& schedul
 double ActiveSessionsSource::blockLengthSeconds(const AppLimit& limit, const QTimeZone& zone)
 {
     const QDateTime end = *limit.blockedUntilDate;
-    // The block began on the calendar day that its end closes (an end at midnight closes the day before).
+    // The trip moment when the record keeps it: the block's real length.
+    if (limit.blockedSinceDate && *limit.blockedSinceDate < end)
+        return std::max(1.0, secondsBetween(*limit.blockedSinceDate, end));
+    // An older record keeps only the end. The block began on the calendar day that its end closes (an
+    // end at midnight closes the day before).
     const QDateTime dayStart = calendar::startOfDay(end.addMSecs(-1), zone);
     QDateTime tripped = dayStart;
     if (const std::optional<int> minutes = limit.blockUntil.minutes()) {

@@ -290,8 +290,10 @@ AppLimit TimeLimitSetupModel::draftLimit() const
     if (m_days.size() != Day::allCases().size())
         limit.selectedDays = m_days;
     limit.isEnabled = true;
-    if (m_existing)
+    if (m_existing) {
         limit.blockedUntilDate = m_existing->blockedUntilDate;
+        limit.blockedSinceDate = m_existing->blockedSinceDate;
+    }
     limit.isStrict = m_strict;
     return limit;
 }

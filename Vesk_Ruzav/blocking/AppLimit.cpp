@@ -152,6 +152,8 @@ QJsonObject AppLimit::toJson() const
     }
     if (blockedUntilDate)
         object.insert(QStringLiteral("blockedUntilDate"), platform::json::fromDate(*blockedUntilDate));
+    if (blockedSinceDate)
+        object.insert(QStringLiteral("blockedSinceDate"), platform::json::fromDate(*blockedSinceDate));
     if (startedCounting)
         object.insert(QStringLiteral("startedCounting"), startedCounting->toJson());
     if (isStrict)
@@ -199,7 +201,8 @@ std::optional<AppLimit> AppLimit::fromJson(const QJsonValue& value, QString* err
         limit.selectedDays = days;
     }
 
-    if (!fields.required("isEnabled", limit.isEnabled) || !fields.ifPresent("blockedUntilDate", limit.blockedUntilDate))
+    if (!fields.required("isEnabled", limit.isEnabled) || !fields.ifPresent("blockedUntilDate", limit.blockedUntilDate)
+        || !fields.ifPresent("blockedSinceDate", limit.blockedSinceDate))
         return std::nullopt;
 
     if (fields.has("startedCounting")) {

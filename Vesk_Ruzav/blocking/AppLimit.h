@@ -72,6 +72,9 @@ struct AppLimit {
     bool isEnabled = true;
     // While this lies in the future the limit blocks.
     std::optional<QDateTime> blockedUntilDate;
+    // When the block that ends at blockedUntilDate began (the limit tripped); absent in records written
+    // before it was kept, and whenever no block was set.
+    std::optional<QDateTime> blockedSinceDate;
     std::optional<UsageBaseline> startedCounting;
     // Absent counts as not strict.
     std::optional<bool> isStrict;

@@ -96,7 +96,7 @@ bool AppLimitManager::trip(const QString& id)
     if (!limit || !limit->isEnabled || !limit->appliesOn(now, m_clock.timeZone()))
         return false;
     // The next day starts at the calendar's next midnight, also on a day of 23 or 25 hours.
-    if (!m_store.setBlockedUntil(limit->blockUntil.blockEnd(now, m_clock.timeZone()), id))
+    if (!m_store.setBlockedUntil(limit->blockUntil.blockEnd(now, m_clock.timeZone()), id, now))
         return false;
     postPolicyChanged();
     return true;

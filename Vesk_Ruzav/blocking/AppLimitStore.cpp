@@ -70,13 +70,14 @@ std::optional<AppLimit> AppLimitStore::limitWithID(const QString& id)
     return std::nullopt;
 }
 
-bool AppLimitStore::setBlockedUntil(std::optional<QDateTime> date, const QString& id)
+bool AppLimitStore::setBlockedUntil(std::optional<QDateTime> date, const QString& id, std::optional<QDateTime> since)
 {
     load();
     QList<AppLimit> limits = m_limits;
     const auto it = std::find_if(limits.begin(), limits.end(), [&](const AppLimit& limit) { return limit.id == id; });
     if (it == limits.end())
         return false;
+    it->blockedSinceDate = date ? std::move(since) : std::nullopt;
     it->blockedUntilDate = std::move(date);
     setLimits(std::move(limits));
     return save();

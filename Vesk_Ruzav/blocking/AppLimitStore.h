@@ -52,7 +52,9 @@ public:
     std::optional<AppLimit> limitWithID(const QString& id);
     // Reloads, sets the block end of the first limit with `id` (none lifts it) and saves. False when no
     // limit has the id (nothing is saved) or when the list could not be written.
-    bool setBlockedUntil(std::optional<QDateTime> date, const QString& id);
+    // Sets (or clears, with no date) the end of the limit's block and when that block began.
+    bool setBlockedUntil(std::optional<QDateTime> date, const QString& id,
+                         std::optional<QDateTime> since = std::nullopt);
     // Reloads, replaces every limit with the same id by `limit`, placed last, and saves.
     void upsert(AppLimit limit);
     // Reloads, removes every limit with `id` and saves, also when none matched.

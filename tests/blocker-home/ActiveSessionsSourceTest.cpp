@@ -141,6 +141,25 @@ TEST(ActiveSessionsSource, GivesEachKindItsTimeLine)
     EXPECT_FALSE(ids(source.active(w.now())).contains("instant"));
 }
 
+// A block the engine cut at midnight: its real length is from the stored trip to the end; an older
+// record without the trip can only be measured from the block's nominal length.
+TEST(ActiveSessionsSource, ABlockCutAtMidnightIsMeasuredFromItsTrip)
+{
+    const QTimeZone zone("Europe/Berlin");
+    AppLimit limit;
+    limit.blockUntil = BlockUntil::duration(60);
+    const QDateTime tripped(QDate(2026, 12, 16), QTime(23, 30), zone);
+    limit.blockedUntilDate = QDateTime(QDate(2026, 12, 17), QTime(0, 0), zone);
+    EXPECT_EQ(ActiveSessionsSource::blockLengthSeconds(limit, zone), 3600.0);
+    limit.blockedSinceDate = tripped;
+    EXPECT_EQ(ActiveSessionsSource::blockLengthSeconds(limit, zone), 1800.0);
+
+    // The record keeps the trip through its JSON form.
+    const std::optional<AppLimit> read = AppLimit::fromJson(limit.toJson());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->blockedSinceDate, tripped);
+}
+
 // What starts later: instant sessions at their stored times, daily ones at their next start with the end
 // of that start (an overnight one the next day, equal times at the start), the wall-clock end on a night
 // the clocks change, in start order; organisation windows in their own order.

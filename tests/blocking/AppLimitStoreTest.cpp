@@ -220,6 +220,8 @@ TEST(AppLimitManager, TripBlocksForTheDurationButNeverPastTheNextDayStart)
 
         EXPECT_TRUE(f.manager->trip("L"));
         EXPECT_EQ(f.stored()[1].blockedUntilDate, c.end);
+        // The trip moment is kept: the block's real length is from it to the end.
+        EXPECT_EQ(f.stored()[1].blockedSinceDate, c.now);
         EXPECT_FALSE(f.stored()[0].blockedUntilDate);
         EXPECT_EQ(f.policyPosts, 1);
         EXPECT_EQ(f.manager->blockedBundleIDs(), QSet<QString>{"com.a"});
