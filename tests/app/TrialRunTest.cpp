@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -195,15 +197,39 @@ TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
     EXPECT_EQ(qgetenv(AccountServiceAddress::environmentVariable), addressBefore);
 }
 
+// Runs scripts/<name> against `app` (built, not started) on its manual clock, moving the clock by `step`
+// whenever the run waits. What the run printed, or nothing when it did not reach its end.
+std::optional<QString> runTrialScript(const char* name, VeskRuzavMacApp& app, platform::ManualClock& clock,
+                                      std::chrono::milliseconds step)
+{
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../scripts/") + name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
+    if (!std::holds_alternative<QList<TrialRun::Step>>(parsed))
+        return std::nullopt;
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    if (!app.start())
+        return std::nullopt;
+    StdoutCapture capture;
+    run.start();
+    for (int i = 0; i < 2000 && !run.isFinished(); ++i) {
+        if (run.isWaiting())
+            clock.advance(step);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const QString output = capture.finish();
+    if (!run.isFinished()) {
+        std::cerr << output.toStdString();
+        return std::nullopt;
+    }
+    return output;
+}
+
 // The mindful pause's trial script on the manual clock: the application and the site are each paused,
 // answered both ways, and the screens' figures count what the user did.
 TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-mindful-pause.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
-    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
-    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
-
     QTemporaryDir root;
     // A bundle with the pause page, which the site's pause steers the tab to.
     const QString bundle = root.filePath("Vesk Redav.app");
@@ -213,17 +239,9 @@ TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
     platform::ManualClock* clock = nullptr;
     VeskRuzavMacApp app(makeTestPlatform(root.filePath("root"), &clock, bundle));
     app.setInstallCheck(false);
-    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
-    ASSERT_TRUE(app.start());
-    StdoutCapture capture;
-    run.start();
-    for (int step = 0; step < 2000 && !run.isFinished(); ++step) {
-        if (run.isWaiting())
-            clock->advance(100ms);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    const QString output = capture.finish();
-    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+    const std::optional<QString> ran = runTrialScript("trial-mindful-pause.txt", app, *clock, 100ms);
+    ASSERT_TRUE(ran);
+    const QString& output = *ran;
 
     QStringList pauses;
     for (const QString& line : output.split('\n'))
@@ -245,25 +263,12 @@ TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
 // inspected, edited and stopped; the strict one is neither edited nor stopped.
 TEST(TrialRun, BlockEditorScriptMakesInspectsEditsAndStopsEachKind)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-block-editor.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
-    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
-    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
-
     QTemporaryDir root;
     platform::ManualClock* clock = nullptr;
     VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
-    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
-    ASSERT_TRUE(app.start());
-    StdoutCapture capture;
-    run.start();
-    for (int step = 0; step < 500 && !run.isFinished(); ++step) {
-        if (run.isWaiting())
-            clock->advance(500ms);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    const QString output = capture.finish();
-    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+    const std::optional<QString> ran = runTrialScript("trial-block-editor.txt", app, *clock, 500ms);
+    ASSERT_TRUE(ran);
+    const QString& output = *ran;
 
     for (const char* line : {"Session \"Deep work\": instant, 2 apps; running, 0%, 45m left",
                              "Session \"Weeknights\": daily, 2 sites; upcoming",
@@ -284,25 +289,12 @@ TEST(TrialRun, BlockEditorScriptMakesInspectsEditsAndStopsEachKind)
 // down for each in front, and a category of sites blocked from the editor.
 TEST(TrialRun, BlockerScriptLimitsAnAppAndASiteAndBlocksACategory)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-blocker.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
-    const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
-    ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
-
     QTemporaryDir root;
     platform::ManualClock* clock = nullptr;
     VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
-    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
-    ASSERT_TRUE(app.start());
-    StdoutCapture capture;
-    run.start();
-    for (int step = 0; step < 2000 && !run.isFinished(); ++step) {
-        if (run.isWaiting())
-            clock->advance(500ms);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    const QString output = capture.finish();
-    ASSERT_TRUE(run.isFinished()) << output.toStdString();
+    const std::optional<QString> ran = runTrialScript("trial-blocker.txt", app, *clock, 500ms);
+    ASSERT_TRUE(ran);
+    const QString& output = *ran;
 
     QStringList pills;
     for (const QString& line : output.split('\n'))
