@@ -452,7 +452,17 @@ Window {
         scene.find("mindfulPauseAppDetailView")->setProperty("confirmRemove", true);
         EXPECT_EQ(scene.find("removeAlertTitle")->property("textFormat").toInt(), int(Qt::PlainText));
         save(scene, QStringLiteral("mindful-detail-%1").arg(look));
-        scene.click(scene.find("removeConfirm"));
+        // The page may still be sliding in on a busy machine: click once it stands still.
+        QQuickItem* confirm = scene.find("removeConfirm");
+        QPointF settled;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QPointF at = confirm->mapToScene(QPointF(0, 0));
+            const bool still = at == settled;
+            settled = at;
+            return still && confirm->isVisible();
+        }));
+        scene.click(confirm);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.removed.isEmpty(); }, 2000));
         EXPECT_EQ(fake.removed.last(), hostile);
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("removeButton") == nullptr; }));
         fake.removed.clear();
