@@ -1,5 +1,7 @@
 #include "mindful-pause/MindfulPausePieces.h"
 
+#include "mindful-pause/MindfulPauseCoordinator.h"
+
 #include "ui-kit/Localization.h"
 
 #include <QTextBoundaryFinder>
@@ -40,15 +42,7 @@ QList<MindfulPauseFigure::Run> MindfulPauseFigure::runs(const QString& text)
 
 QString pauseMinutesText(int minutes)
 {
-    const auto minutesText = [](int value) {
-        return appLocalized(QStringLiteral("%lld min")).replace(QLatin1String("%lld"), QString::number(value));
-    };
-    if (minutes < 60)
-        return minutesText(minutes);
-    QString text = appLocalized(QStringLiteral("%lldh")).replace(QLatin1String("%lld"), QString::number(minutes / 60));
-    if (minutes % 60 != 0)
-        text += QLatin1Char(' ') + minutesText(minutes % 60);
-    return text;
+    return MindfulPauseCoordinator::durationLabel(minutes);
 }
 
 MindfulPausePiecesQml::MindfulPausePiecesQml(QObject* parent)

@@ -1,5 +1,7 @@
 #include "mindful-pause/MindfulPauseViewModel.h"
 
+#include "watchers/WebMindfulPause.h"
+
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
 
@@ -118,14 +120,10 @@ void MindfulPauseViewModel::setLabelOn(bool value)
 
 QString MindfulPauseViewModel::targetNameOf(const QString& guardKey, InstalledApps* installedApps)
 {
-    static const QLatin1String webPrefix("web:");
-    if (guardKey.startsWith(webPrefix))
-        return guardKey.mid(webPrefix.size());
-    if (installedApps) {
-        if (const std::optional<InstalledApps::Info> info = installedApps->info(guardKey); info && !info->name.isEmpty())
-            return info->name;
-    }
-    return guardKey;
+    const PausedApp item{guardKey};
+    if (installedApps)
+        return item.displayName(*installedApps);
+    return item.isWebsite() ? guardKey.mid(int(qstrlen(GuardedItemsStore::webPrefix))) : guardKey;
 }
 
 QUrl MindfulPauseViewModel::ambientVideoIn(const QString& mainBundlePath)

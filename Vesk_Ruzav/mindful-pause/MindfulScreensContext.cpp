@@ -1,5 +1,7 @@
 #include "mindful-pause/MindfulScreensContext.h"
 
+#include "mindful-pause/MindfulPauseCoordinator.h"
+
 #include "mindful-pause/MindfulPauseSetupModel.h"
 
 #include "account/DeviceRoleState.h"
@@ -55,21 +57,12 @@ bool MindfulScreensContext::isFamilyChild() const
 
 QString MindfulScreensContext::displayName(const QString& key) const
 {
-    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
-    if (key.startsWith(prefix))
-        return key.mid(prefix.size());
-    if (const auto info = m_installedApps.info(key); info && !info->name.isEmpty())
-        return info->name;
-    return key;
+    return PausedApp{key}.displayName(m_installedApps);
 }
 
 QString MindfulScreensContext::iconPath(const QString& key) const
 {
-    if (key.startsWith(QString::fromLatin1(GuardedItemsStore::webPrefix)))
-        return {};
-    if (const auto info = m_installedApps.info(key); info && info->icon)
-        return *info->icon;
-    return {};
+    return PausedApp{key}.iconPath(m_installedApps).value_or(QString());
 }
 
 double MindfulScreensContext::nowSeconds() const
@@ -127,13 +120,7 @@ QString localizedWith(const QString& key, const QStringList& values)
 
 QString minutesText(qint64 minutes)
 {
-    const auto mins = [](qint64 m) { return localizedWith(QStringLiteral("%lld min"), {QString::number(m)}); };
-    if (minutes < 60)
-        return mins(minutes);
-    QString text = localizedWith(QStringLiteral("%lldh"), {QString::number(minutes / 60)});
-    if (minutes % 60 != 0)
-        text += QLatin1Char(' ') + mins(minutes % 60);
-    return text;
+    return MindfulPauseCoordinator::durationLabel(int(minutes));
 }
 
 } // namespace MindfulScreenTexts

@@ -131,8 +131,8 @@ QString percentText(int letGo, int triggered);
 bool isSteady(int letGo, int triggered);
 // "12×": a count and the multiplication sign, not localised.
 QString timesText(qint64 count);
-// Minutes as "%lld min" below an hour, else "%lldh" and the rest ("2h", "2h 15 min"), localised. A
-// stand-in for the shared pauseMinutesText.
+// Minutes as "%lld min" below an hour, else "%lldh" and the rest ("2h", "2h 15 min"), localised:
+// The coordinator's durationLabel (the one minutes text of the mindful pause).
 QString minutesText(qint64 minutes);
 // A localised key whose "%@" / "%lld" placeholders take `values` in order.
 QString localizedWith(const QString& key, const QStringList& values);
