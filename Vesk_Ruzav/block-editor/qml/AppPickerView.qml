@@ -15,7 +15,7 @@ Rectangle {
     property AppPickerViewModel viewModel: null
     readonly property var colors: Theme.palette(root)
     // The asset catalogue's "appGreen", as the lock sheets draw it: white reads on it in both appearances.
-    readonly property color appGreen: "#34C759"
+    readonly property color appGreen: Theme.appGreen
 
     color: colors.appBackground
 

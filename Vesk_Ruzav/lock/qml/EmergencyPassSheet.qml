@@ -16,7 +16,7 @@ Item {
     property EmergencyPassManager manager: null
     readonly property alias model: sheetModel
     readonly property string colorScheme: "dark"
-    readonly property color appGreen: "#34C759"
+    readonly property color appGreen: Theme.appGreen
     readonly property color appRed: "#FF453A"
 
     readonly property int passState: manager !== null ? manager.state : EmergencyPassManager.Unavailable

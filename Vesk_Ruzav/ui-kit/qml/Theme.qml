@@ -18,6 +18,9 @@ QtObject {
 
     // The application's appearance.
     readonly property bool isDark: Appearance.isDark
+    // The application's green for filled buttons and selections, the same in both appearances (the
+    // palette's dark accent is too light under white text).
+    readonly property color appGreen: "#34C759"
     // Surfaces take the system's glass look (newer systems) or the solid one.
     readonly property bool glassSurfaces: Appearance.glassSurfaces
 

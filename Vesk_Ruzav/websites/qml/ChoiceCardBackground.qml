@@ -13,7 +13,7 @@ Item {
     property bool isSelected: false
     readonly property real radius: 20
     // The application's green, the same in both appearances.
-    readonly property color appGreen: "#34C759"
+    readonly property color appGreen: Theme.appGreen
 
     readonly property var colors: Theme.palette(root)
 

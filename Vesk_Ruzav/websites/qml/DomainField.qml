@@ -27,7 +27,7 @@ ColumnLayout {
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
     // The application's green (the same in both appearances, so the white "Add" reads on it).
-    readonly property color green: "#34c759"
+    readonly property color green: Theme.appGreen
     readonly property bool highlighted: input.activeFocus || domainState.isValid
 
     spacing: 6

@@ -23,7 +23,7 @@ Rectangle {
 
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
-    readonly property color appGreen: "#34C759"
+    readonly property color appGreen: Theme.appGreen
 
     implicitWidth: 720
     implicitHeight: 660

@@ -25,7 +25,7 @@ Rectangle {
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
     // The application's green, the same in both appearances, so white reads on it.
-    readonly property color accent: "#34C759"
+    readonly property color accent: Theme.appGreen
     function faded(alpha) {
         return Qt.rgba(primary.r, primary.g, primary.b, primary.a * alpha)
     }
