@@ -1,3 +1,5 @@
+#include "EditorWorld.h"
+
 #include "block-editor/BlockEditorModel.h"
 #include "block-editor/EditorControls.h"
 #include "block-editor/SessionEditPolicy.h"
@@ -26,34 +28,6 @@
 
 namespace {
 
-// The editor's stores and writer over a test platform, as the editor sheet needs them to open.
-struct PickerEditorWorld {
-    PickerEditorWorld()
-    {
-        env.makeStore = [this] {
-            return std::make_unique<ScheduleStore>(t->standardDefaults(), t->defaultCenter(), t.clock(), childBlocker);
-        };
-        env.writer = &writer;
-        env.policy = &policy;
-        env.clock = &t.clock();
-        env.isActive = [](const PCSchedule&, const QDateTime&) { return true; };
-        env.appInfo = [](const QString&) -> std::optional<InstalledApps::Info> { return std::nullopt; };
-    }
-
-    mutable TestPlatform t;
-    ParentUnlock unlock;
-    DeviceRoleState roles{DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock};
-    ChildBlockerLink childBlocker{&roles};
-    ScheduleStore store{t->standardDefaults(), t->defaultCenter(), t.clock(), childBlocker};
-    AnalyticsManager analytics{t->analytics()};
-    SessionControl control{t->defaultCenter(), analytics};
-    PinCodeManager pins{t->keychain(), t.clock()};
-    PinGate gate{&pins};
-    SessionEditPolicy policy{roles, &pins};
-    SessionWriter writer{policy, control, gate};
-    BlockEditorEnvironment env;
-};
-
 const char* const scene = R"(
 import VeskRuzav.BlockEditor
 Window {
@@ -75,7 +49,7 @@ Window {
 TEST(WebsitePickerEditor, TheEditorsWebsiteCardIsThePicker)
 {
     QmlWarningGuard guard;
-    PickerEditorWorld w;
+    EditorWorld w;
     BlockEditorModel::setEnvironment(w.env);
     EditorControlsQml::setEnvironment({[&] { return w.store.schedules(); }, [&] { return w.t.clock().timeZone(); }});
     for (const char* look : {"en", "ar", "dark"}) {
