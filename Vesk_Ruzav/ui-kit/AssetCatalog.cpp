@@ -1,4 +1,4 @@
-#include "app/AssetCatalog.h"
+#include "ui-kit/AssetCatalog.h"
 
 namespace {
 
