@@ -128,12 +128,32 @@ bool ProtectionLevelSelectionModel::tap(const QString& resolverId)
     if (!resolver)
         return false;
     const ProtectionLevel level = resolver->level;
-    if (level != ProtectionLevel::none) {
+    if (!isWeakening(m_selected, level)) {
         report(level);
         return true;
     }
-    m_gate->run([this] { report(ProtectionLevel::none); });
+    m_gate->run([this, level] { report(level); });
     return true;
+}
+
+bool ProtectionLevelSelectionModel::isWeakening(ProtectionLevel from, ProtectionLevel to)
+{
+    return protectionLevelStrength(to) < protectionLevelStrength(from);
+}
+
+int ProtectionLevelSelectionModel::protectionLevelStrength(ProtectionLevel level)
+{
+    switch (level) {
+    case ProtectionLevel::none:
+        return 0;
+    case ProtectionLevel::weak:
+        return 1;
+    case ProtectionLevel::moderate:
+        return 2;
+    case ProtectionLevel::strong:
+        return 3;
+    }
+    return 0;
 }
 
 void ProtectionLevelSelectionModel::report(ProtectionLevel level)

@@ -57,10 +57,10 @@ private:
 
 // The sheet in which the user picks the protection level: one option per offered resolver, the level
 // in force marked, the details of any level on request. It only reports the choice (`onSelect` and
-// `selected`): installing it and closing the sheet are the presenter's. The strong, moderate and weak
-// levels are reported at once; "No Protection" only after the PIN gate lets it through, and only while
-// it is offered: on a child's or an organisation's Mac, and whenever DNS-change prevention is on, it is
-// not. GUI thread only.
+// `selected`): installing it and closing the sheet are the presenter's. A level as strong as the one in
+// force or stronger is reported at once; a weaker one (strong > moderate > weak > none) only after the
+// PIN gate lets it through. "No Protection" is chosen only while it is offered: on a child's or an
+// organisation's Mac, and whenever DNS-change prevention is on, it is not. GUI thread only.
 class ProtectionLevelSelectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -102,8 +102,12 @@ public:
     PinGate* pinGate() const { return m_gate; }
 
     // A click on the option of that resolver (UUID text): its level is reported, through the PIN gate
-    // for "No Protection". False when no offered option has that id.
+    // when it is weaker than the selected level. False when no offered option has that id.
     Q_INVOKABLE bool tap(const QString& resolverId);
+    // Whether going from `from` to `to` lowers the protection.
+    static bool isWeakening(ProtectionLevel from, ProtectionLevel to);
+    // none 0, weak 1, moderate 2, strong 3.
+    static int protectionLevelStrength(ProtectionLevel level);
     // The option's information button: opens the details of that level (a raw value) without choosing it.
     Q_INVOKABLE void showDetails(const QString& level);
     Q_INVOKABLE void closeDetails();

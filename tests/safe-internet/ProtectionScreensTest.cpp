@@ -140,6 +140,50 @@ TEST(ProtectionLevelSelection, FilteringLevelsAreReportedAtOnceNoProtectionThrou
     EXPECT_EQ(s.chosen.size(), 1);
 }
 
+// With a PIN set, every level weaker than the one in force waits for the PIN; as strong or stronger is
+// reported at once.
+TEST(ProtectionLevelSelection, AnyWeakerLevelWaitsForThePin)
+{
+    const QList<L> levels{L::none, L::strong, L::moderate, L::weak};
+    // strength: strong > moderate > weak > none
+    auto weaker = [](L from, L to) {
+        const QList<L> order{L::none, L::weak, L::moderate, L::strong};
+        return order.indexOf(to) < order.indexOf(from);
+    };
+    for (L from : levels) {
+        for (L to : levels) {
+            const std::string what = protectionLevelRawValue(from).toStdString() + " -> "
+                                     + protectionLevelRawValue(to).toStdString();
+            Selection s;
+            ASSERT_TRUE(s.pins.setPin(pin));
+            s.model.setSelectedProtection(from);
+            ASSERT_TRUE(s.model.tap(s.idOf(to))) << what;
+            if (!weaker(from, to)) {
+                EXPECT_FALSE(s.model.pinGate()->isAsking()) << what;
+                EXPECT_EQ(s.chosen, QList<L>{to}) << what;
+                continue;
+            }
+            EXPECT_TRUE(s.model.pinGate()->isAsking()) << what;
+            EXPECT_TRUE(s.chosen.isEmpty()) << what;
+            EXPECT_FALSE(s.model.pinGate()->submit(QStringLiteral("00000"))) << what;
+            EXPECT_TRUE(s.chosen.isEmpty()) << what;
+            EXPECT_TRUE(s.model.pinGate()->submit(pin)) << what;
+            EXPECT_EQ(s.chosen, QList<L>{to}) << what;
+        }
+    }
+
+    // A cancelled pad reports nothing; the next weaker tap asks again.
+    Selection s;
+    ASSERT_TRUE(s.pins.setPin(pin));
+    ASSERT_TRUE(s.model.tap(s.idOf(L::weak)));
+    s.model.pinGate()->cancel();
+    EXPECT_TRUE(s.chosen.isEmpty());
+    ASSERT_TRUE(s.model.tap(s.idOf(L::moderate)));
+    EXPECT_TRUE(s.model.pinGate()->isAsking());
+    EXPECT_TRUE(s.model.pinGate()->submit(pin));
+    EXPECT_EQ(s.chosen, QList<L>{L::moderate});
+}
+
 TEST(ProtectionLevelSelection, DetailsOpenForTheirOwnLevelWithoutChoosingIt)
 {
     Selection s;

@@ -7,7 +7,7 @@ import VeskRuzav.SafeInternet
 
 // The dialog in which the user picks the Safe Internet protection level, over its view model: the
 // options at the bottom, the close button at the top, the details of a level in a sheet of its own
-// height, and the PIN pad in front of "No Protection".
+// height, and the PIN pad in front of any level weaker than the one in force.
 //
 //     MacCardCover {
 //         isPresented: selection.isPresented
