@@ -1800,5 +1800,65 @@
         <source>%lld site</source>
         <translation>%lld موقع</translation>
     </message>
+    <message id="PROTECTED">
+        <source>PROTECTED</source>
+        <translation>محمي</translation>
+    </message>
+    <message id="Filter harmful domains across every app before they ever load">
+        <source>Filter harmful domains across every app before they ever load</source>
+        <translation>احجب النطاقات الضارة في كل التطبيقات قبل أن تُحمَّل</translation>
+    </message>
+    <message id="Safe Internet is active across every app on this device">
+        <source>Safe Internet is active across every app on this device</source>
+        <translation>الإنترنت الآمن يعمل في كل التطبيقات على هذا الجهاز</translation>
+    </message>
+    <message id="Paused until Vesk DNS is reachable again. It resumes automatically.">
+        <source>Paused until Vesk DNS is reachable again. It resumes automatically.</source>
+        <translation>متوقف مؤقتًا حتى يصبح Vesk DNS متاحًا من جديد. سيستأنف تلقائيًا.</translation>
+    </message>
+    <message id="Vesk DNS is unreachable on this network, so the internet is blocked until it answers.">
+        <source>Vesk DNS is unreachable on this network, so the internet is blocked until it answers.</source>
+        <translation>تعذّر الوصول إلى Vesk DNS على هذه الشبكة، لذا يبقى الإنترنت محجوبًا حتى يستجيب.</translation>
+    </message>
+    <message id="Secure Now">
+        <source>Secure Now</source>
+        <translation>احمِ الآن</translation>
+    </message>
+    <message id="Change">
+        <source>Change</source>
+        <translation>تغيير</translation>
+    </message>
+    <message id="How To Activate">
+        <source>How To Activate</source>
+        <translation>طريقة التفعيل</translation>
+    </message>
+    <message id="How To Deactivate">
+        <source>How To Deactivate</source>
+        <translation>طريقة الإيقاف</translation>
+    </message>
+    <message id="Three quick steps in System Settings to turn on %1">
+        <source>Three quick steps in System Settings to turn on %1</source>
+        <translation>ثلاث خطوات سريعة في إعدادات النظام لتشغيل %1</translation>
+    </message>
+    <message id="Three quick steps in System Settings to turn off %1">
+        <source>Three quick steps in System Settings to turn off %1</source>
+        <translation>ثلاث خطوات سريعة في إعدادات النظام لإيقاف %1</translation>
+    </message>
+    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
+        <source>Open "System Settings", go to Network and click "Filters"</source>
+        <translation>افتح "إعدادات النظام"، وانتقل إلى الشبكة وانقر "عوامل التصفية"</translation>
+    </message>
+    <message id="Click on the status of &quot;%1&quot;">
+        <source>Click on the status of "%1"</source>
+        <translation>انقر على حالة "%1"</translation>
+    </message>
+    <message id="Click &quot;Enabled&quot;">
+        <source>Click "Enabled"</source>
+        <translation>انقر "مفعّل"</translation>
+    </message>
+    <message id="Click &quot;Disabled&quot;">
+        <source>Click "Disabled"</source>
+        <translation>انقر "معطّل"</translation>
+    </message>
 </context>
 </TS>

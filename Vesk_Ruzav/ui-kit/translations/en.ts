@@ -1732,5 +1732,65 @@
         <source>%lld site</source>
         <translation>%lld site</translation>
     </message>
+    <message id="PROTECTED">
+        <source>PROTECTED</source>
+        <translation>PROTECTED</translation>
+    </message>
+    <message id="Filter harmful domains across every app before they ever load">
+        <source>Filter harmful domains across every app before they ever load</source>
+        <translation>Filter harmful domains across every app before they ever load</translation>
+    </message>
+    <message id="Safe Internet is active across every app on this device">
+        <source>Safe Internet is active across every app on this device</source>
+        <translation>Safe Internet is active across every app on this device</translation>
+    </message>
+    <message id="Paused until Vesk DNS is reachable again. It resumes automatically.">
+        <source>Paused until Vesk DNS is reachable again. It resumes automatically.</source>
+        <translation>Paused until Vesk DNS is reachable again. It resumes automatically.</translation>
+    </message>
+    <message id="Vesk DNS is unreachable on this network, so the internet is blocked until it answers.">
+        <source>Vesk DNS is unreachable on this network, so the internet is blocked until it answers.</source>
+        <translation>Vesk DNS is unreachable on this network, so the internet is blocked until it answers.</translation>
+    </message>
+    <message id="Secure Now">
+        <source>Secure Now</source>
+        <translation>Secure Now</translation>
+    </message>
+    <message id="Change">
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message id="How To Activate">
+        <source>How To Activate</source>
+        <translation>How To Activate</translation>
+    </message>
+    <message id="How To Deactivate">
+        <source>How To Deactivate</source>
+        <translation>How To Deactivate</translation>
+    </message>
+    <message id="Three quick steps in System Settings to turn on %1">
+        <source>Three quick steps in System Settings to turn on %1</source>
+        <translation>Three quick steps in System Settings to turn on %1</translation>
+    </message>
+    <message id="Three quick steps in System Settings to turn off %1">
+        <source>Three quick steps in System Settings to turn off %1</source>
+        <translation>Three quick steps in System Settings to turn off %1</translation>
+    </message>
+    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
+        <source>Open "System Settings", go to Network and click "Filters"</source>
+        <translation>Open "System Settings", go to Network and click "Filters"</translation>
+    </message>
+    <message id="Click on the status of &quot;%1&quot;">
+        <source>Click on the status of "%1"</source>
+        <translation>Click on the status of "%1"</translation>
+    </message>
+    <message id="Click &quot;Enabled&quot;">
+        <source>Click "Enabled"</source>
+        <translation>Click "Enabled"</translation>
+    </message>
+    <message id="Click &quot;Disabled&quot;">
+        <source>Click "Disabled"</source>
+        <translation>Click "Disabled"</translation>
+    </message>
 </context>
 </TS>

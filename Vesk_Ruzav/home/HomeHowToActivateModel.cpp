@@ -1,0 +1,98 @@
+#include "home/HomeHowToActivateModel.h"
+
+#include <QVariantMap>
+
+namespace {
+
+HomeHowToActivateEnvironment& sharedEnvironment()
+{
+    static HomeHowToActivateEnvironment environment;
+    return environment;
+}
+
+} // namespace
+
+HomeHowToActivateModel::HomeHowToActivateModel(QObject* parent)
+    : HomeHowToActivateModel(sharedEnvironment(), parent)
+{
+}
+
+HomeHowToActivateModel::HomeHowToActivateModel(HomeHowToActivateEnvironment environment, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+}
+
+void HomeHowToActivateModel::setEnvironment(HomeHowToActivateEnvironment environment)
+{
+    sharedEnvironment() = std::move(environment);
+}
+
+void HomeHowToActivateModel::setActivate(bool activate)
+{
+    if (activate == m_isActivate)
+        return;
+    m_isActivate = activate;
+    emit isActivateChanged();
+}
+
+QString HomeHowToActivateModel::title() const
+{
+    return m_isActivate ? QStringLiteral("How To Activate") : QStringLiteral("How To Deactivate");
+}
+
+QString HomeHowToActivateModel::subtitle() const
+{
+    return m_isActivate ? QStringLiteral("Three quick steps in System Settings to turn on %1")
+                        : QStringLiteral("Three quick steps in System Settings to turn off %1");
+}
+
+QString HomeHowToActivateModel::appName() const
+{
+    if (m_env.displayName && !m_env.displayName->isEmpty())
+        return *m_env.displayName;
+    return QString::fromLatin1(fallbackAppName);
+}
+
+QList<HomeHowToActivateModel::Step> HomeHowToActivateModel::tutorialSteps() const
+{
+    return {
+        {1, QStringLiteral("Open \"System Settings\", go to Network and click \"Filters\""), false,
+         QStringLiteral("dns_step_1")},
+        {2, QStringLiteral("Click on the status of \"%1\""), true, QStringLiteral("dns_step_2_status")},
+        {3, m_isActivate ? QStringLiteral("Click \"Enabled\"") : QStringLiteral("Click \"Disabled\""), false,
+         QStringLiteral("dns_step_3_choice")},
+    };
+}
+
+QVariantList HomeHowToActivateModel::steps() const
+{
+    const QList<Step> all = tutorialSteps();
+    QVariantList list;
+    for (const Step& step : all) {
+        list << QVariantMap{{QStringLiteral("id"), step.id},
+                            {QStringLiteral("number"), QStringLiteral("%1").arg(step.id, 2, 10, QLatin1Char('0'))},
+                            {QStringLiteral("title"), step.title},
+                            {QStringLiteral("takesName"), step.takesName},
+                            {QStringLiteral("image"), step.image},
+                            // The last step has no line down to a next one.
+                            {QStringLiteral("hasConnector"), step.id != all.size()}};
+    }
+    return list;
+}
+
+void HomeHowToActivateModel::openSettings()
+{
+    const QUrl network(QString::fromLatin1(networkPaneAddress), QUrl::StrictMode);
+    if (network.isValid() && m_env.canOpenURL && m_env.canOpenURL(network)) {
+        if (m_env.openURL)
+            m_env.openURL(network);
+        return;
+    }
+    const QUrl root(QString::fromLatin1(settingsRootAddress), QUrl::StrictMode);
+    if (!root.isValid())
+        return;
+    m_logger.log(LogLevel::error, QString::fromLatin1(fallbackMessage));
+    if (m_env.openURL)
+        m_env.openURL(root);
+}

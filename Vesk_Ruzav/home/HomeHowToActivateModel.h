@@ -1,0 +1,81 @@
+#pragma once
+
+#include "backend/Logger.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+// What the DNS activation tutorial reads and opens, gathered once by the composition root
+// (HomeHowToActivateModel::setEnvironment) or built by a test.
+struct HomeHowToActivateEnvironment {
+    // The main bundle's display name (Bundle::displayName).
+    std::optional<QString> displayName;
+    // Some application opens the address.
+    std::function<bool(const QUrl&)> canOpenURL;
+    // Hands the address to the workspace.
+    std::function<void(const QUrl&)> openURL;
+};
+
+// The tutorial that walks the user through switching the application's DNS filter on (or off) in System
+// Settings, under Network, Filters: its title and subtitle, three numbered steps with their pictures, and
+// the "Open Settings" action. GUI thread only.
+class HomeHowToActivateModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isActivate READ isActivate WRITE setActivate NOTIFY isActivateChanged)
+    // Text keys; the subtitle's holds the application's name as %1.
+    Q_PROPERTY(QString title READ title NOTIFY isActivateChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY isActivateChanged)
+    // The application's name, shown verbatim.
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+    // [{id, number, title (a text key), takesName (the title holds the name as %1), image, hasConnector}].
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY isActivateChanged)
+
+public:
+    static constexpr const char* networkPaneAddress = "x-apple.systempreferences:com.apple.preference.network";
+    static constexpr const char* settingsRootAddress = "x-apple.systempreferences:";
+    static constexpr const char* fallbackMessage =
+        "Network preference pane URL failed to resolve; opening System Settings root";
+    // Shown when the bundle names itself neither way.
+    static constexpr const char* fallbackAppName = "Vesk Redav";
+
+    struct Step {
+        int id = 0;
+        QString title;
+        bool takesName = false;
+        QString image;
+    };
+
+    // Reads the environment the composition root installed.
+    explicit HomeHowToActivateModel(QObject* parent = nullptr);
+    HomeHowToActivateModel(HomeHowToActivateEnvironment environment, QObject* parent = nullptr);
+
+    static void setEnvironment(HomeHowToActivateEnvironment environment);
+
+    bool isActivate() const { return m_isActivate; }
+    void setActivate(bool activate);
+
+    QString title() const;
+    QString subtitle() const;
+    QString appName() const;
+    // Built afresh on every call, in order.
+    QList<Step> tutorialSteps() const;
+    QVariantList steps() const;
+
+    // Opens the Network pane; where nothing opens it, the settings' root, with an error line.
+    Q_INVOKABLE void openSettings();
+
+signals:
+    void isActivateChanged();
+
+private:
+    HomeHowToActivateEnvironment m_env;
+    Logger m_logger{QStringLiteral("VeskRuzav"), true};
+    bool m_isActivate = true;
+};

@@ -1,0 +1,244 @@
+#include "home/HomeHowToActivateModel.h"
+#include "home/SafeInternetStatusCardModel.h"
+
+#include "support/QmlWarningGuard.h"
+#include "support/StdoutCapture.h"
+#include "ui-kit/CatalogueCheck.h"
+#include "ui-kit/UiKitTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+const QString networkPane = QStringLiteral("x-apple.systempreferences:com.apple.preference.network");
+const QString settingsRoot = QStringLiteral("x-apple.systempreferences:");
+
+QStringList titles(const HomeHowToActivateModel& model)
+{
+    QStringList list;
+    for (const HomeHowToActivateModel::Step& step : model.tutorialSteps())
+        list << step.title;
+    return list;
+}
+
+} // namespace
+
+TEST(StatusTutorial, TextsForSwitchingOnAndOff)
+{
+    HomeHowToActivateModel model(HomeHowToActivateEnvironment{QStringLiteral("Vesk Redav Beta"), {}, {}});
+    EXPECT_EQ(model.title(), QStringLiteral("How To Activate"));
+    EXPECT_EQ(model.subtitle(), QStringLiteral("Three quick steps in System Settings to turn on %1"));
+    EXPECT_EQ(model.appName(), QStringLiteral("Vesk Redav Beta"));
+    EXPECT_EQ(titles(model), (QStringList{"Open \"System Settings\", go to Network and click \"Filters\"",
+                                          "Click on the status of \"%1\"", "Click \"Enabled\""}));
+
+    model.setActivate(false);
+    EXPECT_EQ(model.title(), QStringLiteral("How To Deactivate"));
+    EXPECT_EQ(model.subtitle(), QStringLiteral("Three quick steps in System Settings to turn off %1"));
+    EXPECT_EQ(titles(model).last(), QStringLiteral("Click \"Disabled\""));
+
+    // Numbered from "01"; only the second holds the name; a line below every badge but the last.
+    const QVariantList steps = model.steps();
+    ASSERT_EQ(steps.size(), 3);
+    const struct {
+        const char* number;
+        bool takesName;
+        const char* image;
+        bool connector;
+    } expected[] = {{"01", false, "dns_step_1", true},
+                    {"02", true, "dns_step_2_status", true},
+                    {"03", false, "dns_step_3_choice", false}};
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap step = steps.at(i).toMap();
+        EXPECT_EQ(step.value("id").toInt(), i + 1);
+        EXPECT_EQ(step.value("number").toString(), QString::fromLatin1(expected[i].number));
+        EXPECT_EQ(step.value("takesName").toBool(), expected[i].takesName) << i;
+        EXPECT_EQ(step.value("image").toString(), QString::fromLatin1(expected[i].image));
+        EXPECT_EQ(step.value("hasConnector").toBool(), expected[i].connector) << i;
+    }
+
+    // A bundle that names itself neither way, or with an empty name.
+    for (const std::optional<QString>& name : {std::optional<QString>{}, std::optional<QString>{QString()}})
+        EXPECT_EQ(HomeHowToActivateModel(HomeHowToActivateEnvironment{name, {}, {}}).appName(),
+                  QStringLiteral("Vesk Redav"));
+}
+
+TEST(StatusTutorial, OpenSettingsOpensTheNetworkPaneElseTheRootWithAnErrorLine)
+{
+    const struct {
+        const char* what;
+        bool installed; // a lookup is installed
+        bool opens;     // it answers that the pane opens
+        QString opened;
+        bool logs;
+    } cases[] = {
+        {"the pane opens", true, true, networkPane, false},
+        {"nothing opens the pane", true, false, settingsRoot, true},
+        {"no lookup", false, false, settingsRoot, true},
+    };
+    for (const auto& c : cases) {
+        QList<QUrl> asked;
+        QList<QUrl> opened;
+        HomeHowToActivateEnvironment environment;
+        if (c.installed) {
+            environment.canOpenURL = [&asked, &c](const QUrl& url) {
+                asked << url;
+                return c.opens;
+            };
+        }
+        environment.openURL = [&opened](const QUrl& url) { opened << url; };
+        HomeHowToActivateModel model(environment);
+        StdoutCapture out;
+        model.openSettings();
+        const QString printed = out.finish();
+        EXPECT_EQ(opened, QList<QUrl>{QUrl(c.opened)}) << c.what;
+        if (c.installed)
+            EXPECT_EQ(asked, QList<QUrl>{QUrl(networkPane)}) << c.what;
+        static const QRegularExpression line(QStringLiteral(
+            "ERROR \\[VeskRuzav\\] Network preference pane URL failed to resolve; opening System Settings root"));
+        EXPECT_EQ(line.match(printed).hasMatch(), c.logs) << c.what << ": " << printed.toStdString();
+    }
+}
+
+// Every text key of the card and the tutorial, from their models and their QML, has its English and
+// Arabic entries.
+TEST(StatusTutorial, EveryKeyHasEnglishAndArabic)
+{
+    QSet<QString> keys;
+    HomeHowToActivateModel tutorial(HomeHowToActivateEnvironment{});
+    for (bool activate : {true, false}) {
+        tutorial.setActivate(activate);
+        keys << tutorial.title() << tutorial.subtitle();
+        for (const QString& title : titles(tutorial))
+            keys << title;
+    }
+    for (const char* level : {"none", "strong", "moderate", "weak"}) {
+        for (bool enabled : {false, true}) {
+            SafeInternetStatusCardEnvironment environment;
+            for (int flags = 0; flags < 3; ++flags) {
+                environment.isPaused = [flags] { return flags > 0; };
+                environment.isCutOff = [flags] { return flags > 1; };
+                SafeInternetStatusCardModel card(environment);
+                card.setSelectedProtection(QString::fromLatin1(level));
+                card.setEnabled(enabled);
+                keys << card.pillText() << card.title() << card.subtitle() << card.actionLabel();
+            }
+        }
+    }
+    const QRegularExpression literal(QStringLiteral(R"re((?:qsTrId\(|\btitle:\s*)"((?:[^"\\]|\\.)+)")re"));
+    for (const char* file : {"SafeInternetStatusCard.qml", "HomeHowToActivateView.qml"}) {
+        QFile qml(QStringLiteral(":/qt/qml/VeskRuzav/Home/") + QString::fromLatin1(file));
+        ASSERT_TRUE(qml.open(QIODevice::ReadOnly)) << file;
+        for (auto m = literal.globalMatch(QString::fromUtf8(qml.readAll())); m.hasNext();)
+            keys << m.next().captured(1);
+    }
+    EXPECT_TRUE(keys.contains(QStringLiteral("Open Settings")));
+    EXPECT_EQ(keys.size(), 24);
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList{});
+}
+
+namespace {
+
+const char* const looks[] = {"en", "ar", "dark"};
+
+void applyLook(KitTestEnvironment& kit, const char* look)
+{
+    if (QByteArray(look) == "ar")
+        kit.language->setSelectedLanguage(QStringLiteral("ar"));
+    if (QByteArray(look) == "dark")
+        AppAppearance::save(AppAppearance::dark);
+}
+
+void save(KitScene& scene, const QString& name)
+{
+    QTest::qWait(60);
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
+    ASSERT_TRUE(scene.root->grabWindow().save(path));
+    std::cout << "screen: " << path.toStdString() << std::endl;
+}
+
+constexpr const char* tutorialScene = R"(import VeskRuzav.Home
+Window {
+    id: window
+    width: 760; height: 980; visible: true
+    property int dismissed: 0
+    property int backs: 0
+    property bool withBack: false
+    property bool activate: true
+    Item {
+        id: host
+        anchors.fill: parent
+        MacCardEnvironment.systemDismiss: function() { window.dismissed++ }
+        AppLanguageModifier {
+            anchors.fill: parent
+            HomeHowToActivateView {
+                objectName: "tutorial"
+                anchors.fill: parent
+                isActivate: window.activate
+                back: window.withBack ? function() { window.backs++ } : null
+            }
+        }
+    }
+}
+)";
+
+} // namespace
+
+// The tutorial in both forms and every look, to PNG files; the back button runs the given action or
+// dismisses the page; "Open Settings" opens the pane.
+TEST(StatusTutorial, RendersBothFormsAndGoesBack)
+{
+    QmlWarningGuard guard;
+    QList<QUrl> opened;
+    HomeHowToActivateModel::setEnvironment(
+        {QStringLiteral("Vesk Redav"), [](const QUrl&) { return true; }, [&opened](const QUrl& url) { opened << url; }});
+    for (const char* look : looks) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        KitScene view(tutorialScene);
+        ASSERT_TRUE(view.root) << view.errors.join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.find("tutorialStep3") != nullptr; }));
+
+        // Connectors under the first two badges only.
+        EXPECT_TRUE(view.find("connector1")->isVisible());
+        EXPECT_TRUE(view.find("connector2")->isVisible());
+        EXPECT_FALSE(view.find("connector3")->isVisible());
+        EXPECT_EQ(view.find("stepTitle2")->property("text").toString().contains(QStringLiteral("Vesk Redav")), true);
+        EXPECT_TRUE(view.find("tutorialSubtitle")->property("text").toString().endsWith(QStringLiteral("Vesk Redav")));
+        save(view, QStringLiteral("tutorial-activate-%1").arg(look));
+        view.find("tutorialScroll")->setProperty("contentY", 600);
+        save(view, QStringLiteral("tutorial-activate-scrolled-%1").arg(look));
+        view.find("tutorialScroll")->setProperty("contentY", -view.find("tutorialHeader")->height());
+
+        view.root->setProperty("activate", false);
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(view.find("tutorialTitle")->property("text").toString(), QStringLiteral("How To Deactivate"));
+            EXPECT_EQ(view.find("stepTitle3")->property("text").toString(), QStringLiteral("Click \"Disabled\""));
+            EXPECT_EQ(view.find("tutorialSubtitle")->property("text").toString(),
+                      QStringLiteral("Three quick steps in System Settings to turn off Vesk Redav"));
+        }
+        save(view, QStringLiteral("tutorial-deactivate-%1").arg(look));
+
+        // Without a back action the button and Ctrl+[ dismiss the page; with one, only the action runs.
+        ASSERT_TRUE(view.activate());
+        view.click(view.find("tutorialBack"));
+        QTest::keyClick(view.root.get(), Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_EQ(view.root->property("dismissed").toInt(), 2);
+        view.root->setProperty("withBack", true);
+        view.click(view.find("tutorialBack"));
+        QTest::keyClick(view.root.get(), Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_EQ(view.root->property("dismissed").toInt(), 2);
+        EXPECT_EQ(view.root->property("backs").toInt(), 2);
+
+        view.click(view.find("mainCTAButtonPill"));
+        EXPECT_EQ(opened.size(), 1) << look;
+        opened.clear();
+    }
+    HomeHowToActivateModel::setEnvironment({});
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
