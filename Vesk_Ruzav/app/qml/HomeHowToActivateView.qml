@@ -1,10 +1,10 @@
 import QtQuick
+import VeskRuzav.Home as Home
 
-// The tutorial for turning the DNS filter on (`isActivate`) or off in the system's settings. It draws
-// its own header.
-ScreenPlaceholder {
+// The shell's screen for the route `howToActivate`: the activation tutorial for turning the DNS filter
+// on (`isActivate`) or off, which draws its own header and back button.
+Home.HomeHowToActivateView {
     objectName: "homeHowToActivateView"
-    property bool isActivate: true
-    drawsOwnBack: true
-    symbol: "shield"
+    property var navigationController: null
+    property bool drawsOwnBack: true
 }
