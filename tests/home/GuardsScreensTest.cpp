@@ -73,10 +73,10 @@ Window {
     color: Theme.palette(contentItem).appBackground
     AppLanguageModifier { anchors.fill: parent
         GridLayout { anchors.fill: parent; anchors.margins: 20; columns: 2; rowSpacing: 16; columnSpacing: 16
-            RuzavGroupHomeCard { objectName: "reelsAndShorts"; group: "reelsAndShorts"; Layout.fillWidth: true; Layout.fillHeight: true }
-            RuzavGroupHomeCard { objectName: "telegramAndWhatsApp"; group: "telegramAndWhatsApp"; Layout.fillWidth: true; Layout.fillHeight: true }
-            RuzavGroupHomeCard { objectName: "riskyWords"; group: "riskyWords"; Layout.fillWidth: true; Layout.fillHeight: true }
-            RuzavGroupHomeCard { objectName: "vpnAndTor"; group: "vpnAndTor"; Layout.fillWidth: true; Layout.fillHeight: true }
+            RuzavGroupHomeCard { objectName: "reelsAndShorts"; group: "reelsAndShorts"; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredWidth: 1 }
+            RuzavGroupHomeCard { objectName: "telegramAndWhatsApp"; group: "telegramAndWhatsApp"; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredWidth: 1 }
+            RuzavGroupHomeCard { objectName: "riskyWords"; group: "riskyWords"; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredWidth: 1 }
+            RuzavGroupHomeCard { objectName: "vpnAndTor"; group: "vpnAndTor"; Layout.fillWidth: true; Layout.fillHeight: true; Layout.preferredWidth: 1 }
         }
     }
 })");

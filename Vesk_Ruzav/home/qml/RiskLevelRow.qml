@@ -18,6 +18,8 @@ T.AbstractButton {
 
     focusPolicy: Qt.NoFocus
     padding: 16
+    implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
     Accessible.role: Accessible.RadioButton
     Accessible.checked: isSelected
     Accessible.name: qsTrId(title)
