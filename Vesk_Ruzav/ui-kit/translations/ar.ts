@@ -1735,7 +1735,6 @@
         <source>No Websites Selected</source>
         <translation>لم تُحدَّد أي مواقع</translation>
     </message>
-    <!-- The Blocker tab and its home card. -->
     <message id="App Blocking">
         <source>App Blocking</source>
         <translation>حظر التطبيقات</translation>
@@ -1859,6 +1858,118 @@
     <message id="Click &quot;Disabled&quot;">
         <source>Click "Disabled"</source>
         <translation>انقر "معطّل"</translation>
+    </message>
+    <message id="Reels &amp; Shorts">
+        <source>Reels &amp; Shorts</source>
+        <translation>الريلز والشورتس</translation>
+    </message>
+    <message id="Stop the infinite scroll before it starts">
+        <source>Stop the infinite scroll before it starts</source>
+        <translation>أوقف التمرير اللانهائي قبل أن يبدأ</translation>
+    </message>
+    <message id="Telegram &amp; WhatsApp">
+        <source>Telegram &amp; WhatsApp</source>
+        <translation>تيليجرام وواتساب</translation>
+    </message>
+    <message id="Block global search and Status updates">
+        <source>Block global search and Status updates</source>
+        <translation>احظر البحث العام وتحديثات الحالة</translation>
+    </message>
+    <message id="Risky Words">
+        <source>Risky Words</source>
+        <translation>الكلمات الخطرة</translation>
+    </message>
+    <message id="Shield explicit terms wherever they appear — and add your own">
+        <source>Shield explicit terms wherever they appear — and add your own</source>
+        <translation>احجب الألفاظ الصريحة أينما ظهرت — وأضف كلماتك</translation>
+    </message>
+    <message id="VPN &amp; Tor Block">
+        <source>VPN &amp; Tor Block</source>
+        <translation>حظر VPN وTor</translation>
+    </message>
+    <message id="Stop apps that tunnel around your filter">
+        <source>Stop apps that tunnel around your filter</source>
+        <translation>أوقف التطبيقات التي تلتف على الفلتر</translation>
+    </message>
+    <message id="Block YouTube Shorts">
+        <source>Block YouTube Shorts</source>
+        <translation>حظر شورتس يوتيوب</translation>
+    </message>
+    <message id="Sends /shorts links back to YouTube's home page in your browser.">
+        <source>Sends /shorts links back to YouTube's home page in your browser.</source>
+        <translation>يعيد روابط ‎/shorts إلى الصفحة الرئيسية ليوتيوب في متصفحك.</translation>
+    </message>
+    <message id="Block Instagram Reels">
+        <source>Block Instagram Reels</source>
+        <translation>حظر ريلز إنستغرام</translation>
+    </message>
+    <message id="Sends /reels links back to Instagram's home page.">
+        <source>Sends /reels links back to Instagram's home page.</source>
+        <translation>يعيد روابط ‎/reels إلى الصفحة الرئيسية لإنستغرام.</translation>
+    </message>
+    <message id="Block Facebook Reels">
+        <source>Block Facebook Reels</source>
+        <translation>حظر ريلز فيسبوك</translation>
+    </message>
+    <message id="Sends /reel links back to Facebook's home page.">
+        <source>Sends /reel links back to Facebook's home page.</source>
+        <translation>يعيد روابط ‎/reel إلى الصفحة الرئيسية لفيسبوك.</translation>
+    </message>
+    <message id="Block Telegram search">
+        <source>Block Telegram search</source>
+        <translation>حظر البحث في تيليجرام</translation>
+    </message>
+    <message id="Closes global search in Telegram and on Telegram Web.">
+        <source>Closes global search in Telegram and on Telegram Web.</source>
+        <translation>يغلق البحث العام في تيليجرام وفي تيليجرام ويب.</translation>
+    </message>
+    <message id="Block WhatsApp Status">
+        <source>Block WhatsApp Status</source>
+        <translation>حظر حالة واتساب</translation>
+    </message>
+    <message id="Sends you back to Chats when you open Updates, in the app and on WhatsApp Web.">
+        <source>Sends you back to Chats when you open Updates, in the app and on WhatsApp Web.</source>
+        <translation>يعيدك إلى الدردشات عند فتح التحديثات، في التطبيق وفي واتساب ويب.</translation>
+    </message>
+    <message id="Block risky words">
+        <source>Block risky words</source>
+        <translation>حظر الكلمات الخطرة</translation>
+    </message>
+    <message id="Shields the page or window the moment an explicit term is rendered.">
+        <source>Shields the page or window the moment an explicit term is rendered.</source>
+        <translation>يحجب الصفحة أو النافذة لحظة ظهور لفظ صريح.</translation>
+    </message>
+    <message id="Block VPN &amp; Tor">
+        <source>Block VPN &amp; Tor</source>
+        <translation>حظر VPN وTor</translation>
+    </message>
+    <message id="Closes VPN and Tor apps, disconnects their tunnels and blocks their sites.">
+        <source>Closes VPN and Tor apps, disconnects their tunnels and blocks their sites.</source>
+        <translation>يغلق تطبيقات VPN وTor ويقطع أنفاقها ويحظر مواقعها.</translation>
+    </message>
+    <message id="%lld words">
+        <source>%lld words</source>
+        <translation>%lld كلمة</translation>
+    </message>
+    <message id="Standard">
+        <source>Standard</source>
+        <translation>قياسي</translation>
+    </message>
+    <message id="Strict">
+        <source>Strict</source>
+        <translation>صارم</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>موصى به</translation>
+    </message>
+    <message id="Explicit terms, porn sites and the worst abuse.">
+        <source>Explicit terms, porn sites and the worst abuse.</source>
+        <translation>الألفاظ الصريحة والمواقع الإباحية وأسوأ الإساءات.</translation>
+    </message>
+    <message id="Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.">
+        <source>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</source>
+        <translation>كل ما في القياسي، إضافة إلى الشتائم والكلمات التي لها معنى بريء أيضًا. قد يحجب بعض الصفحات غير الضارة.</translation>
     </message>
 </context>
 </TS>

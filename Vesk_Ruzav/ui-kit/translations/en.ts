@@ -1667,7 +1667,6 @@
         <source>No Websites Selected</source>
         <translation>No Websites Selected</translation>
     </message>
-    <!-- The Blocker tab and its home card. -->
     <message id="App Blocking">
         <source>App Blocking</source>
         <translation>App Blocking</translation>
@@ -1791,6 +1790,118 @@
     <message id="Click &quot;Disabled&quot;">
         <source>Click "Disabled"</source>
         <translation>Click "Disabled"</translation>
+    </message>
+    <message id="Reels &amp; Shorts">
+        <source>Reels &amp; Shorts</source>
+        <translation>Reels &amp; Shorts</translation>
+    </message>
+    <message id="Stop the infinite scroll before it starts">
+        <source>Stop the infinite scroll before it starts</source>
+        <translation>Stop the infinite scroll before it starts</translation>
+    </message>
+    <message id="Telegram &amp; WhatsApp">
+        <source>Telegram &amp; WhatsApp</source>
+        <translation>Telegram &amp; WhatsApp</translation>
+    </message>
+    <message id="Block global search and Status updates">
+        <source>Block global search and Status updates</source>
+        <translation>Block global search and Status updates</translation>
+    </message>
+    <message id="Risky Words">
+        <source>Risky Words</source>
+        <translation>Risky Words</translation>
+    </message>
+    <message id="Shield explicit terms wherever they appear — and add your own">
+        <source>Shield explicit terms wherever they appear — and add your own</source>
+        <translation>Shield explicit terms wherever they appear — and add your own</translation>
+    </message>
+    <message id="VPN &amp; Tor Block">
+        <source>VPN &amp; Tor Block</source>
+        <translation>VPN &amp; Tor Block</translation>
+    </message>
+    <message id="Stop apps that tunnel around your filter">
+        <source>Stop apps that tunnel around your filter</source>
+        <translation>Stop apps that tunnel around your filter</translation>
+    </message>
+    <message id="Block YouTube Shorts">
+        <source>Block YouTube Shorts</source>
+        <translation>Block YouTube Shorts</translation>
+    </message>
+    <message id="Sends /shorts links back to YouTube's home page in your browser.">
+        <source>Sends /shorts links back to YouTube's home page in your browser.</source>
+        <translation>Sends /shorts links back to YouTube's home page in your browser.</translation>
+    </message>
+    <message id="Block Instagram Reels">
+        <source>Block Instagram Reels</source>
+        <translation>Block Instagram Reels</translation>
+    </message>
+    <message id="Sends /reels links back to Instagram's home page.">
+        <source>Sends /reels links back to Instagram's home page.</source>
+        <translation>Sends /reels links back to Instagram's home page.</translation>
+    </message>
+    <message id="Block Facebook Reels">
+        <source>Block Facebook Reels</source>
+        <translation>Block Facebook Reels</translation>
+    </message>
+    <message id="Sends /reel links back to Facebook's home page.">
+        <source>Sends /reel links back to Facebook's home page.</source>
+        <translation>Sends /reel links back to Facebook's home page.</translation>
+    </message>
+    <message id="Block Telegram search">
+        <source>Block Telegram search</source>
+        <translation>Block Telegram search</translation>
+    </message>
+    <message id="Closes global search in Telegram and on Telegram Web.">
+        <source>Closes global search in Telegram and on Telegram Web.</source>
+        <translation>Closes global search in Telegram and on Telegram Web.</translation>
+    </message>
+    <message id="Block WhatsApp Status">
+        <source>Block WhatsApp Status</source>
+        <translation>Block WhatsApp Status</translation>
+    </message>
+    <message id="Sends you back to Chats when you open Updates, in the app and on WhatsApp Web.">
+        <source>Sends you back to Chats when you open Updates, in the app and on WhatsApp Web.</source>
+        <translation>Sends you back to Chats when you open Updates, in the app and on WhatsApp Web.</translation>
+    </message>
+    <message id="Block risky words">
+        <source>Block risky words</source>
+        <translation>Block risky words</translation>
+    </message>
+    <message id="Shields the page or window the moment an explicit term is rendered.">
+        <source>Shields the page or window the moment an explicit term is rendered.</source>
+        <translation>Shields the page or window the moment an explicit term is rendered.</translation>
+    </message>
+    <message id="Block VPN &amp; Tor">
+        <source>Block VPN &amp; Tor</source>
+        <translation>Block VPN &amp; Tor</translation>
+    </message>
+    <message id="Closes VPN and Tor apps, disconnects their tunnels and blocks their sites.">
+        <source>Closes VPN and Tor apps, disconnects their tunnels and blocks their sites.</source>
+        <translation>Closes VPN and Tor apps, disconnects their tunnels and blocks their sites.</translation>
+    </message>
+    <message id="%lld words">
+        <source>%lld words</source>
+        <translation>%lld words</translation>
+    </message>
+    <message id="Standard">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message id="Strict">
+        <source>Strict</source>
+        <translation>Strict</translation>
+    </message>
+    <message id="Recommended">
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message id="Explicit terms, porn sites and the worst abuse.">
+        <source>Explicit terms, porn sites and the worst abuse.</source>
+        <translation>Explicit terms, porn sites and the worst abuse.</translation>
+    </message>
+    <message id="Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.">
+        <source>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</source>
+        <translation>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</translation>
     </message>
 </context>
 </TS>
