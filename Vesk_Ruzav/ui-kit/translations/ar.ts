@@ -1971,5 +1971,61 @@
         <source>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</source>
         <translation>كل ما في القياسي، إضافة إلى الشتائم والكلمات التي لها معنى بريء أيضًا. قد يحجب بعض الصفحات غير الضارة.</translation>
     </message>
+    <message id="SCREEN TIME">
+        <source>SCREEN TIME</source>
+        <translation>مدة استخدام الشاشة</translation>
+    </message>
+    <message id="DAILY AVERAGE">
+        <source>DAILY AVERAGE</source>
+        <translation>المتوسط اليومي</translation>
+    </message>
+    <message id="PICKUPS">
+        <source>PICKUPS</source>
+        <translation>مرات الفتح</translation>
+    </message>
+    <message id="Screen Time per Hour">
+        <source>Screen Time per Hour</source>
+        <translation>مدة استخدام الشاشة لكل ساعة</translation>
+    </message>
+    <message id="Screen Time per Day">
+        <source>Screen Time per Day</source>
+        <translation>مدة استخدام الشاشة لكل يوم</translation>
+    </message>
+    <message id="Pickups per Hour">
+        <source>Pickups per Hour</source>
+        <translation>مرات الفتح لكل ساعة</translation>
+    </message>
+    <message id="Pickups per Day">
+        <source>Pickups per Day</source>
+        <translation>مرات الفتح لكل يوم</translation>
+    </message>
+    <message id="Most Screen Time">
+        <source>Most Screen Time</source>
+        <translation>الأكثر استخدامًا</translation>
+    </message>
+    <message id="Show More">
+        <source>Show More</source>
+        <translation>عرض المزيد</translation>
+    </message>
+    <message id="%lld pickups">
+        <source>%lld pickups</source>
+        <translation>%lld مرة فتح</translation>
+    </message>
+    <message id="12 AM">
+        <source>12 AM</source>
+        <translation>12 ص</translation>
+    </message>
+    <message id="6 AM">
+        <source>6 AM</source>
+        <translation>6 ص</translation>
+    </message>
+    <message id="12 PM">
+        <source>12 PM</source>
+        <translation>12 م</translation>
+    </message>
+    <message id="6 PM">
+        <source>6 PM</source>
+        <translation>6 م</translation>
+    </message>
 </context>
 </TS>

@@ -1903,5 +1903,61 @@
         <source>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</source>
         <translation>Everything in Standard, plus profanity and words that also have an innocent meaning. May shield some harmless pages.</translation>
     </message>
+    <message id="SCREEN TIME">
+        <source>SCREEN TIME</source>
+        <translation>SCREEN TIME</translation>
+    </message>
+    <message id="DAILY AVERAGE">
+        <source>DAILY AVERAGE</source>
+        <translation>DAILY AVERAGE</translation>
+    </message>
+    <message id="PICKUPS">
+        <source>PICKUPS</source>
+        <translation>PICKUPS</translation>
+    </message>
+    <message id="Screen Time per Hour">
+        <source>Screen Time per Hour</source>
+        <translation>Screen Time per Hour</translation>
+    </message>
+    <message id="Screen Time per Day">
+        <source>Screen Time per Day</source>
+        <translation>Screen Time per Day</translation>
+    </message>
+    <message id="Pickups per Hour">
+        <source>Pickups per Hour</source>
+        <translation>Pickups per Hour</translation>
+    </message>
+    <message id="Pickups per Day">
+        <source>Pickups per Day</source>
+        <translation>Pickups per Day</translation>
+    </message>
+    <message id="Most Screen Time">
+        <source>Most Screen Time</source>
+        <translation>Most Screen Time</translation>
+    </message>
+    <message id="Show More">
+        <source>Show More</source>
+        <translation>Show More</translation>
+    </message>
+    <message id="%lld pickups">
+        <source>%lld pickups</source>
+        <translation>%lld pickups</translation>
+    </message>
+    <message id="12 AM">
+        <source>12 AM</source>
+        <translation>12 AM</translation>
+    </message>
+    <message id="6 AM">
+        <source>6 AM</source>
+        <translation>6 AM</translation>
+    </message>
+    <message id="12 PM">
+        <source>12 PM</source>
+        <translation>12 PM</translation>
+    </message>
+    <message id="6 PM">
+        <source>6 PM</source>
+        <translation>6 PM</translation>
+    </message>
 </context>
 </TS>
