@@ -12,6 +12,8 @@
 #include "block-editor/BlockEditorServices.h"
 #include "blocker-home/BlockerHomeServices.h"
 #include "mindful-pause/MindfulPauseServices.h"
+#include "home/HomeServices.h"
+#include "reports/ReportsServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
 #include "app/AppMessageDelegate.h"
@@ -67,6 +69,8 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_quitPolicy.reset();
     m_singleInstance.reset();
     m_shell.reset();
+    m_reports.reset();
+    m_home.reset();
     m_safeInternet.reset();
     m_blockerHome.reset();
     m_blockEditor.reset();
@@ -168,6 +172,8 @@ void VeskRuzavMacApp::buildServices()
     m_safeInternet->installShared();
     // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
     m_safeInternet->setStatusReport([](bool) {});
+    m_home = std::make_unique<HomeServices>(platform, *m_blocking, *m_lock, *m_safeInternet, *m_account->roleState);
+    m_reports = std::make_unique<ReportsServices>(platform, *m_blocking, *m_watchers);
 
     m_shell = std::make_unique<ShellServices>(
         platform,

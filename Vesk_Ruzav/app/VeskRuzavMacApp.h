@@ -18,8 +18,10 @@ class DeviceRoleState;
 class LockServices;
 class BlockEditorServices;
 class BlockerHomeServices;
+class HomeServices;
 class MindfulPauseServices;
 class ProtectionServices;
+class ReportsServices;
 class QQmlApplicationEngine;
 class SafeInternetMonitor;
 class SafeInternetServices;
@@ -106,6 +108,8 @@ public:
     MindfulPauseServices& mindfulPause() { return *m_mindfulPause; }
     BlockEditorServices& blockEditor() { return *m_blockEditor; }
     BlockerHomeServices& blockerHome() { return *m_blockerHome; }
+    HomeServices& home() { return *m_home; }
+    ReportsServices& reports() { return *m_reports; }
 
 signals:
     // The quit may go ahead: the event loop is about to end.
@@ -146,6 +150,8 @@ private:
     std::unique_ptr<SessionServices> m_session;
     std::unique_ptr<WatcherServices> m_watchers;
     std::unique_ptr<SafeInternetServices> m_safeInternet;
+    std::unique_ptr<HomeServices> m_home;
+    std::unique_ptr<ReportsServices> m_reports;
     std::unique_ptr<ShellServices> m_shell;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;

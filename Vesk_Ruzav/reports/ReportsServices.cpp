@@ -1,0 +1,29 @@
+#include "reports/ReportsServices.h"
+
+#include "reports/CombinedReportModel.h"
+#include "reports/ReportRecords.h"
+
+#include "block-editor/EditorControls.h"
+#include "blocking/BlockingServices.h"
+#include "watchers/WatcherServices.h"
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+ReportsServices::ReportsServices(platform::Platform& platform, BlockingServices& blocking, WatcherServices& watchers)
+{
+    Q_UNUSED(watchers);
+    const auto calendar = [&platform] {
+        return ReportCalendar::with(platform.clock().timeZone(), EditorControls::displayLocale());
+    };
+    CombinedReportModel::setEnvironment({[&blocking](const QString& bundleID) -> std::optional<QString> {
+                                             const auto info = blocking.installedApps.info(bundleID);
+                                             return info ? info->icon : std::nullopt;
+                                         },
+                                         calendar});
+}
+
+ReportsServices::~ReportsServices()
+{
+    CombinedReportModel::setEnvironment({});
+}
