@@ -89,6 +89,14 @@ TEST(EditorsScreens, RenderInEveryLook)
             EXPECT_EQ(KitScene::findItem(first, QStringLiteral("chipTitle"))->property("text").toString(),
                       QStringLiteral("<i>Tunnel</i>"));
 
+            // Wider, the same chips lay out again in one row.
+            scene.find("apps")->setWidth(1000);
+            QTest::qWait(50);
+            EXPECT_EQ(last->y(), 0);
+            scene.find("apps")->setWidth(420);
+            QTest::qWait(50);
+            EXPECT_GT(last->y(), 0);
+
             // A refused change is said under the chips.
             w.becomes(QStringLiteral("child"));
             scene.click(first);

@@ -2,6 +2,8 @@
 
 #include "EditorsWorld.h"
 
+#include "block-editor/AppPickerViewModel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,4 +163,31 @@ TEST(EditorsVpnAllowedApps, ParentWritesRefusedOrPending)
     pending(true);
     EXPECT_TRUE(model.isEmpty());
     EXPECT_TRUE(w.stored(RedavPreferences::vpnAllowedAppsKey).isEmpty());
+}
+
+// The picker card's Save comes back through the PIN rule; with no picker installed there is no card.
+TEST(EditorsVpnAllowedApps, PickerSaveAppliesTheSelection)
+{
+    EditorsWorld w;
+    ASSERT_TRUE(w.pins.setPin(QStringLiteral("1234")));
+    VpnAllowedAppsEditorModel bare(w.env);
+    EXPECT_EQ(bare.makeAppPicker(), nullptr);
+
+    QSet<QString> offered;
+    std::function<void(const QSet<QString>&)> save;
+    w.env.makeAppPicker = [&](const QSet<QString>& apps, std::function<void(const QSet<QString>&)> onSave) {
+        offered = apps;
+        save = std::move(onSave);
+        return std::unique_ptr<AppPickerViewModel>();
+    };
+    w.store(RedavPreferences::vpnAllowedAppsKey, list({"com.example.one"}));
+    VpnAllowedAppsEditorModel model(w.env);
+    model.makeAppPicker();
+    EXPECT_EQ(offered, set({"com.example.one"}));
+    ASSERT_TRUE(save);
+    save(set({"com.example.one", "com.example.two"}));
+    ASSERT_TRUE(w.gate.isAsking());
+    ASSERT_TRUE(w.gate.submit(QStringLiteral("1234")));
+    EXPECT_EQ(model.orderedAllowed(), list({"com.example.one", "com.example.two"}));
+    EXPECT_EQ(w.posts, 1);
 }
