@@ -2027,5 +2027,29 @@
         <source>6 PM</source>
         <translation>6 م</translation>
     </message>
+    <message id="Allowed apps">
+        <source>Allowed apps</source>
+        <translation>التطبيقات المسموح بها</translation>
+    </message>
+    <message id="Add app">
+        <source>Add app</source>
+        <translation>إضافة تطبيق</translation>
+    </message>
+    <message id="Apps you allow stay open while the block is on, such as a VPN you use for work.">
+        <source>Apps you allow stay open while the block is on, such as a VPN you use for work.</source>
+        <translation>تبقى التطبيقات التي تسمح بها مفتوحة أثناء الحظر، مثل شبكة VPN تستخدمها للعمل.</translation>
+    </message>
+    <message id="Add a word">
+        <source>Add a word</source>
+        <translation>أضف كلمة</translation>
+    </message>
+    <message id="Your words are checked alongside the built-in list.">
+        <source>Your words are checked alongside the built-in list.</source>
+        <translation>تُفحص كلماتك إلى جانب القائمة المدمجة.</translation>
+    </message>
+    <message id="Ask a parent to unlock this Mac first.">
+        <source>Ask a parent to unlock this Mac first.</source>
+        <translation>اطلب من أحد الوالدين فتح قفل هذا الجهاز أولًا.</translation>
+    </message>
 </context>
 </TS>

@@ -1959,5 +1959,29 @@
         <source>6 PM</source>
         <translation>6 PM</translation>
     </message>
+    <message id="Allowed apps">
+        <source>Allowed apps</source>
+        <translation>Allowed apps</translation>
+    </message>
+    <message id="Add app">
+        <source>Add app</source>
+        <translation>Add app</translation>
+    </message>
+    <message id="Apps you allow stay open while the block is on, such as a VPN you use for work.">
+        <source>Apps you allow stay open while the block is on, such as a VPN you use for work.</source>
+        <translation>Apps you allow stay open while the block is on, such as a VPN you use for work.</translation>
+    </message>
+    <message id="Add a word">
+        <source>Add a word</source>
+        <translation>Add a word</translation>
+    </message>
+    <message id="Your words are checked alongside the built-in list.">
+        <source>Your words are checked alongside the built-in list.</source>
+        <translation>Your words are checked alongside the built-in list.</translation>
+    </message>
+    <message id="Ask a parent to unlock this Mac first.">
+        <source>Ask a parent to unlock this Mac first.</source>
+        <translation>Ask a parent to unlock this Mac first.</translation>
+    </message>
 </context>
 </TS>
