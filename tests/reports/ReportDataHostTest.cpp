@@ -1,4 +1,7 @@
 #include "reports/UsageReportModel.h"
+#include "reports/UsageReportServices.h"
+
+#include "blocking/EngineTestSupport.h"
 
 #include "platform/Clock.h"
 
@@ -137,4 +140,36 @@ TEST(ReportDataHost, ChangesRebuildAtOnceAndSameValuesDoNot)
     model.setPeriod("day");
     w.clock.advanceTo(QDateTime(QDate(2026, 12, 16), QTime(0, 30), berlin));
     EXPECT_EQ(model.report()->rangeStart, QDateTime(QDate(2026, 12, 14), QTime(0, 0), berlin));
+}
+
+// Over the real engine: opening the report flushes, so the application in front counts up to the
+// moment of opening, beside the day files already stored; a minute later the report has grown.
+TEST(ReportDataHost, ReportsTheEngineUsageUpToNow)
+{
+    EngineFixture f;
+    ASSERT_GT(f.now().date().day(), 1);
+    f.engine->start();
+    UsageTracker yesterday(UsageTracker::dayKey(f.now().addDays(-1), f.t.clock().timeZone()));
+    yesterday.seconds.insert("com.mail", 900);
+    ASSERT_TRUE(yesterday.saveDayFile(f.t->paths()));
+    f.workspace().activate(f.launch("com.editor"));
+    f.t.clock().advance(5min);
+
+    UsageReportModel model(usageReportEnvironment(f.t.platform(), *f.engine, f.services->installedApps));
+    model.setPeriod("month");
+    model.setDate(f.now());
+    model.setShown(true);
+    ASSERT_TRUE(model.report());
+    QHash<QString, double> durations;
+    for (const AppActivityData& app : model.report()->apps)
+        durations.insert(app.bundleIdentifier, app.duration);
+    EXPECT_EQ(durations.value("com.editor"), 300);
+    EXPECT_EQ(durations.value("com.mail"), 900); // yesterday lies in the same month (5 January)
+
+    f.t.clock().advance(60s);
+    EXPECT_EQ(model.report()->apps.constFirst().bundleIdentifier, "com.mail");
+    double editor = 0;
+    for (const AppActivityData& app : model.report()->apps)
+        editor += app.bundleIdentifier == "com.editor" ? app.duration : 0;
+    EXPECT_EQ(editor, 360);
 }
