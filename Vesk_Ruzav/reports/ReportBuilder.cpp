@@ -61,8 +61,6 @@ bool ReportBuilder::comesBefore(const AppActivityData& a, const AppActivityData&
         return a.duration > b.duration;
     if (const int byName = a.appName.compare(b.appName, Qt::CaseInsensitive))
         return byName < 0;
-    if (const int byExactName = a.appName.compare(b.appName))
-        return byExactName < 0;
     return a.bundleIdentifier < b.bundleIdentifier;
 }
 

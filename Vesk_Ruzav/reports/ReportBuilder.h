@@ -31,7 +31,7 @@ public:
     // The first and the last (excluded) local day of the span that contains `day`.
     static std::pair<QDate, QDate> spanDays(AnalyticsDatePeriod period, const QDate& day, Qt::DayOfWeek firstDayOfWeek);
 
-    // Most-used order: the longer duration first; equal durations by name, then by bundle identifier,
-    // so that rows never swap between two builds.
+    // Most-used order: the longer duration first; equal durations by name (ignoring case), then by
+    // bundle identifier, so that rows never swap between two builds.
     static bool comesBefore(const AppActivityData& a, const AppActivityData& b);
 };

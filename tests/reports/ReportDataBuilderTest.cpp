@@ -61,8 +61,12 @@ struct DayStore {
 
     CombinedReportConfiguration build(AnalyticsDatePeriod period, const QDateTime& date, const QLocale& locale = usEnglish)
     {
+        return build(period, date, ReportCalendar::with(berlin, locale));
+    }
+    CombinedReportConfiguration build(AnalyticsDatePeriod period, const QDateTime& date, const ReportCalendar& calendar)
+    {
         loaded.clear();
-        return ReportBuilder::build(period, date, ReportCalendar::with(berlin, locale), services());
+        return ReportBuilder::build(period, date, calendar, services());
     }
 };
 
@@ -109,6 +113,7 @@ TEST(ReportDataBuilder, SpansAndBarsOfEachPeriod)
         AnalyticsDatePeriod period;
         QDateTime date;
         QLocale locale;
+        std::optional<Qt::DayOfWeek> firstDay; // the locale's when none
         QDateTime start;
         QDateTime end;
         QStringList captions;
@@ -122,23 +127,27 @@ TEST(ReportDataBuilder, SpansAndBarsOfEachPeriod)
             february << QString::number(day);
     }
     const Case cases[] = {
-        {"day", AnalyticsDatePeriod::day, local(2026, 12, 15, 23, 59), usEnglish, local(2026, 12, 15, 0),
+        {"day", AnalyticsDatePeriod::day, local(2026, 12, 15, 23, 59), usEnglish, {}, local(2026, 12, 15, 0),
          local(2026, 12, 16, 0), QStringList(24, QString())},
-        {"week from Sunday", AnalyticsDatePeriod::week, local(2026, 12, 30), usEnglish, local(2026, 12, 27, 0),
+        {"week from Sunday", AnalyticsDatePeriod::week, local(2026, 12, 30), usEnglish, {}, local(2026, 12, 27, 0),
          local(2027, 1, 3, 0), sundayFirst},
-        {"week from Monday", AnalyticsDatePeriod::week, local(2026, 12, 27), ukEnglish, local(2026, 12, 21, 0),
+        {"week from Saturday", AnalyticsDatePeriod::week, local(2026, 12, 25), usEnglish, Qt::Saturday,
+         local(2026, 12, 19, 0), local(2026, 12, 26, 0), {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"}},
+        {"week from Monday", AnalyticsDatePeriod::week, local(2026, 12, 27), ukEnglish, {}, local(2026, 12, 21, 0),
          local(2026, 12, 28, 0), mondayFirst},
-        {"week on its first day", AnalyticsDatePeriod::week, local(2026, 12, 21, 0), ukEnglish,
+        {"week on its first day", AnalyticsDatePeriod::week, local(2026, 12, 21, 0), ukEnglish, {},
          local(2026, 12, 21, 0), local(2026, 12, 28, 0), mondayFirst},
-        {"February", AnalyticsDatePeriod::month, local(2027, 2, 28, 23, 59), usEnglish, local(2027, 2, 1, 0),
+        {"February", AnalyticsDatePeriod::month, local(2027, 2, 28, 23, 59), usEnglish, {}, local(2027, 2, 1, 0),
          local(2027, 3, 1, 0), february},
-        {"January", AnalyticsDatePeriod::month, local(2027, 1, 1, 0), usEnglish, local(2027, 1, 1, 0),
+        {"January", AnalyticsDatePeriod::month, local(2027, 1, 1, 0), usEnglish, {}, local(2027, 1, 1, 0),
          local(2027, 2, 1, 0), january},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DayStore store;
-        const auto report = store.build(c.period, c.date, c.locale);
+        ReportCalendar calendar = ReportCalendar::with(berlin, c.locale);
+        calendar.firstDayOfWeek = c.firstDay.value_or(calendar.firstDayOfWeek);
+        const auto report = store.build(c.period, c.date, calendar);
         EXPECT_EQ(report.period, reportPeriod(c.period));
         EXPECT_EQ(report.rangeStart, c.start);
         EXPECT_EQ(report.rangeEnd, c.end);
@@ -260,6 +269,29 @@ TEST(ReportDataBuilder, RowsTotalsAndMaxima)
     EXPECT_EQ(pickupValues(report), (QList<qint64>{0, 5, 2, 0, 0, 0, 0}));
     EXPECT_EQ(report.maxScreenTime, 5700);
     EXPECT_EQ(report.maxPickups, 5);
+}
+
+// Many equal durations: the rows come by name (ignoring case), then by bundle identifier, whatever order
+// the records hold them in.
+TEST(ReportDataBuilder, EqualDurationsKeepOneOrder)
+{
+    DayStore store;
+    UsageTracker& day = store.day(2026, 12, 15);
+    QStringList expected;
+    for (int i = 0; i < 12; ++i) {
+        const QString id = QStringLiteral("com.app%1").arg(11 - i, 2, 10, QLatin1Char('0'));
+        // Names "a" to "f" in either case, each given to two applications (first the larger identifier).
+        store.names.insert(id, QString(QChar(i % 4 == 0 ? 'a' + i / 2 : 'A' + i / 2)));
+        day.seconds.insert(id, 60);
+    }
+    for (int i = 0; i < 12; i += 2) {
+        const QString first = QStringLiteral("com.app%1").arg(11 - i, 2, 10, QLatin1Char('0'));
+        const QString second = QStringLiteral("com.app%1").arg(11 - i - 1, 2, 10, QLatin1Char('0'));
+        expected << second << first;
+    }
+    day.seconds.insert("com.first", 61);
+    expected.prepend("com.first");
+    EXPECT_EQ(appOrder(store.build(AnalyticsDatePeriod::day, local(2026, 12, 15))), expected);
 }
 
 // An hour list of the wrong length adds the hours it has within the day and disturbs no other key.
