@@ -28,3 +28,21 @@ ReportCalendar ReportCalendar::with(const QTimeZone& zone, const QLocale& locale
     calendar.locale = locale;
     return calendar;
 }
+
+QString CombinedReportConfiguration::dateRangeText(const QLocale& locale, const QTimeZone& zone) const
+{
+    if (period == ReportPeriod::daily)
+        return locale.toString(referenceDate.toTimeZone(zone), QStringLiteral("dddd, MMMM d"));
+    // The end is the next span's first instant: the last day shown is the one before it.
+    const QDateTime lastInstant = rangeEnd.addSecs(-1).toTimeZone(zone);
+    return locale.toString(rangeStart.toTimeZone(zone), QStringLiteral("MMM d")) + QStringLiteral(" - ")
+           + locale.toString(lastInstant, QStringLiteral("MMM d, yyyy"));
+}
+
+QString shortDurationLabel(double seconds)
+{
+    const double hours = seconds / 3600.0;
+    if (hours >= 1)
+        return QString::asprintf("%.1fh", hours);
+    return QString::number(qint64(seconds / 60.0)) + QLatin1Char('m');
+}

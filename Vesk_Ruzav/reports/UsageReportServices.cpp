@@ -1,0 +1,20 @@
+#include "reports/UsageReportServices.h"
+
+#include "block-editor/EditorControls.h"
+#include "blocking/BlockerEngine.h"
+#include "blocking/InstalledApps.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+UsageReportEnvironment usageReportEnvironment(platform::Platform& platform, BlockerEngine& engine,
+                                              InstalledApps& installedApps)
+{
+    UsageReportEnvironment environment;
+    environment.flushUsage = [&engine] { engine.flushUsage(); };
+    environment.services.loadUsage = [&engine](const QString& dayKey) { return engine.loadUsage(dayKey); };
+    environment.services.appInfo = [&installedApps](const QString& bundleID) { return installedApps.info(bundleID); };
+    platform::Clock& clock = platform.clock();
+    environment.calendar = [&clock] { return ReportCalendar::with(clock.timeZone(), EditorControls::displayLocale()); };
+    environment.clock = &clock;
+    return environment;
+}

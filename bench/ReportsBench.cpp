@@ -1,0 +1,105 @@
+// The usage reports' hot path: building a month report from 31 day files of 500 keys each (400
+// applications with their hours and pickups, 100 websites), read through the blocking engine's own
+// loader and named through the installed-applications service. Aim: under 50 ms. Decoding the day files
+// takes most of it; the second figure is the builder's own share over records already in memory.
+#include "../tests/support/TestPlatform.h"
+
+#include "BenchSupport.h"
+
+#include "blocking/BlockerEngine.h"
+#include "blocking/InstalledApps.h"
+#include "platform/Workspace.h"
+#include "reports/ReportBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+
+// Writes a full month of day files with the day-file writer of the blocking area.
+bool writeMonth(const platform::Paths& paths, const QDate& first)
+{
+    for (QDate day = first; day < first.addMonths(1); day = day.addDays(1)) {
+        UsageTracker usage(UsageTracker::dayKey(day.startOfDay(berlin), berlin));
+        for (int i = 0; i < 400; ++i) {
+            const QString app = QStringLiteral("com.vendor%1.application%2").arg(i % 37).arg(i);
+            QList<double> hours(UsageTracker::hoursPerDay, 0.0);
+            QList<int> pickups(UsageTracker::hoursPerDay, 0);
+            for (int h = 8; h < 20; ++h) {
+                hours[h] = 12.25 * ((i + h + day.day()) % 17);
+                pickups[h] = (i + h) % 5;
+            }
+            usage.seconds.insert(app, 61.5 * (i + 1));
+            usage.hourly.insert(app, hours);
+            usage.pickupHours.insert(app, pickups);
+        }
+        for (int i = 0; i < 100; ++i)
+            usage.seconds.insert(QStringLiteral("web:site%1.example").arg(i), 33.0 * (i + 1));
+        if (!usage.saveDayFile(paths))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+static void MonthReportFrom31DayFiles(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QDate first(2026, 12, 1);
+    if (!writeMonth(t->paths(), first)) {
+        state.SkipWithError("the day files were not written");
+        return;
+    }
+    InstalledApps installed({}, t->workspace(), t.clock());
+    const ReportServices services{
+        [&t](const QString& key) { return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key); },
+        [&installed](const QString& id) { return installed.info(id); }};
+    const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));
+
+    CombinedReportConfiguration report;
+    for (auto _ : state) {
+        report = ReportBuilder::build(AnalyticsDatePeriod::month, QDateTime(first.addDays(14), QTime(12, 0), berlin),
+                                      calendar, services);
+        benchmark::DoNotOptimize(report.totalScreenTime);
+    }
+    state.counters["days"] = double(report.chartData.size());
+    state.counters["apps"] = double(report.apps.size());
+    if (report.chartData.size() != 31 || report.apps.size() != 400)
+        state.SkipWithError("the report did not cover the month's applications");
+}
+BENCHMARK(MonthReportFrom31DayFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The builder's own share: the same month from records already in memory (no file reading).
+static void MonthReportFromLoadedRecords(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QDate first(2026, 12, 1);
+    writeMonth(t->paths(), first);
+    QHash<QString, UsageTracker> days;
+    for (QDate day = first; day < first.addMonths(1); day = day.addDays(1)) {
+        const QString key = UsageTracker::dayKey(day.startOfDay(berlin), berlin);
+        days.insert(key, BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key));
+    }
+    InstalledApps installed({}, t->workspace(), t.clock());
+    const ReportServices services{[&days](const QString& key) { return days.value(key); },
+                                  [&installed](const QString& id) { return installed.info(id); }};
+    const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));
+    CombinedReportConfiguration report;
+    for (auto _ : state) {
+        report = ReportBuilder::build(AnalyticsDatePeriod::month, QDateTime(first.addDays(14), QTime(12, 0), berlin),
+                                      calendar, services);
+        benchmark::DoNotOptimize(report.totalScreenTime);
+    }
+    if (report.apps.size() != 400)
+        state.SkipWithError("the report did not cover the month's applications");
+}
+BENCHMARK(MonthReportFromLoadedRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}
