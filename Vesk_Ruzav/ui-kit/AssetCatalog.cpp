@@ -17,7 +17,8 @@ constexpr ColorRow colorRows[] = {
     {AssetCatalog::Color::greenGradientEnd, "greenGradientEnd", qRgba(2, 132, 156, 255), qRgba(45, 226, 230, 255)},
 };
 
-constexpr const char* imageNames[] = {"facebook", "instagram", "telegram", "whatsapp", "youtube", "dummyProfile"};
+constexpr const char* imageNames[] = {"facebook", "instagram", "telegram", "whatsapp",
+                                      "youtube",  "dummyProfile", "xLogo", "appLogo"};
 
 } // namespace
 
@@ -35,7 +36,7 @@ QColor AssetCatalog::color(Color color, bool dark)
 const QList<AssetCatalog::Image>& AssetCatalog::images()
 {
     static const QList<Image> all = {Image::facebook, Image::instagram, Image::telegram, Image::whatsapp,
-                                     Image::youtube, Image::dummyProfile};
+                                     Image::youtube, Image::dummyProfile, Image::xLogo, Image::appLogo};
     return all;
 }
 

@@ -15,7 +15,7 @@ class AssetCatalog : public QObject {
 
 public:
     enum class Color { appGreen, appLabelSecondary, appRed, greenGradientStart, greenGradientEnd };
-    enum class Image { facebook, instagram, telegram, whatsapp, youtube, dummyProfile };
+    enum class Image { facebook, instagram, telegram, whatsapp, youtube, dummyProfile, xLogo, appLogo };
 
     explicit AssetCatalog(QObject* parent = nullptr);
 

@@ -19,6 +19,12 @@ const QList<SystemSymbols::Symbol>& symbols()
         {QStringLiteral("arrow.left"), QStringLiteral("M19.5 12 L5 12 M11 6 L5 12 L11 18"), true},
         {QStringLiteral("nosign"), QStringLiteral("M12 3 A9 9 0 1 1 11.99 3 Z M5.6 5.6 L18.4 18.4"), false},
         {QStringLiteral("clock"), QStringLiteral("M12 3 A9 9 0 1 1 11.99 3 Z M12 7 L12 12 L15.5 14"), false},
+        {QStringLiteral("link"),
+         QStringLiteral("M13 7.5 L15 5.5 A3.2 3.2 0 0 1 19.5 10 L16.5 13 A3.2 3.2 0 0 1 12 13 "
+                        "M11 16.5 L9 18.5 A3.2 3.2 0 0 1 4.5 14 L7.5 11 A3.2 3.2 0 0 1 12 11 M9.5 14.5 L14.5 9.5"),
+         false},
+        {QStringLiteral("ellipsis"),
+         QStringLiteral("M7 12 A1 1 0 1 1 6.99 12 Z M13 12 A1 1 0 1 1 12.99 12 Z M19 12 A1 1 0 1 1 18.99 12 Z"), false},
         {QStringLiteral("timer"), QStringLiteral("M12 5 A8 8 0 1 1 11.99 5 Z M12 9 L12 13 M10 2.5 L14 2.5"), false},
     };
     return all;

@@ -1,15 +1,26 @@
 import QtQuick
 import QtQuick.Shapes
 
-// A picture of the application's catalogue, by name ("dummyProfile", "facebook", "instagram",
-// "telegram", "whatsapp", "youtube"), drawn to fill its square. A name the catalogue lacks draws nothing.
+// A picture of the application's catalogue, by name ("appLogo", "dummyProfile", "facebook", "instagram",
+// "telegram", "whatsapp", "xLogo", "youtube"), drawn to fill its square. A name the catalogue lacks draws
+// nothing. Template pictures ("xLogo") are drawn in `templateColor`.
 Item {
     id: root
 
     property string name
+    property color templateColor: "black"
 
     // Layers of artwork in a 64 by 64 box: {path, fill, stroke, width}.
     readonly property var artwork: ({
+        "appLogo": [
+            { path: "M15 0 H49 A15 15 0 0 1 64 15 V49 A15 15 0 0 1 49 64 H15 A15 15 0 0 1 0 49 V15 A15 15 0 0 1 15 0 Z", gradient: ["#22C55E", "#02849C"] },
+            { path: "M32 11 L47.5 17.5 V30 C47.5 40.5 41 48 32 52 C23 48 16.5 40.5 16.5 30 V17.5 Z", fill: "#FFFFFF" },
+            { path: "M24.5 31 L30 36.5 L40 25.5", stroke: "#16A34A", width: 4.5 }
+        ],
+        "xLogo": [
+            { path: "M8 9 H23.5 L56 55 H40.5 Z M14.5 12.5 H21.6 L49.5 51.5 H42.4 Z", template: "fill" },
+            { path: "M51.5 9 L12.5 55", template: "stroke", width: 4 }
+        ],
         "dummyProfile": [
             { path: "M32 0 A32 32 0 1 0 32.01 0 Z", gradient: ["#22C55E", "#02849C"] },
             { path: "M32 14 A11 11 0 1 0 32.01 14 Z", fill: "#EBFFFFFF" },
@@ -58,9 +69,11 @@ Item {
             y: (root.height - 64 * scale) / 2
 
             ShapePath {
-                fillColor: layer.modelData.fill !== undefined ? layer.modelData.fill : "transparent"
+                fillColor: layer.modelData.template === "fill" ? root.templateColor
+                           : layer.modelData.fill !== undefined ? layer.modelData.fill : "transparent"
                 fillGradient: layer.modelData.gradient !== undefined ? gradient : null
-                strokeColor: layer.modelData.stroke !== undefined ? layer.modelData.stroke : "transparent"
+                strokeColor: layer.modelData.template === "stroke" ? root.templateColor
+                             : layer.modelData.stroke !== undefined ? layer.modelData.stroke : "transparent"
                 strokeWidth: layer.modelData.width !== undefined ? layer.modelData.width : 0
                 PathSvg { path: layer.modelData.path }
             }

@@ -2051,5 +2051,53 @@
         <source>Ask a parent to unlock this Mac first.</source>
         <translation>اطلب من أحد الوالدين فتح قفل هذا الجهاز أولًا.</translation>
     </message>
+    <message id="Please provide notification permission for critical update to Veskruzav service">
+        <source>Please provide notification permission for critical update to Veskruzav service</source>
+        <translation>يرجى منح إذن الإشعارات لتصلك التحديثات المهمة لخدمة Veskruzav</translation>
+    </message>
+    <message id="Allow">
+        <source>Allow</source>
+        <translation>السماح</translation>
+    </message>
+    <message id="Share Vesk Redav">
+        <source>Share Vesk Redav</source>
+        <translation>شارك Vesk Redav</translation>
+    </message>
+    <message id="Help someone you care about guard their screen too.">
+        <source>Help someone you care about guard their screen too.</source>
+        <translation>ساعد شخصًا يهمك على حماية شاشته أيضًا.</translation>
+    </message>
+    <message id="I'm using Vesk Redav to keep my screen clean and my focus where it belongs. Give it a try:">
+        <source>I'm using Vesk Redav to keep my screen clean and my focus where it belongs. Give it a try:</source>
+        <translation>أستخدم Vesk Redav لأحافظ على شاشتي نظيفة وتركيزي حيث ينبغي. جرّبه:</translation>
+    </message>
+    <message id="Copy Link">
+        <source>Copy Link</source>
+        <translation>نسخ الرابط</translation>
+    </message>
+    <message id="More">
+        <source>More</source>
+        <translation>المزيد</translation>
+    </message>
+    <message id="Copied">
+        <source>Copied</source>
+        <translation>تم النسخ</translation>
+    </message>
+    <message id="Message copied — paste it into your Instagram post.">
+        <source>Message copied — paste it into your Instagram post.</source>
+        <translation>تم نسخ الرسالة — الصقها في منشورك على Instagram.</translation>
+    </message>
+    <message id="Premium Support">
+        <source>Premium Support</source>
+        <translation>الدعم المميز</translation>
+    </message>
+    <message id="Chat with our support team directly on WhatsApp. Typical reply within 30 minutes.">
+        <source>Chat with our support team directly on WhatsApp. Typical reply within 30 minutes.</source>
+        <translation>تحدث مع فريق الدعم مباشرة على WhatsApp. نرد عادةً خلال 30 دقيقة.</translation>
+    </message>
+    <message id="Open WhatsApp">
+        <source>Open WhatsApp</source>
+        <translation>افتح WhatsApp</translation>
+    </message>
 </context>
 </TS>

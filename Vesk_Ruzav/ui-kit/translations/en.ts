@@ -1983,5 +1983,53 @@
         <source>Ask a parent to unlock this Mac first.</source>
         <translation>Ask a parent to unlock this Mac first.</translation>
     </message>
+    <message id="Please provide notification permission for critical update to Veskruzav service">
+        <source>Please provide notification permission for critical update to Veskruzav service</source>
+        <translation>Please provide notification permission for critical update to Veskruzav service</translation>
+    </message>
+    <message id="Allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="Share Vesk Redav">
+        <source>Share Vesk Redav</source>
+        <translation>Share Vesk Redav</translation>
+    </message>
+    <message id="Help someone you care about guard their screen too.">
+        <source>Help someone you care about guard their screen too.</source>
+        <translation>Help someone you care about guard their screen too.</translation>
+    </message>
+    <message id="I'm using Vesk Redav to keep my screen clean and my focus where it belongs. Give it a try:">
+        <source>I'm using Vesk Redav to keep my screen clean and my focus where it belongs. Give it a try:</source>
+        <translation>I'm using Vesk Redav to keep my screen clean and my focus where it belongs. Give it a try:</translation>
+    </message>
+    <message id="Copy Link">
+        <source>Copy Link</source>
+        <translation>Copy Link</translation>
+    </message>
+    <message id="More">
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message id="Copied">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="Message copied — paste it into your Instagram post.">
+        <source>Message copied — paste it into your Instagram post.</source>
+        <translation>Message copied — paste it into your Instagram post.</translation>
+    </message>
+    <message id="Premium Support">
+        <source>Premium Support</source>
+        <translation>Premium Support</translation>
+    </message>
+    <message id="Chat with our support team directly on WhatsApp. Typical reply within 30 minutes.">
+        <source>Chat with our support team directly on WhatsApp. Typical reply within 30 minutes.</source>
+        <translation>Chat with our support team directly on WhatsApp. Typical reply within 30 minutes.</translation>
+    </message>
+    <message id="Open WhatsApp">
+        <source>Open WhatsApp</source>
+        <translation>Open WhatsApp</translation>
+    </message>
 </context>
 </TS>
