@@ -1,10 +1,15 @@
 #include "home/HomeServices.h"
 
+#include "home/GuardEditorEnvironment.h"
 #include "home/HomeHowToActivateModel.h"
+#include "home/RiskyWordEditorModel.h"
+#include "home/VpnAllowedAppsEditorModel.h"
 #include "home/RuzavCatalog.h"
 #include "home/SafeInternetStatusCardModel.h"
 
 #include "account/DeviceRoleStore.h"
+#include "block-editor/BlockEditorServices.h"
+#include "lock/PinGate.h"
 #include "blocking/BlockingServices.h"
 #include "lock/LockServices.h"
 #include "safe-internet/SafeInternetServices.h"
@@ -15,7 +20,8 @@
 #include "platform/UrlOpener.h"
 
 HomeServices::HomeServices(platform::Platform& platform, BlockingServices& blocking, LockServices& lock,
-                           SafeInternetServices& safeInternet, DeviceRoleState& roles)
+                           BlockEditorServices& editor, SafeInternetServices& safeInternet, DeviceRoleState& roles)
+    : editorGate(std::make_unique<PinGate>(lock.pins.get()))
 {
     RuzavEnvironment guards;
     guards.standardDefaults = &platform.standardDefaults();
@@ -31,6 +37,19 @@ HomeServices::HomeServices(platform::Platform& platform, BlockingServices& block
     guards.childWriters = &childWriters;
     RuzavCatalog::setEnvironment(std::move(guards));
 
+    GuardEditorEnvironment editors;
+    editors.preferences = &blocking.preferences;
+    editors.riskyWords = &blocking.riskyWordSettings;
+    editors.roles = &roles;
+    editors.pinGate = editorGate.get();
+    editors.defaultCenter = &platform.defaultCenter();
+    editors.childWriters = &childWriters;
+    editors.appInfo = [&blocking](const QString& bundleID) { return blocking.installedApps.info(bundleID); };
+    editors.makeAppPicker = editor.makeAppPicker;
+    editors.lockCaption = [] { return RuzavCatalog(RuzavCatalog::environment()).ruzavLockCaption(); };
+    VpnAllowedAppsEditorModel::setEnvironment(editors);
+    RiskyWordEditorModel::setEnvironment(std::move(editors));
+
     SafeInternetStatusCardModel::setEnvironment(SafeInternetStatusCardEnvironment::over(
         *safeInternet.monitor,
         SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), blocking.orgPolicy, blocking.preferences), roles,
@@ -45,6 +64,8 @@ HomeServices::HomeServices(platform::Platform& platform, BlockingServices& block
 HomeServices::~HomeServices()
 {
     RuzavCatalog::setEnvironment({});
+    VpnAllowedAppsEditorModel::setEnvironment({});
+    RiskyWordEditorModel::setEnvironment({});
     SafeInternetStatusCardModel::setEnvironment({});
     HomeHowToActivateModel::setEnvironment({});
 }

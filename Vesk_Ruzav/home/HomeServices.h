@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class BlockEditorServices;
 class BlockingServices;
+class PinGate;
 class DeviceRoleState;
 class LockServices;
 class SafeInternetServices;
@@ -19,11 +21,13 @@ class Platform;
 class HomeServices {
 public:
     HomeServices(platform::Platform& platform, BlockingServices& blocking, LockServices& lock,
-                 SafeInternetServices& safeInternet, DeviceRoleState& roles);
+                 BlockEditorServices& editor, SafeInternetServices& safeInternet, DeviceRoleState& roles);
     ~HomeServices();
     HomeServices(const HomeServices&) = delete;
     HomeServices& operator=(const HomeServices&) = delete;
 
     // The child side's writers of the parent's restriction: none yet, so every such write is refused.
     ChildRestrictionWriters childWriters;
+    // The PIN in front of the guard editors' weakening changes.
+    std::unique_ptr<PinGate> editorGate;
 };

@@ -2,6 +2,8 @@
 
 #include "reports/CombinedReportModel.h"
 #include "reports/ReportRecords.h"
+#include "reports/UsageReportModel.h"
+#include "reports/UsageReportServices.h"
 
 #include "block-editor/EditorControls.h"
 #include "blocking/BlockingServices.h"
@@ -12,7 +14,7 @@
 
 ReportsServices::ReportsServices(platform::Platform& platform, BlockingServices& blocking, WatcherServices& watchers)
 {
-    Q_UNUSED(watchers);
+    UsageReportModel::setEnvironment(usageReportEnvironment(platform, *watchers.engine, blocking.installedApps));
     const auto calendar = [&platform] {
         return ReportCalendar::with(platform.clock().timeZone(), EditorControls::displayLocale());
     };
@@ -26,4 +28,5 @@ ReportsServices::ReportsServices(platform::Platform& platform, BlockingServices&
 ReportsServices::~ReportsServices()
 {
     CombinedReportModel::setEnvironment({});
+    UsageReportModel::setEnvironment({});
 }
