@@ -1800,5 +1800,13 @@
         <source>%lld site</source>
         <translation>%lld موقع</translation>
     </message>
+    <message id="Protection">
+        <source>Protection</source>
+        <translation>الحماية</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>مشاركة</translation>
+    </message>
 </context>
 </TS>

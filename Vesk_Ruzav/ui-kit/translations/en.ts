@@ -1732,5 +1732,13 @@
         <source>%lld site</source>
         <translation>%lld site</translation>
     </message>
+    <message id="Protection">
+        <source>Protection</source>
+        <translation>Protection</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
 </context>
 </TS>
