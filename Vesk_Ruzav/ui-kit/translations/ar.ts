@@ -2099,5 +2099,13 @@
         <source>Open WhatsApp</source>
         <translation>افتح WhatsApp</translation>
     </message>
+    <message id="Protection">
+        <source>Protection</source>
+        <translation>الحماية</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>مشاركة</translation>
+    </message>
 </context>
 </TS>

@@ -2031,5 +2031,13 @@
         <source>Open WhatsApp</source>
         <translation>Open WhatsApp</translation>
     </message>
+    <message id="Protection">
+        <source>Protection</source>
+        <translation>Protection</translation>
+    </message>
+    <message id="Share">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
 </context>
 </TS>

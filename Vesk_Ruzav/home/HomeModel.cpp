@@ -1,0 +1,330 @@
+#include "home/HomeModel.h"
+
+#include "account/DeviceRoleState.h"
+#include "lock/PinSectionModel.h"
+#include "mindful-pause/MindfulPauseHomeCardModel.h"
+#include "platform/Analytics.h"
+#include "platform/UrlOpener.h"
+#include "platform/Workspace.h"
+#include "safe-internet/ProtectionScreens.h"
+
+namespace {
+
+HomeEnvironment& sharedEnvironment()
+{
+    static HomeEnvironment environment;
+    return environment;
+}
+
+// How much a level filters: more is stricter; no protection filters nothing.
+int filteringStrength(ProtectionLevel level)
+{
+    switch (level) {
+    case ProtectionLevel::strong:
+        return 3;
+    case ProtectionLevel::moderate:
+        return 2;
+    case ProtectionLevel::weak:
+        return 1;
+    case ProtectionLevel::none:
+        return 0;
+    }
+    return 0;
+}
+
+QVariantList row(std::initializer_list<const char*> kinds)
+{
+    QVariantList list;
+    for (const char* kind : kinds)
+        list << QString::fromLatin1(kind);
+    return list;
+}
+
+} // namespace
+
+HomeModel::HomeModel(QObject* parent)
+    : HomeModel(sharedEnvironment(), parent)
+{
+}
+
+HomeModel::HomeModel(HomeEnvironment environment, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+    , m_levelGate(new PinGate(m_env.pins, this))
+{
+    HomeDnsSwitch::Hooks hooks;
+    hooks.askForLevel = [this] { openLevelChoice(); };
+    hooks.closeLevelChoice = [this] { closeLevelChoice(); };
+    hooks.showActivationTutorial = [this] {
+        emit pushRoute(QStringLiteral("howToActivate"), {{QStringLiteral("isActivate"), true}});
+    };
+    hooks.returnHome = [this] {
+        emit popToRoot();
+        emit selectTab(QStringLiteral("home"));
+    };
+    m_dns = std::make_unique<HomeDnsSwitch>(m_env.dns, std::move(hooks));
+    connect(m_dns.get(), &HomeDnsSwitch::stateChanged, this, [this] {
+        if (m_levelSelection)
+            m_levelSelection->setSelectedProtection(m_dns->selectedProtection());
+        emit dnsChanged();
+    });
+    connect(m_dns.get(), &HomeDnsSwitch::showSafeInternetCongratsChanged, this, &HomeModel::congratsChanged);
+
+    if (m_env.roleState) {
+        for (auto signal : {&DeviceRoleState::roleChanged, &DeviceRoleState::isParentUnlockedChanged}) {
+            connect(m_env.roleState, signal, this, [this] {
+                emit roleChanged();
+                emit rowsChanged();
+            });
+        }
+    }
+    if (m_env.passManager)
+        connect(m_env.passManager, &EmergencyPassManager::decisionChanged, this, &HomeModel::rowsChanged);
+    if (m_env.makePinSection)
+        m_pinSection = m_env.makePinSection();
+    if (m_env.makeMindfulPauseCard)
+        m_mindfulPauseCard = m_env.makeMindfulPauseCard();
+}
+
+HomeModel::~HomeModel() = default;
+
+void HomeModel::setEnvironment(HomeEnvironment environment)
+{
+    sharedEnvironment() = std::move(environment);
+}
+
+DeviceRole HomeModel::deviceRole() const
+{
+    return m_env.roleState ? m_env.roleState->role() : DeviceRole::personal;
+}
+
+bool HomeModel::isLockedChild() const
+{
+    return deviceRole() == DeviceRole::familyChild && !(m_env.roleState && m_env.roleState->isParentUnlocked());
+}
+
+EmergencyPassManager::State HomeModel::passState() const
+{
+    if (m_env.passState)
+        return m_env.passState();
+    return m_env.passManager ? m_env.passManager->state() : EmergencyPassManager::State::Unavailable;
+}
+
+QVariantList HomeModel::rows() const
+{
+    // A card of another area joins here, in its place, when it exists.
+    return {row({"status", "blocker"}), row({"reelsAndShorts", "telegramAndWhatsApp"}), row({"riskyWords", "vpnAndTor"}),
+            row({"mindfulPause"})};
+}
+
+QVariantList HomeModel::protectionRows() const
+{
+    if (deviceRole() == DeviceRole::familyChild)
+        return {row({"uninstall", "pinSpacer"})};
+    if (passState() == EmergencyPassManager::State::Unavailable)
+        return {row({"pin", "uninstall"})};
+    return {row({"pin", "emergencyPass"}), row({"uninstall", "pinSpacer"})};
+}
+
+void HomeModel::setSessionOverlayHeight(double height)
+{
+    if (qFuzzyCompare(m_overlayHeight + 1, height + 1))
+        return;
+    m_overlayHeight = height;
+    emit sessionOverlayHeightChanged();
+}
+
+double HomeModel::supportBottomInset() const
+{
+    return m_overlayHeight > 0 ? m_overlayHeight + supportGapAboveOverlay : supportInsetWithoutOverlay;
+}
+
+void HomeModel::setShowShareSheet(bool shown)
+{
+    if (shown && !isPersonal())
+        return;
+    if (m_showShareSheet == shown)
+        return;
+    m_showShareSheet = shown;
+    emit sheetsChanged();
+}
+
+void HomeModel::setShowWhatsAppSupport(bool shown)
+{
+    if (shown && !isPersonal())
+        return;
+    if (m_showSupport == shown)
+        return;
+    m_showSupport = shown;
+    emit sheetsChanged();
+}
+
+void HomeModel::setShowProtectionSelectionSheet(bool shown)
+{
+    if (shown)
+        openLevelChoice();
+    else
+        closeLevelChoice();
+}
+
+void HomeModel::setRuzavSheetGroup(const QString& group)
+{
+    if (m_ruzavSheetGroup == group)
+        return;
+    m_ruzavSheetGroup = group;
+    emit sheetsChanged();
+}
+
+void HomeModel::appeared()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (m_env.defaultCenter) {
+        m_levelChoiceObserver = m_env.defaultCenter->addObserver(
+            QString::fromLatin1(showProtectionSelectionSheetNotification), [this](const auto&) { openLevelChoice(); });
+        m_activeObserver = m_env.defaultCenter->addObserver(
+            QString::fromLatin1(platform::application_notification::didBecomeActive), [this](const auto&) { becameActive(); });
+        m_dnsObserver = m_env.defaultCenter->addObserver(
+            QString::fromLatin1(platform::DnsSettingsManager::configurationDidChangeNotification),
+            [this](const auto&) { m_dns->loadDNSStatus(); });
+    }
+    m_dns->loadDNSStatus();
+    readNotificationStatus();
+}
+
+void HomeModel::disappeared()
+{
+    m_shown = false;
+    m_levelChoiceObserver.reset();
+    m_activeObserver.reset();
+    m_dnsObserver.reset();
+}
+
+void HomeModel::becameActive()
+{
+    readNotificationStatus();
+    m_dns->loadDNSStatus();
+}
+
+void HomeModel::readNotificationStatus()
+{
+    const platform::NotificationAuthorization status =
+        m_env.notificationStatus ? m_env.notificationStatus() : platform::NotificationAuthorization::notDetermined;
+    if (status == m_notificationStatus)
+        return;
+    m_notificationStatus = status;
+    emit notificationStatusChanged();
+}
+
+void HomeModel::refresh()
+{
+    emit roleChanged();
+    emit rowsChanged();
+}
+
+void HomeModel::tapCard(const QString& kind)
+{
+    if (kind == QLatin1String("status"))
+        openLevelChoice();
+    else if (kind == QLatin1String("blocker"))
+        emit selectTab(QStringLiteral("blocker"));
+    else if (kind == QLatin1String("mindfulPause"))
+        emit pushRoute(QStringLiteral("mindfulPause"), {});
+    else if (kind == QLatin1String("reelsAndShorts") || kind == QLatin1String("telegramAndWhatsApp")
+             || kind == QLatin1String("riskyWords") || kind == QLatin1String("vpnAndTor"))
+        setRuzavSheetGroup(kind);
+}
+
+bool HomeModel::openLevelChoice()
+{
+    if (isLockedChild())
+        return false;
+    setRuzavSheetGroup(QString());
+    if (m_showLevelChoice)
+        return true;
+    m_showLevelChoice = true;
+    if (m_env.makeLevelSelection) {
+        m_levelSelection = m_env.makeLevelSelection(m_dns->servers(), m_dns->selectedProtection());
+        if (m_levelSelection) {
+            m_levelSelection->setOnSelect([this](ProtectionLevel level) {
+                // The sheet lets "No Protection" through only after its own PIN check.
+                chooseLevel(level, level == ProtectionLevel::none);
+            });
+            connect(m_levelSelection.get(), &ProtectionLevelSelectionModel::isPresentedChanged, this, [this] {
+                if (m_levelSelection && !m_levelSelection->isPresented())
+                    closeLevelChoice();
+            });
+        }
+    }
+    emit sheetsChanged();
+    return true;
+}
+
+void HomeModel::closeLevelChoice()
+{
+    if (!m_showLevelChoice && !m_levelSelection)
+        return;
+    m_showLevelChoice = false;
+    if (m_levelSelection) {
+        // The sheet may be the caller (its onSelect or its close button): it goes once that returns.
+        m_levelSelection.release()->deleteLater();
+    }
+    emit sheetsChanged();
+}
+
+bool HomeModel::chooseLevel(const QString& levelRawValue)
+{
+    const std::optional<ProtectionLevel> level = protectionLevelFromRawValue(levelRawValue);
+    return level && chooseLevel(*level);
+}
+
+bool HomeModel::chooseLevel(ProtectionLevel level, bool pinChecked)
+{
+    if (isLockedChild())
+        return false;
+    const ProtectionLevel current = m_dns->selectedProtection();
+    const bool weakens = current != ProtectionLevel::none && filteringStrength(level) < filteringStrength(current);
+    if (weakens && !pinChecked) {
+        QPointer<HomeModel> self(this);
+        m_levelGate->run([self, level] {
+            if (self && !self->isLockedChild())
+                self->m_dns->selectProtectionLevel(level);
+        });
+        return true;
+    }
+    m_dns->selectProtectionLevel(level);
+    return true;
+}
+
+void HomeModel::share()
+{
+    if (!isPersonal())
+        return;
+    if (m_env.dns.analytics)
+        m_env.dns.analytics->capture(QString::fromLatin1(shareOpenedEvent), {});
+    setShowShareSheet(true);
+}
+
+void HomeModel::openSupport()
+{
+    setShowWhatsAppSupport(true);
+}
+
+QList<QUrl> HomeModel::notificationSettingsAddresses() const
+{
+    return {QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=")
+                 + m_env.bundleIdentifier),
+            QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")),
+            QUrl(QStringLiteral("x-apple.systempreferences:"))};
+}
+
+void HomeModel::openNotificationSettings()
+{
+    if (!m_env.urlOpener)
+        return;
+    for (const QUrl& address : notificationSettingsAddresses()) {
+        if (address.isValid() && m_env.urlOpener->open(address))
+            return;
+    }
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "backend/DeviceRole.h"
+#include "home/HomeDnsSwitch.h"
+#include "lock/EmergencyPassManager.h"
+#include "lock/PinGate.h"
+#include "lock/PinSectionModel.h"
+#include "mindful-pause/MindfulPauseHomeCardModel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserNotifications.h"
+#include "safe-internet/ProtectionLevel.h"
+#include "safe-internet/ProtectionScreens.h"
+#include "safe-internet/Resolver.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class DeviceRoleState;
+class PinCodeManager;
+
+namespace platform {
+class UrlOpener;
+} // namespace platform
+
+// What the home screen reads and writes through, gathered once by the composition root
+// (HomeModel::setEnvironment) or built by a test.
+struct HomeEnvironment {
+    // The DNS switch's collaborators: the system DNS settings manager, the standard defaults ("servers",
+    // "usedID"), the clock, the product analytics and the monitor's fallback resolver.
+    HomeDnsSwitch::Services dns;
+    // Application activation and the DNS configuration's change notification arrive here.
+    platform::NotificationCenter* defaultCenter = nullptr;
+    platform::UrlOpener* urlOpener = nullptr;
+    // The Mac's role and the parent unlock; observed.
+    DeviceRoleState* roleState = nullptr;
+    // The emergency pass: the manager the pass cards and the banner show (observed), and its decision.
+    EmergencyPassManager* passManager = nullptr;
+    std::function<EmergencyPassManager::State()> passState;
+    // The desktop's notification authorisation, read afresh (a notification service present counts as
+    // authorised).
+    std::function<platform::NotificationAuthorization()> notificationStatus;
+    // The application's bundle identifier, for the notification settings' address.
+    QString bundleIdentifier;
+    // The PIN store the weakening gate checks against.
+    PinCodeManager* pins = nullptr;
+    // The level choice over the current resolvers and level.
+    std::function<std::unique_ptr<ProtectionLevelSelectionModel>(QList<Resolver>, ProtectionLevel)> makeLevelSelection;
+    // The PIN card's and the mindful pause card's models.
+    std::function<std::unique_ptr<PinSectionModel>()> makePinSection;
+    std::function<std::unique_ptr<MindfulPauseHomeCardModel>()> makeMindfulPauseCard;
+};
+
+// The home screen: which cards it shows for this Mac's role (`rows`, `protectionRows`), the sheets it
+// opens, the notification warning, and the Safe Internet level through its DNS switch.
+//
+// The level choice opens through one operation, openLevelChoice, from every road (the status card,
+// the shell's "ShowProtectionSelectionSheet", a status load that finds the configuration gone): on a
+// family child's Mac without a parent unlock it opens nothing. Choosing a level checks the lock again,
+// and a level that filters less than the one in force waits for the PIN (the sheet itself asks it
+// before "No Protection"). GUI thread only.
+class HomeModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    // "personal", "family_child" or "fleet".
+    Q_PROPERTY(QString role READ role NOTIFY roleChanged)
+    // A family child's Mac without a parent unlock.
+    Q_PROPERTY(bool isLockedChild READ isLockedChild NOTIFY roleChanged)
+    Q_PROPERTY(bool isPersonal READ isPersonal NOTIFY roleChanged)
+    // The card rows, top to bottom; each row a list of card kinds: "status", "blocker", the guard
+    // groups "reelsAndShorts", "telegramAndWhatsApp", "riskyWords", "vpnAndTor", and "mindfulPause".
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The "Protection" section's rows: "pin", "emergencyPass", "uninstall", and "pinSpacer" (an
+    // invisible copy of the PIN card that keeps its neighbour at half width).
+    Q_PROPERTY(QVariantList protectionRows READ protectionRows NOTIFY rowsChanged)
+    Q_PROPERTY(bool showShareButton READ isPersonal NOTIFY roleChanged)
+    Q_PROPERTY(bool showSupportButton READ isPersonal NOTIFY roleChanged)
+    // The height the sessions overlay reports; the support button sits above it.
+    Q_PROPERTY(double sessionOverlayHeight READ sessionOverlayHeight WRITE setSessionOverlayHeight NOTIFY sessionOverlayHeightChanged)
+    Q_PROPERTY(double supportBottomInset READ supportBottomInset NOTIFY sessionOverlayHeightChanged)
+
+    Q_PROPERTY(bool showNotificationWarning READ showNotificationWarning NOTIFY notificationStatusChanged)
+    Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showWhatsAppSupport READ showWhatsAppSupport WRITE setShowWhatsAppSupport NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showProtectionSelectionSheet READ showProtectionSelectionSheet WRITE setShowProtectionSelectionSheet NOTIFY sheetsChanged)
+    // The guard group whose toggle sheet is open, "" while none is.
+    Q_PROPERTY(QString ruzavSheetGroup READ ruzavSheetGroup WRITE setRuzavSheetGroup NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showSafeInternetCongrats READ showSafeInternetCongrats WRITE setShowSafeInternetCongrats NOTIFY congratsChanged)
+    // The open level choice, null while none is.
+    Q_PROPERTY(ProtectionLevelSelectionModel* levelSelection READ levelSelection NOTIFY sheetsChanged)
+    // The PIN in front of a level that filters less.
+    Q_PROPERTY(PinGate* levelGate READ levelGate CONSTANT)
+
+    // The Safe Internet state the status card shows: the level's raw value ("Strong Protection" ...).
+    Q_PROPERTY(QString selectedProtection READ selectedProtection NOTIFY dnsChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY dnsChanged)
+    Q_PROPERTY(bool hasLoadedDNSStatus READ hasLoadedDNSStatus NOTIFY dnsChanged)
+    Q_PROPERTY(bool isSavingDNS READ isSavingDNS NOTIFY dnsChanged)
+
+    Q_PROPERTY(EmergencyPassManager* passManager READ passManager CONSTANT)
+    Q_PROPERTY(PinSectionModel* pinSection READ pinSection CONSTANT)
+    Q_PROPERTY(MindfulPauseHomeCardModel* mindfulPauseCard READ mindfulPauseCard CONSTANT)
+
+public:
+    static constexpr const char* showProtectionSelectionSheetNotification = "ShowProtectionSelectionSheet";
+    static constexpr const char* shareOpenedEvent = "share_sheet_opened";
+    static constexpr double supportInsetWithoutOverlay = 24;
+    static constexpr double supportGapAboveOverlay = 8;
+
+    explicit HomeModel(QObject* parent = nullptr);
+    explicit HomeModel(HomeEnvironment environment, QObject* parent = nullptr);
+    ~HomeModel() override;
+
+    static void setEnvironment(HomeEnvironment environment);
+
+    DeviceRole deviceRole() const;
+    QString role() const { return deviceRoleRawValue(deviceRole()); }
+    bool isLockedChild() const;
+    bool isPersonal() const { return deviceRole() == DeviceRole::personal; }
+    QVariantList rows() const;
+    QVariantList protectionRows() const;
+    double sessionOverlayHeight() const { return m_overlayHeight; }
+    void setSessionOverlayHeight(double height);
+    double supportBottomInset() const;
+
+    platform::NotificationAuthorization notificationStatus() const { return m_notificationStatus; }
+    bool showNotificationWarning() const { return m_notificationStatus == platform::NotificationAuthorization::denied; }
+    bool showShareSheet() const { return m_showShareSheet; }
+    void setShowShareSheet(bool shown);
+    bool showWhatsAppSupport() const { return m_showSupport; }
+    void setShowWhatsAppSupport(bool shown);
+    bool showProtectionSelectionSheet() const { return m_showLevelChoice; }
+    // Opening goes through openLevelChoice (and its lock test); closing always works.
+    void setShowProtectionSelectionSheet(bool shown);
+    QString ruzavSheetGroup() const { return m_ruzavSheetGroup; }
+    void setRuzavSheetGroup(const QString& group);
+    bool showSafeInternetCongrats() const { return m_dns->showSafeInternetCongrats(); }
+    void setShowSafeInternetCongrats(bool shown) { m_dns->setShowSafeInternetCongrats(shown); }
+    ProtectionLevelSelectionModel* levelSelection() const { return m_levelSelection.get(); }
+    PinGate* levelGate() const { return m_levelGate; }
+
+    QString selectedProtection() const { return protectionLevelRawValue(m_dns->selectedProtection()); }
+    bool isEnabled() const { return m_dns->isEnabled(); }
+    bool hasLoadedDNSStatus() const { return m_dns->hasLoadedDNSStatus(); }
+    bool isSavingDNS() const { return m_dns->isSavingDNS(); }
+    HomeDnsSwitch& dnsSwitch() { return *m_dns; }
+
+    EmergencyPassManager* passManager() const { return m_env.passManager; }
+    PinSectionModel* pinSection() const { return m_pinSection.get(); }
+    MindfulPauseHomeCardModel* mindfulPauseCard() const { return m_mindfulPauseCard.get(); }
+
+    // The page came on screen: observers, the DNS status, the notification status. It went away: the
+    // observers stop.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void disappeared();
+    // The application (and with it the window) became active: the notification status and the DNS
+    // status are read again.
+    Q_INVOKABLE void becameActive();
+    // A card of `rows` was clicked.
+    Q_INVOKABLE void tapCard(const QString& kind);
+    // The one road to the level choice. False (and nothing opens) on a locked child's Mac.
+    Q_INVOKABLE bool openLevelChoice();
+    // The level choice's answer (also reached from the sheet's onSelect). False when refused: a locked
+    // child's Mac. A level that filters less than the one in force waits for the PIN.
+    Q_INVOKABLE bool chooseLevel(const QString& levelRawValue);
+    bool chooseLevel(ProtectionLevel level, bool pinChecked = false);
+    // The title bar's share button (personal Macs only).
+    Q_INVOKABLE void share();
+    // The support button (personal Macs only).
+    Q_INVOKABLE void openSupport();
+    // The warning's "Allow": the notification settings, the first address that opens.
+    Q_INVOKABLE void openNotificationSettings();
+    // Re-reads the role and the pass decision.
+    Q_INVOKABLE void refresh();
+
+    // The three notification settings addresses, in the order they are tried.
+    QList<QUrl> notificationSettingsAddresses() const;
+
+signals:
+    void roleChanged();
+    void rowsChanged();
+    void sessionOverlayHeightChanged();
+    void notificationStatusChanged();
+    void sheetsChanged();
+    void congratsChanged();
+    void dnsChanged();
+    // Navigation for the shell: select a tab ("blocker", "home"), push a route, empty the tab's stack.
+    void selectTab(const QString& tab);
+    void pushRoute(const QString& caseName, const QVariantMap& payload);
+    void popToRoot();
+
+private:
+    EmergencyPassManager::State passState() const;
+    void readNotificationStatus();
+    void closeLevelChoice();
+
+    HomeEnvironment m_env;
+    std::unique_ptr<HomeDnsSwitch> m_dns;
+    PinGate* m_levelGate;
+    std::unique_ptr<ProtectionLevelSelectionModel> m_levelSelection;
+    std::unique_ptr<PinSectionModel> m_pinSection;
+    std::unique_ptr<MindfulPauseHomeCardModel> m_mindfulPauseCard;
+    platform::ObserverToken m_levelChoiceObserver;
+    platform::ObserverToken m_activeObserver;
+    platform::ObserverToken m_dnsObserver;
+    bool m_shown = false;
+
+    platform::NotificationAuthorization m_notificationStatus = platform::NotificationAuthorization::notDetermined;
+    bool m_showShareSheet = false;
+    bool m_showSupport = false;
+    bool m_showLevelChoice = false;
+    QString m_ruzavSheetGroup;
+    double m_overlayHeight = 0;
+};

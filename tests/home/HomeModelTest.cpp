@@ -1,0 +1,253 @@
+#include "HomeWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantList kinds(std::initializer_list<std::initializer_list<const char*>> rows)
+{
+    QVariantList list;
+    for (const auto& row : rows) {
+        QVariantList r;
+        for (const char* kind : row)
+            r << QString::fromLatin1(kind);
+        list << QVariant(r);
+    }
+    return list;
+}
+
+using State = EmergencyPassManager::State;
+
+} // namespace
+
+// The "Protection" section shows the uninstall card exactly once for every role and pass decision;
+// the share and support buttons are a personal Mac's only. The card rows are the same for every role.
+TEST(HomeModel, RowsByRoleAndPassDecision)
+{
+    const struct {
+        DeviceRole role;
+        State pass;
+        QVariantList protection;
+    } cases[] = {
+        {DeviceRole::personal, State::Active, kinds({{"pin", "emergencyPass"}, {"uninstall", "pinSpacer"}})},
+        {DeviceRole::personal, State::Idle, kinds({{"pin", "emergencyPass"}, {"uninstall", "pinSpacer"}})},
+        {DeviceRole::personal, State::Unavailable, kinds({{"pin", "uninstall"}})},
+        {DeviceRole::fleet, State::Idle, kinds({{"pin", "emergencyPass"}, {"uninstall", "pinSpacer"}})},
+        {DeviceRole::fleet, State::Unavailable, kinds({{"pin", "uninstall"}})},
+        {DeviceRole::familyChild, State::Active, kinds({{"uninstall", "pinSpacer"}})},
+        {DeviceRole::familyChild, State::Unavailable, kinds({{"uninstall", "pinSpacer"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString() + " " + std::to_string(int(c.pass)));
+        HomeWorld w;
+        w.setRole(c.role);
+        w.pass = c.pass;
+        HomeModel model(w.environment());
+        EXPECT_EQ(model.protectionRows(), c.protection);
+        EXPECT_EQ(model.rows(), kinds({{"status", "blocker"}, {"reelsAndShorts", "telegramAndWhatsApp"},
+                                       {"riskyWords", "vpnAndTor"}, {"mindfulPause"}}));
+        const bool personal = c.role == DeviceRole::personal;
+        EXPECT_EQ(model.property("showShareButton").toBool(), personal);
+        EXPECT_EQ(model.property("showSupportButton").toBool(), personal);
+
+        // The buttons' writes refuse on the other roles too.
+        model.share();
+        model.openSupport();
+        EXPECT_EQ(model.showShareSheet(), personal);
+        EXPECT_EQ(model.showWhatsAppSupport(), personal);
+        EXPECT_EQ(w.t->analytics().events().size(), personal ? 1 : 0);
+    }
+}
+
+// The support button rides above the sessions overlay: 8 points above it while it has a height, else
+// 24 points from the bottom.
+TEST(HomeModel, SupportInsetFollowsTheOverlay)
+{
+    HomeWorld w;
+    HomeModel model(w.environment());
+    for (const auto& [height, inset] : {std::pair{0.0, 24.0}, {120.0, 128.0}, {0.5, 8.5}, {0.0, 24.0}}) {
+        model.setSessionOverlayHeight(height);
+        EXPECT_DOUBLE_EQ(model.supportBottomInset(), inset) << height;
+    }
+}
+
+// The warning shows only while notifications are denied, and goes once they are allowed and the
+// application comes back to the front. "Allow" stops at the first settings address that opens.
+TEST(HomeModel, NotificationWarning)
+{
+    using A = platform::NotificationAuthorization;
+    for (const auto& [status, shown] : {std::pair{A::denied, true}, {A::notDetermined, false}, {A::authorized, false}}) {
+        HomeWorld w;
+        w.notifications = status;
+        HomeModel model(w.environment());
+        model.appeared();
+        EXPECT_EQ(model.showNotificationWarning(), shown) << int(status);
+    }
+
+    HomeWorld w;
+    w.notifications = A::denied;
+    HomeModel model(w.environment());
+    model.appeared();
+    ASSERT_TRUE(model.showNotificationWarning());
+    w.notifications = A::authorized;
+    w.t->defaultCenter().post(QString::fromLatin1(platform::application_notification::didBecomeActive));
+    EXPECT_FALSE(model.showNotificationWarning());
+
+    model.openNotificationSettings();
+    ASSERT_EQ(w.opener.opened().size(), 1);
+    EXPECT_EQ(w.opener.opened().first().toString(),
+              "x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=com.quorle.veskruzav.mac");
+    w.opener.setRefusing(true);
+    model.openNotificationSettings();
+    EXPECT_EQ(w.opener.opened().size(), 4); // all three tried
+}
+
+// Every road to the level choice goes through the lock test: the status card, the shell's notification
+// and a status load that finds the configuration gone. A locked child's Mac opens nothing (and keeps an
+// open guard sheet); an unlocked one and the other roles close the guard sheet and open the choice.
+TEST(HomeModel, EveryRoadToTheLevelChoiceIsGated)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        bool unlocked;
+        bool opens;
+    } roles[] = {
+        {"personal", DeviceRole::personal, false, true},
+        {"fleet", DeviceRole::fleet, false, true},
+        {"locked child", DeviceRole::familyChild, false, false},
+        {"unlocked child", DeviceRole::familyChild, true, true},
+    };
+    const char* roads[] = {"status card", "notification", "configuration removed"};
+    for (const auto& r : roles) {
+        for (const char* road : roads) {
+            SCOPED_TRACE(std::string(r.name) + " / " + road);
+            HomeWorld w;
+            w.setRole(r.role, r.unlocked);
+            w.install(ProtectionLevel::strong);
+            HomeModel model(w.environment());
+            model.appeared();
+            HomeWorld::settle();
+            model.tapCard(QStringLiteral("riskyWords"));
+            ASSERT_EQ(model.ruzavSheetGroup(), "riskyWords");
+
+            if (road == std::string("status card")) {
+                model.tapCard(QStringLiteral("status"));
+            } else if (road == std::string("notification")) {
+                w.t->defaultCenter().post(QString::fromLatin1(HomeModel::showProtectionSelectionSheetNotification));
+            } else {
+                w.t->dnsSettingsManager().setStored(std::nullopt); // posts the change notification
+                HomeWorld::settle();
+            }
+            EXPECT_EQ(model.showProtectionSelectionSheet(), r.opens);
+            EXPECT_EQ(model.levelSelection() != nullptr, r.opens);
+            EXPECT_EQ(model.ruzavSheetGroup(), r.opens ? "" : "riskyWords");
+            // The QML road (the property) is the same operation.
+            model.setShowProtectionSelectionSheet(false);
+            model.setShowProtectionSelectionSheet(true);
+            EXPECT_EQ(model.showProtectionSelectionSheet(), r.opens);
+        }
+    }
+}
+
+// Choosing a level: a stronger one at once, a weaker one (and "No Protection" asked for directly) only
+// after the PIN; the sheet's own "No Protection" arrives already checked. A locked child's Mac changes
+// nothing, whatever the road.
+TEST(HomeModel, LevelChoiceWeakensOnlyBehindThePin)
+{
+    const struct {
+        ProtectionLevel from;
+        ProtectionLevel to;
+        bool asksPin;
+    } cases[] = {
+        {ProtectionLevel::weak, ProtectionLevel::strong, false},
+        {ProtectionLevel::none, ProtectionLevel::weak, false},
+        {ProtectionLevel::strong, ProtectionLevel::moderate, true},
+        {ProtectionLevel::moderate, ProtectionLevel::weak, true},
+        {ProtectionLevel::strong, ProtectionLevel::none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(protectionLevelRawValue(c.from).toStdString() + " -> " + protectionLevelRawValue(c.to).toStdString());
+        HomeWorld w;
+        ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
+        if (c.from != ProtectionLevel::none)
+            w.install(c.from);
+        HomeModel model(w.environment());
+        model.appeared();
+        HomeWorld::settle();
+        ASSERT_EQ(model.selectedProtection(), protectionLevelRawValue(c.from));
+
+        ASSERT_TRUE(model.chooseLevel(protectionLevelRawValue(c.to)));
+        HomeWorld::settle();
+        EXPECT_EQ(model.levelGate()->isAsking(), c.asksPin);
+        if (c.asksPin) {
+            EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(c.from));
+            EXPECT_FALSE(model.levelGate()->submit(QStringLiteral("0000")));
+            EXPECT_TRUE(model.levelGate()->submit(QStringLiteral("1357")));
+            HomeWorld::settle();
+        }
+        EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(c.to));
+    }
+
+    // Through the sheet: its own PIN before "No Protection", none of ours after it.
+    {
+        HomeWorld w;
+        ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
+        w.install(ProtectionLevel::strong);
+        HomeModel model(w.environment());
+        model.appeared();
+        HomeWorld::settle();
+        ASSERT_TRUE(model.openLevelChoice());
+        ProtectionLevelSelectionModel* sheet = model.levelSelection();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->tap(w.preset(ProtectionLevel::none).id.toString(QUuid::WithoutBraces)));
+        EXPECT_TRUE(sheet->pinGate()->submit(QStringLiteral("1357")));
+        HomeWorld::settle();
+        EXPECT_FALSE(model.levelGate()->isAsking());
+        EXPECT_EQ(model.selectedProtection(), "No Protection");
+        EXPECT_FALSE(model.showProtectionSelectionSheet());
+        EXPECT_FALSE(w.t->dnsSettingsManager().stored().has_value());
+    }
+
+    // A locked child: refused outright.
+    HomeWorld w;
+    w.setRole(DeviceRole::familyChild);
+    w.install(ProtectionLevel::strong);
+    HomeModel model(w.environment());
+    model.appeared();
+    HomeWorld::settle();
+    EXPECT_FALSE(model.chooseLevel(QStringLiteral("Weak Protection")));
+    HomeWorld::settle();
+    EXPECT_EQ(model.selectedProtection(), "Strong Protection");
+}
+
+// The cards' taps: the blocker card selects the Blocker tab, the mindful pause card pushes its route, a
+// guard card opens its sheet; enabling in the settings returns to the home tab's root.
+TEST(HomeModel, CardTapsAndTheReturnHome)
+{
+    HomeWorld w;
+    HomeModel model(w.environment());
+    QStringList seen;
+    QObject::connect(&model, &HomeModel::selectTab, [&](const QString& tab) { seen << "tab:" + tab; });
+    QObject::connect(&model, &HomeModel::pushRoute, [&](const QString& route, const QVariantMap& payload) {
+        seen << "push:" + route + (payload.isEmpty() ? QString() : ":" + payload.value("isActivate").toString());
+    });
+    QObject::connect(&model, &HomeModel::popToRoot, [&] { seen << "root"; });
+    model.appeared();
+    HomeWorld::settle();
+
+    model.tapCard(QStringLiteral("blocker"));
+    model.tapCard(QStringLiteral("mindfulPause"));
+    model.tapCard(QStringLiteral("vpnAndTor"));
+    EXPECT_EQ(model.ruzavSheetGroup(), "vpnAndTor");
+    model.tapCard(QStringLiteral("unknown"));
+    EXPECT_EQ(model.ruzavSheetGroup(), "vpnAndTor");
+
+    ASSERT_TRUE(model.chooseLevel(QStringLiteral("Strong Protection")));
+    HomeWorld::settle();
+    ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
+    HomeWorld::settle();
+    EXPECT_EQ(seen, (QStringList{"tab:blocker", "push:mindfulPause", "push:howToActivate:true", "root", "tab:home"}));
+    w.t.clock().advance(HomeDnsSwitch::congratsDelay);
+    EXPECT_TRUE(model.showSafeInternetCongrats());
+}

@@ -1,0 +1,136 @@
+#include "HomeWorld.h"
+
+#include "support/QmlWarningGuard.h"
+#include "ui-kit/AppAppearance.h"
+#include "ui-kit/CatalogueCheck.h"
+#include "ui-kit/UiKitTestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+void save(QQuickWindow* window, const QString& name)
+{
+    QTest::qWait(80);
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
+    ASSERT_TRUE(window->grabWindow().save(path));
+    std::cout << "Screen: " << path.toStdString() << std::endl;
+}
+
+const QByteArray homeScene = R"(
+    import VeskRuzav.Home
+    Window {
+        width: 860; height: 1180; visible: true
+        color: Theme.isDark ? "#141415" : "#f6f6f7"
+        AppLanguageModifier {
+            anchors.fill: parent
+            Item {
+                anchors.fill: parent
+                HomeView { objectName: "home"; anchors.fill: parent }
+                EmergencyPassBanner { objectName: "banner"; x: 20; y: parent.height - 60; width: 400; active: true; timeText: "12:34" }
+                MacModalHost { anchors.fill: parent }
+            }
+        }
+    })";
+
+} // namespace
+
+// The home screen for each role, in English, Arabic and dark, made the way the shell makes it (its
+// model from the installed environment), without a QML warning: the share and support buttons only on
+// a personal Mac, the "Protection" section's cards by role and pass decision, the uninstall card behind
+// the parent's lock on a locked child's Mac; then the level choice over it.
+TEST(HomeScreen, RendersForEveryRoleAndLook)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        EmergencyPassManager::State pass;
+        int pinCards;
+        int passCards;
+    } roles[] = {
+        {"personal", DeviceRole::personal, EmergencyPassManager::State::Idle, 2, 1},
+        {"fleet", DeviceRole::fleet, EmergencyPassManager::State::Unavailable, 1, 0},
+        {"child", DeviceRole::familyChild, EmergencyPassManager::State::Active, 0, 0},
+    };
+    for (const auto& r : roles) {
+        for (const QString look : {"en", "ar", "dark"}) {
+            SCOPED_TRACE(std::string(r.name) + " " + look.toStdString());
+            QmlWarningGuard warnings;
+            {
+                KitTestEnvironment kit;
+                if (look == "ar")
+                    kit.language->setSelectedLanguage(QStringLiteral("ar"));
+                if (look == "dark")
+                    AppAppearance::save(AppAppearance::dark);
+                HomeWorld w;
+                w.setRole(r.role);
+                w.pass = r.pass;
+                w.notifications = platform::NotificationAuthorization::denied;
+                w.install(ProtectionLevel::strong);
+                HomeModel::setEnvironment(w.environment());
+
+                KitScene scene(homeScene);
+                ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
+                HomeWorld::settle();
+                QQuickItem* home = scene.find("home");
+                ASSERT_NE(home, nullptr);
+                auto* model = home->property("viewModel").value<HomeModel*>();
+                ASSERT_NE(model, nullptr);
+                EXPECT_EQ(model->selectedProtection(), "Strong Protection");
+
+                const bool personal = r.role == DeviceRole::personal;
+                QQuickItem* share = scene.find("shareButton");
+                EXPECT_EQ(share != nullptr && share->isVisible(), personal);
+                EXPECT_EQ(scene.find("supportButton")->isVisible(), personal);
+                EXPECT_TRUE(scene.find("notificationWarning")->isVisible());
+                EXPECT_EQ(scene.find("protection_pin") != nullptr, r.pinCards > 0);
+                EXPECT_EQ(scene.find("protection_emergencyPass") != nullptr, r.passCards > 0);
+                ASSERT_NE(scene.find("protection_uninstall"), nullptr);
+                EXPECT_EQ(scene.find("uninstallParentLock")->isVisible(), r.role == DeviceRole::familyChild);
+                if (look == "en")
+                    EXPECT_EQ(scene.find("protectionHeader")->property("text"), "Protection");
+                save(scene.root.get(), QStringLiteral("home-%1-%2").arg(r.name, look));
+
+                // The level choice, where the role may open it.
+                const bool opens = model->openLevelChoice();
+                EXPECT_EQ(opens, r.role != DeviceRole::familyChild);
+                QTest::qWait(350);
+                if (opens && r.role == DeviceRole::personal) {
+                    ASSERT_NE(scene.find("selectionTitle"), nullptr);
+                    save(scene.root.get(), QStringLiteral("home-level-%1-%2").arg(r.name, look));
+                }
+                model->setShowProtectionSelectionSheet(false);
+                QTest::qWait(350);
+                HomeModel::setEnvironment({});
+            }
+            EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+        }
+    }
+}
+
+// Every text key the area's QML names has its English and Arabic entry.
+TEST(HomeScreen, EveryKeyHasItsTranslations)
+{
+    QSet<QString> keys;
+    const QRegularExpression literal(QStringLiteral(R"re(qsTrId\("((?:[^"\\]|\\.)+)"\))re"));
+    int files = 0;
+    for (const QString file : {"HomeView.qml", "EmergencyPassBanner.qml", "HomeCardPlaceholder.qml"}) {
+        QFile qml(QStringLiteral(":/qt/qml/VeskRuzav/Home/") + file);
+        if (!qml.open(QIODevice::ReadOnly))
+            continue;
+        ++files;
+        for (auto m = literal.globalMatch(QString::fromUtf8(qml.readAll())); m.hasNext();)
+            keys << m.next().captured(1);
+    }
+    EXPECT_EQ(files, 3);
+    EXPECT_TRUE(keys.contains("Protection"));
+    const QStringList missing = missingEnglishOrArabic(keys);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
