@@ -75,6 +75,7 @@ void AnalyticsViewModel::appeared()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_selector->refresh(); // titles and the strip against the clock as it is now
             checkPermission();
             if (!m_attempted) {
                 m_attempted = true;

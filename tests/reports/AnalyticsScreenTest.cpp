@@ -215,6 +215,11 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             w.drain();
             EXPECT_EQ(vm->state(), "warning");
             EXPECT_EQ(w.guidesShown, 1);
+            // Hidden and shown again, the screen checks again.
+            screen->setVisible(false);
+            screen->setVisible(true);
+            w.drain();
+            EXPECT_EQ(w.guidesShown, 2);
             selector->select("Month");
             selector->stepMonth(-1);
             QTest::qWait(50);
@@ -224,7 +229,7 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             // A press on the card checks again; once trusted the report shows under the selector.
             scene.click(scene.find("analyticsWarningCard"));
             w.drain();
-            EXPECT_EQ(w.guidesShown, 2);
+            EXPECT_EQ(w.guidesShown, 3);
             w.setTrusted(true);
             scene.click(scene.find("analyticsWarningCard"));
             w.drain();

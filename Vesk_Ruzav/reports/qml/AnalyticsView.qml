@@ -24,7 +24,9 @@ Rectangle {
 
     color: screenState === "warning" ? "transparent" : colors.appBackground
 
+    // Each time the screen is shown (also when a screen over it goes away) the trust is checked again.
     Component.onCompleted: viewModel.appeared()
+    onVisibleChanged: if (visible) viewModel.appeared()
 
     // Checking.
     Column {
