@@ -1,7 +1,10 @@
 import QtQuick
+import VeskRuzav.Reports as Reports
 
 // The usage reports (under the shell's "Analytics" title).
-ScreenPlaceholder {
+Reports.AnalyticsView {
     objectName: "analyticsView"
-    symbol: "chart.bar.fill"
+    property string symbol: "chart.bar.fill"
+    // Given by the shell's router.
+    property var navigationController: null
 }

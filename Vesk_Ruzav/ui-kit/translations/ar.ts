@@ -1567,6 +1567,26 @@
         <source>Accessibility Access Required</source>
         <translation>يلزم إذن تسهيلات الاستخدام</translation>
     </message>
+    <message id="Accessibility access has not been granted. Analytics features won&#x27;t work without this permission">
+        <source>Accessibility access has not been granted. Analytics features won't work without this permission</source>
+        <translation>لم يُمنح إذن تسهيلات الاستخدام. لن تعمل ميزات التحليلات بدون هذا الإذن</translation>
+    </message>
+    <message id="Checking permissions...">
+        <source>Checking permissions...</source>
+        <translation>جارٍ التحقق من الأذونات...</translation>
+    </message>
+    <message id="Month">
+        <source>Month</source>
+        <translation>شهر</translation>
+    </message>
+    <message id="Week">
+        <source>Week</source>
+        <translation>أسبوع</translation>
+    </message>
+    <message id="Day">
+        <source>Day</source>
+        <translation>يوم</translation>
+    </message>
     <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
         <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
         <translation>لم يُمنح إذن تسهيلات الاستخدام. لن تعمل ميزات حظر التطبيقات والمواقع دون هذا الإذن</translation>

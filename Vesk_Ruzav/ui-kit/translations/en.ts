@@ -1483,6 +1483,26 @@
         <source>Accessibility Access Required</source>
         <translation>Accessibility Access Required</translation>
     </message>
+    <message id="Accessibility access has not been granted. Analytics features won&#x27;t work without this permission">
+        <source>Accessibility access has not been granted. Analytics features won't work without this permission</source>
+        <translation>Accessibility access has not been granted. Analytics features won't work without this permission</translation>
+    </message>
+    <message id="Checking permissions...">
+        <source>Checking permissions...</source>
+        <translation>Checking permissions...</translation>
+    </message>
+    <message id="Month">
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message id="Week">
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message id="Day">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
     <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
         <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
         <translation>Accessibility access has not been granted. App and website blocking features won't work without this permission</translation>
