@@ -13,7 +13,6 @@
 #include "blocker-home/BlockerHomeServices.h"
 #include "mindful-pause/MindfulPauseServices.h"
 #include "home/HomeServices.h"
-#include "home/HomeSheetsEnvironment.h"
 #include "reports/ReportsServices.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
@@ -69,10 +68,9 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_engine.reset();
     m_quitPolicy.reset();
     m_singleInstance.reset();
-    HomeSheetsEnvironment::install({});
+    m_home.reset();
     m_shell.reset();
     m_reports.reset();
-    m_home.reset();
     m_safeInternet.reset();
     m_blockerHome.reset();
     m_blockEditor.reset();
@@ -174,8 +172,6 @@ void VeskRuzavMacApp::buildServices()
     m_safeInternet->installShared();
     // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
     m_safeInternet->setStatusReport([](bool) {});
-    m_home = std::make_unique<HomeServices>(platform, *m_blocking, *m_lock, *m_blockEditor, *m_safeInternet,
-                                            *m_account->roleState);
     m_reports = std::make_unique<ReportsServices>(platform, *m_blocking, *m_watchers);
 
     m_shell = std::make_unique<ShellServices>(
@@ -184,10 +180,11 @@ void VeskRuzavMacApp::buildServices()
                              *m_mindfulPause, *m_safeInternet},
         [this](QuitReason reason) { requestQuit(reason); }, [this] { openMainWindow(); });
     m_shell->installShared();
-    // The home screen's sheets read the shell's notification centre and remote support number.
-    HomeSheetsEnvironment::install(HomeSheetsEnvironment::fromPlatform(
-        platform, m_shell->notifications.get(),
-        [remote = m_shell->remoteConfig.get()] { return remote->whatsAppSupportURL(); }));
+    // The home screen reads the shell's notification centre and remote support number.
+    m_home = std::make_unique<HomeServices>(
+        platform, HomeServices::Needs{*m_blocking, *m_lock, *m_blockEditor, *m_blockerHome, *m_mindfulPause,
+                                      *m_safeInternet, *m_account->roleState, m_shell->notifications.get(),
+                                      [remote = m_shell->remoteConfig.get()] { return remote->whatsAppSupportURL(); }});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

@@ -236,6 +236,11 @@ void HomeModel::tapCard(const QString& kind)
         setRuzavSheetGroup(kind);
 }
 
+void HomeModel::openTutorial()
+{
+    emit pushRoute(QStringLiteral("howToActivate"), {{QStringLiteral("isActivate"), true}});
+}
+
 bool HomeModel::openLevelChoice()
 {
     if (isLockedChild())

@@ -54,6 +54,8 @@ struct HomeEnvironment {
     // The PIN card's and the mindful pause card's models.
     std::function<std::unique_ptr<PinSectionModel>()> makePinSection;
     std::function<std::unique_ptr<MindfulPauseHomeCardModel>()> makeMindfulPauseCard;
+    // The panel of running and upcoming sessions at the bottom of the page (none: no panel).
+    QObject* sessionsOverlay = nullptr;
 };
 
 // The home screen: which cards it shows for this Mac's role (`rows`, `protectionRows`), the sheets it
@@ -106,6 +108,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(EmergencyPassManager* passManager READ passManager CONSTANT)
     Q_PROPERTY(PinSectionModel* pinSection READ pinSection CONSTANT)
     Q_PROPERTY(MindfulPauseHomeCardModel* mindfulPauseCard READ mindfulPauseCard CONSTANT)
+    Q_PROPERTY(QObject* sessionsOverlay READ sessionsOverlay CONSTANT)
 
 public:
     static constexpr const char* showProtectionSelectionSheetNotification = "ShowProtectionSelectionSheet";
@@ -154,6 +157,7 @@ public:
     EmergencyPassManager* passManager() const { return m_env.passManager; }
     PinSectionModel* pinSection() const { return m_pinSection.get(); }
     MindfulPauseHomeCardModel* mindfulPauseCard() const { return m_mindfulPauseCard.get(); }
+    QObject* sessionsOverlay() const { return m_env.sessionsOverlay; }
 
     // The page came on screen: observers, the DNS status, the notification status. It went away: the
     // observers stop.
@@ -166,6 +170,8 @@ public:
     Q_INVOKABLE void tapCard(const QString& kind);
     // The one road to the level choice. False (and nothing opens) on a locked child's Mac.
     Q_INVOKABLE bool openLevelChoice();
+    // The status card's "Finish Setup": the activation tutorial.
+    Q_INVOKABLE void openTutorial();
     // The level choice's answer (also reached from the sheet's onSelect). False when refused: a locked
     // child's Mac. A level that filters less than the one in force waits for the PIN.
     Q_INVOKABLE bool chooseLevel(const QString& levelRawValue);

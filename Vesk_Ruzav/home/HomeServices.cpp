@@ -2,6 +2,8 @@
 
 #include "home/GuardEditorEnvironment.h"
 #include "home/HomeHowToActivateModel.h"
+#include "home/HomeModel.h"
+#include "home/HomeSheetsEnvironment.h"
 #include "home/RiskyWordEditorModel.h"
 #include "home/VpnAllowedAppsEditorModel.h"
 #include "home/RuzavCatalog.h"
@@ -9,6 +11,15 @@
 
 #include "account/DeviceRoleStore.h"
 #include "block-editor/BlockEditorServices.h"
+#include "blocker-home/ActiveSessionsOverlayModel.h"
+#include "blocker-home/BlockerHomeServices.h"
+#include "lock/EmergencyPassManager.h"
+#include "lock/PinCodeManager.h"
+#include "lock/PinSectionModel.h"
+#include "mindful-pause/MindfulPauseHomeCardModel.h"
+#include "mindful-pause/MindfulPauseServices.h"
+#include "safe-internet/ProtectionScreens.h"
+#include "safe-internet/SafeInternetMonitor.h"
 #include "lock/PinGate.h"
 #include "blocking/BlockingServices.h"
 #include "lock/LockServices.h"
@@ -19,10 +30,16 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 
-HomeServices::HomeServices(platform::Platform& platform, BlockingServices& blocking, LockServices& lock,
-                           BlockEditorServices& editor, SafeInternetServices& safeInternet, DeviceRoleState& roles)
-    : editorGate(std::make_unique<PinGate>(lock.pins.get()))
+HomeServices::HomeServices(platform::Platform& platform, Needs needs)
+    : editorGate(std::make_unique<PinGate>(needs.lock.pins.get()))
+    , sessionsOverlay(std::make_unique<ActiveSessionsOverlayModel>(*needs.blockerHome.sessions, platform.clock()))
 {
+    BlockingServices& blocking = needs.blocking;
+    LockServices& lock = needs.lock;
+    BlockEditorServices& editor = needs.editor;
+    SafeInternetServices& safeInternet = needs.safeInternet;
+    DeviceRoleState& roles = needs.roles;
+
     RuzavEnvironment guards;
     guards.standardDefaults = &platform.standardDefaults();
     guards.defaultCenter = &platform.defaultCenter();
@@ -55,6 +72,37 @@ HomeServices::HomeServices(platform::Platform& platform, BlockingServices& block
         SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), blocking.orgPolicy, blocking.preferences), roles,
         platform.productAnalytics()));
 
+    HomeSheetsEnvironment::install(
+        HomeSheetsEnvironment::fromPlatform(platform, needs.notifications, std::move(needs.whatsAppSupportURL)));
+
+    HomeEnvironment home;
+    home.dns = {&platform.dnsSettingsManager(), &platform.standardDefaults(), &platform.clock(),
+                &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL};
+    home.defaultCenter = &platform.defaultCenter();
+    home.urlOpener = &platform.urlOpener();
+    home.roleState = &roles;
+    home.passManager = lock.pass.get();
+    home.notificationStatus = [notifications = needs.notifications] {
+        return notifications ? notifications->authorizationStatus() : platform::NotificationAuthorization::notDetermined;
+    };
+    home.bundleIdentifier = platform.mainBundleIdentifier();
+    home.pins = lock.pins.get();
+    home.makeLevelSelection = [&platform, &blocking, pins = lock.pins.get()](QList<Resolver> servers,
+                                                                              ProtectionLevel level) {
+        return std::make_unique<ProtectionLevelSelectionModel>(
+            std::move(servers), level,
+            SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), blocking.orgPolicy, blocking.preferences),
+            pins);
+    };
+    home.makePinSection = [&platform, pins = lock.pins.get()] {
+        return std::make_unique<PinSectionModel>(*pins, platform.clock());
+    };
+    home.makeMindfulPauseCard = [stats = needs.mindfulPause.stats.get()] {
+        return std::make_unique<MindfulPauseHomeCardModel>(MindfulPauseHomeCardModel::statsSource(*stats));
+    };
+    home.sessionsOverlay = sessionsOverlay.get();
+    HomeModel::setEnvironment(std::move(home));
+
     HomeHowToActivateModel::setEnvironment(
         {Bundle::atPath(platform.mainBundlePath()).displayName(),
          [&blocking](const QUrl& url) { return blocking.preferences.canOpenURL(url); },
@@ -68,4 +116,6 @@ HomeServices::~HomeServices()
     RiskyWordEditorModel::setEnvironment({});
     SafeInternetStatusCardModel::setEnvironment({});
     HomeHowToActivateModel::setEnvironment({});
+    HomeModel::setEnvironment({});
+    HomeSheetsEnvironment::install({});
 }

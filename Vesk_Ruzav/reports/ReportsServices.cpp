@@ -1,5 +1,6 @@
 #include "reports/ReportsServices.h"
 
+#include "reports/AnalyticsEnvironment.h"
 #include "reports/CombinedReportModel.h"
 #include "reports/ReportRecords.h"
 #include "reports/UsageReportModel.h"
@@ -7,7 +8,11 @@
 
 #include "block-editor/EditorControls.h"
 #include "blocking/BlockingServices.h"
+#include "watchers/AccessibilityGuidePanel.h"
+#include "watchers/AccessibilityPermissionManager.h"
 #include "watchers/WatcherServices.h"
+
+#include "platform/Accessibility.h"
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -23,10 +28,19 @@ ReportsServices::ReportsServices(platform::Platform& platform, BlockingServices&
                                              return info ? info->icon : std::nullopt;
                                          },
                                          calendar});
+
+    AnalyticsEnvironment analytics;
+    analytics.clock = &platform.clock();
+    analytics.calendar = calendar;
+    analytics.permissions = watchers.accessibilityPermission.get();
+    analytics.isProcessTrusted = [&platform] { return platform.accessibility().isProcessTrusted(); };
+    analytics.showAccessibilityGuide = [guide = watchers.accessibilityGuide.get()] { guide->show(); };
+    AnalyticsEnvironment::install(std::move(analytics));
 }
 
 ReportsServices::~ReportsServices()
 {
     CombinedReportModel::setEnvironment({});
     UsageReportModel::setEnvironment({});
+    AnalyticsEnvironment::install({});
 }

@@ -108,6 +108,27 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 }
                 model->setShowProtectionSelectionSheet(false);
                 QTest::qWait(350);
+
+                // The cards' sheets as the page presents them: the risky-word group's sheet with its
+                // word editor, then the share and support sheets where the role offers them.
+                if (r.role == DeviceRole::personal) {
+                    model->tapCard(QStringLiteral("riskyWords"));
+                    QTest::qWait(350);
+                    EXPECT_NE(scene.find("groupCover"), nullptr);
+                    save(scene.root.get(), QStringLiteral("home-guards-%1").arg(look));
+                    model->setRuzavSheetGroup(QString());
+                    QTest::qWait(350);
+                    model->share();
+                    QTest::qWait(350);
+                    save(scene.root.get(), QStringLiteral("home-share-%1").arg(look));
+                    model->setShowShareSheet(false);
+                    QTest::qWait(350);
+                    model->openSupport();
+                    QTest::qWait(350);
+                    save(scene.root.get(), QStringLiteral("home-support-%1").arg(look));
+                    model->setShowWhatsAppSupport(false);
+                    QTest::qWait(350);
+                }
                 HomeModel::setEnvironment({});
             }
             EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
@@ -121,15 +142,17 @@ TEST(HomeScreen, EveryKeyHasItsTranslations)
     QSet<QString> keys;
     const QRegularExpression literal(QStringLiteral(R"re(qsTrId\("((?:[^"\\]|\\.)+)"\))re"));
     int files = 0;
-    for (const QString file : {"HomeView.qml", "EmergencyPassBanner.qml", "HomeCardPlaceholder.qml"}) {
-        QFile qml(QStringLiteral(":/qt/qml/VeskRuzav/Home/") + file);
+    QDirIterator it(QStringLiteral(":/qt/qml/VeskRuzav/Home"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile qml(it.next());
         if (!qml.open(QIODevice::ReadOnly))
             continue;
         ++files;
         for (auto m = literal.globalMatch(QString::fromUtf8(qml.readAll())); m.hasNext();)
             keys << m.next().captured(1);
     }
-    EXPECT_EQ(files, 3);
+    EXPECT_GT(files, 10);
     EXPECT_TRUE(keys.contains("Protection"));
     const QStringList missing = missingEnglishOrArabic(keys);
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();

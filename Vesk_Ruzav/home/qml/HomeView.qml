@@ -23,14 +23,32 @@ Rectangle {
     property HomeModel viewModel: HomeModel {}
     property QtObject navigationController: null
     // The sessions overlay's model, made by the composition root; nothing is shown while it is null.
-    property var sessionsOverlayModel: null
+    property var sessionsOverlayModel: viewModel.sessionsOverlay
 
-    property Component statusCardComponent: Component { HomeCardPlaceholder {} }
-    property Component ruzavCardComponent: Component { HomeCardPlaceholder {} }
-    property Component toggleSheetComponent: Component { HomeCardPlaceholder {} }
-    property Component notificationWarningComponent: Component { HomeCardPlaceholder { implicitHeight: 44 } }
-    property Component shareSheetComponent: Component { HomeCardPlaceholder {} }
-    property Component supportSheetComponent: Component { HomeCardPlaceholder {} }
+    property Component statusCardComponent: Component {
+        SafeInternetStatusCard {
+            property var homeModel: null
+            selectedProtection: homeModel ? homeModel.selectedProtection : "none"
+            isEnabled: homeModel ? homeModel.isEnabled : false
+            onOpenLevelChoice: if (homeModel) homeModel.openLevelChoice()
+            onOpenTutorial: if (homeModel) homeModel.openTutorial()
+        }
+    }
+    property Component ruzavCardComponent: Component { RuzavGroupHomeCard {} }
+    property Component toggleSheetComponent: Component {
+        RuzavToggleSheet {
+            wordEditor: Component { RiskyWordEditor {} }
+            vpnEditor: Component { VpnAllowedAppsEditor {} }
+        }
+    }
+    property Component notificationWarningComponent: Component {
+        NotificationPermissionWarningView {
+            signal allowTapped()
+            onAllow: allowTapped()
+        }
+    }
+    property Component shareSheetComponent: Component { ShareAppSheet {} }
+    property Component supportSheetComponent: Component { WhatsAppSupportSheet {} }
 
     readonly property var colors: Theme.palette(root)
 
@@ -326,6 +344,15 @@ Rectangle {
         sourceComponent: ActiveSessionsOverlay { model: root.sessionsOverlayModel }
         height: item ? item.implicitHeight : 0
         onHeightChanged: root.viewModel.sessionOverlayHeight = height
+        onLoaded: root.sessionsOverlayModel.shown = true
+        Component.onDestruction: if (root.sessionsOverlayModel) root.sessionsOverlayModel.shown = false
+        // A time limit or an organisation's row opens the Blocker tab; the user's own session its detail.
+        Connections {
+            target: root.sessionsOverlayModel
+            ignoreUnknownSignals: true
+            function onOpenBlockerTab() { root.viewModel.selectTab("blocker") }
+            function onOpenSessionDetail(id) { root.viewModel.pushRoute("sessionDetail", { scheduleId: id }) }
+        }
     }
 
     T.AbstractButton {

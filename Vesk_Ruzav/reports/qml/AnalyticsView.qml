@@ -16,6 +16,13 @@ Rectangle {
         Item {
             property string period
             property var date
+            UsageReportView {
+                objectName: "usageReport"
+                anchors.fill: parent
+                period: parent.period.toLowerCase()
+                date: parent.date
+                reportDelegate: Component { CombinedReportView {} }
+            }
         }
     }
 
