@@ -253,8 +253,9 @@ bool HomeModel::openLevelChoice()
         m_levelSelection = m_env.makeLevelSelection(m_dns->servers(), m_dns->selectedProtection());
         if (m_levelSelection) {
             m_levelSelection->setOnSelect([this](ProtectionLevel level) {
-                // The sheet lets "No Protection" through only after its own PIN check.
-                chooseLevel(level, level == ProtectionLevel::none);
+                // The sheet lets every level weaker than the one in force through only after its own
+                // PIN check, so none is asked for twice.
+                chooseLevel(level, true);
             });
             connect(m_levelSelection.get(), &ProtectionLevelSelectionModel::isPresentedChanged, this, [this] {
                 if (m_levelSelection && !m_levelSelection->isPresented())

@@ -189,8 +189,9 @@ TEST(HomeModel, LevelChoiceWeakensOnlyBehindThePin)
         EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(c.to));
     }
 
-    // Through the sheet: its own PIN before "No Protection", none of ours after it.
-    {
+    // Through the sheet: its own PIN before any weaker level, none of ours after it.
+    for (const ProtectionLevel to : {ProtectionLevel::none, ProtectionLevel::moderate}) {
+        SCOPED_TRACE("sheet -> " + protectionLevelRawValue(to).toStdString());
         HomeWorld w;
         ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
         w.install(ProtectionLevel::strong);
@@ -200,13 +201,14 @@ TEST(HomeModel, LevelChoiceWeakensOnlyBehindThePin)
         ASSERT_TRUE(model.openLevelChoice());
         ProtectionLevelSelectionModel* sheet = model.levelSelection();
         ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->tap(w.preset(ProtectionLevel::none).id.toString(QUuid::WithoutBraces)));
+        ASSERT_TRUE(sheet->tap(w.preset(to).id.toString(QUuid::WithoutBraces)));
+        EXPECT_TRUE(sheet->pinGate()->isAsking());
         EXPECT_TRUE(sheet->pinGate()->submit(QStringLiteral("1357")));
         HomeWorld::settle();
         EXPECT_FALSE(model.levelGate()->isAsking());
-        EXPECT_EQ(model.selectedProtection(), "No Protection");
+        EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(to));
         EXPECT_FALSE(model.showProtectionSelectionSheet());
-        EXPECT_FALSE(w.t->dnsSettingsManager().stored().has_value());
+        EXPECT_EQ(w.t->dnsSettingsManager().stored().has_value(), to != ProtectionLevel::none);
     }
 
     // A locked child: refused outright.
