@@ -16,6 +16,8 @@
 #                              inspected, edited and stopped; a strict one locked)
 #   make trial-blocker         the same with scripts/trial-blocker.txt (time limits on an app and a site,
 #                              the time-left pill, a category of sites blocked)
+#   make trial-home            the same with scripts/trial-home.txt (the home screen's cards, guards and
+#                              Safe Internet levels, and the usage reports of three days of use)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -23,7 +25,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-protection test test-asan bench clean
+.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-protection test test-asan bench clean
 
 all: build
 
@@ -69,6 +71,9 @@ trial-block-editor: build
 
 trial-blocker: build
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-blocker.txt
+
+trial-home: build
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt
 
 trial-protection: build
 	@scripts/trial-protection build/$(PRESET)

@@ -8,6 +8,7 @@
 #include "app/TrialNetwork.h"
 #include "app/TrialBlockEditorCommands.h"
 #include "app/TrialBlockerCommands.h"
+#include "app/TrialHomeCommands.h"
 #include "app/TrialLockCommands.h"
 #include "app/TrialMindfulPauseCommands.h"
 #include "app/TrialProtectionCommands.h"
@@ -171,6 +172,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         else if (const auto blocker = TrialBlockerCommands::commands().constFind(command);
                  blocker != TrialBlockerCommands::commands().cend())
             arity = Arity{blocker->min, blocker->max};
+        else if (const auto home = TrialHomeCommands::commands().constFind(command);
+                 home != TrialHomeCommands::commands().cend())
+            arity = Arity{home->min, home->max};
         if (!arity)
             return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
         if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
@@ -195,6 +199,9 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (const auto problem = TrialBlockerCommands::checkArguments(command, words);
             problem && TrialBlockerCommands::commands().contains(command))
             return ParseError{lineNumber, *problem};
+        if (const auto problem = TrialHomeCommands::checkArguments(command, words);
+            problem && TrialHomeCommands::commands().contains(command))
+            return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
     return steps;
@@ -210,6 +217,7 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     , m_mindfulPause(std::make_unique<TrialMindfulPauseCommands>())
     , m_blockEditor(std::make_unique<TrialBlockEditorCommands>())
     , m_blocker(std::make_unique<TrialBlockerCommands>())
+    , m_home(std::make_unique<TrialHomeCommands>())
 {
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
@@ -271,6 +279,7 @@ void TrialRun::start()
     m_mindfulPause->attach(*m_app);
     m_blockEditor->attach(*m_app);
     m_blocker->attach(*m_app);
+    m_home->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -436,7 +445,7 @@ void TrialRun::run(const Step& step)
     } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)
                && !m_mindfulPause->run(step.line, command, args)
                && !m_blockEditor->run(step.line, command, args)
-               && !m_blocker->run(step.line, command, args)) {
+               && !m_blocker->run(step.line, command, args) && !m_home->run(step.line, command, args)) {
         m_busy = true;
         m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
@@ -470,6 +479,7 @@ void TrialRun::restartApplication(int line)
     m_mindfulPause->attach(*m_app);
     m_blockEditor->attach(*m_app);
     m_blocker->attach(*m_app);
+    m_home->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())

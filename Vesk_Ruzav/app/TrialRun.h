@@ -17,6 +17,7 @@ class TrialAccountService;
 class TrialNetwork;
 class TrialBlockEditorCommands;
 class TrialBlockerCommands;
+class TrialHomeCommands;
 class TrialLockCommands;
 class TrialMindfulPauseCommands;
 class TrialProtectionCommands;
@@ -66,7 +67,7 @@ class Timer;
 //   end                               end the run
 //
 // The application shell and the PIN lock add their own commands: TrialShellCommands.h and
-// TrialLockCommands.h list them.
+// TrialLockCommands.h list them; the home screen and the usage reports theirs in TrialHomeCommands.h.
 //
 // The account commands each hold the script until their outcome is printed.
 //
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<TrialMindfulPauseCommands> m_mindfulPause;
     std::unique_ptr<TrialBlockEditorCommands> m_blockEditor;
     std::unique_ptr<TrialBlockerCommands> m_blocker;
+    std::unique_ptr<TrialHomeCommands> m_home;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

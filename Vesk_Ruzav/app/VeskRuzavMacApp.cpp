@@ -51,6 +51,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -195,6 +196,23 @@ void VeskRuzavMacApp::buildServices()
         [this] { return m_emergencyQuit ? m_emergencyQuit() : m_lock->emergencyQuit->requestQuit(); },
         [monitor](std::function<void()> reply) { return monitor->prepareForQuit(std::move(reply)); },
     });
+}
+
+QObject* VeskRuzavMacApp::sceneObject(const QString& objectName) const
+{
+    if (!m_engine)
+        return nullptr;
+    for (QObject* root : m_engine->rootObjects()) {
+        if (root->objectName() == objectName)
+            return root;
+        if (QObject* found = root->findChild<QObject*>(objectName))
+            return found;
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+            if (QObject* found = window->contentItem()->findChild<QObject*>(objectName))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 bool VeskRuzavMacApp::loadScene()

@@ -110,6 +110,8 @@ public:
     BlockerHomeServices& blockerHome() { return *m_blockerHome; }
     HomeServices& home() { return *m_home; }
     ReportsServices& reports() { return *m_reports; }
+    // The object of the loaded scene with that object name (a screen on show); none without one.
+    QObject* sceneObject(const QString& objectName) const;
 
 signals:
     // The quit may go ahead: the event loop is about to end.

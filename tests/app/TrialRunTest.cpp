@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -303,6 +304,41 @@ TEST(TrialRun, BlockerScriptLimitsAnAppAndASiteAndBlocksACategory)
     EXPECT_EQ(pills, (QStringList{"Pill: 30m", "Pill: 20m", "Pill: 20m"})) << output.toStdString();
     EXPECT_TRUE(output.contains("Time limit \"Daily Limit\": 20m, 1 site")) << output.toStdString();
     EXPECT_TRUE(output.contains("Session \"No social\": alltime, 30 sites; always")) << output.toStdString();
+}
+
+// The home screen's trial script on the manual clock: the cards of a personal Mac, guards switched from
+// their cards' sheets, Safe Internet installed, enabled in System Settings and refused a weaker level
+// without the PIN, and the day, week and month reports of three days of use (the site's and the locked
+// nights' time left out).
+TEST(TrialRun, HomeScriptSwitchesGuardsAndLevelsAndReportsTheUse)
+{
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    const std::optional<QString> ran = runTrialScript("trial-home.txt", app, *clock, 500ms);
+    ASSERT_TRUE(ran);
+    const QString& output = *ran;
+
+    for (const char* line : {"  [Safe Internet · Off · Secure Now] [Blocker · new · 0 running of 0]",
+                             "Guard instagram_reels: on; card \"Reels & Shorts\": 2 of 3",
+                             "Guard youtube_shorts: off; card \"Reels & Shorts\": 1 of 3",
+                             "Home: opens the activation tutorial (\"How To Activate\")",
+                             "Safe Internet: Strong Protection, enabled in System Settings",
+                             "Home: \"Safe Internet Activated!\"",
+                             "  [Strong Protection · PROTECTED · Change] [Blocker · new · 0 running of 0]",
+                             "  [Risky Words · On, ",
+                             "Home: \"Weak Protection\" waits for the PIN (not given)",
+                             "  1. com.example.Editor 2h 15m "})
+        EXPECT_TRUE(output.contains(QString::fromUtf8(line))) << line << "\n" << output.toStdString();
+    // Each report covers its span: the last day (35 minutes of use, the locked night left out), the day
+    // before, then the week and the month around them with the same three days.
+    for (const char* pattern : {R"(Report \(day\): \w+, \w+ \d+ — screen time 3[56]m, 2 pickups)",
+                                R"(Report \(day\): \w+, \w+ \d+ — screen time 1h 1[56]m, 2 pickups)",
+                                R"(Report \(week\): \w+ \d+ - \w+ \d+, \d+ — daily average 28m, screen time 3h 1[01]m, 7 pickups)",
+                                R"(Report \(month\): \w+ 1 - \w+ 3[01], \d+ — daily average [67]m, screen time 3h 1[01]m, 7 pickups)",
+                                R"(bars: \w+ 1\.3h, \w+ 1\.3h, \w+ 3[56]m)"})
+        EXPECT_TRUE(output.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n"
+                                                                                     << output.toStdString();
 }
 
 } // namespace
