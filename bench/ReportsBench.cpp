@@ -54,9 +54,14 @@ static void MonthReportFrom31DayFiles(benchmark::State& state)
         return;
     }
     InstalledApps installed({}, t->workspace(), t.clock());
-    const ReportServices services{
+    ReportServices services{
         [&t](const QString& key) { return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key); },
         [&installed](const QString& id) { return installed.info(id); }};
+    // As the application builds it: the month's files read side by side.
+    if (state.range(0) == 1)
+        services.loadUsageDays = [&t](const QStringList& keys) {
+            return BlockerEngine::loadUsageDays(t->paths(), t->standardDefaults(), keys);
+        };
     const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));
 
     CombinedReportConfiguration report;
@@ -70,7 +75,8 @@ static void MonthReportFrom31DayFiles(benchmark::State& state)
     if (report.chartData.size() != 31 || report.apps.size() != 400)
         state.SkipWithError("the report did not cover the month's applications");
 }
-BENCHMARK(MonthReportFrom31DayFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 1: the files read side by side, as the application does; 0: one after the other.
+BENCHMARK(MonthReportFrom31DayFiles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The builder's own share: the same month from records already in memory (no file reading).
 static void MonthReportFromLoadedRecords(benchmark::State& state)
@@ -98,6 +104,46 @@ static void MonthReportFromLoadedRecords(benchmark::State& state)
         state.SkipWithError("the report did not cover the month's applications");
 }
 BENCHMARK(MonthReportFromLoadedRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// One day file's share: reading and parsing its JSON, then decoding the parsed document into a record.
+void DayFileParse(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QDate first(2026, 12, 1);
+    writeMonth(t->paths(), first);
+    const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(DayFileParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void DayFileDecode(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QDate first(2026, 12, 1);
+    writeMonth(t->paths(), first);
+    const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto _ : state) {
+        auto usage = UsageTracker::fromJson(object);
+        benchmark::DoNotOptimize(usage);
+    }
+}
+BENCHMARK(DayFileDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
 
 int main(int argc, char** argv)
 {

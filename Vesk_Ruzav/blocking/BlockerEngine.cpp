@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 
 #include <QJsonDocument>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QPointer>
 
 #include <algorithm>
@@ -401,18 +402,20 @@ std::optional<QString> BlockerEngine::usageFilePath(const platform::Paths& paths
     return UsageTracker::dayFilePath(paths, dayKey);
 }
 
-UsageTracker BlockerEngine::loadUsage(const platform::Paths& paths, platform::Defaults& standardDefaults,
-                                      const QString& dayKey)
+namespace {
+
+// The day's record from its file and its legacy value (the legacy bytes already read): the one with more
+// seconds, the file's on a tie, without the never-counted applications.
+UsageTracker chooseUsage(const QString& dayKey, const std::optional<UsageTracker>& fromFile,
+                         const std::optional<QByteArray>& legacyBytes)
 {
-    const auto fromFile = UsageTracker::loadDayFile(paths, dayKey);
     std::optional<UsageTracker> fromLegacy;
-    if (const auto bytes = standardDefaults.data(legacyUsagePrefix + dayKey)) {
+    if (legacyBytes) {
         QJsonParseError error;
-        const auto document = QJsonDocument::fromJson(*bytes, &error);
+        const auto document = QJsonDocument::fromJson(*legacyBytes, &error);
         if (error.error == QJsonParseError::NoError && document.isObject())
             fromLegacy = UsageTracker::fromJson(document.object());
     }
-
     UsageTracker usage(dayKey);
     if (fromFile && fromLegacy)
         usage = totalSeconds(*fromLegacy) > totalSeconds(*fromFile) ? *fromLegacy : *fromFile;
@@ -420,8 +423,34 @@ UsageTracker BlockerEngine::loadUsage(const platform::Paths& paths, platform::De
         usage = *fromFile;
     else if (fromLegacy)
         usage = *fromLegacy;
-    usage.dropKeys(neverCountedIDs());
+    usage.dropKeys(BlockerEngine::neverCountedIDs());
     return usage;
+}
+
+} // namespace
+
+UsageTracker BlockerEngine::loadUsage(const platform::Paths& paths, platform::Defaults& standardDefaults,
+                                      const QString& dayKey)
+{
+    return chooseUsage(dayKey, UsageTracker::loadDayFile(paths, dayKey), standardDefaults.data(legacyUsagePrefix + dayKey));
+}
+
+QList<UsageTracker> BlockerEngine::loadUsageDays(const platform::Paths& paths, platform::Defaults& standardDefaults,
+                                                 const QStringList& dayKeys)
+{
+    struct Day {
+        QString key;
+        std::optional<QByteArray> legacy;
+    };
+    QList<Day> days;
+    days.reserve(dayKeys.size());
+    for (const QString& key : dayKeys)
+        days.append({key, standardDefaults.data(legacyUsagePrefix + key)});
+    // Paths is a value read on this thread before the workers start; each worker reads its own file.
+    const platform::Paths& folders = paths;
+    return QtConcurrent::blockingMapped<QList<UsageTracker>>(days, [&folders](const Day& day) {
+        return chooseUsage(day.key, UsageTracker::loadDayFile(folders, day.key), day.legacy);
+    });
 }
 
 UsageTracker BlockerEngine::loadUsage(const QString& dayKey) const

@@ -84,10 +84,19 @@ CombinedReportConfiguration ReportBuilder::build(AnalyticsDatePeriod period, con
         UsageTracker usage;
     };
     QList<Day> days;
+    QStringList keys;
     for (QDate day = firstDay; day < endDay; day = day.addDays(1)) {
         const QDateTime start = day.startOfDay(zone);
-        days.append({start, services.loadUsage ? services.loadUsage(UsageTracker::dayKey(start, zone))
-                                               : UsageTracker(UsageTracker::dayKey(start, zone))});
+        keys << UsageTracker::dayKey(start, zone);
+        days.append({start, UsageTracker(keys.last())});
+    }
+    if (services.loadUsageDays) {
+        const QList<UsageTracker> records = services.loadUsageDays(keys);
+        for (qsizetype i = 0; i < days.size() && i < records.size(); ++i)
+            days[i].usage = records[i];
+    } else if (services.loadUsage) {
+        for (qsizetype i = 0; i < days.size(); ++i)
+            days[i].usage = services.loadUsage(keys[i]);
     }
 
     QHash<QString, Totals> totals;

@@ -13,6 +13,9 @@
 struct ReportServices {
     std::function<UsageTracker(const QString& dayKey)> loadUsage;
     std::function<std::optional<InstalledApps::Info>(const QString& bundleID)> appInfo;
+    // The records of several days at once, in the order of the keys (the engine reads a month's files
+    // side by side); when absent, loadUsage is called day by day.
+    std::function<QList<UsageTracker>(const QStringList& dayKeys)> loadUsageDays;
 };
 
 // Builds one report of a day, a week or a month from the stored day records. Reads, never writes, and

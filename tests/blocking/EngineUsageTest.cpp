@@ -68,6 +68,34 @@ TEST(EngineUsage, LoadingTakesTheRecordWithMoreTimeAndDropsNeverCountedApplicati
     EXPECT_EQ(f.engine->loadUsage("2026-03-09").seconds.value("com.legacy"), 5);
 }
 
+// Loading many days at once (the reports read a month's files side by side) gives each day exactly what
+// loading it alone gives: the larger of file and legacy record, without the never-counted applications,
+// a fresh record for a day without either, in the order of the keys.
+TEST(EngineUsage, LoadingManyDaysAtOnceMatchesLoadingEachDay)
+{
+    EngineFixture f;
+    QStringList keys;
+    for (int day = 1; day <= 31; ++day) {
+        const QString key = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
+        keys << key;
+        if (day % 3 != 0) {
+            UsageTracker file = recordWith(key, "com.file", 100.0 * day);
+            file.seconds.insert("com.apple.dock", 5);
+            ASSERT_TRUE(file.saveDayFile(f.t->paths()));
+        }
+        if (day % 2 == 0)
+            f.defaults().set("mac.usage." + key,
+                             QJsonDocument(recordWith(key, "com.legacy", 1500).toJson()).toJson(QJsonDocument::Compact));
+    }
+    const QList<UsageTracker> together = BlockerEngine::loadUsageDays(f.t->paths(), f.defaults(), keys);
+    ASSERT_EQ(together.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(together[i], f.engine->loadUsage(keys[i])) << keys[i].toStdString();
+    EXPECT_EQ(together[29].day, "2026-03-30");
+    EXPECT_EQ(together[29].seconds, (QHash<QString, double>{{"com.legacy", 1500}}));
+    EXPECT_EQ(together[2], UsageTracker("2026-03-03"));
+}
+
 TEST(EngineUsage, SwitchingBooksTheFrontApplicationButNeverTheLoginWindowOrThisApplication)
 {
     EngineFixture f;
