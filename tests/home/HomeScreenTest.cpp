@@ -1,4 +1,10 @@
+#include "GuardsWorld.h"
 #include "HomeWorld.h"
+
+#include "home/GuardEditorEnvironment.h"
+#include "home/RiskyWordEditorModel.h"
+#include "home/VpnAllowedAppsEditorModel.h"
+#include "lock/PinGate.h"
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
@@ -112,12 +118,37 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 // The cards' sheets as the page presents them: the risky-word group's sheet with its
                 // word editor, then the share and support sheets where the role offers them.
                 if (r.role == DeviceRole::personal) {
-                    model->tapCard(QStringLiteral("riskyWords"));
-                    QTest::qWait(350);
-                    EXPECT_NE(scene.find("groupCover"), nullptr);
-                    save(scene.root.get(), QStringLiteral("home-guards-%1").arg(look));
-                    model->setRuzavSheetGroup(QString());
-                    QTest::qWait(350);
+                    // The guards over their stores, the word and VPN guards on, with their editors.
+                    GuardsWorld guards;
+                    guards.services.preferences.setRuzavEnabled(QStringLiteral("risky_word_block"), true);
+                    guards.services.preferences.setRuzavEnabled(QStringLiteral("group_block_vpn_tor"), true);
+                    guards.services.riskyWordSettings.addUserCustomRiskyWord(QStringLiteral("doomscroll"));
+                    guards.services.preferences.setUserVpnAllowedApps({QStringLiteral("com.example.WorkVPN")});
+                    RuzavCatalog::setEnvironment(guards.env);
+                    PinGate editorGate(&guards.pins);
+                    GuardEditorEnvironment editors;
+                    editors.preferences = &guards.services.preferences;
+                    editors.riskyWords = &guards.services.riskyWordSettings;
+                    editors.roles = &guards.roles;
+                    editors.pinGate = &editorGate;
+                    editors.defaultCenter = &guards.t->defaultCenter();
+                    editors.appInfo = [](const QString& id) -> std::optional<InstalledApps::Info> {
+                        return InstalledApps::Info{id.section('.', -1), std::nullopt};
+                    };
+                    editors.lockCaption = [] { return QStringLiteral("Set by your organisation"); };
+                    VpnAllowedAppsEditorModel::setEnvironment(editors);
+                    RiskyWordEditorModel::setEnvironment(editors);
+                    for (const QString group : {"riskyWords", "vpnAndTor"}) {
+                        model->tapCard(group);
+                        QTest::qWait(350);
+                        EXPECT_NE(scene.find("groupCover"), nullptr);
+                        save(scene.root.get(), QStringLiteral("home-guards-%1-%2").arg(group, look));
+                        model->setRuzavSheetGroup(QString());
+                        QTest::qWait(350);
+                    }
+                    RuzavCatalog::setEnvironment({});
+                    VpnAllowedAppsEditorModel::setEnvironment({});
+                    RiskyWordEditorModel::setEnvironment({});
                     model->share();
                     QTest::qWait(350);
                     save(scene.root.get(), QStringLiteral("home-share-%1").arg(look));
