@@ -17,8 +17,8 @@ RuzavEnvironment& sharedEnvironment()
 QSet<QString> groupIds(RuzavGroup group)
 {
     QSet<QString> ids;
-    for (const RuzavSpec& spec : RuzavGroups::specs(group))
-        ids << spec.id;
+    for (const RuzavSpec& guard : RuzavGroups::specs(group))
+        ids << guard.id;
     return ids;
 }
 

@@ -25,7 +25,7 @@ constexpr GroupData groups[] = {
      "lock.shield.fill", 125, 155, 199, "vpn_tor_sheet"},
 };
 
-struct SpecData {
+struct GuardRow {
     RuzavGroup group;
     const char* id;
     const char* iconName;
@@ -34,7 +34,7 @@ struct SpecData {
     const char* detail;
 };
 
-constexpr SpecData specTable[] = {
+constexpr GuardRow guardTable[] = {
     {RuzavGroup::reelsAndShorts, "youtube_shorts", "youtube", false, "Block YouTube Shorts",
      "Sends /shorts links back to YouTube's home page in your browser."},
     {RuzavGroup::reelsAndShorts, "instagram_reels", "instagram", false, "Block Instagram Reels",
@@ -57,7 +57,7 @@ const GroupData& data(RuzavGroup group)
     return groups[static_cast<int>(group)];
 }
 
-RuzavSpec spec(const SpecData& d)
+RuzavSpec guardOf(const GuardRow& d)
 {
     return {QString::fromLatin1(d.id), QString::fromLatin1(d.iconName), QString::fromUtf8(d.title),
             QString::fromUtf8(d.detail), d.usesSymbol};
@@ -119,9 +119,9 @@ QString backdropImageName(RuzavGroup group)
 QList<RuzavSpec> specs(RuzavGroup group)
 {
     QList<RuzavSpec> found;
-    for (const SpecData& d : specTable) {
+    for (const GuardRow& d : guardTable) {
         if (d.group == group)
-            found << spec(d);
+            found << guardOf(d);
     }
     return found;
 }
@@ -129,8 +129,8 @@ QList<RuzavSpec> specs(RuzavGroup group)
 QList<RuzavSpec> catalogue()
 {
     QList<RuzavSpec> all;
-    for (const SpecData& d : specTable)
-        all << spec(d);
+    for (const GuardRow& d : guardTable)
+        all << guardOf(d);
     return all;
 }
 

@@ -67,8 +67,8 @@ QVariantList RuzavGroupHomeCardModel::specs() const
 {
     QVariantList list;
     if (m_group) {
-        for (const RuzavSpec& spec : RuzavGroups::specs(*m_group))
-            list << spec.toVariant();
+        for (const RuzavSpec& guard : RuzavGroups::specs(*m_group))
+            list << guard.toVariant();
     }
     return list;
 }

@@ -14,8 +14,8 @@ constexpr const char* policyChanged = "veskBlockingPolicyChanged";
 
 bool inCatalogue(const QString& id)
 {
-    for (const RuzavSpec& spec : RuzavGroups::catalogue()) {
-        if (spec.id == id)
+    for (const RuzavSpec& guard : RuzavGroups::catalogue()) {
+        if (guard.id == id)
             return true;
     }
     return false;
@@ -85,10 +85,10 @@ QVariantList RuzavToggleSheetModel::rows() const
     QVariantList rows;
     if (!m_group)
         return rows;
-    for (const RuzavSpec& spec : RuzavGroups::specs(*m_group)) {
-        QVariantMap row = spec.toVariant();
-        row.insert(QStringLiteral("isOn"), isOn(spec.id));
-        row.insert(QStringLiteral("isLocked"), m_catalog.ruzavIsLocked(spec.id));
+    for (const RuzavSpec& guard : RuzavGroups::specs(*m_group)) {
+        QVariantMap row = guard.toVariant();
+        row.insert(QStringLiteral("isOn"), isOn(guard.id));
+        row.insert(QStringLiteral("isLocked"), m_catalog.ruzavIsLocked(guard.id));
         rows << row;
     }
     return rows;

@@ -13,8 +13,8 @@ TEST(GuardsCatalog, GroupsAndTheirGuards)
     for (const RuzavGroup group : RuzavGroups::allCases()) {
         raws << RuzavGroups::rawValue(group);
         EXPECT_EQ(RuzavGroups::fromRawValue(RuzavGroups::rawValue(group)), group);
-        for (const RuzavSpec& spec : RuzavGroups::specs(group))
-            ids << spec.id;
+        for (const RuzavSpec& guard : RuzavGroups::specs(group))
+            ids << guard.id;
     }
     EXPECT_EQ(raws, (QStringList{"reelsAndShorts", "telegramAndWhatsApp", "riskyWords", "vpnAndTor"}));
     for (const char* wrong : {"", "RiskyWords", "riskyWords ", "vpn"})

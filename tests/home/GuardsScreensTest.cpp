@@ -226,8 +226,8 @@ TEST(GuardsScreens, EveryTextHasEnglishAndArabic)
     }
     for (const RuzavGroup group : RuzavGroups::allCases()) {
         keys << RuzavGroups::title(group) << RuzavGroups::subtitle(group);
-        for (const RuzavSpec& spec : RuzavGroups::specs(group))
-            keys << spec.title << spec.detail;
+        for (const RuzavSpec& guard : RuzavGroups::specs(group))
+            keys << guard.title << guard.detail;
     }
     keys << "Family protected" << "Set by your organisation" << "Couldn't reach Vesk ID. Try again.";
     EXPECT_GT(keys.size(), 30);

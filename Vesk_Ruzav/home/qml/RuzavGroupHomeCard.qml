@@ -118,7 +118,7 @@ T.AbstractButton {
                 model: cardModel.specs
                 RuzavIcon {
                     required property var modelData
-                    spec: modelData
+                    guard: modelData
                     size: 20
                     color: root.tint
                 }

@@ -4,12 +4,12 @@ import VeskRuzav.UiKit
 // A guard's icon, framed to `size` by `size`: its symbol at 0.86 of the size in the surrounding colour
 // (`color`), or its picture from the application's catalogue in its own colours.
 //
-//     RuzavIcon { spec: row; size: 24; color: "white" }
+//     RuzavIcon { guard: row; size: 24; color: "white" }
 Item {
     id: root
 
     // A RuzavSpec map: {iconName, usesSymbol, ...}.
-    property var spec: ({})
+    property var guard: ({})
     property real size: 20
     property color color: Theme.palette(root).primaryLabel
 
@@ -18,10 +18,10 @@ Item {
 
     RuzavSymbol {
         anchors.centerIn: parent
-        visible: root.spec.usesSymbol === true
+        visible: root.guard.usesSymbol === true
         width: root.size
         height: root.size
-        name: root.spec.usesSymbol === true ? root.spec.iconName : ""
+        name: root.guard.usesSymbol === true ? root.guard.iconName : ""
         pointSize: root.size * 0.86
         weight: Font.DemiBold
         color: root.color
@@ -29,7 +29,7 @@ Item {
 
     AssetImage {
         anchors.fill: parent
-        visible: root.spec.usesSymbol !== true
-        name: root.spec.usesSymbol !== true && root.spec.iconName !== undefined ? root.spec.iconName : ""
+        visible: root.guard.usesSymbol !== true
+        name: root.guard.usesSymbol !== true && root.guard.iconName !== undefined ? root.guard.iconName : ""
     }
 }

@@ -9,7 +9,7 @@ import VeskRuzav.UiKit
 Rectangle {
     id: root
 
-    property var spec: ({})
+    property var guard: ({})
     property bool isOn: false
     property bool isLocked: false
     property string lockCaption: ""
@@ -30,7 +30,7 @@ Rectangle {
         anchors.bottomMargin: 12
         spacing: 12
 
-        RuzavIcon { spec: root.spec; size: 24; color: "white" }
+        RuzavIcon { guard: root.guard; size: 24; color: "white" }
 
         ColumnLayout {
             Layout.fillWidth: true
@@ -39,7 +39,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     objectName: "ruzavRowTitle"
-                    text: qsTrId(root.spec.title !== undefined ? root.spec.title : "")
+                    text: qsTrId(root.guard.title !== undefined ? root.guard.title : "")
                     textFormat: Text.PlainText
                     font: Theme.appFont(15, Font.Bold)
                     color: "white"
@@ -56,7 +56,7 @@ Rectangle {
                 objectName: "ruzavRowDetail"
                 Layout.fillWidth: true
                 text: root.isLocked ? qsTrId(root.lockCaption)
-                                    : qsTrId(root.spec.detail !== undefined ? root.spec.detail : "")
+                                    : qsTrId(root.guard.detail !== undefined ? root.guard.detail : "")
                 textFormat: Text.PlainText
                 font: Theme.appFont(13)
                 color: Qt.rgba(1, 1, 1, 0.6)
@@ -67,7 +67,7 @@ Rectangle {
 
         T.AbstractButton {
             id: toggle
-            objectName: "ruzavSwitch_" + (root.spec.id !== undefined ? root.spec.id : "")
+            objectName: "ruzavSwitch_" + (root.guard.id !== undefined ? root.guard.id : "")
             implicitWidth: 51
             implicitHeight: 31
             scale: 0.8
@@ -75,7 +75,7 @@ Rectangle {
             enabled: !root.isLocked
             Accessible.role: Accessible.CheckBox
             Accessible.checked: root.isOn
-            Accessible.name: qsTrId(root.spec.title !== undefined ? root.spec.title : "")
+            Accessible.name: qsTrId(root.guard.title !== undefined ? root.guard.title : "")
             onClicked: root.changeRequested(!root.isOn)
 
             background: Rectangle {

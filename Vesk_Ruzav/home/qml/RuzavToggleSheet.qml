@@ -101,7 +101,7 @@ Item {
                     RuzavToggleRow {
                         required property var modelData
                         Layout.fillWidth: true
-                        spec: modelData
+                        guard: modelData
                         isOn: modelData.isOn
                         isLocked: modelData.isLocked
                         lockCaption: sheetModel.lockCaption
