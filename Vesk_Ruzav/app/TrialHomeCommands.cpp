@@ -37,12 +37,35 @@ ProtectionLevel levelOfWord(const QString& word)
 std::optional<QString> groupOfGuard(const QString& id)
 {
     for (const RuzavGroup group : RuzavGroups::allCases()) {
-        for (const RuzavSpec& spec : RuzavGroups::specs(group)) {
-            if (spec.id == id)
+        for (const RuzavSpec& guard : RuzavGroups::specs(group)) {
+            if (guard.id == id)
                 return RuzavGroups::rawValue(group);
         }
     }
     return std::nullopt;
+}
+
+// A guard group's card as it reads now: its title, and its pill ("Off", "On" or "n of m") with the lock and
+// the number of words in force where the card shows them.
+struct GroupCard {
+    QString title;
+    QString pill;
+};
+
+GroupCard groupCard(const QString& group)
+{
+    RuzavGroupHomeCardModel card;
+    card.setGroup(group);
+    card.reload();
+    QString pill = card.pill() == QLatin1String("off")
+                       ? QStringLiteral("Off")
+                       : (card.guardCount() == 1 ? QStringLiteral("On")
+                                                 : QStringLiteral("%1 of %2").arg(card.enabledCount()).arg(card.guardCount()));
+    if (card.pill() == QLatin1String("orgLocked"))
+        pill += QStringLiteral(" (locked: %1)").arg(card.lockCaption());
+    if (card.showsWordCount())
+        pill += QStringLiteral(", %1 words").arg(card.wordCount());
+    return {card.title(), pill};
 }
 
 } // namespace
@@ -169,15 +192,12 @@ bool TrialHomeCommands::run(int line, const QString& command, const QStringList&
             consoleLine(QStringLiteral("Guard %1: %2").arg(arguments[0], sheet.message()));
         }
         home().setRuzavSheetGroup(QString());
-        RuzavGroupHomeCardModel card;
-        card.setGroup(group);
-        card.reload();
+        const bool on = RuzavCatalog(RuzavCatalog::environment())
+                            .userChoice(*RuzavGroups::fromRawValue(group))
+                            .contains(arguments[0]);
+        const GroupCard card = groupCard(group);
         consoleLine(QStringLiteral("Guard %1: %2; card \"%3\": %4")
-                        .arg(arguments[0], RuzavCatalog(RuzavCatalog::environment()).userChoice(*RuzavGroups::fromRawValue(group)).contains(arguments[0])
-                                               ? QStringLiteral("on")
-                                               : QStringLiteral("off"),
-                             card.title(), card.pill() == QLatin1String("off") ? QStringLiteral("Off")
-                                                                                 : QStringLiteral("%1 of %2").arg(card.enabledCount()).arg(card.guardCount())));
+                        .arg(arguments[0], on ? QStringLiteral("on") : QStringLiteral("off"), card.title, card.pill));
     } else if (command == QLatin1String("level")) {
         HomeModel& page = home();
         if (!page.openLevelChoice() || !page.levelSelection()) {
@@ -239,18 +259,8 @@ void TrialHomeCommands::printHome()
                         : QStringLiteral("[Pause Before Opening]");
         }
         if (RuzavGroups::fromRawValue(kind)) {
-            RuzavGroupHomeCardModel card;
-            card.setGroup(kind);
-            card.reload();
-            QString pill = card.pill() == QLatin1String("off")
-                               ? QStringLiteral("Off")
-                               : (card.guardCount() == 1 ? QStringLiteral("On")
-                                                         : QStringLiteral("%1 of %2").arg(card.enabledCount()).arg(card.guardCount()));
-            if (card.pill() == QLatin1String("orgLocked"))
-                pill += QStringLiteral(" (locked: %1)").arg(card.lockCaption());
-            if (card.showsWordCount())
-                pill += QStringLiteral(", %1 words").arg(card.wordCount());
-            return QStringLiteral("[%1 · %2]").arg(card.title(), pill);
+            const GroupCard card = groupCard(kind);
+            return QStringLiteral("[%1 · %2]").arg(card.title, card.pill);
         }
         return QStringLiteral("[%1]").arg(kind);
     };

@@ -217,12 +217,6 @@ void HomeModel::readNotificationStatus()
     emit notificationStatusChanged();
 }
 
-void HomeModel::refresh()
-{
-    emit roleChanged();
-    emit rowsChanged();
-}
-
 void HomeModel::tapCard(const QString& kind)
 {
     if (kind == QLatin1String("status"))

@@ -182,8 +182,6 @@ public:
     Q_INVOKABLE void openSupport();
     // The warning's "Allow": the notification settings, the first address that opens.
     Q_INVOKABLE void openNotificationSettings();
-    // Re-reads the role and the pass decision.
-    Q_INVOKABLE void refresh();
 
     // The three notification settings addresses, in the order they are tried.
     QList<QUrl> notificationSettingsAddresses() const;

@@ -6,7 +6,6 @@
 #include "reports/UsageReportModel.h"
 #include "reports/UsageReportServices.h"
 
-#include "block-editor/EditorControls.h"
 #include "blocking/BlockingServices.h"
 #include "watchers/AccessibilityGuidePanel.h"
 #include "watchers/AccessibilityPermissionManager.h"
@@ -19,10 +18,11 @@
 
 ReportsServices::ReportsServices(platform::Platform& platform, BlockingServices& blocking, WatcherServices& watchers)
 {
-    UsageReportModel::setEnvironment(usageReportEnvironment(platform, *watchers.engine, blocking.installedApps));
-    const auto calendar = [&platform] {
-        return ReportCalendar::with(platform.clock().timeZone(), EditorControls::displayLocale());
-    };
+    UsageReportEnvironment reports = usageReportEnvironment(platform, *watchers.engine, blocking.installedApps);
+    // One calendar for the report, its views and the date selection: the clock's zone (the zone the engine
+    // keeps its days in) and the display locale.
+    const std::function<ReportCalendar()> calendar = reports.calendar;
+    UsageReportModel::setEnvironment(std::move(reports));
     CombinedReportModel::setEnvironment({[&blocking](const QString& bundleID) -> std::optional<QString> {
                                              const auto info = blocking.installedApps.info(bundleID);
                                              return info ? info->icon : std::nullopt;
