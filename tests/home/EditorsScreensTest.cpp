@@ -19,14 +19,6 @@
 
 namespace {
 
-void savePng(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(50);
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Guard editors: " << path.toStdString() << std::endl;
-}
-
 const QByteArray editorsScene = R"(
     import VeskRuzav.Home
     Window {
@@ -104,7 +96,7 @@ TEST(EditorsScreens, RenderInEveryLook)
             QQuickItem* message = KitScene::findItem(scene.find("apps"), QStringLiteral("vpnMessage"));
             ASSERT_NE(message, nullptr);
             EXPECT_TRUE(message->isVisible());
-            savePng(scene.root.get(), QStringLiteral("guard-editors-%1.png").arg(QLatin1String(look)));
+            saveScreen(scene.root.get(), QStringLiteral("guard-editors-%1").arg(QLatin1String(look)));
 
             RiskyWordEditorModel::setEnvironment({});
             VpnAllowedAppsEditorModel::setEnvironment({});
@@ -137,7 +129,7 @@ TEST(EditorsScreens, EmptyEditorsShowTheirHints)
         EXPECT_DOUBLE_EQ(add->opacity(), 0.6);
         words->setDraft(QStringLiteral("abc"));
         EXPECT_TRUE(add->isEnabled());
-        savePng(scene.root.get(), QStringLiteral("guard-editors-empty.png"));
+        saveScreen(scene.root.get(), QStringLiteral("guard-editors-empty"));
         RiskyWordEditorModel::setEnvironment({});
         VpnAllowedAppsEditorModel::setEnvironment({});
     }

@@ -22,14 +22,6 @@
 
 namespace {
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(80);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Screen: " << path.toStdString() << std::endl;
-}
-
 const QByteArray homeScene = R"(
     import VeskRuzav.Home
     Window {
@@ -102,7 +94,7 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 EXPECT_EQ(scene.find("uninstallParentLock")->isVisible(), r.role == DeviceRole::familyChild);
                 if (look == "en")
                     EXPECT_EQ(scene.find("protectionHeader")->property("text"), "Protection");
-                save(scene.root.get(), QStringLiteral("home-%1-%2").arg(r.name, look));
+                saveScreen(scene.root.get(), QStringLiteral("home-%1-%2").arg(r.name, look));
 
                 // The level choice, where the role may open it.
                 const bool opens = model->openLevelChoice();
@@ -110,7 +102,7 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 QTest::qWait(350);
                 if (opens && r.role == DeviceRole::personal) {
                     ASSERT_NE(scene.find("selectionTitle"), nullptr);
-                    save(scene.root.get(), QStringLiteral("home-level-%1-%2").arg(r.name, look));
+                    saveScreen(scene.root.get(), QStringLiteral("home-level-%1-%2").arg(r.name, look));
                 }
                 model->setShowProtectionSelectionSheet(false);
                 QTest::qWait(350);
@@ -138,11 +130,18 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                     editors.lockCaption = [] { return QStringLiteral("Set by your organisation"); };
                     VpnAllowedAppsEditorModel::setEnvironment(editors);
                     RiskyWordEditorModel::setEnvironment(editors);
-                    for (const QString group : {"riskyWords", "vpnAndTor"}) {
+                    const struct {
+                        const char* group;
+                        const char* editorPart; // shown only with the group's editor in place
+                    } sheets[] = {{"riskyWords", "riskyWordChip_0"}, {"vpnAndTor", "vpnChips"}};
+                    for (const auto& sheet : sheets) {
+                        const QString group = QString::fromLatin1(sheet.group);
                         model->tapCard(group);
                         QTest::qWait(350);
-                        EXPECT_NE(scene.find("groupCover"), nullptr);
-                        save(scene.root.get(), QStringLiteral("home-guards-%1-%2").arg(group, look));
+                        EXPECT_TRUE(scene.find("groupCover")->property("isPresented").toBool()) << sheet.group;
+                        QQuickItem* editor = scene.find(sheet.editorPart);
+                        EXPECT_TRUE(editor != nullptr && editor->isVisible()) << sheet.editorPart;
+                        saveScreen(scene.root.get(), QStringLiteral("home-guards-%1-%2").arg(group, look));
                         model->setRuzavSheetGroup(QString());
                         QTest::qWait(350);
                     }
@@ -151,12 +150,12 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                     RiskyWordEditorModel::setEnvironment({});
                     model->share();
                     QTest::qWait(350);
-                    save(scene.root.get(), QStringLiteral("home-share-%1").arg(look));
+                    saveScreen(scene.root.get(), QStringLiteral("home-share-%1").arg(look));
                     model->setShowShareSheet(false);
                     QTest::qWait(350);
                     model->openSupport();
                     QTest::qWait(350);
-                    save(scene.root.get(), QStringLiteral("home-support-%1").arg(look));
+                    saveScreen(scene.root.get(), QStringLiteral("home-support-%1").arg(look));
                     model->setShowWhatsAppSupport(false);
                     QTest::qWait(350);
                 }

@@ -195,14 +195,6 @@ void applyLook(KitTestEnvironment& kit, const char* look)
         AppAppearance::save(AppAppearance::dark);
 }
 
-void save(KitScene& scene, const QString& name)
-{
-    QTest::qWait(60);
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(scene.root->grabWindow().save(path));
-    std::cout << "screen: " << path.toStdString() << std::endl;
-}
-
 } // namespace
 
 // The card in each state and look, to PNG files beside the test program; a tap reaches the home screen.
@@ -260,22 +252,22 @@ Window {
         EXPECT_EQ(view.root->property("tutorials").toInt(), 1) << look;
         const QQuickItem* pillText = KitScene::findItem(view.find("on"), QStringLiteral("statusPillText"));
         EXPECT_EQ(pillText->property("text").toString().isEmpty(), false);
-        save(view, QStringLiteral("status-card-locked-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("status-card-locked-%1").arg(look));
 
         // The same states unlocked, then with the monitor paused and cut off.
         ASSERT_TRUE(DeviceRoleStore(world.keychain).write(DeviceRole::personal));
         world.monitorChanged.setObjectName(QStringLiteral("personal"));
         EXPECT_TRUE(KitScene::findItem(view.find("on"), QStringLiteral("statusAction"))->isVisible());
-        save(view, QStringLiteral("status-card-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("status-card-%1").arg(look));
         world.paused = true;
         world.monitorChanged.setObjectName(QStringLiteral("paused"));
         EXPECT_EQ(modelOf("paused")->stateText(), QStringLiteral("paused"));
         EXPECT_TRUE(KitScene::findItem(view.find("paused"), QStringLiteral("statusAction"))->isVisible());
-        save(view, QStringLiteral("status-card-paused-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("status-card-paused-%1").arg(look));
         world.cutOff = true;
         world.monitorChanged.setObjectName(QStringLiteral("cutOff"));
         EXPECT_EQ(modelOf("cutOff")->stateText(), QStringLiteral("cutOff"));
-        save(view, QStringLiteral("status-card-cut-off-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("status-card-cut-off-%1").arg(look));
     }
     SafeInternetStatusCardModel::setEnvironment({});
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

@@ -154,14 +154,6 @@ void applyLook(KitTestEnvironment& kit, const char* look)
         AppAppearance::save(AppAppearance::dark);
 }
 
-void save(KitScene& scene, const QString& name)
-{
-    QTest::qWait(60);
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(scene.root->grabWindow().save(path));
-    std::cout << "screen: " << path.toStdString() << std::endl;
-}
-
 constexpr const char* tutorialScene = R"(import VeskRuzav.Home
 Window {
     id: window
@@ -210,9 +202,9 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
         EXPECT_FALSE(view.find("connector3")->isVisible());
         EXPECT_EQ(view.find("stepTitle2")->property("text").toString().contains(QStringLiteral("Vesk Redav")), true);
         EXPECT_TRUE(view.find("tutorialSubtitle")->property("text").toString().endsWith(QStringLiteral("Vesk Redav")));
-        save(view, QStringLiteral("tutorial-activate-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("tutorial-activate-%1").arg(look));
         view.find("tutorialScroll")->setProperty("contentY", 600);
-        save(view, QStringLiteral("tutorial-activate-scrolled-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("tutorial-activate-scrolled-%1").arg(look));
         view.find("tutorialScroll")->setProperty("contentY", -view.find("tutorialHeader")->height());
 
         view.root->setProperty("activate", false);
@@ -222,7 +214,7 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
             EXPECT_EQ(view.find("tutorialSubtitle")->property("text").toString(),
                       QStringLiteral("Three quick steps in System Settings to turn off Vesk Redav"));
         }
-        save(view, QStringLiteral("tutorial-deactivate-%1").arg(look));
+        saveScreen(view.root.get(), QStringLiteral("tutorial-deactivate-%1").arg(look));
 
         // Without a back action the button and Ctrl+[ dismiss the page; with one, only the action runs.
         ASSERT_TRUE(view.activate());

@@ -79,12 +79,3 @@ struct GuardedItemsFixture {
     }
 };
 
-// Saves the window next to the test program and prints where.
-inline void saveScreen(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(50);
-    const QImage image = window->grabWindow();
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(image.save(path));
-    std::cout << "screen: " << path.toStdString() << std::endl;
-}

@@ -54,14 +54,6 @@ struct AnalyticsWorld {
     int guidesShown = 0;
 };
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(150);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Screen: " << path.toStdString() << std::endl;
-}
-
 } // namespace
 
 // Checking until the first check has run; then the warning (the guide opened) until the trust is
@@ -208,7 +200,7 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             screen->setProperty("viewModel", QVariant::fromValue(&checking));
             QTest::qWait(50);
             EXPECT_TRUE(scene.find("analyticsChecking")->isVisible());
-            save(scene.root.get(), QStringLiteral("analytics-day-checking-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("analytics-day-checking-%1").arg(look), 150);
             screen->setProperty("viewModel", QVariant::fromValue(vm));
 
             // Month one step back; the screen warns (its check ran when it appeared).
@@ -224,7 +216,7 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             selector->stepMonth(-1);
             QTest::qWait(50);
             EXPECT_EQ(KitScene::findItem(scene.find("selectorView"), "navigatorTitle")->property("text"), "Last Month");
-            save(scene.root.get(), QStringLiteral("analytics-month-warning-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("analytics-month-warning-%1").arg(look), 150);
 
             // A press on the card checks again; once trusted the report shows under the selector.
             scene.click(scene.find("analyticsWarningCard"));
@@ -242,7 +234,7 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             QQuickItem* stand = scene.find("reportStandIn");
             ASSERT_NE(stand, nullptr);
             EXPECT_EQ(stand->property("period"), "Week");
-            save(scene.root.get(), QStringLiteral("analytics-week-report-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("analytics-week-report-%1").arg(look), 150);
 
             // The strip in the report, a day picked by a tap.
             vm->selector()->select("Day");
@@ -254,7 +246,7 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             scene.click(day);
             EXPECT_EQ(vm->dateSelection()->selectedDayDate(),
                       QDateTime(QDate(2026, 12, 14), QTime(0, 0), berlin));
-            save(scene.root.get(), QStringLiteral("analytics-day-report-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("analytics-day-report-%1").arg(look), 150);
 
             // A drag across the stand-alone control from Month to Day passes Week on the way.
             if (look == "en") {

@@ -31,14 +31,6 @@ struct ViewWorld {
     ~ViewWorld() { UsageReportModel::setEnvironment({}); }
 };
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(80);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Screen: " << path.toStdString() << std::endl;
-}
-
 } // namespace
 
 // The report host's view in English, Arabic and dark, without a QML warning: the progress indicator
@@ -121,7 +113,7 @@ TEST(ReportDataView, RendersInEveryLook)
             scene.root->setProperty("period", "month");
             EXPECT_EQ(custom->property("configuration").value<CombinedReportConfiguration>().period, ReportPeriod::monthly);
             EXPECT_FALSE(scene.find("usageReportProgress")->property("visible").toBool());
-            save(scene.root.get(), QStringLiteral("ReportData_UsageReportView_%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("ReportData_UsageReportView_%1").arg(look));
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
     }

@@ -19,14 +19,6 @@ using namespace ReportViewsFixtures;
 
 namespace {
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(50);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Screen: " << path.toStdString() << std::endl;
-}
-
 QQuickItem* in(QQuickItem* parent, const char* name)
 {
     return parent ? KitScene::findItem(parent, QString::fromLatin1(name)) : nullptr;
@@ -89,7 +81,7 @@ TEST(ReportViewsScreen, RendersEveryReportInEveryLook)
                     EXPECT_TRUE(in(first, "appIconImage")->isVisible());
                     EXPECT_TRUE(in(in(view, "appRow_com.example.app2"), "genericIcon")->isVisible());
                 }
-                save(scene.root.get(), QStringLiteral("report-views-%1-%2").arg(QString::fromLatin1(r.name), look));
+                saveScreen(scene.root.get(), QStringLiteral("report-views-%1-%2").arg(QString::fromLatin1(r.name), look));
             }
 
             // Twelve applications: five rows, then ten, then all twelve and no button.

@@ -82,14 +82,6 @@ struct ReportsWorld {
     QHash<QString, UsageTracker> days;
 };
 
-void save(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(150);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Screen: " << path.toStdString() << std::endl;
-}
-
 } // namespace
 
 // The analytics tab with its own report (the host over the day records and the combined report view)
@@ -146,7 +138,7 @@ TEST(ReportsScreen, TheTabShowsTheReportOfEachPeriod)
                 if (p.total > 0)
                     EXPECT_DOUBLE_EQ(host->report()->totalScreenTime, p.total);
                 EXPECT_EQ(host->report()->apps.size(), 3);
-                save(scene.root.get(), QStringLiteral("reports-%1-%2").arg(QString::fromLatin1(p.period).toLower(), look));
+                saveScreen(scene.root.get(), QStringLiteral("reports-%1-%2").arg(QString::fromLatin1(p.period).toLower(), look), 150);
             }
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

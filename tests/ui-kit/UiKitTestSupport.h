@@ -136,3 +136,17 @@ public:
     QStringList errors;
     bool exposed = false;
 };
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+// Renders `window` to <the test program's folder>/<name>.png once `settleMs` have let it draw, and names the
+// file on standard output, so that a person can look at the screen a test loaded.
+inline void saveScreen(QQuickWindow* window, const QString& name, int settleMs = 80)
+{
+    QTest::qWait(settleMs);
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
+    EXPECT_TRUE(window->grabWindow().save(path)) << path.toStdString();
+    std::cout << "Screen: " << path.toStdString() << std::endl;
+}
