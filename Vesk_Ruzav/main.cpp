@@ -2,6 +2,7 @@
 #include "app/SystemQuitRequests.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
+#include "platform/MediaBackend.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -46,6 +47,8 @@ void timeFirstFrame(QQuickWindow* window)
 
 int main(int argc, char** argv)
 {
+    // Before anything could make a player.
+    platform::media::chooseBackend();
     QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vesk Redav"));

@@ -1,5 +1,7 @@
 // The main of every test program: a widgets application object (offscreen unless a platform is chosen),
 // so that timers, QML and network replies run as in the application.
+#include "platform/MediaBackend.h"
+
 #include <QApplication>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <gmock/gmock.h>
@@ -8,6 +10,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleMock(&argc, argv);
+    // The programs' own media back end, whatever the machine or the environment would pick.
+    platform::media::chooseBackend();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Pages (the shield page and the like) need the web engine prepared before the application

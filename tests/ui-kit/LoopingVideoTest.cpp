@@ -1,9 +1,12 @@
 #include "UiKitTestSupport.h"
 
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/VideoPlayback.h"
 
 #include <QMediaPlayer>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +84,34 @@ Window {
     EXPECT_EQ(viewWarnings(guard), QStringList());
 }
 
-TEST(LoopingVideo, AddressThatCannotPlayShowsNothingAndSaysNothing)
+// Every line Qt logs while it lives, whatever its level and category.
+class LogLines {
+public:
+    LogLines()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            s_lines->append(message);
+        });
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    bool contains(const QString& text) const
+    {
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.contains(text); });
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST(LoopingVideo, AddressThatCannotPlayShowsNothingAndSaysSoOnlyInTheLog)
 {
     QmlWarningGuard guard;
     KitTestEnvironment kit;
@@ -94,7 +124,32 @@ Window {
     ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
     auto* player = scene.find("video")->property("player").value<QMediaPlayer*>();
     ASSERT_NE(player, nullptr);
-    // The back end answers in its own time; silence is what counts.
-    (void)QTest::qWaitFor([&] { return player->error() != QMediaPlayer::NoError; }, 2000);
+    // The back end answers in its own time.
+    const QString logged = QStringLiteral("Cannot play qrc:/no/such/clip.mp4");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.warnings().join('\n').contains(logged); }, 5000))
+        << guard.warnings().join('\n').toStdString();
     EXPECT_EQ(viewWarnings(guard), QStringList());
+}
+
+// Where the media back end cannot be loaded no player is made at all (making one would end the process):
+// the view stays empty and the log says why.
+TEST(LoopingVideo, NoPlayerIsMadeWhenTheMediaBackEndCannotLoad)
+{
+    VideoPlayback::setProbe([] { return false; });
+    LogLines log;
+    {
+        KitTestEnvironment kit;
+        KitScene scene(QByteArray(R"(
+Window {
+    width: 100; height: 100; visible: true
+    LoopingVideoPlayer { objectName: "video"; anchors.fill: parent; url: ")") + clip + R"(" }
+}
+)");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        EXPECT_EQ(scene.find("video")->property("player").value<QMediaPlayer*>(), nullptr);
+        EXPECT_EQ(scene.find("loopingVideoOutput"), nullptr);
+    }
+    VideoPlayback::setProbe({});
+    EXPECT_TRUE(log.contains(QStringLiteral("Not playing %1 - the media back end cannot be loaded").arg(QLatin1String(clip))))
+        << log.lines().join('\n').toStdString();
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtMultimedia
+import VeskRuzav.UiKit
 
 // A silent video on an endless loop, as a moving background or illustration.
 //
@@ -11,7 +12,8 @@ import QtMultimedia
 //
 // The address is taken once, when the view is made: a later change keeps the old video. The player
 // runs only while the view is shown: hiding the view pauses it, showing it again goes on, and the
-// player goes with the view. An address that cannot be played shows nothing and reports nothing.
+// player goes with the view. An address that cannot be played shows nothing; the log says why. No
+// player is made at all unless the media back end is known to load (VideoPlayback.usable).
 Item {
     id: root
 
@@ -19,49 +21,68 @@ Item {
 
     property url url
     property int videoGravity: LoopingVideoPlayer.Fit
-    // The player, for whoever needs to watch it (tests).
-    readonly property MediaPlayer player: mediaPlayer
+    // The player, for whoever needs to watch it (tests); null when none was made.
+    readonly property MediaPlayer player: content.item ? content.item.player : null
 
     QtObject {
         id: made
         property url source
     }
 
-    VideoOutput {
-        id: output
-        objectName: "loopingVideoOutput"
+    Loader {
+        id: content
         anchors.fill: parent
-        fillMode: root.videoGravity === LoopingVideoPlayer.Fill ? VideoOutput.PreserveAspectCrop
-                : root.videoGravity === LoopingVideoPlayer.Stretch ? VideoOutput.Stretch
-                : VideoOutput.PreserveAspectFit
-    }
+        active: false
+        sourceComponent: Item {
+            readonly property alias player: mediaPlayer
 
-    MediaPlayer {
-        id: mediaPlayer
-        objectName: "loopingVideoPlayer"
-        // No audio output: nothing is ever heard, whatever tracks the file has.
-        videoOutput: output
-        loops: MediaPlayer.Infinite
-        source: made.source
-        // A failed address leaves the view empty; there is nobody to tell.
-        onErrorOccurred: {}
+            VideoOutput {
+                id: output
+                objectName: "loopingVideoOutput"
+                anchors.fill: parent
+                fillMode: root.videoGravity === LoopingVideoPlayer.Fill ? VideoOutput.PreserveAspectCrop
+                        : root.videoGravity === LoopingVideoPlayer.Stretch ? VideoOutput.Stretch
+                        : VideoOutput.PreserveAspectFit
+            }
+
+            MediaPlayer {
+                id: mediaPlayer
+                objectName: "loopingVideoPlayer"
+                // No audio output: nothing is ever heard, whatever tracks the file has.
+                videoOutput: output
+                loops: MediaPlayer.Infinite
+                source: made.source
+                // The view stays empty; nobody on screen is told.
+                onErrorOccurred: function(error, errorString) { VideoPlayback.reportFailure(made.source, errorString) }
+            }
+
+            Component.onDestruction: mediaPlayer.stop()
+        }
     }
 
     // Shown: the view is visible in a window that is itself shown.
     readonly property bool shown: visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
 
     function update() {
-        if (shown && made.source.toString() !== "")
-            mediaPlayer.play()
+        if (!content.item)
+            return
+        if (shown)
+            content.item.player.play()
         else
-            mediaPlayer.pause()
+            content.item.player.pause()
     }
 
     onShownChanged: update()
 
     Component.onCompleted: {
         made.source = root.url
+        if (made.source.toString() === "")
+            return
+        if (!VideoPlayback.usable) {
+            VideoPlayback.reportUnplayable(made.source)
+            return
+        }
+        content.active = true
         update()
     }
-    Component.onDestruction: mediaPlayer.stop()
 }
