@@ -1,6 +1,7 @@
 #include "lock/PinCodeManager.h"
 
 #include "account/KeychainAccess.h"
+#include "lock/KeychainSetAside.h"
 #include "platform/Clock.h"
 #include "platform/JsonCoding.h"
 #include "platform/Keychain.h"
@@ -124,7 +125,7 @@ PinCodeManager::PinCodeManager(platform::Keychain& keychain, platform::Clock& cl
     , m_clock(clock)
     , m_random(std::move(random))
 {
-    const bool exists = loadPinRecord().has_value();
+    const bool exists = readRecord().state != RecordState::none;
     m_isPinSet = exists;
     m_isLocked = exists;
 }
@@ -155,6 +156,14 @@ void PinCodeManager::setLocked(bool locked)
     emit isLockedChanged();
 }
 
+void PinCodeManager::setSecureStorageUnavailable(bool unavailable)
+{
+    if (m_secureStorageUnavailable == unavailable)
+        return;
+    m_secureStorageUnavailable = unavailable;
+    emit secureStorageUnavailableChanged();
+}
+
 void PinCodeManager::setPinSet(bool set)
 {
     if (m_isPinSet == set)
@@ -170,6 +179,7 @@ bool PinCodeManager::setPin(const QString& pin)
         return false;
     if (!savePinRecord(makeRecord(salt, pin)))
         return false;
+    setSecureStorageUnavailable(false);
     setPinSet(true);
     resetLockout();
     return true;
@@ -179,11 +189,15 @@ bool PinCodeManager::verifyPin(const QString& pin)
 {
     if (isLockedOut())
         return false;
-    const std::optional<QByteArray> record = loadPinRecord();
-    if (!record || record->size() != recordLength)
+    const RecordRead read = readRecord();
+    if (read.state != RecordState::usable) {
+        // A record that cannot be told is still a PIN.
+        if (read.state != RecordState::none)
+            setPinSet(true);
         return false;
-    const QByteArray salt = record->left(saltLength);
-    if (!constantTimeEqual(record->right(digestLength), makeRecord(salt, pin).right(digestLength))) {
+    }
+    const QByteArray salt = read.record.left(saltLength);
+    if (!constantTimeEqual(read.record.right(digestLength), makeRecord(salt, pin).right(digestLength))) {
         registerFailure();
         return false;
     }
@@ -195,8 +209,9 @@ bool PinCodeManager::removePin()
 {
     keychainDelete(m_keychain, recordQuery());
     resetLockout();
-    // The flags tell what is stored: a record that could not be deleted is still the PIN.
-    if (loadPinRecord().has_value()) {
+    // The flags tell what is stored: a record that could not be deleted, or a store that cannot say,
+    // is still the PIN.
+    if (readRecord().state != RecordState::none) {
         setPinSet(true);
         return false;
     }
@@ -208,11 +223,35 @@ bool PinCodeManager::removePin()
 PinLockout PinCodeManager::lockout() const
 {
     const KeychainReadResult read = keychainReadData(m_keychain, lockoutServiceName(), lockoutAccountName());
-    // A missing or undecodable item is no count; an item that cannot be read leaves the floor.
+    // A missing item is no count; an item that cannot be read leaves the floor; bytes that do not decode
+    // lock for the longest lockout.
     PinLockout stored;
-    if (read.status == platform::keychain::success && read.data)
-        stored = PinLockout::fromJson(*read.data).value_or(PinLockout());
+    if (read.status == platform::keychain::success && read.data) {
+        if (const std::optional<PinLockout> decoded = PinLockout::fromJson(*read.data))
+            stored = *decoded;
+        else
+            stored = lockoutForUndecodable(*read.data);
+    }
     return PinLockout::atLeast(stored, m_floor);
+}
+
+PinLockout PinCodeManager::lockoutForUndecodable(const QByteArray& bytes) const
+{
+    // Found once per run: the lockout counts from the first sight of these bytes.
+    if (m_undecodableLockout == bytes)
+        return m_floor;
+    m_undecodableLockout = bytes;
+    PinLockout strictest = m_floor;
+    strictest.lockedUntil = m_clock.now().addSecs(longestLockout.count());
+    m_floor = PinLockout::atLeast(m_floor, strictest);
+    // The lockout's end is fixed by writing it over the bytes, once they are kept aside; while they cannot
+    // be kept, they stay and lock again on the next start.
+    const QString aside = setAsideUndecodableItem(m_keychain, lockoutServiceName(), lockoutAccountName(), bytes,
+                                                  m_clock.now(), QStringLiteral("The PIN lockout"));
+    if (!aside.isEmpty())
+        keychainWriteData(m_keychain, m_floor.toJson(), lockoutServiceName(), lockoutAccountName(),
+                          QString::fromLatin1(platform::keychain::accessibleWhenUnlockedThisDeviceOnly));
+    return m_floor;
 }
 
 bool PinCodeManager::isLockedOut() const
@@ -270,14 +309,29 @@ bool PinCodeManager::constantTimeEqual(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-std::optional<QByteArray> PinCodeManager::loadPinRecord() const
+PinCodeManager::RecordRead PinCodeManager::readRecord()
 {
     platform::KeychainQuery query = recordQuery();
     query.returnData = true;
     QList<platform::KeychainItem> items;
-    if (keychainCopyMatching(m_keychain, query, &items) != platform::keychain::success || items.isEmpty())
-        return std::nullopt;
-    return items.first().data;
+    const platform::OSStatus status = keychainCopyMatching(m_keychain, query, &items);
+    if (status == platform::keychain::itemNotFound) {
+        setSecureStorageUnavailable(false);
+        return {RecordState::none, {}};
+    }
+    if (status != platform::keychain::success || items.isEmpty()) {
+        setSecureStorageUnavailable(true);
+        return {RecordState::unreadable, {}};
+    }
+    const QByteArray record = items.first().data;
+    if (record.size() != recordLength) {
+        setAsideUndecodableItem(m_keychain, QString(), QString::fromLatin1(recordAccount), record, m_clock.now(),
+                                QStringLiteral("The PIN record"));
+        setSecureStorageUnavailable(true);
+        return {RecordState::undecodable, {}};
+    }
+    setSecureStorageUnavailable(false);
+    return {RecordState::usable, record};
 }
 
 bool PinCodeManager::savePinRecord(const QByteArray& record)

@@ -41,19 +41,28 @@ struct PinLockout {
 // checks the PIN's length or characters (the pad hands over five digits).
 //
 // `isPinSet` and `isLocked` both start as whether the record exists, so a Mac with a PIN starts locked;
-// `isLocked` is a plain flag the window lock sets and clears. GUI thread only.
+// `isLocked` is a plain flag the window lock sets and clears. Only a Keychain that answers "not found"
+// means no PIN: a record that cannot be read (the store is missing, stopped or refuses) or that is not
+// 48 bytes long counts as a PIN that is set and that no entry matches, and `secureStorageUnavailable`
+// tells the pad to say so. Such a record is never written over by a read; bytes of the wrong length are
+// kept aside (KeychainSetAside.h) and stay the record until a new PIN is set or the PIN is removed.
+// GUI thread only.
 //
 // Wrong attempts are counted in a second item (service "com.quorle.veskruzav.pincode", account
 // "attempts"): from the fifth in a row each one locks every check for 30 s, doubling up to an hour, and
 // only a matching PIN, a new PIN or the PIN's removal starts the count again. The lockout fails closed:
 // what this run has counted is kept in memory as a floor, so an item that cannot be read or written
-// never lifts a lockout or loses a failure, and attempts during a lockout are refused uncounted.
+// never lifts a lockout or loses a failure, and attempts during a lockout are refused uncounted. An item
+// that does not decode is kept aside and locks for the longest lockout from when it was found.
 class PinCodeManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isPinSet READ isPinSet NOTIFY isPinSetChanged)
     Q_PROPERTY(bool isLocked READ isLocked WRITE setLocked NOTIFY isLockedChanged)
+    // The last look at the record could not tell the PIN: the store did not answer or the record does
+    // not decode. The PIN then counts as set and nothing verifies.
+    Q_PROPERTY(bool secureStorageUnavailable READ secureStorageUnavailable NOTIFY secureStorageUnavailableChanged)
 
 public:
     static constexpr const char* recordAccount = "veskruzav.pincode.v1";
@@ -88,6 +97,7 @@ public:
     bool isPinSet() const { return m_isPinSet; }
     bool isLocked() const { return m_isLocked; }
     void setLocked(bool locked);
+    bool secureStorageUnavailable() const { return m_secureStorageUnavailable; }
 
     // Stores a record for `pin` with a fresh salt. The new record is written before anything of the old
     // one goes, so a refused write keeps the old PIN (and the published flags). True on success, which
@@ -98,7 +108,7 @@ public:
     // PIN is refused and nothing is counted; without a usable record nothing is counted either.
     Q_INVOKABLE bool verifyPin(const QString& pin);
     // Deletes the record and the count of wrong attempts; clears `isPinSet` and `isLocked`. False (and
-    // the flags kept) only when the record is still there afterwards.
+    // the flags kept) when the record is still there afterwards, or when the store cannot tell.
     Q_INVOKABLE bool removePin();
 
     // Whether a lockout runs now (it ends at the instant `lockedUntil`).
@@ -119,19 +129,32 @@ public:
 signals:
     void isPinSetChanged();
     void isLockedChanged();
+    void secureStorageUnavailableChanged();
 
 private:
-    std::optional<QByteArray> loadPinRecord() const;
+    enum class RecordState { none, usable, unreadable, undecodable };
+    struct RecordRead {
+        RecordState state = RecordState::none;
+        QByteArray record; // the 48 bytes, when usable
+    };
+    // Reads the record, keeps undecodable bytes aside and updates `secureStorageUnavailable`.
+    RecordRead readRecord();
+    void setSecureStorageUnavailable(bool unavailable);
     bool savePinRecord(const QByteArray& record);
     void setPinSet(bool set);
 
     void deleteLockout();
+    // The lockout that bytes which are no lockout record stand for: the longest, from now.
+    PinLockout lockoutForUndecodable(const QByteArray& bytes) const;
 
     platform::Keychain& m_keychain;
     platform::Clock& m_clock;
     RandomSource m_random;
     // What this run has counted: the stored record may never read lower.
-    PinLockout m_floor;
+    mutable PinLockout m_floor;
+    // The undecodable lockout bytes this run has found.
+    mutable std::optional<QByteArray> m_undecodableLockout;
     bool m_isPinSet = false;
     bool m_isLocked = false;
+    bool m_secureStorageUnavailable = false;
 };
