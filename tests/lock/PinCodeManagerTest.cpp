@@ -1,5 +1,8 @@
 #include "lock/PinCodeManager.h"
 
+#include "blocking/EmergencyClockFloor.h"
+#include "support/TestPlatform.h"
+
 #include "account/ScriptedKeychain.h"
 #include "platform/Clock.h"
 #include "platform/JsonCoding.h"
@@ -474,4 +477,83 @@ TEST(PinCodeManager, UndecodableBytesAreKeptAsideOnceAndStayTheRecordUntilANewPi
     EXPECT_FALSE(manager.secureStorageUnavailable());
     EXPECT_EQ(unavailable.count(), 1);
     EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+}
+
+// The lockout item refuses every write: the copy in the standard defaults carries the ladder across
+// restarts, and the larger of the two copies counts.
+TEST(PinLockoutLadder, ClimbsAcrossRestartsWhileTheLockoutItemRefusesWrites)
+{
+    TestPlatform t;
+    platform::ManualClock& clock = t.clock();
+    ScriptedKeychain keychain;
+    ASSERT_TRUE(PinCodeManager(keychain, clock).setPin(QStringLiteral("24680")));
+    for (Op op : {Op::update, Op::add})
+        keychain.fail(op, true, platform::keychain::notAvailable, lockoutService);
+    const qint64 expected[] = {0, 0, 0, 0, 30, 60, 120};
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        SCOPED_TRACE(i + 1);
+        PinCodeManager manager(keychain, clock);
+        manager.setLockoutMirror(&t->standardDefaults());
+        ASSERT_FALSE(manager.isLockedOut());
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("11111")));
+        PinCodeManager restarted(keychain, clock);
+        restarted.setLockoutMirror(&t->standardDefaults());
+        EXPECT_EQ(restarted.lockout().failures, i + 1);
+        EXPECT_EQ(restarted.isLockedOut(), expected[i] > 0);
+        clock.advance(std::chrono::seconds(expected[i]));
+    }
+    EXPECT_FALSE(storedLockout(keychain).has_value()) << "the item never took a write";
+
+    // A mirror that reads lower, or not at all, never lowers what the Keychain holds.
+    keychain.clearFailures();
+    PinCodeManager manager(keychain, clock);
+    manager.setLockoutMirror(&t->standardDefaults());
+    manager.registerFailure();
+    ASSERT_TRUE(manager.isLockedOut());
+    t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey), QStringLiteral(R"({"failures":0})"));
+    EXPECT_TRUE(manager.isLockedOut());
+    t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey), QStringLiteral("junk"));
+    EXPECT_TRUE(manager.isLockedOut());
+    EXPECT_EQ(manager.lockout().failures, 8);
+}
+
+// A lockout is stamped and judged with the trusted time and must also be measured on the monotonic
+// count: no setting of the clock ends it before its whole length has gone by.
+TEST(PinLockoutLadder, NoSettingOfTheClockEndsALockoutEarly)
+{
+    const struct {
+        const char* what;
+        qint64 setBeforeSeconds; // the clock moved before the fifth wrong PIN
+        qint64 setAfterSeconds;  // the clock moved once it locked
+    } cases[] = {
+        {"set forward past the end", 0, 31},
+        {"set forward a day", 0, 86400},
+        {"set back, then forward again", -86400, 86400 + 31},
+        {"set back after it locked", 0, -86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPlatform t;
+        platform::ManualClock& clock = t.clock();
+        EmergencyClockFloor floor(t->standardDefaults(), t->keychain(), clock);
+        floor.trustedNow();
+        ScriptedKeychain keychain;
+        PinCodeManager manager(keychain, clock);
+        manager.setTrustedNow([&floor] { return floor.trustedNow(); });
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        for (int i = 0; i < 4; ++i)
+            manager.verifyPin(QStringLiteral("11111"));
+        clock.setNow(clock.now().addSecs(c.setBeforeSeconds));
+        manager.verifyPin(QStringLiteral("11111"));
+        ASSERT_TRUE(manager.isLockedOut());
+        clock.setNow(clock.now().addSecs(c.setAfterSeconds));
+        EXPECT_TRUE(manager.isLockedOut());
+        EXPECT_TRUE(PinCodeManager(keychain, clock).isLockedOut()) << "after a restart";
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("24680")));
+        clock.advance(std::chrono::seconds(29));
+        EXPECT_TRUE(manager.isLockedOut());
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_FALSE(manager.isLockedOut()) << "over once 30 s have really gone by";
+        EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+    }
 }
