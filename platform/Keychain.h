@@ -93,4 +93,19 @@ private:
     quint64 m_serial;
 };
 
+// The keychain of a run that has no persistent secure storage: every call answers notAvailable, so
+// whatever is protected by an item reads as "cannot be read" (and fails closed), never as "not there".
+class UnavailableKeychain final : public Keychain {
+public:
+    OSStatus copyMatching(const KeychainQuery&, QList<KeychainItem>* out = nullptr) override
+    {
+        if (out)
+            out->clear();
+        return keychain::notAvailable;
+    }
+    OSStatus add(const KeychainQuery&) override { return keychain::notAvailable; }
+    OSStatus update(const KeychainQuery&, const KeychainQuery&) override { return keychain::notAvailable; }
+    OSStatus remove(const KeychainQuery&) override { return keychain::notAvailable; }
+};
+
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/KeychainFactory.h"
 
-#include "platform/MemoryKeychain.h"
 #include "platform/SecretServiceKeychain.h"
 
 #include <QtGlobal>
@@ -11,9 +10,9 @@ std::unique_ptr<Keychain> makeSystemKeychain()
 {
     if (SecretServiceKeychain::isAvailable())
         return std::make_unique<SecretServiceKeychain>();
-    qWarning("No Secret Service on the session bus: secrets are kept in memory for this run only "
-             "and will be gone when the application quits.");
-    return std::make_unique<MemoryKeychain>();
+    qWarning("No Secret Service on the session bus: secure storage is unavailable for this run; "
+             "what it protects stays locked and nothing is stored.");
+    return std::make_unique<UnavailableKeychain>();
 }
 
 } // namespace platform

@@ -53,8 +53,8 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The real facilities: the system clock, the Secret Service keychain (or memory, with a warning,
-    // when the desktop has none), the paths of the environment.
+    // The real facilities: the system clock, the Secret Service keychain (or, with a warning, when the
+    // desktop has none, a keychain that answers "not available" to everything), the paths of the environment.
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: the system clock, but an in-memory keychain and every folder under
     // `root`, so that nothing the run does reaches the user's own data.

@@ -4,8 +4,8 @@
 #include <QTimeZone>
 
 #include "account/KeychainAccess.h"
+#include "lock/KeychainSetAside.h"
 #include "platform/Clock.h"
-#include "platform/Console.h"
 #include "platform/JsonCoding.h"
 
 #include <QCryptographicHash>
@@ -53,21 +53,19 @@ void EmergencyCodeUseRecord::load()
             }
             stored.insert(hash.toString().toLatin1(), *until);
         }
+        m_undecodable = !decoded;
         if (decoded) {
             for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
                 if (!m_marks.contains(it.key()) || m_marks.value(it.key()) < it.value())
                     m_marks.insert(it.key(), it.value());
             }
         } else {
-            // Never written over: the bytes are kept aside and the record starts again.
-            const QString aside = account + QStringLiteral(".corrupt.")
-                + m_clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
-            keychainWriteData(m_keychain, *read.data, service, aside,
-                              QLatin1String(platform::keychain::accessibleAfterFirstUnlockThisDeviceOnly));
-            keychainDelete(m_keychain, keychainBaseQuery(service, account));
-            platform::consoleLine(QStringLiteral("[EmergencyCode] The record of used codes could not be read; kept as %1")
-                                      .arg(aside));
+            // Never written over: the bytes are kept aside, stay the record, and no code counts as unused.
+            setAsideUndecodableItem(m_keychain, service, account, *read.data, m_clock.now(),
+                                    QStringLiteral("The record of used emergency codes"));
         }
+    } else if (read.status == platform::keychain::itemNotFound) {
+        m_undecodable = false;
     }
     const QDateTime now = m_clock.now();
     m_marks.removeIf([&](const auto& mark) { return mark.value() < now; });
@@ -76,13 +74,15 @@ void EmergencyCodeUseRecord::load()
 bool EmergencyCodeUseRecord::wasUsed(const QString& token)
 {
     load();
-    return m_marks.contains(hashOf(token));
+    return m_undecodable || m_marks.contains(hashOf(token));
 }
 
 bool EmergencyCodeUseRecord::markUsed(const QString& token, const QDateTime& forgetAfter)
 {
     load();
     m_marks.insert(hashOf(token), forgetAfter);
+    if (m_undecodable)
+        return false;
     QJsonArray array;
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it)
         array.append(QJsonObject{{QStringLiteral("hash"), QString::fromLatin1(it.key())},

@@ -16,8 +16,9 @@ class Keychain;
 //
 // Kept in the Keychain beside the emergency pass's own records (the pass's service), under an account
 // of its own: JSON [{"hash": hex text, "until": seconds since 2001-01-01T00:00:00Z}]. Bytes that do not
-// decode are set aside under "<account>.corrupt.<UTC time>" and the record starts empty. While the item
-// cannot be read or written, what was accepted in this run is still remembered. GUI thread only.
+// decode are kept aside under "<account>.corrupt.<UTC time>" (KeychainSetAside.h) and left in place:
+// while they are the record every code counts as used. While the item cannot be read or written, what
+// was accepted in this run is still remembered. GUI thread only.
 class EmergencyCodeUseRecord {
 public:
     static constexpr const char* keychainService = "com.quorle.veskruzav.emergencyPass";
@@ -46,4 +47,6 @@ private:
     platform::Keychain& m_keychain;
     const platform::Clock& m_clock;
     QHash<QByteArray, QDateTime> m_marks; // hash (hex) -> until
+    // The stored record does not decode.
+    bool m_undecodable = false;
 };

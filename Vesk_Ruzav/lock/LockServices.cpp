@@ -36,6 +36,8 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
     auto& clock = platform.clock();
     clockFloor = std::make_unique<EmergencyClockFloor>(defaults, keychain, clock);
     pins = std::make_unique<PinCodeManager>(keychain, clock);
+    pins->setTrustedNow([floor = clockFloor.get()] { return floor->trustedNow(); });
+    pins->setLockoutMirror(&defaults);
     gate = std::make_unique<PinGate>(pins.get());
 
     // Every field that takes a code shares the PIN's lockout, and each code is accepted once.

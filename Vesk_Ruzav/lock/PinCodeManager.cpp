@@ -1,7 +1,9 @@
 #include "lock/PinCodeManager.h"
 
 #include "account/KeychainAccess.h"
+#include "lock/KeychainSetAside.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/JsonCoding.h"
 #include "platform/Keychain.h"
 
@@ -53,6 +55,10 @@ QByteArray PinLockout::toJson() const
     object.insert(QStringLiteral("failures"), failures);
     if (lockedUntil)
         object.insert(QStringLiteral("lockedUntil"), platform::json::fromDate(*lockedUntil));
+    if (lockedAt)
+        object.insert(QStringLiteral("lockedAt"), platform::json::fromDate(*lockedAt));
+    if (uptimeAtLock)
+        object.insert(QStringLiteral("uptimeAtLock"), *uptimeAtLock);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -75,17 +81,26 @@ std::optional<PinLockout> PinLockout::fromJson(const QByteArray& bytes)
         if (!lockout.lockedUntil)
             return std::nullopt;
     }
+    const QJsonValue at = object.value(QStringLiteral("lockedAt"));
+    if (!at.isUndefined() && !at.isNull()) {
+        lockout.lockedAt = platform::json::toDate(at);
+        if (!lockout.lockedAt)
+            return std::nullopt;
+    }
+    const QJsonValue uptime = object.value(QStringLiteral("uptimeAtLock"));
+    if (!uptime.isUndefined() && !uptime.isNull()) {
+        if (!uptime.isDouble() || uptime.toDouble() != double(uptime.toInteger()))
+            return std::nullopt;
+        lockout.uptimeAtLock = uptime.toInteger();
+    }
     return lockout;
 }
 
 PinLockout PinLockout::atLeast(const PinLockout& a, const PinLockout& b)
 {
-    PinLockout result;
+    const bool aLater = a.lockedUntil && (!b.lockedUntil || *a.lockedUntil >= *b.lockedUntil);
+    PinLockout result = aLater ? a : b;
     result.failures = std::max(a.failures, b.failures);
-    if (a.lockedUntil && b.lockedUntil)
-        result.lockedUntil = std::max(*a.lockedUntil, *b.lockedUntil);
-    else
-        result.lockedUntil = a.lockedUntil ? a.lockedUntil : b.lockedUntil;
     return result;
 }
 
@@ -124,9 +139,24 @@ PinCodeManager::PinCodeManager(platform::Keychain& keychain, platform::Clock& cl
     , m_clock(clock)
     , m_random(std::move(random))
 {
-    const bool exists = loadPinRecord().has_value();
+    const bool exists = readRecord().state != RecordState::none;
     m_isPinSet = exists;
     m_isLocked = exists;
+}
+
+void PinCodeManager::setTrustedNow(std::function<QDateTime()> trustedNow)
+{
+    m_trustedNow = std::move(trustedNow);
+}
+
+void PinCodeManager::setLockoutMirror(platform::Defaults* defaults)
+{
+    m_mirror = defaults;
+}
+
+QDateTime PinCodeManager::trustedNow() const
+{
+    return m_trustedNow ? m_trustedNow() : m_clock.now();
 }
 
 PinCodeManager* PinCodeManager::shared()
@@ -155,6 +185,14 @@ void PinCodeManager::setLocked(bool locked)
     emit isLockedChanged();
 }
 
+void PinCodeManager::setSecureStorageUnavailable(bool unavailable)
+{
+    if (m_secureStorageUnavailable == unavailable)
+        return;
+    m_secureStorageUnavailable = unavailable;
+    emit secureStorageUnavailableChanged();
+}
+
 void PinCodeManager::setPinSet(bool set)
 {
     if (m_isPinSet == set)
@@ -170,6 +208,7 @@ bool PinCodeManager::setPin(const QString& pin)
         return false;
     if (!savePinRecord(makeRecord(salt, pin)))
         return false;
+    setSecureStorageUnavailable(false);
     setPinSet(true);
     resetLockout();
     return true;
@@ -179,11 +218,15 @@ bool PinCodeManager::verifyPin(const QString& pin)
 {
     if (isLockedOut())
         return false;
-    const std::optional<QByteArray> record = loadPinRecord();
-    if (!record || record->size() != recordLength)
+    const RecordRead read = readRecord();
+    if (read.state != RecordState::usable) {
+        // A record that cannot be told is still a PIN.
+        if (read.state != RecordState::none)
+            setPinSet(true);
         return false;
-    const QByteArray salt = record->left(saltLength);
-    if (!constantTimeEqual(record->right(digestLength), makeRecord(salt, pin).right(digestLength))) {
+    }
+    const QByteArray salt = read.record.left(saltLength);
+    if (!constantTimeEqual(read.record.right(digestLength), makeRecord(salt, pin).right(digestLength))) {
         registerFailure();
         return false;
     }
@@ -195,8 +238,9 @@ bool PinCodeManager::removePin()
 {
     keychainDelete(m_keychain, recordQuery());
     resetLockout();
-    // The flags tell what is stored: a record that could not be deleted is still the PIN.
-    if (loadPinRecord().has_value()) {
+    // The flags tell what is stored: a record that could not be deleted, or a store that cannot say,
+    // is still the PIN.
+    if (readRecord().state != RecordState::none) {
         setPinSet(true);
         return false;
     }
@@ -208,35 +252,99 @@ bool PinCodeManager::removePin()
 PinLockout PinCodeManager::lockout() const
 {
     const KeychainReadResult read = keychainReadData(m_keychain, lockoutServiceName(), lockoutAccountName());
-    // A missing or undecodable item is no count; an item that cannot be read leaves the floor.
+    // A missing item is no count; an item that cannot be read leaves the floor; bytes that do not decode
+    // lock for the longest lockout.
     PinLockout stored;
-    if (read.status == platform::keychain::success && read.data)
-        stored = PinLockout::fromJson(*read.data).value_or(PinLockout());
-    return PinLockout::atLeast(stored, m_floor);
+    if (read.status == platform::keychain::success && read.data) {
+        if (const std::optional<PinLockout> decoded = PinLockout::fromJson(*read.data))
+            stored = *decoded;
+        else
+            stored = lockoutForUndecodable(*read.data);
+    }
+    PinLockout current = PinLockout::atLeast(stored, m_floor);
+    if (m_mirror) {
+        if (const std::optional<QString> text = m_mirror->string(QString::fromLatin1(lockoutMirrorKey))) {
+            if (const std::optional<PinLockout> mirrored = PinLockout::fromJson(text->toUtf8()))
+                current = PinLockout::atLeast(current, *mirrored);
+        }
+    }
+    return current;
+}
+
+PinLockout PinCodeManager::lockoutForUndecodable(const QByteArray& bytes) const
+{
+    // Found once per run: the lockout counts from the first sight of these bytes.
+    if (m_undecodableLockout == bytes)
+        return m_floor;
+    m_undecodableLockout = bytes;
+    PinLockout strictest = m_floor;
+    const QDateTime now = trustedNow();
+    strictest.lockedUntil = now.addSecs(longestLockout.count());
+    strictest.lockedAt = now;
+    strictest.uptimeAtLock = m_clock.elapsed().count();
+    m_floor = PinLockout::atLeast(m_floor, strictest);
+    // The lockout's end is fixed by writing it over the bytes, once they are kept aside; while they cannot
+    // be kept, they stay and lock again on the next start.
+    const QString aside = setAsideUndecodableItem(m_keychain, lockoutServiceName(), lockoutAccountName(), bytes,
+                                                  m_clock.now(), QStringLiteral("The PIN lockout"));
+    if (!aside.isEmpty())
+        keychainWriteData(m_keychain, m_floor.toJson(), lockoutServiceName(), lockoutAccountName(),
+                          QString::fromLatin1(platform::keychain::accessibleWhenUnlockedThisDeviceOnly));
+    if (m_mirror)
+        m_mirror->set(QString::fromLatin1(lockoutMirrorKey), QString::fromUtf8(m_floor.toJson()));
+    return m_floor;
+}
+
+bool PinCodeManager::runs(const PinLockout& lockout, const QDateTime& trusted) const
+{
+    if (!lockout.lockedUntil)
+        return false;
+    // A record of an earlier version knows only its end on the wall clock.
+    if (!lockout.lockedAt || !lockout.uptimeAtLock)
+        return *lockout.lockedUntil > trusted;
+    // Measured on the monotonic count, which no setting of the clock moves. Its reading since the start
+    // is never more than the time gone by: after a reboot it starts again from zero, and then only the
+    // time since the boot is counted.
+    const qint64 length = lockout.lockedAt->msecsTo(*lockout.lockedUntil);
+    const qint64 uptime = m_clock.elapsed().count();
+    const qint64 measured = uptime >= *lockout.uptimeAtLock ? uptime - *lockout.uptimeAtLock : uptime;
+    return measured < length;
 }
 
 bool PinCodeManager::isLockedOut() const
 {
-    const PinLockout current = lockout();
-    return current.lockedUntil && *current.lockedUntil > m_clock.now();
+    return runs(lockout(), trustedNow());
 }
 
 void PinCodeManager::registerFailure()
 {
-    const QDateTime now = m_clock.now();
+    const QDateTime now = trustedNow();
     PinLockout current = lockout();
-    if (current.lockedUntil && *current.lockedUntil > now)
+    if (runs(current, now))
         return;
     current.failures += 1;
     const std::chrono::seconds length = lockoutAfter(current.failures);
-    if (length.count() > 0)
+    if (length.count() > 0) {
         current.lockedUntil = now.addSecs(length.count());
-    else
+        current.lockedAt = now;
+        current.uptimeAtLock = m_clock.elapsed().count();
+    } else {
         current.lockedUntil.reset();
+        current.lockedAt.reset();
+        current.uptimeAtLock.reset();
+    }
     // Counted for this run whether or not the Keychain takes it.
     m_floor = current;
-    keychainWriteData(m_keychain, current.toJson(), lockoutServiceName(), lockoutAccountName(),
+    storeLockout(current);
+}
+
+void PinCodeManager::storeLockout(const PinLockout& lockout) const
+{
+    keychainWriteData(m_keychain, lockout.toJson(), lockoutServiceName(), lockoutAccountName(),
                       QString::fromLatin1(platform::keychain::accessibleWhenUnlockedThisDeviceOnly));
+    // The second copy, so that a Keychain refusing writes never resets the count at the next start.
+    if (m_mirror)
+        m_mirror->set(QString::fromLatin1(lockoutMirrorKey), QString::fromUtf8(lockout.toJson()));
 }
 
 void PinCodeManager::resetLockout()
@@ -250,6 +358,8 @@ void PinCodeManager::deleteLockout()
     platform::KeychainQuery query = keychainBaseQuery(lockoutServiceName(), lockoutAccountName());
     query.useDataProtection = true;
     m_keychain.remove(query);
+    if (m_mirror)
+        m_mirror->remove(QString::fromLatin1(lockoutMirrorKey));
 }
 
 QByteArray PinCodeManager::makeRecord(const QByteArray& salt, const QString& pin)
@@ -270,14 +380,29 @@ bool PinCodeManager::constantTimeEqual(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-std::optional<QByteArray> PinCodeManager::loadPinRecord() const
+PinCodeManager::RecordRead PinCodeManager::readRecord()
 {
     platform::KeychainQuery query = recordQuery();
     query.returnData = true;
     QList<platform::KeychainItem> items;
-    if (keychainCopyMatching(m_keychain, query, &items) != platform::keychain::success || items.isEmpty())
-        return std::nullopt;
-    return items.first().data;
+    const platform::OSStatus status = keychainCopyMatching(m_keychain, query, &items);
+    if (status == platform::keychain::itemNotFound) {
+        setSecureStorageUnavailable(false);
+        return {RecordState::none, {}};
+    }
+    if (status != platform::keychain::success || items.isEmpty()) {
+        setSecureStorageUnavailable(true);
+        return {RecordState::unreadable, {}};
+    }
+    const QByteArray record = items.first().data;
+    if (record.size() != recordLength) {
+        setAsideUndecodableItem(m_keychain, QString(), QString::fromLatin1(recordAccount), record, m_clock.now(),
+                                QStringLiteral("The PIN record"));
+        setSecureStorageUnavailable(true);
+        return {RecordState::undecodable, {}};
+    }
+    setSecureStorageUnavailable(false);
+    return {RecordState::usable, record};
 }
 
 bool PinCodeManager::savePinRecord(const QByteArray& record)

@@ -16,6 +16,10 @@ QByteArray ProtectionSnapshot::toJson() const
     o.insert(QStringLiteral("orgArmed"), orgArmed);
     if (armedBy)
         o.insert(QStringLiteral("armedBy"), *armedBy);
+    if (cooldownUptime)
+        o.insert(QStringLiteral("cooldownUptime"), *cooldownUptime);
+    if (cooldownCredited)
+        o.insert(QStringLiteral("cooldownCredited"), *cooldownCredited);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -44,6 +48,15 @@ std::optional<ProtectionSnapshot> ProtectionSnapshot::fromJson(const QByteArray&
         s.armedBy = by.toString();
     else if (!by.isUndefined() && !by.isNull())
         return std::nullopt;
+    for (auto [key, member] : {std::pair{"cooldownUptime", &s.cooldownUptime},
+                               std::pair{"cooldownCredited", &s.cooldownCredited}}) {
+        const QJsonValue value = o.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            continue;
+        if (!value.isDouble() || value.toDouble() != double(value.toInteger()))
+            return std::nullopt;
+        *member = value.toInteger();
+    }
     return s;
 }
 

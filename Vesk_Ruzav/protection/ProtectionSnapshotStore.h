@@ -22,13 +22,19 @@ struct ProtectionSnapshot {
     bool orgArmed = false;
     // The account id of whoever armed protection; none when unknown.
     std::optional<QString> armedBy;
+    // How much of the cooldown the machine's monotonic count (Clock::elapsed) has measured, in
+    // milliseconds: `cooldownCredited` up to the moment the count read `cooldownUptime`. None for a
+    // cooldown of an earlier version, which is judged on the wall clock alone.
+    std::optional<qint64> cooldownUptime;
+    std::optional<qint64> cooldownCredited;
 
     bool operator==(const ProtectionSnapshot&) const = default;
 
-    // {"armed", "orgArmed"} always, "cooldownStartedAt" and "armedBy" only when present.
+    // {"armed", "orgArmed"} always, "cooldownStartedAt", "armedBy", "cooldownUptime" and
+    // "cooldownCredited" only when present.
     QByteArray toJson() const;
-    // Requires the Booleans "armed" and "orgArmed"; "cooldownStartedAt" (a number) and "armedBy" (a text)
-    // may be missing. Anything else, including malformed JSON, is none.
+    // Requires the Booleans "armed" and "orgArmed"; "cooldownStartedAt" (a number), "armedBy" (a text)
+    // and the two whole numbers of the measured cooldown may be missing. Anything else, including malformed JSON, is none.
     static std::optional<ProtectionSnapshot> fromJson(const QByteArray& json);
 };
 

@@ -120,8 +120,21 @@ UninstallProtectionManager::ProtectionState UninstallProtectionManager::deriveSt
         return {State::armed, std::nullopt};
     const QDateTime start =
         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*snapshot.cooldownStartedAt * 1000.0)), QTimeZone::utc());
-    const bool expired = start.msecsTo(now()) >= std::chrono::milliseconds(cooldownLength).count();
+    const bool expired = measuredCooldown(snapshot, start) >= std::chrono::milliseconds(cooldownLength).count();
     return {expired ? State::cooldownExpired : State::cooldownActive, start};
+}
+
+qint64 UninstallProtectionManager::measuredCooldown(const ProtectionSnapshot& snapshot, const QDateTime& start) const
+{
+    // A cooldown of an earlier version knows only its start on the wall clock.
+    if (!snapshot.cooldownUptime || !snapshot.cooldownCredited)
+        return start.msecsTo(now());
+    // The monotonic count, which no setting of the clock moves. Since the checkpoint it never reads more
+    // than the time gone by: after a reboot it starts again from zero, and only the time since the boot
+    // is added.
+    const qint64 uptime = m_platform.clock().elapsed().count();
+    const qint64 since = uptime >= *snapshot.cooldownUptime ? uptime - *snapshot.cooldownUptime : uptime;
+    return *snapshot.cooldownCredited + since;
 }
 
 void UninstallProtectionManager::setState(ProtectionState state)
@@ -249,6 +262,8 @@ void UninstallProtectionManager::startCooldown()
         return;
     const QDateTime start = now();
     m_snapshot.cooldownStartedAt = double(start.toMSecsSinceEpoch()) / 1000.0;
+    m_snapshot.cooldownUptime = m_platform.clock().elapsed().count();
+    m_snapshot.cooldownCredited = 0;
     persist();
     setState({State::cooldownActive, start});
     startCooldownTimer();
@@ -259,6 +274,8 @@ void UninstallProtectionManager::cancelCooldown()
     if (m_state.kind == State::off)
         return;
     m_snapshot.cooldownStartedAt.reset();
+    m_snapshot.cooldownUptime.reset();
+    m_snapshot.cooldownCredited.reset();
     persist();
     setState({State::armed, std::nullopt});
     stopCooldownTimer();
@@ -270,6 +287,8 @@ void UninstallProtectionManager::skipCooldown()
         return;
     const QDateTime start = now().addSecs(-skipOffset.count());
     m_snapshot.cooldownStartedAt = double(start.toMSecsSinceEpoch()) / 1000.0;
+    m_snapshot.cooldownUptime = m_platform.clock().elapsed().count();
+    m_snapshot.cooldownCredited = std::chrono::milliseconds(skipOffset).count();
     persist();
     setState({State::cooldownExpired, start});
     stopCooldownTimer();
@@ -292,7 +311,15 @@ void UninstallProtectionManager::cooldownTick()
         stopCooldownTimer();
         return;
     }
-    if (m_state.start->msecsTo(now()) < std::chrono::milliseconds(cooldownLength).count()) {
+    const qint64 measured = measuredCooldown(m_snapshot, *m_state.start);
+    if (measured < std::chrono::milliseconds(cooldownLength).count()) {
+        // What has been measured is kept now and then, so that a reboot loses at most a step of it.
+        if (m_snapshot.cooldownUptime && m_snapshot.cooldownCredited
+            && measured - *m_snapshot.cooldownCredited >= std::chrono::milliseconds(cooldownCheckpoint).count()) {
+            m_snapshot.cooldownCredited = measured;
+            m_snapshot.cooldownUptime = m_platform.clock().elapsed().count();
+            persist();
+        }
         emit remainingCooldownChanged();
         return;
     }
@@ -385,7 +412,7 @@ std::chrono::milliseconds UninstallProtectionManager::remainingCooldown() const
 {
     if (m_state.kind != State::cooldownActive || !m_state.start)
         return std::chrono::milliseconds(0);
-    const qint64 left = std::chrono::milliseconds(cooldownLength).count() - m_state.start->msecsTo(now());
+    const qint64 left = std::chrono::milliseconds(cooldownLength).count() - measuredCooldown(m_snapshot, *m_state.start);
     return std::chrono::milliseconds(std::max<qint64>(0, left));
 }
 

@@ -32,6 +32,10 @@ class Timer;
 // protection real. It applies the requirement of an organisation or a parent to keep protection on,
 // refuses the cooldown on managed Macs and records which account armed protection.
 //
+// The cooldown runs 24 hours on the machine's monotonic count (kept in the snapshot every ten minutes),
+// not on the wall clock, so setting the clock forward never ends it early; time the machine is off is
+// not counted.
+//
 // A snapshot that could not be read counts as armed and is never written over: changes then act on
 // this process and the service registrations only. Without the keychain entitlement protection counts
 // as off and nothing is saved or registered. A failed save is logged, reported through lastAgentError at
@@ -61,6 +65,8 @@ public:
 
     static constexpr std::chrono::seconds cooldownLength{86400};
     static constexpr std::chrono::seconds cooldownTickInterval{30};
+    // How often a running cooldown keeps what the monotonic count has measured.
+    static constexpr std::chrono::seconds cooldownCheckpoint{600};
     // skipCooldown moves the start this far back: one second past the cooldown.
     static constexpr std::chrono::seconds skipOffset{86401};
     static constexpr const char* agentPlistName = "com.quorle.veskruzav.mac.agent.plist";
@@ -175,6 +181,9 @@ private:
     bool isChildRoleStored() const;
     bool isPersonalRoleStored() const;
     QDateTime now() const;
+    // How much of the cooldown that began at `start` has gone by, in milliseconds: measured on the
+    // monotonic count, so that no setting of the clock ends it early.
+    qint64 measuredCooldown(const ProtectionSnapshot& snapshot, const QDateTime& start) const;
 
     platform::Platform& m_platform;
     ProtectionStore m_store;

@@ -271,17 +271,29 @@ TEST(EmergencyUnlock, TheRecordHoldsWhenTheKeychainFailsOrHoldsDamagedBytes)
     EXPECT_EQ(w.codes.submit("611896"), O::accepted);
     EXPECT_EQ(w.codes.submit("611896"), O::alreadyUsed) << "remembered for the run";
 
-    // Damaged bytes are set aside, never written over.
+    // Damaged bytes are kept aside once and left in place, and while they are the record every code
+    // counts as used.
     w.keychain.failWrites = false;
     ASSERT_EQ(keychainWriteData(w.keychain, "not json", EmergencyCodeUseRecord::keychainService,
                                 EmergencyCodeUseRecord::keychainAccount, "ck"),
               platform::keychain::success);
     EmergencyCodeUseRecord fresh(w.keychain, w.t.clock());
-    EXPECT_FALSE(fresh.wasUsed(EmergencyCodeUseRecord::parentCodeToken(1, 5)));
+    EXPECT_TRUE(fresh.wasUsed(EmergencyCodeUseRecord::parentCodeToken(1, 5)));
+    EXPECT_FALSE(fresh.markUsed(QStringLiteral("y"), w.t.clock().now().addSecs(60))) << "not written over";
+    EmergencyUnlockCodes damaged(w.t.clock(), w.t->standardDefaults(), fresh, {[] { return false; }, [] {}, [] {}});
+    EXPECT_EQ(damaged.submit("779218"), O::alreadyUsed) << "an unused parent's code";
+    EXPECT_EQ(damaged.submit(SupportEmergencyCodeValidator::codeOf({2026, 1, 5}, secrets)), O::alreadyUsed);
     const QString aside = QStringLiteral("emergencyCodes.used.v1.corrupt.20260105T090020Z");
     EXPECT_EQ(keychainReadData(w.keychain, EmergencyCodeUseRecord::keychainService, aside).data, QByteArray("not json"));
-    EXPECT_TRUE(out.finish().contains("kept as " + aside));
+    EXPECT_EQ(keychainReadData(w.keychain, EmergencyCodeUseRecord::keychainService,
+                               EmergencyCodeUseRecord::keychainAccount).data,
+              QByteArray("not json"));
+    const QString printed = out.finish();
+    EXPECT_TRUE(printed.contains("kept as " + aside));
+    EXPECT_EQ(printed.count(QStringLiteral("kept as")), 1) << "the same bytes are kept once";
 
+    keychainDelete(w.keychain, keychainBaseQuery(EmergencyCodeUseRecord::keychainService,
+                                                 EmergencyCodeUseRecord::keychainAccount));
     // A mark is forgotten once its code could no longer be accepted anyway.
     ASSERT_TRUE(fresh.markUsed(QStringLiteral("x"), w.t.clock().now().addSecs(60)));
     w.t.clock().advance(std::chrono::seconds(61));

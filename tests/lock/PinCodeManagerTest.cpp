@@ -1,8 +1,13 @@
 #include "lock/PinCodeManager.h"
 
+#include "blocking/EmergencyClockFloor.h"
+#include "support/TestPlatform.h"
+
 #include "account/ScriptedKeychain.h"
 #include "platform/Clock.h"
 #include "platform/JsonCoding.h"
+#include "platform/Keychain.h"
+#include "support/StdoutCapture.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -246,7 +251,7 @@ TEST(PinLockoutLadder, GrowsAcrossRestartsAndRefusesUncountedWhileItRuns)
     EXPECT_EQ(storedLockout(keychain), (PinLockout{1, std::nullopt}));
 }
 
-TEST(PinLockoutLadder, NewPinRemovalAndDamagedRecordsStartTheCountAgain)
+TEST(PinLockoutLadder, NewPinAndRemovalStartTheCountAgainAndDamagedRecordsLockTheLongest)
 {
     platform::ManualClock clock;
     const struct {
@@ -270,16 +275,34 @@ TEST(PinLockoutLadder, NewPinRemovalAndDamagedRecordsStartTheCountAgain)
         EXPECT_EQ(manager.lockout(), PinLockout()) << c.what;
     }
 
-    // Text that is no record counts as none, and the next failure writes over it.
+    // Text that is no record is kept aside and locks for the longest lockout from when it was found.
+    StdoutCapture quiet;
     for (const QByteArray& damaged : {QByteArray("not json"), QByteArray(R"({"failures":"7"})"), QByteArray("[]")}) {
+        SCOPED_TRACE(damaged.constData());
         ScriptedKeychain keychain;
-        keychain.seed(lockoutService, lockoutAccount, damaged, true);
         PinCodeManager manager(keychain, clock);
         ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
         keychain.seed(lockoutService, lockoutAccount, damaged, true);
-        EXPECT_FALSE(manager.isLockedOut()) << damaged.constData();
-        manager.registerFailure();
-        EXPECT_EQ(storedLockout(keychain), (PinLockout{1, std::nullopt})) << damaged.constData();
+        const QDateTime found = clock.now();
+        EXPECT_TRUE(manager.isLockedOut());
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("24680")));
+        ASSERT_TRUE(storedLockout(keychain).has_value()) << "written over once kept aside";
+        EXPECT_EQ(storedLockout(keychain)->lockedUntil, found.addSecs(3600));
+        clock.advance(std::chrono::seconds(3599));
+        EXPECT_TRUE(PinCodeManager(keychain, clock).isLockedOut()) << "across a restart";
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+    }
+    // While the bytes cannot be kept aside they stay, and the lockout counts from their first sight.
+    {
+        ScriptedKeychain keychain;
+        keychain.seed(lockoutService, lockoutAccount, "not json", true);
+        keychain.fail(Op::add, true, platform::keychain::notAvailable, lockoutService);
+        PinCodeManager manager(keychain, clock);
+        EXPECT_TRUE(manager.isLockedOut());
+        clock.advance(std::chrono::seconds(3600));
+        EXPECT_FALSE(manager.isLockedOut());
+        EXPECT_EQ(keychain.peek(lockoutService, lockoutAccount, true)->data, QByteArray("not json"));
     }
 
     // A record of the wrong length refuses every PIN and counts nothing.
@@ -372,4 +395,165 @@ TEST(PinCodeManager, RemovalThatCannotDeleteKeepsThePin)
     keychain.clearFailures();
     EXPECT_TRUE(manager.removePin());
     EXPECT_FALSE(manager.isPinSet());
+}
+
+// Only "not found" is no PIN. A store that cannot answer, and a record that does not decode, count as a
+// PIN that is set and that nothing matches, and the pad is told why.
+TEST(PinCodeManager, AnUnreadableOrUndecodableRecordIsAPinThatNothingMatches)
+{
+    StdoutCapture quiet;
+    const QByteArray good = PinCodeManager::makeRecord(QByteArray(16, '\x01'), QStringLiteral("11111"));
+    const struct {
+        const char* what;
+        std::function<void(ScriptedKeychain&)> arrange;
+        bool removable; // the PIN can still be removed (by the guarded road or a support code)
+    } cases[] = {
+        {"store does not answer", [&](ScriptedKeychain& k) {
+             k.seed(QString(), account, good, true);
+             for (Op op : {Op::copy, Op::remove, Op::add, Op::update})
+                 for (bool store : {true, false})
+                     k.fail(op, store, platform::keychain::notAvailable);
+         }, false},
+        {"store refuses reads only", [&](ScriptedKeychain& k) {
+             k.fail(Op::copy, true, platform::keychain::notAvailable);
+         }, false},
+        {"47 bytes", [&](ScriptedKeychain& k) { k.seed(QString(), account, good.left(47), true); }, true},
+        {"empty record", [&](ScriptedKeychain& k) { k.seed(QString(), account, QByteArray(), true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedKeychain keychain;
+        c.arrange(keychain);
+        PinCodeManager manager(keychain);
+        EXPECT_TRUE(manager.isPinSet());
+        EXPECT_TRUE(manager.isLocked());
+        EXPECT_TRUE(manager.secureStorageUnavailable());
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("11111")));
+        EXPECT_FALSE(manager.verifyPin(QString()));
+        EXPECT_EQ(manager.removePin(), c.removable);
+        EXPECT_EQ(manager.isPinSet(), !c.removable);
+    }
+
+    // The unavailable keychain of a start without secure storage: set, locked, nothing verifies.
+    platform::UnavailableKeychain unavailable;
+    PinCodeManager manager(unavailable);
+    EXPECT_TRUE(manager.isPinSet());
+    EXPECT_TRUE(manager.isLocked());
+    EXPECT_TRUE(manager.secureStorageUnavailable());
+    EXPECT_FALSE(manager.removePin());
+
+    // A store that answers "not found": no PIN, and nothing to say.
+    ScriptedKeychain empty;
+    PinCodeManager none(empty);
+    EXPECT_FALSE(none.isPinSet());
+    EXPECT_FALSE(none.secureStorageUnavailable());
+}
+
+TEST(PinCodeManager, UndecodableBytesAreKeptAsideOnceAndStayTheRecordUntilANewPin)
+{
+    platform::ManualClock clock;
+    ScriptedKeychain keychain;
+    const QByteArray damaged(47, 'x');
+    keychain.seed(QString(), account, damaged, true);
+    StdoutCapture out;
+    for (int start = 0; start < 2; ++start) {
+        PinCodeManager manager(keychain, clock);
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("11111")));
+        EXPECT_EQ(storedRecord(keychain), damaged) << "never written over by a read";
+        clock.advance(std::chrono::seconds(5));
+    }
+    const QString aside = account + QStringLiteral(".corrupt.20260105T090000Z");
+    const auto kept = keychain.peek(QString(), aside, true);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->data, damaged);
+    const QString printed = out.finish();
+    EXPECT_EQ(printed.count(QStringLiteral("kept as ")), 1) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(aside));
+
+    // A new PIN replaces the record and is the PIN again.
+    PinCodeManager manager(keychain, clock);
+    QSignalSpy unavailable(&manager, &PinCodeManager::secureStorageUnavailableChanged);
+    ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+    EXPECT_FALSE(manager.secureStorageUnavailable());
+    EXPECT_EQ(unavailable.count(), 1);
+    EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+}
+
+// The lockout item refuses every write: the copy in the standard defaults carries the ladder across
+// restarts, and the larger of the two copies counts.
+TEST(PinLockoutLadder, ClimbsAcrossRestartsWhileTheLockoutItemRefusesWrites)
+{
+    TestPlatform t;
+    platform::ManualClock& clock = t.clock();
+    ScriptedKeychain keychain;
+    ASSERT_TRUE(PinCodeManager(keychain, clock).setPin(QStringLiteral("24680")));
+    for (Op op : {Op::update, Op::add})
+        keychain.fail(op, true, platform::keychain::notAvailable, lockoutService);
+    const qint64 expected[] = {0, 0, 0, 0, 30, 60, 120};
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        SCOPED_TRACE(i + 1);
+        PinCodeManager manager(keychain, clock);
+        manager.setLockoutMirror(&t->standardDefaults());
+        ASSERT_FALSE(manager.isLockedOut());
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("11111")));
+        PinCodeManager restarted(keychain, clock);
+        restarted.setLockoutMirror(&t->standardDefaults());
+        EXPECT_EQ(restarted.lockout().failures, i + 1);
+        EXPECT_EQ(restarted.isLockedOut(), expected[i] > 0);
+        clock.advance(std::chrono::seconds(expected[i]));
+    }
+    EXPECT_FALSE(storedLockout(keychain).has_value()) << "the item never took a write";
+
+    // A mirror that reads lower, or not at all, never lowers what the Keychain holds.
+    keychain.clearFailures();
+    PinCodeManager manager(keychain, clock);
+    manager.setLockoutMirror(&t->standardDefaults());
+    manager.registerFailure();
+    ASSERT_TRUE(manager.isLockedOut());
+    t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey), QStringLiteral(R"({"failures":0})"));
+    EXPECT_TRUE(manager.isLockedOut());
+    t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey), QStringLiteral("junk"));
+    EXPECT_TRUE(manager.isLockedOut());
+    EXPECT_EQ(manager.lockout().failures, 8);
+}
+
+// A lockout is stamped and judged with the trusted time and must also be measured on the monotonic
+// count: no setting of the clock ends it before its whole length has gone by.
+TEST(PinLockoutLadder, NoSettingOfTheClockEndsALockoutEarly)
+{
+    const struct {
+        const char* what;
+        qint64 setBeforeSeconds; // the clock moved before the fifth wrong PIN
+        qint64 setAfterSeconds;  // the clock moved once it locked
+    } cases[] = {
+        {"set forward past the end", 0, 31},
+        {"set forward a day", 0, 86400},
+        {"set back, then forward again", -86400, 86400 + 31},
+        {"set back after it locked", 0, -86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPlatform t;
+        platform::ManualClock& clock = t.clock();
+        EmergencyClockFloor floor(t->standardDefaults(), t->keychain(), clock);
+        floor.trustedNow();
+        ScriptedKeychain keychain;
+        PinCodeManager manager(keychain, clock);
+        manager.setTrustedNow([&floor] { return floor.trustedNow(); });
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        for (int i = 0; i < 4; ++i)
+            manager.verifyPin(QStringLiteral("11111"));
+        clock.setNow(clock.now().addSecs(c.setBeforeSeconds));
+        manager.verifyPin(QStringLiteral("11111"));
+        ASSERT_TRUE(manager.isLockedOut());
+        clock.setNow(clock.now().addSecs(c.setAfterSeconds));
+        EXPECT_TRUE(manager.isLockedOut());
+        EXPECT_TRUE(PinCodeManager(keychain, clock).isLockedOut()) << "after a restart";
+        EXPECT_FALSE(manager.verifyPin(QStringLiteral("24680")));
+        clock.advance(std::chrono::seconds(29));
+        EXPECT_TRUE(manager.isLockedOut());
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_FALSE(manager.isLockedOut()) << "over once 30 s have really gone by";
+        EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+    }
 }

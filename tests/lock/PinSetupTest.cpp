@@ -4,6 +4,7 @@
 #include "lock/PinSetupFlow.h"
 
 #include "platform/Clock.h"
+#include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
 #include "account/ScriptedKeychain.h"
 #include "support/QmlWarningGuard.h"
@@ -275,4 +276,40 @@ TEST_F(PinScreens, RenderInEveryLook)
         }
         pins.resetLockout();
     }
+}
+
+// A PIN that cannot be read: the lock pad says why nothing it is given unlocks (and says nothing while
+// the PIN can be read), in English, Arabic and dark.
+TEST_F(PinScreens, TheLockPadSaysWhenThePinCannotBeRead)
+{
+    platform::UnavailableKeychain unavailable;
+    PinCodeManager unreadable(unavailable, clock);
+    const QString line = QStringLiteral("Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.");
+    for (const char* look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look);
+        KitTestEnvironment kit;
+        if (QByteArray(look) == "ar")
+            kit.language->setSelectedLanguage(QStringLiteral("ar"));
+        if (QByteArray(look) == "dark")
+            AppAppearance::save(AppAppearance::dark);
+        PinCodeManager::setShared(&pins);
+        {
+            KitScene scene(padWindow);
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pinStorageUnavailable") != nullptr; }));
+            EXPECT_FALSE(scene.find("pinStorageUnavailable")->isVisible()) << "the PIN can be read";
+        }
+        PinCodeManager::setShared(&unreadable);
+        KitScene scene(padWindow);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pinStorageUnavailable") != nullptr; }));
+        QQuickItem* notice = scene.find("pinStorageUnavailable");
+        EXPECT_TRUE(notice->isVisible());
+        if (QByteArray(look) != "ar")
+            EXPECT_EQ(notice->property("text").toString(), line);
+        else
+            EXPECT_NE(notice->property("text").toString(), line) << "translated";
+        save(scene, QStringLiteral("pin-pad-storage-unavailable-%1").arg(look));
+    }
+    PinCodeManager::setShared(&pins);
 }

@@ -478,7 +478,9 @@ TEST(KeychainFactory, SeesNoSecretServiceWithoutANamedSessionBus)
     }
 }
 
-TEST(KeychainFactory, FallsBackToMemoryWithOneWarning)
+// Without a Secret Service nothing passes for storage: every call answers notAvailable, so that what
+// an item protects reads as unreadable rather than as never set.
+TEST(KeychainFactory, FallsBackToAnUnavailableKeychainWithOneWarning)
 {
     QTemporaryDir runtimeWithoutBus;
     ASSERT_TRUE(runtimeWithoutBus.isValid());
@@ -488,14 +490,15 @@ TEST(KeychainFactory, FallsBackToMemoryWithOneWarning)
     WarningCapture capture;
     const std::unique_ptr<Keychain> keychain = makeSystemKeychain();
 
-    ASSERT_NE(dynamic_cast<MemoryKeychain*>(keychain.get()), nullptr);
     const QStringList warnings = capture.warnings();
     ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings[0].contains(QLatin1String("in memory")));
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("unavailable")));
     EXPECT_FALSE(warnings[0].contains(QLatin1Char('\n')));
 
-    EXPECT_EQ(keychain->add(withData(item("mail", "kim"), "k")), keychain::success);
-    EXPECT_EQ(keychain->copyMatching(item("mail", "kim")), keychain::success);
+    EXPECT_EQ(keychain->add(withData(item("mail", "kim"), "k")), keychain::notAvailable);
+    EXPECT_EQ(keychain->copyMatching(item("mail", "kim")), keychain::notAvailable) << "never \"not found\"";
+    EXPECT_EQ(keychain->update(item("mail", "kim"), withData(item("mail", "kim"), "j")), keychain::notAvailable);
+    EXPECT_EQ(keychain->remove(item("mail", "kim")), keychain::notAvailable);
 }
 
 TEST(KeychainFactory, PrefersTheSecretServiceWhenOneAnswers)

@@ -46,6 +46,10 @@ TEST(ProtectionSnapshot, JsonRoundTripAndStrictDecoding)
         {R"({"armed":1,"orgArmed":false})", std::nullopt},
         {R"({"armed":true,"orgArmed":false,"cooldownStartedAt":"12"})", std::nullopt},
         {R"({"armed":true,"orgArmed":false,"armedBy":7})", std::nullopt},
+        {R"({"armed":true,"orgArmed":false,"cooldownStartedAt":12,"cooldownUptime":5000,"cooldownCredited":600000})",
+         ProtectionSnapshot{true, 12.0, false, std::nullopt, 5000, 600000}},
+        {R"({"armed":true,"orgArmed":false,"cooldownUptime":1.5})", std::nullopt},
+        {R"({"armed":true,"orgArmed":false,"cooldownCredited":"0"})", std::nullopt},
         {R"([true])", std::nullopt},
         {"not json", std::nullopt},
     };

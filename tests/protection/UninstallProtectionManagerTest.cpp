@@ -195,6 +195,31 @@ TEST(UninstallProtectionManager, CooldownRunsOutAfter24HoursAcrossARestart)
     }
 }
 
+// The cooldown is measured on the monotonic count: no setting of the clock ends it early, in this run
+// or after a restart, and it ends once 24 hours have really gone by.
+TEST(UninstallProtectionManager, NoSettingOfTheClockEndsTheCooldownEarly)
+{
+    for (const auto jump : {25h, 24h * 400, -25h}) {
+        SCOPED_TRACE(jump.count());
+        Fixture f;
+        auto& m = f.make();
+        m.arm();
+        m.startCooldown();
+        f.clock->setNow(f.clock->now() + jump);
+        f.clock->advance(30s);
+        EXPECT_EQ(m.stateKind(), State::cooldownActive);
+        EXPECT_GT(m.remainingCooldownSeconds(), 86000);
+        f.manager.reset();
+        EXPECT_EQ(f.make().stateKind(), State::cooldownActive) << "after a restart";
+        f.clock->advance(24h - 31s);
+        EXPECT_EQ(f.manager->stateKind(), State::cooldownActive);
+        f.manager.reset();
+        EXPECT_EQ(f.make().stateKind(), State::cooldownActive) << "after a second restart";
+        f.clock->advance(30s);
+        EXPECT_EQ(f.manager->stateKind(), State::cooldownExpired) << "at the next tick";
+    }
+}
+
 TEST(UninstallProtectionManager, CooldownTickEndsTheCooldownAtMostOneTickLate)
 {
     Fixture f;

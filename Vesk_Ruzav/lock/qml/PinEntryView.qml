@@ -31,6 +31,8 @@ Item {
     readonly property string entered: model.entered
     readonly property int shakeTrigger: model.shakeTrigger
     readonly property string errorText: model.errorText
+    // The PIN store could not read the PIN (the pad then says so).
+    readonly property bool storageUnavailable: model.manager !== null && model.manager.secureStorageUnavailable
     readonly property var colors: Theme.palette(root)
 
     signal matched()
@@ -125,6 +127,19 @@ Item {
             text: root.errorText === "" ? "" : qsTrId(root.errorText)
             font: Theme.appFont(13, Font.DemiBold)
             color: "red"
+        }
+        // The PIN could not be read: no entry can match until it can.
+        Text {
+            objectName: "pinStorageUnavailable"
+            visible: root.storageUnavailable
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.maximumWidth: 420
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTrId("Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.")
+            font: Theme.appFont(13, Font.DemiBold)
+            color: root.colors.primaryLabel
         }
         PinKeypadView {
             objectName: "pinKeypad"

@@ -295,6 +295,10 @@
         <source>PINs don't match</source>
         <translation>رمزا PIN غير متطابقين</translation>
     </message>
+    <message id="Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.">
+        <source>Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.</source>
+        <translation>التخزين الآمن غير متاح. يبقى Vesk Redav مقفلًا حتى يتمكن من قراءة رمز PIN الخاص بك.</translation>
+    </message>
     <message id="Too many attempts. Try again later.">
         <source>Too many attempts. Try again later.</source>
         <translation>محاولات كثيرة جدًا. حاول مرة أخرى لاحقًا.</translation>

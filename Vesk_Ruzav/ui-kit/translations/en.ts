@@ -391,6 +391,10 @@
         <source>Unlock</source>
         <translation>Unlock</translation>
     </message>
+    <message id="Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.">
+        <source>Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.</source>
+        <translation>Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.</translation>
+    </message>
     <message id="Too many attempts. Try again later.">
         <source>Too many attempts. Try again later.</source>
         <translation>Too many attempts. Try again later.</translation>
