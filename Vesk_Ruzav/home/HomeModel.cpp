@@ -103,6 +103,16 @@ bool HomeModel::isLockedChild() const
     return deviceRole() == DeviceRole::familyChild && !(m_env.roleState && m_env.roleState->isParentUnlocked());
 }
 
+bool HomeModel::isLevelLocked() const
+{
+    if (isLockedChild())
+        return true;
+    if (m_env.roleState && m_env.roleState->isParentUnlocked())
+        return false;
+    const bool strict = deviceRole() != DeviceRole::personal || (m_env.strictRule && m_env.strictRule->isStrict());
+    return strict && m_dns->selectedProtection() != ProtectionLevel::none && m_dns->isEnabled();
+}
+
 EmergencyPassManager::State HomeModel::passState() const
 {
     if (m_env.passState)
@@ -237,7 +247,7 @@ void HomeModel::openTutorial()
 
 bool HomeModel::openLevelChoice()
 {
-    if (isLockedChild())
+    if (isLevelLocked())
         return false;
     setRuzavSheetGroup(QString());
     if (m_showLevelChoice)
@@ -281,14 +291,15 @@ bool HomeModel::chooseLevel(const QString& levelRawValue)
 
 bool HomeModel::chooseLevel(ProtectionLevel level, bool pinChecked)
 {
-    if (isLockedChild())
+    if (isLevelLocked())
         return false;
     const ProtectionLevel current = m_dns->selectedProtection();
     const bool weakens = current != ProtectionLevel::none && filteringStrength(level) < filteringStrength(current);
     if (weakens && !pinChecked) {
         QPointer<HomeModel> self(this);
         m_levelGate->run([self, level] {
-            if (self && !self->isLockedChild())
+            // The lock may have come into force while the PIN was asked for; the PIN does not lift it.
+            if (self && !self->isLevelLocked())
                 self->m_dns->selectProtectionLevel(level);
         });
         return true;
