@@ -72,7 +72,8 @@ struct HomeEnvironment {
 // (isLevelLocked): nothing on a family child's Mac without a parent unlock, and nothing while filtering
 // is in force where the strict rule holds (DNS changes prevented, a Mac that is not personal) unless a
 // parent unlock is held. The PIN never lifts that lock. A level that filters less than the one in force
-// waits for the PIN; the sheet asks it itself for the levels it offers. GUI thread only.
+// (the stronger of the loaded and the stored level) waits for the PIN; the sheet asks it itself for the
+// levels it offers. GUI thread only.
 class HomeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -176,14 +177,17 @@ public:
     // A card of `rows` was clicked.
     Q_INVOKABLE void tapCard(const QString& kind);
     // The lock on the level: a locked child's Mac; or, without a parent unlock, filtering in force (a
-    // level installed and enabled) where the strict rule holds.
+    // level installed and enabled, or a stored level while no status load has succeeded yet) where the
+    // strict rule holds.
     bool isLevelLocked() const;
+    // The level a change is judged against: the stronger of the loaded level and the stored one.
+    ProtectionLevel guardedLevel() const;
     // The one road to the level choice. False (and nothing opens) while the level is locked.
     Q_INVOKABLE bool openLevelChoice();
     // The status card's "Finish Setup": the activation tutorial.
     Q_INVOKABLE void openTutorial();
     // The level choice's answer (also reached from the sheet's onSelect). False when refused: the level
-    // is locked. A level that filters less than the one in force waits for the PIN; the lock is tested
+    // is locked. A level that filters less than the guarded level waits for the PIN; the lock is tested
     // again once the PIN is given.
     Q_INVOKABLE bool chooseLevel(const QString& levelRawValue);
     bool chooseLevel(ProtectionLevel level, bool pinChecked = false);

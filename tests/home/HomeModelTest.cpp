@@ -337,6 +337,56 @@ TEST(HomeModel, ThePinNeverLiftsTheOrganisationsLock)
     }
 }
 
+// Before a status load succeeds the page's level reads "none"; a weaker level is still judged against
+// the stored one. With the first load failing and "strong" stored, "weak" waits for the PIN, on the
+// direct choice and in the sheet; on a fleet Mac the unknown state counts as filtering, so nothing opens.
+TEST(HomeModel, AFailedFirstLoadStillGuardsTheStoredLevel)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        bool throughSheet;
+    } cases[] = {
+        {"personal, direct choice", DeviceRole::personal, false},
+        {"personal, sheet", DeviceRole::personal, true},
+        {"fleet", DeviceRole::fleet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeWorld w;
+        w.setRole(c.role);
+        ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
+        w.install(ProtectionLevel::strong);
+        w.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+                                           platform::dnsSettingsErrors::invalid(QStringLiteral("Load failed")));
+        HomeModel model(w.environment());
+        model.appeared();
+        HomeWorld::settle();
+        ASSERT_FALSE(model.hasLoadedDNSStatus());
+        ASSERT_EQ(model.selectedProtection(), protectionLevelRawValue(ProtectionLevel::none));
+
+        const bool locked = c.role == DeviceRole::fleet;
+        PinGate* gate = model.levelGate();
+        if (c.throughSheet) {
+            ASSERT_TRUE(model.openLevelChoice());
+            ASSERT_TRUE(model.levelSelection()->tap(w.preset(ProtectionLevel::weak).id.toString(QUuid::WithoutBraces)));
+            gate = model.levelSelection()->pinGate();
+        } else {
+            EXPECT_EQ(model.openLevelChoice(), !locked);
+            model.setShowProtectionSelectionSheet(false);
+            EXPECT_EQ(model.chooseLevel(QStringLiteral("Weak Protection")), !locked);
+        }
+        HomeWorld::settle();
+        EXPECT_EQ(gate->isAsking(), !locked);
+        EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
+        if (locked)
+            continue;
+        EXPECT_TRUE(gate->submit(QStringLiteral("1357")));
+        HomeWorld::settle();
+        EXPECT_EQ(model.selectedProtection(), "Weak Protection");
+    }
+}
+
 // The cards' taps: the blocker card selects the Blocker tab, the mindful pause card pushes its route, a
 // guard card opens its sheet; enabling in the settings returns to the home tab's root.
 TEST(HomeModel, CardTapsAndTheReturnHome)
