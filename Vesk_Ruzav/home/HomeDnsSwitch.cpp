@@ -151,11 +151,16 @@ void HomeDnsSwitch::applyLoad(const std::optional<platform::DnsSettingsError>& e
     emit stateChanged();
 }
 
-void HomeDnsSwitch::deriveSelectedProtection()
+ProtectionLevel HomeDnsSwitch::storedProtection() const
 {
     const std::optional<QUuid> id = usedID();
     const std::optional<Resolver> resolver = id ? resolverWithID(servers(), *id) : std::nullopt;
-    m_selectedProtection = resolver ? resolver->level : ProtectionLevel::none;
+    return resolver ? resolver->level : ProtectionLevel::none;
+}
+
+void HomeDnsSwitch::deriveSelectedProtection()
+{
+    m_selectedProtection = storedProtection();
 }
 
 void HomeDnsSwitch::checkLegacyDNSServers()

@@ -70,6 +70,9 @@ public:
     QList<Resolver> servers() const;
     std::optional<QUuid> usedID() const;
     ProtectionLevel selectedProtection() const { return m_selectedProtection; }
+    // The level of the resolver "usedID" names, read afresh (none when it names none). Unlike
+    // selectedProtection it holds before a status load has succeeded.
+    ProtectionLevel storedProtection() const;
     bool isEnabled() const { return m_isEnabled; }
     bool hasLoadedDNSStatus() const { return m_hasLoaded; }
     bool isSavingDNS() const { return m_isSaving; }

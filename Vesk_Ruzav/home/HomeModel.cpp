@@ -65,7 +65,7 @@ HomeModel::HomeModel(HomeEnvironment environment, QObject* parent)
     m_dns = std::make_unique<HomeDnsSwitch>(m_env.dns, std::move(hooks));
     connect(m_dns.get(), &HomeDnsSwitch::stateChanged, this, [this] {
         if (m_levelSelection)
-            m_levelSelection->setSelectedProtection(m_dns->selectedProtection());
+            m_levelSelection->setSelectedProtection(guardedLevel());
         emit dnsChanged();
     });
     connect(m_dns.get(), &HomeDnsSwitch::showSafeInternetCongratsChanged, this, &HomeModel::congratsChanged);
@@ -101,6 +101,26 @@ DeviceRole HomeModel::deviceRole() const
 bool HomeModel::isLockedChild() const
 {
     return deviceRole() == DeviceRole::familyChild && !(m_env.roleState && m_env.roleState->isParentUnlocked());
+}
+
+bool HomeModel::isLevelLocked() const
+{
+    if (isLockedChild())
+        return true;
+    if (m_env.roleState && m_env.roleState->isParentUnlocked())
+        return false;
+    const bool strict = deviceRole() != DeviceRole::personal || (m_env.strictRule && m_env.strictRule->isStrict());
+    if (!strict || guardedLevel() == ProtectionLevel::none)
+        return false;
+    // Until a status load succeeds, whether the filter is enabled is unknown: it counts as enabled.
+    return m_dns->isEnabled() || !m_dns->hasLoadedDNSStatus();
+}
+
+ProtectionLevel HomeModel::guardedLevel() const
+{
+    const ProtectionLevel loaded = m_dns->selectedProtection();
+    const ProtectionLevel stored = m_dns->storedProtection();
+    return filteringStrength(stored) > filteringStrength(loaded) ? stored : loaded;
 }
 
 EmergencyPassManager::State HomeModel::passState() const
@@ -237,17 +257,18 @@ void HomeModel::openTutorial()
 
 bool HomeModel::openLevelChoice()
 {
-    if (isLockedChild())
+    if (isLevelLocked())
         return false;
     setRuzavSheetGroup(QString());
     if (m_showLevelChoice)
         return true;
     m_showLevelChoice = true;
     if (m_env.makeLevelSelection) {
-        m_levelSelection = m_env.makeLevelSelection(m_dns->servers(), m_dns->selectedProtection());
+        // The sheet judges "weaker" against the guarded level, so a failed load does not spare its PIN.
+        m_levelSelection = m_env.makeLevelSelection(m_dns->servers(), guardedLevel());
         if (m_levelSelection) {
             m_levelSelection->setOnSelect([this](ProtectionLevel level) {
-                // The sheet lets every level weaker than the one in force through only after its own
+                // The sheet lets every level weaker than the guarded one through only after its own
                 // PIN check, so none is asked for twice.
                 chooseLevel(level, true);
             });
@@ -281,14 +302,14 @@ bool HomeModel::chooseLevel(const QString& levelRawValue)
 
 bool HomeModel::chooseLevel(ProtectionLevel level, bool pinChecked)
 {
-    if (isLockedChild())
+    if (isLevelLocked())
         return false;
-    const ProtectionLevel current = m_dns->selectedProtection();
-    const bool weakens = current != ProtectionLevel::none && filteringStrength(level) < filteringStrength(current);
+    const bool weakens = filteringStrength(level) < filteringStrength(guardedLevel());
     if (weakens && !pinChecked) {
         QPointer<HomeModel> self(this);
         m_levelGate->run([self, level] {
-            if (self && !self->isLockedChild())
+            // The lock may have come into force while the PIN was asked for; the PIN does not lift it.
+            if (self && !self->isLevelLocked())
                 self->m_dns->selectProtectionLevel(level);
         });
         return true;

@@ -11,6 +11,7 @@
 #include "safe-internet/ProtectionLevel.h"
 #include "safe-internet/ProtectionScreens.h"
 #include "safe-internet/Resolver.h"
+#include "safe-internet/SafeInternetStrictRule.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DeviceRoleState;
 class PinCodeManager;
@@ -49,6 +51,9 @@ struct HomeEnvironment {
     QString bundleIdentifier;
     // The PIN store the weakening gate checks against.
     PinCodeManager* pins = nullptr;
+    // DNS-change prevention among the organisation's or the user's guards, or a Mac that is not personal:
+    // while filtering is in force, the level stays as it is (a parent unlock lifts this).
+    std::optional<SafeInternetStrictRule> strictRule;
     // The level choice over the current resolvers and level.
     std::function<std::unique_ptr<ProtectionLevelSelectionModel>(QList<Resolver>, ProtectionLevel)> makeLevelSelection;
     // The PIN card's and the mindful pause card's models.
@@ -62,10 +67,13 @@ struct HomeEnvironment {
 // opens, the notification warning, and the Safe Internet level through its DNS switch.
 //
 // The level choice opens through one operation, openLevelChoice, from every road (the status card,
-// the shell's "ShowProtectionSelectionSheet", a status load that finds the configuration gone): on a
-// family child's Mac without a parent unlock it opens nothing. Choosing a level checks the lock again,
-// and a level that filters less than the one in force waits for the PIN (the sheet itself asks it
-// before "No Protection"). GUI thread only.
+// the shell's "ShowProtectionSelectionSheet" that push messages and application links post, a status
+// load that finds the configuration gone), and choosing a level runs the same lock test
+// (isLevelLocked): nothing on a family child's Mac without a parent unlock, and nothing while filtering
+// is in force where the strict rule holds (DNS changes prevented, a Mac that is not personal) unless a
+// parent unlock is held. The PIN never lifts that lock. A level that filters less than the one in force
+// (the stronger of the loaded and the stored level) waits for the PIN; the sheet asks it itself for the
+// levels it offers. GUI thread only.
 class HomeModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -168,12 +176,19 @@ public:
     Q_INVOKABLE void becameActive();
     // A card of `rows` was clicked.
     Q_INVOKABLE void tapCard(const QString& kind);
-    // The one road to the level choice. False (and nothing opens) on a locked child's Mac.
+    // The lock on the level: a locked child's Mac; or, without a parent unlock, filtering in force (a
+    // level installed and enabled, or a stored level while no status load has succeeded yet) where the
+    // strict rule holds.
+    bool isLevelLocked() const;
+    // The level a change is judged against: the stronger of the loaded level and the stored one.
+    ProtectionLevel guardedLevel() const;
+    // The one road to the level choice. False (and nothing opens) while the level is locked.
     Q_INVOKABLE bool openLevelChoice();
     // The status card's "Finish Setup": the activation tutorial.
     Q_INVOKABLE void openTutorial();
-    // The level choice's answer (also reached from the sheet's onSelect). False when refused: a locked
-    // child's Mac. A level that filters less than the one in force waits for the PIN.
+    // The level choice's answer (also reached from the sheet's onSelect). False when refused: the level
+    // is locked. A level that filters less than the guarded level waits for the PIN; the lock is tested
+    // again once the PIN is given.
     Q_INVOKABLE bool chooseLevel(const QString& levelRawValue);
     bool chooseLevel(ProtectionLevel level, bool pinChecked = false);
     // The title bar's share button (personal Macs only).

@@ -87,6 +87,8 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
     };
     home.bundleIdentifier = platform.mainBundleIdentifier();
     home.pins = lock.pins.get();
+    home.strictRule =
+        SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), blocking.orgPolicy, blocking.preferences);
     home.makeLevelSelection = [&platform, &blocking, pins = lock.pins.get()](QList<Resolver> servers,
                                                                               ProtectionLevel level) {
         return std::make_unique<ProtectionLevelSelectionModel>(

@@ -104,24 +104,27 @@ TEST(HomeModel, NotificationWarning)
 
 // Every road to the level choice goes through the lock test: the status card, the shell's notification
 // and a status load that finds the configuration gone. A locked child's Mac opens nothing (and keeps an
-// open guard sheet); an unlocked one and the other roles close the guard sheet and open the choice.
+// open guard sheet); a fleet Mac opens nothing while its filtering is in force, but does once the
+// configuration is gone; an unlocked child's and a personal Mac close the guard sheet and open the choice.
 TEST(HomeModel, EveryRoadToTheLevelChoiceIsGated)
 {
     const struct {
         const char* name;
         DeviceRole role;
         bool unlocked;
-        bool opens;
+        bool opensWhileFiltering;
+        bool opensWhenRemoved;
     } roles[] = {
-        {"personal", DeviceRole::personal, false, true},
-        {"fleet", DeviceRole::fleet, false, true},
-        {"locked child", DeviceRole::familyChild, false, false},
-        {"unlocked child", DeviceRole::familyChild, true, true},
+        {"personal", DeviceRole::personal, false, true, true},
+        {"fleet", DeviceRole::fleet, false, false, true},
+        {"locked child", DeviceRole::familyChild, false, false, false},
+        {"unlocked child", DeviceRole::familyChild, true, true, true},
     };
     const char* roads[] = {"status card", "notification", "configuration removed"};
     for (const auto& r : roles) {
         for (const char* road : roads) {
             SCOPED_TRACE(std::string(r.name) + " / " + road);
+            const bool opens = road == std::string("configuration removed") ? r.opensWhenRemoved : r.opensWhileFiltering;
             HomeWorld w;
             w.setRole(r.role, r.unlocked);
             w.install(ProtectionLevel::strong);
@@ -139,13 +142,13 @@ TEST(HomeModel, EveryRoadToTheLevelChoiceIsGated)
                 w.t->dnsSettingsManager().setStored(std::nullopt); // posts the change notification
                 HomeWorld::settle();
             }
-            EXPECT_EQ(model.showProtectionSelectionSheet(), r.opens);
-            EXPECT_EQ(model.levelSelection() != nullptr, r.opens);
-            EXPECT_EQ(model.ruzavSheetGroup(), r.opens ? "" : "riskyWords");
+            EXPECT_EQ(model.showProtectionSelectionSheet(), opens);
+            EXPECT_EQ(model.levelSelection() != nullptr, opens);
+            EXPECT_EQ(model.ruzavSheetGroup(), opens ? "" : "riskyWords");
             // The QML road (the property) is the same operation.
             model.setShowProtectionSelectionSheet(false);
             model.setShowProtectionSelectionSheet(true);
-            EXPECT_EQ(model.showProtectionSelectionSheet(), r.opens);
+            EXPECT_EQ(model.showProtectionSelectionSheet(), opens);
         }
     }
 }
@@ -221,6 +224,167 @@ TEST(HomeModel, LevelChoiceWeakensOnlyBehindThePin)
     EXPECT_FALSE(model.chooseLevel(QStringLiteral("Weak Protection")));
     HomeWorld::settle();
     EXPECT_EQ(model.selectedProtection(), "Strong Protection");
+}
+
+// The level lock on every road: while filtering is in force on a fleet Mac, where DNS changes are
+// prevented, and on a locked child's Mac, no road opens the level choice and the direct choice changes
+// nothing, with or without a PIN (the right PIN included). A personal Mac and a child's Mac under the
+// parent's unlock open the choice, and a weaker level there waits for the PIN where one is set.
+TEST(HomeModel, TheLevelLockHoldsOnEveryRoad)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        bool parentUnlocked;
+        bool prevented; // "dns_change_prevention" among the organisation's guards
+        bool allowed;
+    } macs[] = {
+        {"personal", DeviceRole::personal, false, false, true},
+        {"fleet, the organisation's strong filtering on", DeviceRole::fleet, false, false, false},
+        {"DNS changes prevented", DeviceRole::personal, false, true, false},
+        {"locked child", DeviceRole::familyChild, false, false, false},
+        {"parent-unlocked child", DeviceRole::familyChild, true, false, true},
+    };
+    const char* roads[] = {"card", "push or link", "sheet property", "direct choice"};
+    const QString pin = QStringLiteral("1357");
+    for (const auto& mac : macs) {
+        for (const std::string road : roads) {
+            for (const bool withPin : {false, true}) {
+                SCOPED_TRACE(std::string(mac.name) + " / " + road + (withPin ? " / PIN" : " / no PIN"));
+                HomeWorld w;
+                w.setRole(mac.role, mac.parentUnlocked);
+                if (mac.prevented)
+                    w.orgGuards << QString::fromLatin1(SafeInternetStrictRule::dnsChangePreventionGuard);
+                if (withPin) {
+                    ASSERT_TRUE(w.pins.setPin(pin));
+                }
+                w.install(ProtectionLevel::strong);
+                HomeModel model(w.environment());
+                model.appeared();
+                HomeWorld::settle();
+                ASSERT_EQ(model.selectedProtection(), "Strong Protection");
+                ASSERT_TRUE(model.isEnabled());
+
+                if (road == "direct choice") {
+                    EXPECT_EQ(model.chooseLevel(QStringLiteral("Weak Protection")), mac.allowed);
+                    EXPECT_EQ(model.levelGate()->isAsking(), mac.allowed && withPin);
+                    if (withPin) {
+                        EXPECT_EQ(model.levelGate()->submit(pin), mac.allowed);
+                    }
+                } else {
+                    if (road == "card")
+                        model.tapCard(QStringLiteral("status"));
+                    else if (road == "push or link") // what a push message and an application link post
+                        w.t->defaultCenter().post(QString::fromLatin1(HomeModel::showProtectionSelectionSheetNotification));
+                    else
+                        model.setShowProtectionSelectionSheet(true);
+                    EXPECT_EQ(model.showProtectionSelectionSheet(), mac.allowed);
+                    ProtectionLevelSelectionModel* sheet = model.levelSelection();
+                    ASSERT_EQ(sheet != nullptr, mac.allowed);
+                    if (sheet) {
+                        ASSERT_TRUE(sheet->tap(w.preset(ProtectionLevel::weak).id.toString(QUuid::WithoutBraces)));
+                        EXPECT_EQ(sheet->pinGate()->isAsking(), withPin);
+                        if (withPin) {
+                            EXPECT_TRUE(sheet->pinGate()->submit(pin));
+                        }
+                    }
+                }
+                HomeWorld::settle();
+                const ProtectionLevel expected = mac.allowed ? ProtectionLevel::weak : ProtectionLevel::strong;
+                EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(expected));
+                ASSERT_TRUE(w.t->dnsSettingsManager().stored().has_value());
+                EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(expected).configuration.dnsSettings());
+            }
+        }
+    }
+}
+
+// A PIN asked for before the lock came into force (the filter still waiting in System Settings) does not
+// lift it: once the user enables the filter on a fleet Mac, the right PIN installs no weaker level,
+// whether the direct choice or the sheet asked for it.
+TEST(HomeModel, ThePinNeverLiftsTheOrganisationsLock)
+{
+    for (const bool throughSheet : {false, true}) {
+        SCOPED_TRACE(throughSheet ? "sheet" : "direct choice");
+        HomeWorld w;
+        w.setRole(DeviceRole::fleet);
+        ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
+        w.install(ProtectionLevel::strong);
+        ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(false));
+        HomeModel model(w.environment());
+        model.appeared();
+        HomeWorld::settle();
+        ASSERT_FALSE(model.isEnabled());
+
+        PinGate* gate = nullptr;
+        if (throughSheet) {
+            ASSERT_TRUE(model.openLevelChoice());
+            ASSERT_TRUE(model.levelSelection()->tap(w.preset(ProtectionLevel::weak).id.toString(QUuid::WithoutBraces)));
+            gate = model.levelSelection()->pinGate();
+        } else {
+            ASSERT_TRUE(model.chooseLevel(QStringLiteral("Weak Protection")));
+            gate = model.levelGate();
+        }
+        ASSERT_TRUE(gate->isAsking());
+
+        ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
+        HomeWorld::settle();
+        ASSERT_TRUE(model.isEnabled());
+        gate->submit(QStringLiteral("1357"));
+        HomeWorld::settle();
+        EXPECT_EQ(model.selectedProtection(), "Strong Protection");
+        EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
+    }
+}
+
+// Before a status load succeeds the page's level reads "none"; a weaker level is still judged against
+// the stored one. With the first load failing and "strong" stored, "weak" waits for the PIN, on the
+// direct choice and in the sheet; on a fleet Mac the unknown state counts as filtering, so nothing opens.
+TEST(HomeModel, AFailedFirstLoadStillGuardsTheStoredLevel)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        bool throughSheet;
+    } cases[] = {
+        {"personal, direct choice", DeviceRole::personal, false},
+        {"personal, sheet", DeviceRole::personal, true},
+        {"fleet", DeviceRole::fleet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeWorld w;
+        w.setRole(c.role);
+        ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
+        w.install(ProtectionLevel::strong);
+        w.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+                                           platform::dnsSettingsErrors::invalid(QStringLiteral("Load failed")));
+        HomeModel model(w.environment());
+        model.appeared();
+        HomeWorld::settle();
+        ASSERT_FALSE(model.hasLoadedDNSStatus());
+        ASSERT_EQ(model.selectedProtection(), protectionLevelRawValue(ProtectionLevel::none));
+
+        const bool locked = c.role == DeviceRole::fleet;
+        PinGate* gate = model.levelGate();
+        if (c.throughSheet) {
+            ASSERT_TRUE(model.openLevelChoice());
+            ASSERT_TRUE(model.levelSelection()->tap(w.preset(ProtectionLevel::weak).id.toString(QUuid::WithoutBraces)));
+            gate = model.levelSelection()->pinGate();
+        } else {
+            EXPECT_EQ(model.openLevelChoice(), !locked);
+            model.setShowProtectionSelectionSheet(false);
+            EXPECT_EQ(model.chooseLevel(QStringLiteral("Weak Protection")), !locked);
+        }
+        HomeWorld::settle();
+        EXPECT_EQ(gate->isAsking(), !locked);
+        EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
+        if (locked)
+            continue;
+        EXPECT_TRUE(gate->submit(QStringLiteral("1357")));
+        HomeWorld::settle();
+        EXPECT_EQ(model.selectedProtection(), "Weak Protection");
+    }
 }
 
 // The cards' taps: the blocker card selects the Blocker tab, the mindful pause card pushes its route, a

@@ -96,9 +96,10 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                     EXPECT_EQ(scene.find("protectionHeader")->property("text"), "Protection");
                 saveScreen(scene.root.get(), QStringLiteral("home-%1-%2").arg(r.name, look));
 
-                // The level choice, where the role may open it.
+                // The level choice, where the role may open it: with Safe Internet on, only a personal
+                // Mac may change the level.
                 const bool opens = model->openLevelChoice();
-                EXPECT_EQ(opens, r.role != DeviceRole::familyChild);
+                EXPECT_EQ(opens, r.role == DeviceRole::personal);
                 QTest::qWait(350);
                 if (opens && r.role == DeviceRole::personal) {
                     ASSERT_NE(scene.find("selectionTitle"), nullptr);

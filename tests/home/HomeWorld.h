@@ -18,7 +18,8 @@
 #include <memory>
 
 // The home screen's world for one test: the role and its parent unlock, a PIN store, the DNS settings
-// manager with the presets stored, the pass decision and the notification status as plain values.
+// manager with the presets stored, the organisation's and the user's enabled guards, the pass decision and
+// the notification status as plain values.
 struct HomeWorld {
     TestPlatform t;
     platform::MemoryKeychain pinKeychain;
@@ -29,6 +30,8 @@ struct HomeWorld {
     platform::RecordingUrlOpener opener;
     EmergencyPassManager::State pass = EmergencyPassManager::State::Idle;
     platform::NotificationAuthorization notifications = platform::NotificationAuthorization::authorized;
+    QSet<QString> orgGuards;
+    QSet<QString> userGuards;
 
     HomeWorld() { store.seedPresets(); }
 
@@ -44,13 +47,18 @@ struct HomeWorld {
         env.notificationStatus = [this] { return notifications; };
         env.bundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
         env.pins = &pins;
+        env.strictRule = strictRule();
         env.makeLevelSelection = [this](QList<Resolver> servers, ProtectionLevel level) {
-            SafeInternetStrictRule rule(DeviceRoleStore(t->keychain()), [] { return QSet<QString>(); },
-                                        [] { return QSet<QString>(); });
-            return std::make_unique<ProtectionLevelSelectionModel>(std::move(servers), level, std::move(rule), &pins);
+            return std::make_unique<ProtectionLevelSelectionModel>(std::move(servers), level, strictRule(), &pins);
         };
         env.makePinSection = [this] { return std::make_unique<PinSectionModel>(pins, t.clock()); };
         return env;
+    }
+
+    SafeInternetStrictRule strictRule()
+    {
+        return SafeInternetStrictRule(DeviceRoleStore(t->keychain()), [this] { return orgGuards; },
+                                      [this] { return userGuards; });
     }
 
     // A family child's Mac, with or without the parent's unlock; or another role.
