@@ -122,8 +122,8 @@ EmergencyPass::Decision EmergencyPass::decide(const QDateTime& now, const QDateT
 {
     if (!personal || now < trusted)
         return Decision::makeUnavailable();
-    if (dates.expiryAt && now < *dates.expiryAt) {
-        const double remaining = double(now.msecsTo(*dates.expiryAt)) / 1000.0;
+    if (dates.expiryAt && trusted < *dates.expiryAt) {
+        const double remaining = double(trusted.msecsTo(*dates.expiryAt)) / 1000.0;
         return Decision::makeActive(std::min(remaining, double(passLength.count())));
     }
     const bool canClaim = !dates.lastClaimAt || dates.lastClaimAt->secsTo(trusted) >= claimPeriod.count();

@@ -93,8 +93,9 @@ public:
     static Dates loadDates(platform::Defaults& defaults, platform::Keychain& keychain);
 
     // The rules, first match wins: a managed Mac, or a clock that reads earlier than the trusted time
-    // (the clock went back), cannot use the pass; a stored expiry after `now` means a pass runs, with
-    // at most one pass length left whatever the expiry says; otherwise the weekly pass may be claimed
+    // (the clock went back), cannot use the pass; a stored expiry after the trusted time means a pass
+    // runs (the expiry is stamped on that time's line), with at most one pass length left whatever the
+    // expiry says; otherwise the weekly pass may be claimed
     // once a claim period of trusted time has gone by since the last claim, and a support code once per
     // day (of the trusted time, in `zone`) after the day of the last redemption. The trusted time keeps
     // a clock moved forward from making the weekly pass or the day's code available early.

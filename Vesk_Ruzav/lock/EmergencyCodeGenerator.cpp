@@ -37,6 +37,8 @@ qint32 EmergencyCodeGenerator::stableHash(const QString& text, qint64 base)
 
 QString EmergencyCodeGenerator::makeCode(qint64 timestamp, int durationMinutes, const EmergencyCodeSecrets& secrets)
 {
+    if (!secrets.isUsable())
+        return {};
     const QString text = QString::number(timestamp) + QLatin1Char('-') + QString::number(durationMinutes)
         + QLatin1Char('-') + secrets.salt;
     const qint32 h = stableHash(text, secrets.hashBase);
@@ -99,7 +101,7 @@ EmergencyCodeGenerator::ValidationResult EmergencyCodeGenerator::validate(const 
                                                                           const EmergencyCodeSecrets& secrets)
 {
     const QString code = sixNumerals(typed);
-    if (code.isEmpty())
+    if (code.isEmpty() || !secrets.isUsable())
         return {};
     const qint64 nowMs = now.toMSecsSinceEpoch();
     for (const Candidate& candidate : candidates(nowMs)) {

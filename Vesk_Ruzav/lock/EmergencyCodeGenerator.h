@@ -13,7 +13,8 @@
 // and the secrets. The child's Mac checks a typed code against the codes of the standard durations made
 // within five minutes either side of now (the two clocks may disagree that much), and against older
 // ones until five minutes after they expired, so that a late code is reported as expired. Only the
-// standard durations are ever made, so only they are accepted. Pure computations.
+// standard durations are ever made, so only they are accepted. With secrets that are not usable no code
+// is made (an empty text) and none is accepted. Pure computations.
 class EmergencyCodeGenerator {
 public:
     static constexpr std::array<int, 6> standardDurations{5, 15, 30, 60, 120, 360};

@@ -1,45 +1,38 @@
 #include "lock/EmergencyCodeSecrets.h"
 
-#include "platform/Defaults.h"
-
-#include <QVariant>
+#include "lock/EmergencyCodeSecretsBuild.h"
 
 namespace {
 
-// A stored whole number within [low, high]; otherwise `fallback`.
-qint64 storedNumber(const platform::Defaults& defaults, const char* key, qint64 fallback, qint64 low, qint64 high)
+constexpr bool usable(qint64 hashBase, qint64 multiplier, qint64 modulus, qint64 offset, qint64 monthFactor,
+                      qint64 dayFactor)
 {
-    const QVariant value = defaults.value(QLatin1String(key));
-    if (!value.isValid())
-        return fallback;
-    const int type = value.typeId();
-    if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt
-        && type != QMetaType::ULongLong)
-        return fallback;
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok && number >= low && number <= high ? number : fallback;
+    return hashBase >= 2 && hashBase <= 65535 && multiplier >= 1 && multiplier <= (qint64(1) << 32)
+        && modulus >= EmergencyCodeSecrets::smallestModulus && offset >= EmergencyCodeSecrets::smallestCode
+        && modulus + offset - 1 <= EmergencyCodeSecrets::largestCode && monthFactor >= 1 && monthFactor <= 1000000
+        && dayFactor >= 1 && dayFactor <= 1000000;
 }
+
+static_assert(usable(VESK_EMERGENCY_CODE_HASH_BASE, VESK_EMERGENCY_CODE_MULTIPLIER, VESK_EMERGENCY_CODE_MODULUS,
+                     VESK_EMERGENCY_CODE_OFFSET, VESK_SUPPORT_CODE_MONTH_FACTOR, VESK_SUPPORT_CODE_DAY_FACTOR),
+              "the emergency code values of this build make codes outside the six-digit range");
 
 } // namespace
 
-EmergencyCodeSecrets EmergencyCodeSecrets::fromDefaults(const platform::Defaults& defaults)
+EmergencyCodeSecrets EmergencyCodeSecrets::builtIn()
 {
     EmergencyCodeSecrets s;
-    if (const std::optional<QString> salt = defaults.string(QLatin1String(saltKey));
-        salt && !salt->isEmpty() && defaults.value(QLatin1String(saltKey)).typeId() == QMetaType::QString)
-        s.salt = *salt;
-    // Bounded so that no step of either computation leaves signed 64-bit arithmetic.
-    s.hashBase = storedNumber(defaults, hashBaseKey, s.hashBase, 2, 65535);
-    s.multiplier = storedNumber(defaults, multiplierKey, s.multiplier, 1, qint64(1) << 32);
-    const qint64 modulus = storedNumber(defaults, modulusKey, s.modulus, 1, 900000);
-    const qint64 offset = storedNumber(defaults, offsetKey, s.offset, 100000, 999999);
-    // Only a pair that keeps every code within six digits is taken.
-    if (offset + modulus <= 1000000) {
-        s.modulus = modulus;
-        s.offset = offset;
-    }
-    s.supportMonthFactor = storedNumber(defaults, supportMonthFactorKey, s.supportMonthFactor, 1, 1000000);
-    s.supportDayFactor = storedNumber(defaults, supportDayFactorKey, s.supportDayFactor, 1, 1000000);
+    s.salt = QStringLiteral(VESK_EMERGENCY_CODE_SALT);
+    s.hashBase = VESK_EMERGENCY_CODE_HASH_BASE;
+    s.multiplier = VESK_EMERGENCY_CODE_MULTIPLIER;
+    s.modulus = VESK_EMERGENCY_CODE_MODULUS;
+    s.offset = VESK_EMERGENCY_CODE_OFFSET;
+    s.supportMonthFactor = VESK_SUPPORT_CODE_MONTH_FACTOR;
+    s.supportDayFactor = VESK_SUPPORT_CODE_DAY_FACTOR;
     return s;
+}
+
+bool EmergencyCodeSecrets::isUsable() const
+{
+    return !salt.isEmpty() && usable(hashBase, multiplier, modulus, offset, supportMonthFactor, supportDayFactor);
 }

@@ -96,7 +96,7 @@ void EmergencyCodesViewModel::generateCode()
         return;
     }
     const EmergencyCodeData code = EmergencyCodeGenerator::generate(
-        int(m_selectedDuration), m_register->clock().now(), EmergencyCodeSecrets::fromDefaults(m_register->defaults()));
+        int(m_selectedDuration), m_register->clock().now(), EmergencyCodeSecrets::builtIn());
     m_register->addActiveCode(code);
     reloadActiveCodes();
     m_generatedCode = code;

@@ -77,9 +77,9 @@ void EmergencyPassManager::refresh()
     platform::Keychain& keychain = m_platform.keychain();
     const EmergencyClockFloor::Reading reading = m_floor.read();
     EmergencyPass::Dates dates = EmergencyPass::loadDates(defaults, keychain);
-    // No pass is ever longer than one pass length: an expiry further ahead was stamped by a clock that
-    // has since gone back, and ends one pass length from now.
-    const QDateTime latestEnd = reading.now.addSecs(EmergencyPass::passLength.count());
+    // No pass is ever longer than one pass length of trusted time: an expiry further ahead ends one
+    // pass length from the trusted time.
+    const QDateTime latestEnd = reading.trusted.addSecs(EmergencyPass::passLength.count());
     if (dates.expiryAt && *dates.expiryAt > latestEnd) {
         EmergencyPass::save(latestEnd, EmergencyPass::Key::expiryAt, defaults, keychain);
         dates.expiryAt = latestEnd;
@@ -123,7 +123,7 @@ bool EmergencyPassManager::claim()
     const EmergencyClockFloor::Reading reading = m_floor.read();
     EmergencyPass::save(reading.trusted, EmergencyPass::Key::lastClaimAt, m_platform.standardDefaults(),
                         m_platform.keychain());
-    startPass(reading.now);
+    startPass(reading);
     return true;
 }
 
@@ -147,17 +147,19 @@ EmergencyPassManager::RedeemResult EmergencyPassManager::redeemSupportCode(const
         return RedeemResult::AlreadyUsedToday;
     EmergencyPass::save(reading.trusted, EmergencyPass::Key::lastRedemptionDate, m_platform.standardDefaults(),
                         m_platform.keychain());
-    startPass(reading.now);
+    startPass(reading);
     if (m_supportCodeUsed)
         m_supportCodeUsed(code, reading.trusted);
     return RedeemResult::Success;
 }
 
-void EmergencyPassManager::startPass(const QDateTime& now)
+void EmergencyPassManager::startPass(const EmergencyClockFloor::Reading& reading)
 {
-    EmergencyPass::save(now.addSecs(EmergencyPass::passLength.count()), EmergencyPass::Key::expiryAt,
+    // The end is on the trusted time's line, so that setting the clock back during a pass claimed with
+    // the clock ahead gives no second hour.
+    EmergencyPass::save(reading.trusted.addSecs(EmergencyPass::passLength.count()), EmergencyPass::Key::expiryAt,
                         m_platform.standardDefaults(), m_platform.keychain());
-    stopScheduledBlocksForToday(now);
+    stopScheduledBlocksForToday(reading.now);
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocking/EmergencyClockFloor.h"
 #include "blocking/EmergencyPass.h"
 
 #include "platform/NotificationCenter.h"
@@ -15,7 +16,6 @@
 
 class BlockerEngine;
 class BlockingServices;
-class EmergencyClockFloor;
 class SessionControl;
 
 namespace platform {
@@ -31,8 +31,9 @@ class Timer;
 // and the pass ends on time. It refreshes on every "veskBlockingPolicyChanged". GUI thread only.
 //
 // Starting a pass ends the stored instant sessions for good, stops today's running daily schedules
-// until their next occurrence and pauses usage accrual; its end resumes accrual. A pass never has more
-// than one pass length left, whatever the stored expiry says.
+// until their next occurrence and pauses usage accrual; its end resumes accrual. The expiry is stamped
+// and judged with the trusted time, and a pass never has more than one pass length of it left,
+// whatever the stored expiry says.
 class EmergencyPassManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -117,7 +118,7 @@ signals:
 
 private:
     void apply(const EmergencyPass::Decision& decision);
-    void startPass(const QDateTime& now);
+    void startPass(const EmergencyClockFloor::Reading& reading);
     void postPolicyChanged();
 
     platform::Platform& m_platform;

@@ -1,6 +1,7 @@
 #include "lock/EmergencyQuitController.h"
 
 #include "account/KeychainAccess.h"
+#include "blocking/EmergencyPass.h"
 #include "protection/MacRelaunchRuzav.h"
 
 #include "platform/Defaults.h"
@@ -15,12 +16,13 @@ namespace {
 EmergencyQuitController* sharedInstance = nullptr;
 
 QString lastUsedAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedAtKey); }
+QString startedAccount() { return QString::fromLatin1(EmergencyQuitController::startedAtKey); }
 
 // The keychain copy: UTF-8 text of the seconds since 1970, a plain decimal number with nothing around it.
-std::optional<QDateTime> keychainDate(platform::Keychain& keychain)
+std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QString& account)
 {
     const KeychainReadResult read =
-        keychainReadData(keychain, QString::fromLatin1(EmergencyQuitController::keychainService), lastUsedAccount());
+        keychainReadData(keychain, QString::fromLatin1(EmergencyQuitController::keychainService), account);
     if (read.status != platform::keychain::success || !read.data)
         return std::nullopt;
     const QString text = QString::fromUtf8(*read.data);
@@ -61,30 +63,51 @@ void EmergencyQuitController::setTrustedNow(std::function<QDateTime()> trustedNo
 
 std::optional<QDateTime> EmergencyQuitController::lastUsedAt() const
 {
-    const std::optional<QDateTime> mirrored = keychainDate(m_keychain);
+    const std::optional<QDateTime> mirrored = keychainDate(m_keychain, lastUsedAccount());
     const std::optional<QDateTime> stored = m_defaults.date(lastUsedAccount());
     if (!mirrored || !stored)
         return mirrored ? mirrored : stored;
     return std::max(*mirrored, *stored);
 }
 
+std::optional<QDateTime> EmergencyQuitController::startedAt() const
+{
+    const std::optional<QDateTime> mirrored = keychainDate(m_keychain, startedAccount());
+    const std::optional<QDateTime> stored = m_defaults.date(startedAccount());
+    if (!mirrored || !stored)
+        return std::nullopt;
+    return std::max(*mirrored, *stored);
+}
+
+QDateTime EmergencyQuitController::trustedNow() const
+{
+    const QDateTime now = m_clock.now();
+    if (!m_trustedNow)
+        return now;
+    const QDateTime trusted = m_trustedNow();
+    return trusted.isValid() ? trusted : now;
+}
+
 EmergencyQuitController::Decision EmergencyQuitController::decision() const
 {
     if (!m_isPersonal())
         return Unavailable{};
-    const QDateTime now = m_clock.now();
-    if (const std::optional<QDateTime> started = m_defaults.date(QString::fromLatin1(startedAtKey))) {
-        const qint64 elapsed = started->msecsTo(now);
+    // The day's limit comes first, so that no start date, however old, finishes a second quit. A last
+    // use after the trusted time refuses too: the clock was moved, and moving it back must not make
+    // the day pass.
+    if (const std::optional<QDateTime> lastUsed = lastUsedAt()) {
+        const QDateTime trusted = trustedNow();
+        const QDateTime availableAt = lastUsed->addSecs(oncePer.count());
+        // Told on the clock the user sees: as far from now as it is from the trusted time.
+        if (lastUsed->msecsTo(trusted) < qint64(oncePer.count()) * 1000)
+            return Refuse{m_clock.now().addMSecs(trusted.msecsTo(availableAt))};
+    }
+    if (const std::optional<QDateTime> started = startedAt()) {
+        const qint64 elapsed = started->msecsTo(m_clock.now());
         if (elapsed >= 0 && elapsed < qint64(countdown.count()) * 1000)
             return Running{double(countdown.count()) - double(elapsed) / 1000.0};
         if (elapsed >= 0 && elapsed < qint64(honouredUntil.count()) * 1000)
             return Expired{};
-    }
-    // A last use in the future refuses too: the clock was moved, and moving it back must not make the
-    // day pass.
-    if (const std::optional<QDateTime> lastUsed = lastUsedAt()) {
-        if (lastUsed->msecsTo(now) < qint64(oncePer.count()) * 1000)
-            return Refuse{lastUsed->addSecs(oncePer.count())};
     }
     return Idle{};
 }
@@ -104,12 +127,12 @@ bool EmergencyQuitController::requestQuit()
     }
     if (std::holds_alternative<Expired>(now))
         return finishQuit();
-    m_defaults.remove(QString::fromLatin1(startedAtKey));
+    storeStart(std::nullopt);
     if (std::holds_alternative<Idle>(now) && m_presenter.confirmStart) {
         m_presenter.confirmStart([this](bool start) {
             if (!start || !std::holds_alternative<Idle>(decision()))
                 return;
-            m_defaults.set(QString::fromLatin1(startedAtKey), m_clock.now());
+            storeStart(m_clock.now());
             m_defaults.synchronize();
             startCountdown();
         });
@@ -126,7 +149,7 @@ void EmergencyQuitController::restoreAtLaunch()
         finishQuit();
         m_quitApplication();
     } else {
-        m_defaults.remove(QString::fromLatin1(startedAtKey));
+        storeStart(std::nullopt);
     }
 }
 
@@ -153,7 +176,7 @@ void EmergencyQuitController::tick()
 void EmergencyQuitController::cancelCountdown()
 {
     m_timer.reset();
-    m_defaults.remove(QString::fromLatin1(startedAtKey));
+    storeStart(std::nullopt);
     if (m_presenter.hidePanel)
         m_presenter.hidePanel();
 }
@@ -163,10 +186,8 @@ bool EmergencyQuitController::finishQuit()
     m_timer.reset();
     if (m_presenter.hidePanel)
         m_presenter.hidePanel();
-    const QDateTime now = m_clock.now();
-    const QDateTime trusted = m_trustedNow ? m_trustedNow() : now;
-    storeLastUse(trusted.isValid() ? std::max(now, trusted) : now);
-    m_defaults.remove(QString::fromLatin1(startedAtKey));
+    storeLastUse(trustedNow());
+    storeStart(std::nullopt);
     m_relaunchGuard.allowQuit();
     return true;
 }
@@ -179,4 +200,10 @@ void EmergencyQuitController::storeLastUse(const QDateTime& at)
     keychainWriteData(m_keychain, text, QString::fromLatin1(keychainService), lastUsedAccount(),
                       QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock));
     m_defaults.set(lastUsedAccount(), at);
+}
+
+void EmergencyQuitController::storeStart(const std::optional<QDateTime>& at)
+{
+    MirroredDate(QString::fromLatin1(keychainService), startedAccount(), MirroredDate::Keep::later)
+        .save(at, m_defaults, m_keychain);
 }

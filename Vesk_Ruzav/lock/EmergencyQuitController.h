@@ -25,9 +25,12 @@ class Keychain;
 //
 // The date of the last use is kept twice, in the standard defaults and in a keychain copy (service
 // `keychainService`, the defaults key as account, the seconds since 1970 as decimal text); the later of
-// the two counts, so removing or moving back one copy gives nothing. A last use in the future refuses
-// like a recent one: moving the clock back does not make a day pass. The use is stamped with the
-// trusted time (see setTrustedNow).
+// the two counts, so removing or moving back one copy gives nothing. The use is stamped with the
+// trusted time and the day is judged by it (see setTrustedNow), so moving the clock either way does
+// not make a day pass; a last use after the trusted time refuses like a recent one. The day's limit is
+// checked before any countdown. The start of a countdown is kept the same two ways, and counts only
+// while both copies are there (the later of the two), so a start date written into the defaults alone
+// never finishes a quit.
 class EmergencyQuitController {
 public:
     static constexpr std::chrono::seconds countdown{300};
@@ -76,8 +79,9 @@ public:
     static void setShared(EmergencyQuitController* instance);
 
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
-    // The time a clock set back cannot move back (the emergency pass's clock floor); the clock's own
-    // time until one is given. A use is stamped with the later of it and the clock.
+    // The time a clock moved either way cannot move (the emergency pass's clock floor); the clock's own
+    // time until one is given. A use is stamped with it and the once-a-day rule judged by it; the
+    // countdown runs on the clock.
     void setTrustedNow(std::function<QDateTime()> trustedNow);
 
     Decision decision() const;
@@ -89,12 +93,17 @@ public:
     // The last use: the later of the defaults value and the keychain copy; a copy that cannot be read
     // counts as absent.
     std::optional<QDateTime> lastUsedAt() const;
+    // The start of the running countdown: the later of the two copies, none unless both can be read.
+    std::optional<QDateTime> startedAt() const;
 
 private:
     void startCountdown();
     void tick();
     bool finishQuit();
     void storeLastUse(const QDateTime& at);
+    // Writes the start to both copies, or removes both.
+    void storeStart(const std::optional<QDateTime>& at);
+    QDateTime trustedNow() const;
 
     platform::Clock& m_clock;
     platform::Defaults& m_defaults;

@@ -6,7 +6,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
-#include "platform/Defaults.h"
 
 #include <QTimeZone>
 
@@ -20,10 +19,9 @@ EmergencyUnlockCodes*& sharedInstance()
 
 } // namespace
 
-EmergencyUnlockCodes::EmergencyUnlockCodes(const platform::Clock& clock, const platform::Defaults& standardDefaults,
-                                           EmergencyCodeUseRecord& usedCodes, CodeAttemptLockout lockout)
+EmergencyUnlockCodes::EmergencyUnlockCodes(const platform::Clock& clock, EmergencyCodeUseRecord& usedCodes,
+                                           CodeAttemptLockout lockout)
     : m_clock(clock)
-    , m_defaults(standardDefaults)
     , m_usedCodes(usedCodes)
     , m_lockout(std::move(lockout))
 {
@@ -51,7 +49,7 @@ EmergencyUnlockCodes::Outcome EmergencyUnlockCodes::submit(const QString& typed)
     if (!m_lockout.isLockedOut || m_lockout.isLockedOut())
         return Outcome::lockedOut;
 
-    const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(m_defaults);
+    const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::builtIn();
     const QDateTime now = m_clock.now();
     bool used = false;
 

@@ -12,7 +12,6 @@ class EmergencyCodeUseRecord;
 
 namespace platform {
 class Clock;
-class Defaults;
 } // namespace platform
 
 // The lockout that every field taking a code shares with the PIN pad: wrong codes count as wrong PINs,
@@ -30,9 +29,8 @@ class EmergencyUnlockCodes {
 public:
     enum class Outcome { accepted, lockedOut, expired, invalid, alreadyUsed };
 
-    // The secrets are read from `standardDefaults` at each check.
-    EmergencyUnlockCodes(const platform::Clock& clock, const platform::Defaults& standardDefaults,
-                         EmergencyCodeUseRecord& usedCodes, CodeAttemptLockout lockout);
+    // Codes are checked with the secrets compiled into the application.
+    EmergencyUnlockCodes(const platform::Clock& clock, EmergencyCodeUseRecord& usedCodes, CodeAttemptLockout lockout);
 
     static EmergencyUnlockCodes* shared();
     static void setShared(EmergencyUnlockCodes* instance);
@@ -43,7 +41,6 @@ private:
     Outcome refuse(Outcome outcome);
 
     const platform::Clock& m_clock;
-    const platform::Defaults& m_defaults;
     EmergencyCodeUseRecord& m_usedCodes;
     CodeAttemptLockout m_lockout;
 };

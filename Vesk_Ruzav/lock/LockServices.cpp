@@ -44,7 +44,7 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
     usedCodes = std::make_unique<EmergencyCodeUseRecord>(keychain, clock);
     auto* pinManager = pins.get();
     unlockCodes = std::make_unique<EmergencyUnlockCodes>(
-        clock, defaults, *usedCodes,
+        clock, *usedCodes,
         CodeAttemptLockout{[pinManager] { return pinManager->isLockedOut(); },
                            [pinManager] { pinManager->registerFailure(); },
                            [pinManager] { pinManager->resetLockout(); }});
@@ -54,9 +54,9 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
                                                   needs.isPersonal);
     pass->setCodeLockout({[pinManager] { return pinManager->isLockedOut(); },
                           [pinManager] { pinManager->registerFailure(); }});
-    pass->setSupportCodeCheck([&defaults, &clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
+    pass->setSupportCodeCheck([&clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
         using Match = EmergencyPassManager::SupportCodeMatch;
-        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(defaults);
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::builtIn();
         switch (SupportEmergencyCodeValidator::validate(code, at, clock.timeZone(), secrets)) {
         case SupportEmergencyCodeValidator::Result::neighbouringDay:
             return Match::neighbouringDay;
@@ -72,8 +72,8 @@ LockServices::LockServices(platform::Platform& platform, Needs needs)
         return Match::today;
     });
     // Recorded once the code has really started a pass.
-    pass->setSupportCodeUsed([&defaults, &clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
-        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(defaults);
+    pass->setSupportCodeUsed([&clock, record = usedCodes.get()](const QString& code, const QDateTime& at) {
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::builtIn();
         const auto date = SupportEmergencyCodeValidator::matchingToday(code, at, clock.timeZone(), secrets);
         if (!date)
             return;

@@ -44,6 +44,8 @@ QList<SupportEmergencyCodeValidator::DateParts> SupportEmergencyCodeValidator::n
 
 QString SupportEmergencyCodeValidator::codeOf(const DateParts& date, const EmergencyCodeSecrets& secrets)
 {
+    if (!secrets.isUsable())
+        return {};
     const qint64 mixed = qint64(date.month) * secrets.supportMonthFactor + date.year
         + qint64(date.day) * secrets.supportDayFactor;
     const qint64 value = (mixed * secrets.multiplier) % secrets.modulus;

@@ -8,8 +8,8 @@
 #include <QTimeZone>
 
 // The support desk's six-digit code of a calendar date, checked offline. Near midnight the Mac's date and
-// the UTC date differ, and then both are today; the days either side are recognised as expired. Pure
-// computations.
+// the UTC date differ, and then both are today; the days either side are recognised as expired. With
+// secrets that are not usable a date has no code (an empty text) and nothing matches. Pure computations.
 class SupportEmergencyCodeValidator {
 public:
     struct DateParts {

@@ -25,7 +25,7 @@ TEST(EmergencyRoads, ACodeIsAcceptedOnceAcrossEveryField)
     ASSERT_TRUE(app.start());
     LockServices& lock = app.lock();
     const auto code = [&] {
-        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(app.platform().standardDefaults());
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::builtIn();
         return SupportEmergencyCodeValidator::codeOf(
             SupportEmergencyCodeValidator::todayParts(clock->now(), clock->timeZone()).first(), secrets);
     };

@@ -109,7 +109,7 @@ protected:
     EmergencyGracePeriodManager codes{t->standardDefaults(), t.clock()};
     EmergencyCodeUseRecord used{keychain, t.clock()};
     int failures = 0;
-    EmergencyUnlockCodes unlock{t.clock(), t->standardDefaults(), used,
+    EmergencyUnlockCodes unlock{t.clock(), used,
                                 {[] { return false; }, [this] { ++failures; }, [] {}}};
     QStringList pasted;
 };

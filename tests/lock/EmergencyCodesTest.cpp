@@ -161,24 +161,26 @@ TEST(EmergencyCodes, SupportCodeAcrossTimeZones)
     EXPECT_EQ(SupportEmergencyCodeValidator::neighbourParts(noon, east).size(), 2);
 }
 
-TEST(EmergencyCodes, SecretsComeFromTheSettingsWithTodaysValuesAsDefaults)
+// Values that would shrink the codes below every six-digit number with a non-zero first digit make no
+// code at all, so nothing typed is accepted with them.
+TEST(EmergencyCodes, SecretsThatShrinkTheCodesMakeNone)
 {
-    TestPlatform t;
-    platform::Defaults& defaults = t->standardDefaults();
-    const EmergencyCodeSecrets builtIn = EmergencyCodeSecrets::fromDefaults(defaults);
-    EXPECT_EQ(builtIn.salt, secrets.salt);
-    EXPECT_EQ(builtIn.multiplier, 2654435761);
-
-    defaults.set(EmergencyCodeSecrets::saltKey, QStringLiteral("another salt of this deployment"));
-    defaults.set(EmergencyCodeSecrets::supportDayFactorKey, 103);
-    defaults.set(EmergencyCodeSecrets::modulusKey, 950000); // would give seven digits: ignored
-    defaults.set(EmergencyCodeSecrets::multiplierKey, QStringLiteral("12")); // text: ignored
-    const EmergencyCodeSecrets changed = EmergencyCodeSecrets::fromDefaults(defaults);
-    EXPECT_EQ(changed.salt, "another salt of this deployment");
-    EXPECT_EQ(changed.supportDayFactor, 103);
-    EXPECT_EQ(changed.modulus, 900000);
-    EXPECT_EQ(changed.multiplier, 2654435761);
-    EXPECT_NE(EmergencyCodeGenerator::makeCode(generation.toMSecsSinceEpoch(), 5, changed), "611896");
+    const struct {
+        qint64 modulus, offset;
+    } cases[] = {{1, 100000}, {899999, 100000}, {900000, 99999}, {900000, 100001}, {0, 100000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modulus << " + " << c.offset);
+        EmergencyCodeSecrets weak;
+        weak.modulus = c.modulus;
+        weak.offset = c.offset;
+        StdoutCapture quiet;
+        EXPECT_EQ(EmergencyCodeGenerator::makeCode(generation.toMSecsSinceEpoch(), 5, weak), QString());
+        EXPECT_EQ(SupportEmergencyCodeValidator::codeOf({2026, 1, 5}, weak), QString());
+        EXPECT_EQ(EmergencyCodeGenerator::validate(QString::number(c.offset), at(1), weak).kind, Kind::invalid);
+        EXPECT_EQ(SupportEmergencyCodeValidator::validate(QString::number(c.offset), at(1), QTimeZone::utc(), weak),
+                  SupportEmergencyCodeValidator::Result::noMatch);
+        EXPECT_EQ(EmergencyCodeGenerator::generate(5, at(0), weak).code, QString());
+    }
 }
 
 namespace {
@@ -198,7 +200,7 @@ public:
 
 struct UnlockWorld {
     UnlockWorld()
-        : codes(t.clock(), t->standardDefaults(), used,
+        : codes(t.clock(), used,
                 {[this] { return lockedOut; }, [this] { ++failures; }, [this] { ++resets; }})
     {
         t.clock().advanceTo(generation.addSecs(20));
@@ -245,7 +247,7 @@ TEST(EmergencyUnlock, EachCodeWorksOnceAndEveryRefusalCounts)
 
     // The record outlives the run: a new checker over the same Keychain refuses the used code.
     EmergencyCodeUseRecord reread(w.keychain, w.t.clock());
-    EmergencyUnlockCodes again(w.t.clock(), w.t->standardDefaults(), reread, {[] { return false; }, [] {}, [] {}});
+    EmergencyUnlockCodes again(w.t.clock(), reread, {[] { return false; }, [] {}, [] {}});
     EXPECT_EQ(again.submit("611896"), O::alreadyUsed);
     // Nothing in the Keychain shows the digits.
     const auto stored = keychainReadData(w.keychain, EmergencyCodeUseRecord::keychainService,
@@ -258,8 +260,26 @@ TEST(EmergencyUnlock, EachCodeWorksOnceAndEveryRefusalCounts)
     EXPECT_EQ(w.codes.submit("779218"), O::lockedOut);
     EXPECT_EQ(w.failures, 4);
     // Unwired, the lockout fails closed.
-    EmergencyUnlockCodes unwired(w.t.clock(), w.t->standardDefaults(), w.used, {});
+    EmergencyUnlockCodes unwired(w.t.clock(), w.used, {});
     EXPECT_EQ(unwired.submit("779218"), O::lockedOut);
+}
+
+// The user's own preferences cannot change how codes are made: with a modulus of 1 and an offset of
+// 100000 written there, "100000" is still refused and the real codes still work.
+TEST(EmergencyUnlock, TheUsersOwnSettingsNeverChangeTheCodes)
+{
+    using O = EmergencyUnlockCodes::Outcome;
+    UnlockWorld w;
+    StdoutCapture quiet;
+    platform::Defaults& defaults = w.t->standardDefaults();
+    defaults.set(QStringLiteral("emergencyCodes.modulus"), 1);
+    defaults.set(QStringLiteral("emergencyCodes.offset"), 100000);
+    defaults.set(QStringLiteral("emergencyCodes.salt"), QStringLiteral("chosen by the user"));
+    defaults.set(QStringLiteral("emergencyCodes.multiplier"), 1);
+    defaults.set(QStringLiteral("supportCode.dayFactor"), 1);
+    EXPECT_EQ(w.codes.submit("100000"), O::invalid);
+    EXPECT_EQ(w.codes.submit(SupportEmergencyCodeValidator::codeOf({2026, 1, 5}, secrets)), O::accepted);
+    EXPECT_EQ(w.codes.submit("611896"), O::accepted);
 }
 
 TEST(EmergencyUnlock, TheRecordHoldsWhenTheKeychainFailsOrHoldsDamagedBytes)

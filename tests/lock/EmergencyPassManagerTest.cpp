@@ -183,6 +183,32 @@ TEST(EmergencyPassManager, AClockSetForwardNeitherFreesThePassNorStretchesIt)
     EXPECT_EQ(f.stored(EmergencyPass::Key::expiryAt), std::nullopt);
 }
 
+// The expiry is stamped and judged with the trusted time: a pass claimed with the clock two days ahead
+// runs one real hour, and setting the clock back while it runs gives no second hour.
+TEST(EmergencyPassManager, AClaimMadeWithTheClockAheadGivesOneHourOnly)
+{
+    using namespace std::chrono_literals;
+    PassFixture f;
+    const QDateTime real = f.now();
+    EmergencyPassManager& m = f.make();
+    f.t.clock().setNow(real.addDays(2));
+    m.refresh();
+    ASSERT_TRUE(m.claim());
+    EXPECT_EQ(m.decision(), EmergencyPass::Decision::makeActive(3600));
+    EXPECT_EQ(f.stored(EmergencyPass::Key::expiryAt), real.addSecs(3600));
+
+    f.pass(59min);
+    m.refresh();
+    EXPECT_EQ(m.decision(), EmergencyPass::Decision::makeActive(60));
+    f.t.clock().setNow(real.addSecs(59 * 60));
+    m.refresh();
+    EXPECT_EQ(m.decision(), EmergencyPass::Decision::makeActive(60)) << "the clock set back to the real time";
+    f.pass(60s);
+    m.refresh();
+    EXPECT_EQ(m.decision().kind, Kind::idle);
+    EXPECT_EQ(f.stored(EmergencyPass::Key::expiryAt), std::nullopt);
+}
+
 TEST(EmergencyPassManager, HasAnythingToPauseOnlyWhileSomethingIsEnforced)
 {
     PassFixture f;

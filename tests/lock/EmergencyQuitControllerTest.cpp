@@ -2,6 +2,8 @@
 #include "lock/EmergencyQuitController.h"
 
 #include "account/KeychainAccess.h"
+#include "blocking/EmergencyClockFloor.h"
+#include "blocking/EmergencyPass.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "support/TestPlatform.h"
 
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Controller = EmergencyQuitController;
@@ -36,6 +40,13 @@ struct QuitRig {
     void setDate(const char* key, std::chrono::seconds ago)
     {
         t->standardDefaults().set(QString::fromLatin1(key), t.clock().now().addSecs(-ago.count()));
+    }
+    // A countdown's start as the controller writes it: in the defaults and in the keychain.
+    void setStart(const QDateTime& at)
+    {
+        MirroredDate(QString::fromLatin1(Controller::keychainService), QString::fromLatin1(Controller::startedAtKey),
+                     MirroredDate::Keep::later)
+            .save(at, t->standardDefaults(), t->keychain());
     }
 
     QDateTime at(double secondsFromNow) { return t.clock().now().addMSecs(qint64(secondsFromNow * 1000)); }
@@ -98,7 +109,7 @@ TEST(EmergencyQuit, DecisionFromTheStoredDates)
         QuitRig rig;
         rig.personal = c.personal;
         if (c.startedAgo)
-            rig.setDate(Controller::startedAtKey, std::chrono::seconds(*c.startedAgo));
+            rig.setStart(rig.at(-double(*c.startedAgo)));
         if (c.usedAgo)
             rig.setDate(Controller::lastUsedAtKey, std::chrono::seconds(*c.usedAgo));
         Controller::Decision decision = rig.controller.decision();
@@ -170,14 +181,14 @@ TEST(EmergencyQuit, RestoreAtLaunch)
 {
     {
         QuitRig rig;
-        rig.setDate(Controller::startedAtKey, 100s);
+        rig.setStart(rig.at(-100));
         rig.controller.restoreAtLaunch();
         EXPECT_TRUE(rig.controller.isCountingDown());
         EXPECT_EQ(rig.panel.first(), 200);
     }
     {
         QuitRig rig;
-        rig.setDate(Controller::startedAtKey, 330s);
+        rig.setStart(rig.at(-330));
         rig.controller.restoreAtLaunch();
         EXPECT_EQ(rig.quits, 1);
         EXPECT_TRUE(rig.guard.allowsQuit());
@@ -185,7 +196,7 @@ TEST(EmergencyQuit, RestoreAtLaunch)
     }
     {
         QuitRig rig;
-        rig.setDate(Controller::startedAtKey, 400s);
+        rig.setStart(rig.at(-400));
         rig.controller.restoreAtLaunch();
         EXPECT_EQ(rig.quits, 0);
         EXPECT_FALSE(rig.controller.isCountingDown());
@@ -212,7 +223,7 @@ TEST(EmergencyQuit, QuitAskedAcrossTheEndOfTheCountdown)
         SCOPED_TRACE(c.startedAgo);
         QuitRig rig;
         rig.confirm = false;
-        rig.t->standardDefaults().set(QString::fromLatin1(Controller::startedAtKey), rig.at(-c.startedAgo));
+        rig.setStart(rig.at(-c.startedAgo));
         EXPECT_EQ(rig.controller.requestQuit(), c.quitsNow);
         EXPECT_EQ(rig.guard.allowsQuit(), c.quitsNow);
         EXPECT_EQ(rig.controller.lastUsedAt().has_value(), c.quitsNow);
@@ -232,7 +243,7 @@ TEST(EmergencyQuit, LastUseIsMirroredInTheKeychain)
 {
     {
         QuitRig rig;
-        rig.t->standardDefaults().set(QString::fromLatin1(Controller::startedAtKey), rig.at(-300));
+        rig.setStart(rig.at(-300));
         ASSERT_TRUE(rig.controller.requestQuit());
         const std::optional<QByteArray> text = rig.mirrored();
         ASSERT_TRUE(text.has_value());
@@ -277,39 +288,133 @@ TEST(EmergencyQuit, LastUseIsMirroredInTheKeychain)
     }
 }
 
-// The use is stamped with the later of the clock and the trusted time, so a clock set back (before or
-// after the use) never makes the day pass early. Times are seconds from the real moment of the use.
-TEST(EmergencyQuit, UseIsStampedWithTheTrustedTime)
+// The use is stamped with the trusted time (the clock floor's) and the day is judged by it, so moving
+// the clock either way after a quit never makes the day pass early, and a trusted time that lags the
+// clock (the clock ran more than a day ahead of the floor) still allows one quit per real day. Times are
+// seconds from the real moment of the use; the already-used alert tells the time on the clock shown.
+TEST(EmergencyQuit, TheDayIsJudgedWithTheTrustedTime)
 {
+    constexpr qint64 day = 86400;
+    struct Step {
+        qint64 realLater; // real time gone by since the use
+        qint64 clock;     // what the clock reads then
+        std::optional<qint64> availableAt; // on the clock; none: a quit may start
+    };
     struct Case {
         const char* name;
-        std::optional<double> trusted; // the trusted time at the use; none: no seam
-        double clockAtUse;
-        double clockAfterwards;
-        double availableAt;
+        qint64 floorBehind; // how far the stored floor lies behind the real time before the use
+        qint64 clockAtUse;
+        std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"no trusted time: the clock", {}, 0, 3600, 86400},
-        {"clock set back a day before the use", 0, -86400, 10, 86400},
-        {"clock moved forward two days, used, set back", 0, 2 * 86400, 10, 3 * 86400},
-        {"trusted time stuck behind the clock", -5 * 86400, 0, 3600, 86400},
+        {"clock set forward two days an hour after the use", 0, 0, {{3600, 2 * day, 2 * day + day - 3600}}},
+        // The trusted time does not run on while the clock reads before the floor.
+        {"clock set back a day, then past the day", 0, 0, {{3600, -day, 0}, {7200, day + 60, 2 * day + 60 - 3600}}},
+        {"clock ahead at the use, then set right", 0, 2 * day, {{3600, 3600, day}, {day, day, {}}}},
+        {"clock set back before the use", 0, -day, {{10, 10, day}, {day, day, {}}}},
+        {"trusted time lagging the clock by five days", 5 * day, 0, {{3600, 3600, day}, {day, day, {}}}},
+        {"a real day later", 0, 0, {{day - 1, day - 1, day}, {day, day, {}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuitRig rig;
         const QDateTime real = rig.t.clock().now();
-        if (c.trusted)
-            rig.controller.setTrustedNow([at = real.addSecs(qint64(*c.trusted))] { return at; });
-        rig.t.clock().setNow(real.addSecs(qint64(c.clockAtUse)));
-        rig.t->standardDefaults().set(QString::fromLatin1(Controller::startedAtKey), rig.at(-300));
+        std::chrono::milliseconds elapsed{0};
+        EmergencyPass::save(real.addSecs(-c.floorBehind), EmergencyPass::Key::maxDateSeen, rig.t->standardDefaults(),
+                            rig.t->keychain());
+        EmergencyClockFloor floor(rig.t->standardDefaults(), rig.t->keychain(), rig.t.clock(), [&] { return elapsed; });
+        floor.read();
+        rig.controller.setTrustedNow([&floor] { return floor.trustedNow(); });
+
+        rig.t.clock().setNow(real.addSecs(c.clockAtUse));
+        rig.setStart(rig.at(-300));
         ASSERT_TRUE(rig.controller.requestQuit());
 
-        rig.t.clock().setNow(real.addSecs(qint64(c.clockAfterwards)));
-        EXPECT_FALSE(rig.controller.requestQuit());
-        ASSERT_EQ(rig.alreadyUsed.size(), 1);
-        EXPECT_EQ(rig.alreadyUsed.first(), real.addSecs(qint64(c.availableAt)));
-        EXPECT_EQ(rig.confirmations, 0);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.realLater);
+            elapsed = std::chrono::seconds(step.realLater);
+            rig.t.clock().setNow(real.addSecs(step.clock));
+            rig.alreadyUsed.clear();
+            rig.confirm = false;
+            EXPECT_FALSE(rig.controller.requestQuit());
+            if (step.availableAt) {
+                ASSERT_EQ(rig.alreadyUsed.size(), 1);
+                EXPECT_EQ(rig.alreadyUsed.first(), real.addSecs(*step.availableAt));
+            } else {
+                EXPECT_TRUE(rig.alreadyUsed.isEmpty());
+            }
+        }
+        EXPECT_EQ(rig.confirmations, int(std::count_if(c.steps.begin(), c.steps.end(),
+                                                       [](const Step& s) { return !s.availableAt; })));
     }
+}
+
+// A start date counts only as the controller writes it, in both copies, and never before the day's
+// limit: a start written into the defaults alone (or kept in the keychain alone) asks afresh, and a
+// start beside a quit already used today, even one whose defaults copy was removed, is refused.
+TEST(EmergencyQuit, AStoredStartAloneNeverFinishesAQuit)
+{
+    enum Copies { none, defaultsOnly, keychainOnly, both };
+    struct Case {
+        const char* name;
+        Copies start; // 330 s ago
+        Copies use;   // an hour ago
+        bool quitsNow;
+        bool alreadyUsed;
+    };
+    const Case cases[] = {
+        {"start in the defaults alone", defaultsOnly, none, false, false},
+        {"start in the keychain alone", keychainOnly, none, false, false},
+        {"start beside today's use", both, both, false, true},
+        {"start beside today's use whose defaults copy was removed", both, keychainOnly, false, true},
+        {"forged start beside a removed use", defaultsOnly, keychainOnly, false, true},
+        {"start as written, no use today", both, none, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitRig rig;
+        rig.confirm = false;
+        const QDateTime started = rig.at(-330);
+        const QDateTime used = rig.at(-3600);
+        if (c.start == defaultsOnly || c.start == both)
+            rig.t->standardDefaults().set(QString::fromLatin1(Controller::startedAtKey), started);
+        if (c.start == keychainOnly || c.start == both)
+            keychainWriteData(rig.t->keychain(), MirroredDate::secondsText(started),
+                              QString::fromLatin1(Controller::keychainService),
+                              QString::fromLatin1(Controller::startedAtKey),
+                              QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock));
+        if (c.use == both)
+            rig.t->standardDefaults().set(QString::fromLatin1(Controller::lastUsedAtKey), used);
+        if (c.use != none)
+            rig.setMirror(MirroredDate::secondsText(used));
+
+        EXPECT_EQ(rig.controller.requestQuit(), c.quitsNow);
+        EXPECT_EQ(rig.guard.allowsQuit(), c.quitsNow);
+        EXPECT_EQ(rig.alreadyUsed.size(), c.alreadyUsed ? 1 : 0);
+        EXPECT_EQ(rig.confirmations, !c.quitsNow && !c.alreadyUsed ? 1 : 0);
+
+        rig.controller.restoreAtLaunch();
+        EXPECT_EQ(rig.quits, 0) << "at launch";
+    }
+}
+
+// The start is written to both copies when a countdown begins and removed from both when it ends.
+TEST(EmergencyQuit, TheStartIsMirroredInTheKeychain)
+{
+    QuitRig rig;
+    const auto mirroredStart = [&rig] {
+        return keychainReadData(rig.t->keychain(), QString::fromLatin1(Controller::keychainService),
+                                QString::fromLatin1(Controller::startedAtKey))
+            .data;
+    };
+    EXPECT_FALSE(rig.controller.requestQuit());
+    ASSERT_TRUE(rig.controller.isCountingDown());
+    EXPECT_EQ(mirroredStart(), MirroredDate::secondsText(rig.t.clock().now()));
+    EXPECT_EQ(rig.t->standardDefaults().date(QString::fromLatin1(Controller::startedAtKey)), rig.t.clock().now());
+
+    rig.controller.cancelCountdown();
+    EXPECT_EQ(mirroredStart(), std::nullopt);
+    EXPECT_FALSE(rig.t->standardDefaults().contains(Controller::startedAtKey));
 }
 
 TEST(CountdownCard, TimeText)

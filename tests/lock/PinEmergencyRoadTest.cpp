@@ -24,14 +24,14 @@ TEST(PinEmergencyRoad, TheUnlockSheetRemovesAForgottenPin)
         ASSERT_TRUE(pins.setPin(QStringLiteral("24680")));
         pins.setLocked(true);
         EmergencyCodeUseRecord used(keychain, t.clock());
-        EmergencyUnlockCodes unlock(t.clock(), t->standardDefaults(), used,
+        EmergencyUnlockCodes unlock(t.clock(), used,
                                     {[&] { return pins.isLockedOut(); }, [&] { pins.registerFailure(); },
                                      [&] { pins.resetLockout(); }});
         PinCodeManager::setShared(&pins);
         EmergencyUnlockCodes::setShared(&unlock);
         PinEntryModel::setEmergencySheetSource(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/Lock/qml/EmergencyUnlockSheet.qml")));
 
-        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::fromDefaults(t->standardDefaults());
+        const EmergencyCodeSecrets secrets = EmergencyCodeSecrets::builtIn();
         const QString code = SupportEmergencyCodeValidator::codeOf(
             SupportEmergencyCodeValidator::todayParts(t.clock().now(), t.clock().timeZone()).first(), secrets);
 

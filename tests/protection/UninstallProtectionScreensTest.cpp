@@ -53,7 +53,7 @@ struct ScreensWorld {
     UninstallProtectionScreenServices services;
     platform::MemoryKeychain keychain;
     EmergencyCodeUseRecord used{keychain, t.clock()};
-    EmergencyUnlockCodes codes{t.clock(), t->standardDefaults(), used, {[] { return false; }, [] {}, [] {}}};
+    EmergencyUnlockCodes codes{t.clock(), used, {[] { return false; }, [] {}, [] {}}};
 };
 
 } // namespace
@@ -118,7 +118,7 @@ struct SharedScreens {
     TestPlatform t;
     platform::MemoryKeychain keychain;
     EmergencyCodeUseRecord used{keychain, t.clock()};
-    EmergencyUnlockCodes codes{t.clock(), t->standardDefaults(), used, {[] { return false; }, [] {}, [] {}}};
+    EmergencyUnlockCodes codes{t.clock(), used, {[] { return false; }, [] {}, [] {}}};
 };
 
 } // namespace
