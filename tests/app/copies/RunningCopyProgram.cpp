@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QTimer>
 #include <QUrl>
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     platform::SingleInstanceChannel channel(socket);
     QObject::connect(&channel, &platform::SingleInstanceChannel::urlReceived,
                      [](const QUrl& url) { say("url " + url.toEncoded()); });
-    SystemQuitRequests quitRequests;
+    SystemQuitRequests quitRequests(QDBusConnection(QStringLiteral("none")));
     QObject::connect(&quitRequests, &SystemQuitRequests::quitRequested, &app, &QCoreApplication::quit);
     if (!rule.ensureSingleInstance(channel))
         return 0;
