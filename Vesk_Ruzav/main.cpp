@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QFile>
 #include <QQuickWindow>
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         root.setRealRelaunchHelper(true);
         // Termination signals and the session's end reach the quit policy like any other request.
-        SystemQuitRequests quitRequests;
+        SystemQuitRequests quitRequests(QDBusConnection::systemBus());
         QObject::connect(&quitRequests, &SystemQuitRequests::quitRequested, &root,
                          [&root](QuitReason reason) { root.requestQuit(reason); });
         if (!root.start())

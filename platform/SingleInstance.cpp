@@ -78,6 +78,11 @@ bool SingleInstanceChannel::listen()
             probe.abort();
             return false;
         }
+        // Only a refused connection or a missing socket means nobody is there; a copy that is slow to
+        // answer keeps its socket.
+        const auto error = probe.error();
+        if (error != QLocalSocket::ConnectionRefusedError && error != QLocalSocket::ServerNotFoundError)
+            return false;
     }
     // Nobody answers: whatever is left at the path belongs to a copy that ended.
     QLocalServer::removeServer(m_socketPath);
@@ -95,8 +100,20 @@ bool SingleInstanceChannel::isListening() const
     return m_server && m_server->isListening();
 }
 
+void SingleInstanceChannel::takeOver(Clock& clock, Duration retry)
+{
+    m_takeOver.reset();
+    if (listen())
+        return;
+    m_takeOver = clock.repeating(retry, [this] {
+        if (listen())
+            m_takeOver.reset();
+    });
+}
+
 void SingleInstanceChannel::close()
 {
+    m_takeOver.reset();
     if (!m_server)
         return;
     m_server->close();

@@ -39,11 +39,15 @@ public:
 
     QString socketPath() const { return m_socketPath; }
 
-    // Starts listening, as the running copy. A socket left behind by a copy that ended is replaced. False
-    // when a live copy already listens, or when the socket cannot be made.
+    // Starts listening, as the running copy. A socket left behind by a copy that ended (nobody answers
+    // on it) is replaced. False when a copy still answers on it, or when the socket cannot be made.
     bool listen();
     bool isListening() const;
-    // Stops listening and removes the socket.
+    // Listens as the copy that survived the single-instance rule: at once when it can, otherwise again
+    // every `retry` until the older copy that still answers on the socket has ended. A socket that
+    // answers is never removed.
+    void takeOver(Clock& clock, Duration retry = std::chrono::milliseconds(250));
+    // Stops listening (and taking over) and removes the socket.
     void close();
 
     // As a second launch: hands `url` (an absolute address) to the copy that listens on `socketPath` and
@@ -61,6 +65,7 @@ private:
 
     QString m_socketPath;
     std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<Timer> m_takeOver;
 };
 
 } // namespace platform

@@ -266,8 +266,10 @@ AppUpdater::CheckOutcome AppUpdater::install()
     if (!replacement.commit()) {
         replacement.discardNewCopy();
         platform::consoleLine(QStringLiteral("Updater: the bundle could not be replaced"));
+        resumeAfterFailedInstall();
         return CheckOutcome::installFailed;
     }
+    m_agentWasRegistered = false;
     m_stagedForQuit = false;
     if (!m_platform.processLauncher().startDetached(BundleReplacement::executablePath(bundle), {}))
         platform::consoleLine(QStringLiteral("Updater: the new version could not be started"));
@@ -353,10 +355,24 @@ void AppUpdater::postUpdateNotification(const UpdateItem& item)
 
 void AppUpdater::prepareForUpdate()
 {
+    auto& services = m_platform.serviceManager();
+    const QString agent = QString::fromLatin1(launchAgentName);
+    const platform::ServiceStatus status = services.status(platform::ServiceKind::agent, agent);
+    m_agentWasRegistered |= status == platform::ServiceStatus::enabled || status == platform::ServiceStatus::requiresApproval;
     // Unregistering fails harmlessly when the agent was never registered.
-    m_platform.serviceManager().unregisterService(platform::ServiceKind::agent, QString::fromLatin1(launchAgentName));
+    services.unregisterService(platform::ServiceKind::agent, agent);
     if (m_relaunchGuard)
         m_relaunchGuard->suspendForUpdate();
+}
+
+void AppUpdater::resumeAfterFailedInstall()
+{
+    // The running bundle stays: protection holds again at once, as it did before the preparation.
+    if (m_agentWasRegistered)
+        m_platform.serviceManager().registerService(platform::ServiceKind::agent, QString::fromLatin1(launchAgentName));
+    m_agentWasRegistered = false;
+    if (m_relaunchGuard)
+        m_relaunchGuard->resumeAfterUpdate();
 }
 
 bool AppUpdater::updaterWillInstallOnQuit(const UpdateItem&, const std::function<void()>& installNow)
@@ -376,8 +392,10 @@ void AppUpdater::applicationWillTerminate()
     m_stagedForQuit = false;
     prepareForUpdate();
     const BundleReplacement replacement(m_platform.mainBundlePath());
-    if (!replacement.commit())
+    if (!replacement.commit()) {
         replacement.discardNewCopy();
+        resumeAfterFailedInstall();
+    }
 }
 
 bool AppUpdater::isQuitFromUpdater()

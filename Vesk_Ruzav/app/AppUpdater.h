@@ -58,7 +58,8 @@ struct UpdateNotification {
 // the skipped version, turns automatic downloads on and checks in the background.
 //
 // Before an install the updater unregisters the uninstall-protection launch agent and suspends the
-// relaunch guard; the quit it then asks for is recognised by isQuitFromUpdater.
+// relaunch guard; the quit it then asks for is recognised by isQuitFromUpdater. When the bundle cannot be
+// replaced, the agent is registered again (if it was) and the guard resumed at once.
 //
 // GUI thread.
 class AppUpdater : public QObject {
@@ -156,6 +157,7 @@ private:
     void postUpdateNotification(const UpdateItem& item);
     QCoro::Task<CheckOutcome> downloadAndStage(UpdateItem item, QString archivePath);
     CheckOutcome install();
+    void resumeAfterFailedInstall();
 
     platform::Platform& m_platform;
     MacRelaunchRuzav* m_relaunchGuard;
@@ -169,5 +171,7 @@ private:
     bool m_enforcing = false;
     bool m_stagedForQuit = false;
     bool m_quitRequested = false;
+    // The launch agent was registered when an install was prepared.
+    bool m_agentWasRegistered = false;
     std::unique_ptr<platform::Timer> m_deadline;
 };

@@ -1,6 +1,7 @@
 #include "app/SingleInstanceRuzav.h"
 
 #include "platform/RunningCopies.h"
+#include "platform/SingleInstance.h"
 
 SingleInstanceRuzav::SingleInstanceRuzav(platform::RunningCopies& copies, platform::Clock& clock,
                                          std::function<void()> exitNow)
@@ -43,5 +44,13 @@ bool SingleInstanceRuzav::ensureSingleInstance()
         });
         m_forcedEnds.append(std::shared_ptr<platform::Timer>(std::move(forced)));
     }
+    return true;
+}
+
+bool SingleInstanceRuzav::ensureSingleInstance(platform::SingleInstanceChannel& channel)
+{
+    if (!ensureSingleInstance())
+        return false;
+    channel.takeOver(m_clock);
     return true;
 }

@@ -10,7 +10,8 @@
 
 namespace platform {
 class RunningCopies;
-}
+class SingleInstanceChannel;
+} // namespace platform
 
 // Only one copy of the application runs: the most recently launched copy survives (equal launch dates:
 // the greater process identifier). A copy that finds a newer one ends at once; the newest asks every
@@ -25,6 +26,10 @@ public:
 
     // True when this process continues; otherwise `exitNow` has been called and the result is false.
     bool ensureSingleInstance();
+    // The same check, after which the copy that continues takes over the channel through which later
+    // launches hand over their addresses: at once, or once the older copies that still listen on it have
+    // ended. A copy that yields leaves the channel alone.
+    bool ensureSingleInstance(platform::SingleInstanceChannel& channel);
 
 private:
     platform::RunningCopies& m_copies;

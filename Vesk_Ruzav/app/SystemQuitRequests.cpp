@@ -1,7 +1,7 @@
 #include "app/SystemQuitRequests.h"
 
-#include <QGuiApplication>
-#include <QSessionManager>
+#include "app/LogindSessionEnd.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -23,9 +23,12 @@ constexpr int forwardedSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 } // namespace
 
-SystemQuitRequests::SystemQuitRequests(QObject* parent)
+SystemQuitRequests::SystemQuitRequests(QDBusConnection systemBus, QObject* parent)
     : QObject(parent)
+    , m_sessionEnd(new LogindSessionEnd(std::move(systemBus), this))
 {
+    connect(m_sessionEnd, &LogindSessionEnd::sessionEnding, this,
+            [this] { emit quitRequested(QuitReason::sessionEnding); });
     if (signalSocket[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSocket) != 0) {
         signalSocket[0] = signalSocket[1] = -1;
     }
@@ -38,11 +41,6 @@ SystemQuitRequests::SystemQuitRequests(QObject* parent)
         action.sa_flags = SA_RESTART;
         for (const int signal : forwardedSignals)
             ::sigaction(signal, &action, nullptr);
-    }
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        // The session manager's last call before the session ends.
-        connect(application, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { emit quitRequested(QuitReason::sessionEnding); });
     }
 }
 

@@ -25,11 +25,14 @@
 #include "lock/LockServices.h"
 #include "lock/PinGate.h"
 #include "platform/CodeSignature.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProgramProcesses.h"
 #include "platform/PushChannel.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/LegacyBlockListMigration.h"
 #include "protection/MacRelaunchRuzav.h"
+#include "protection/RelaunchHelperControl.h"
 #include "protection/ProtectionServices.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetServices.h"
@@ -125,10 +128,6 @@ void VeskRuzavMacApp::buildServices()
     m_account->installShared();
     connect(m_account->browserAuthFlow.get(), &BrowserAuthFlow::activationRequested, this,
             &VeskRuzavMacApp::openMainWindow);
-    // A second launch hands its address to this copy.
-    connect(&platform.singleInstance(), &platform::SingleInstanceChannel::urlReceived, this,
-            [this](const QUrl& url) { handleURL(url); });
-    platform.singleInstance().listen();
 
     // The interface kit's language, appearance and card stack, before any view is loaded.
     m_uiKit = std::make_unique<UiKitServices>(defaults, [roles = m_account->roleState.get()] {
@@ -242,28 +241,46 @@ bool VeskRuzavMacApp::loadScene()
 
 bool VeskRuzavMacApp::start()
 {
+    // The checks that may end this copy come before any area is built or the window shown.
+    if (!ensureRightCopy())
+        return false;
     buildServices();
     m_uiKit->apply();
     if (!loadScene())
         return false;
     followApplicationState();
-    if (!launch())
-        return false;
+    launch();
     startAccountSession();
     return true;
 }
 
-bool VeskRuzavMacApp::launch()
+bool VeskRuzavMacApp::ensureRightCopy()
 {
     auto& platform = *m_platform;
-    auto& shell = *m_shell;
-    // The checks that may end this copy come first: the install location, then the single instance.
+    // The install location first. Nothing is built yet, so a copy that hands over to the installed one
+    // releases a relaunch guard of its own: the same stored flag and helper the protection area's guard
+    // keeps, and nothing else has armed them in this process.
     if (m_installCheck) {
-        ApplicationsFolderInstaller installer(platform, m_protection->relaunchGuard.get(),
-                                              platform::builtInSigningPublicKey(), {});
+        std::unique_ptr<platform::ProcProgramProcesses> processes;
+        std::unique_ptr<platform::SystemProcessLauncher> launcher;
+        std::unique_ptr<RelaunchHelperControl> control;
+        if (m_realRelaunchHelper && !platform.mainBundlePath().isEmpty()) {
+            processes = std::make_unique<platform::ProcProgramProcesses>();
+            launcher = std::make_unique<platform::SystemProcessLauncher>();
+            control = std::make_unique<ProcessRelaunchHelperControl>(
+                platform.mainBundlePath() + QLatin1Char('/') + QString::fromLatin1(MacRelaunchRuzav::helperRelativePath),
+                *processes, platform.clock(), *launcher);
+        }
+        MacRelaunchRuzav guard(platform, std::move(control));
+        ApplicationsFolderInstaller::Hooks hooks;
+        if (m_processExit)
+            hooks.exitProcess = [this](int) { m_processExit(); };
+        ApplicationsFolderInstaller installer(platform, &guard, platform::builtInSigningPublicKey(), std::move(hooks));
         if (installer.ensureInstalled() != ApplicationsFolderInstaller::Outcome::mayRun)
             return false;
     }
+    // Then the single instance: the copy that survives takes over the channel through which later
+    // launches hand over their addresses.
     m_singleInstance = std::make_unique<SingleInstanceRuzav>(platform.runningCopies(), platform.clock(), [this] {
         if (m_processExit) {
             m_processExit();
@@ -272,9 +289,15 @@ bool VeskRuzavMacApp::launch()
         std::fflush(nullptr);
         ::_exit(0);
     });
-    if (!m_singleInstance->ensureSingleInstance())
-        return false;
+    connect(&platform.singleInstance(), &platform::SingleInstanceChannel::urlReceived, this,
+            [this](const QUrl& url) { handleURL(url); });
+    return m_singleInstance->ensureSingleInstance(platform.singleInstance());
+}
 
+void VeskRuzavMacApp::launch()
+{
+    auto& platform = *m_platform;
+    auto& shell = *m_shell;
     shell.updater->start();
     shell.updater->setAutomaticallyDownloadsUpdates(false);
     shell.updater->clearStaleOffer();
@@ -297,7 +320,6 @@ bool VeskRuzavMacApp::launch()
     m_safeInternet->monitor->start();
     m_watchers->startGuards();
     platform.standardDefaults().remove(QString::fromLatin1(legacyShieldsKey));
-    return true;
 }
 
 void VeskRuzavMacApp::followApplicationState()

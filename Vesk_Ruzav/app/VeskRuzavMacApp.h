@@ -56,8 +56,9 @@ public:
     // it ran on, so that a new composition root can start over the same Keychain and folders.
     static std::unique_ptr<platform::Platform> shutDown(std::unique_ptr<VeskRuzavMacApp> app);
 
-    // Builds the services, shows the scene and runs the launch sequence; false when the main window could
-    // not be created or this copy must yield to a newer one.
+    // Runs the checks that may end this copy (the install location, then the single instance), then
+    // builds the services, shows the scene and runs the rest of the launch sequence. False when this copy
+    // must end (nothing is built then) or the main window could not be created.
     bool start();
     // The system resolver the Safe Internet filter check asks: the platform's, unless another is set
     // before start (a trial run answers from its own local servers).
@@ -65,7 +66,8 @@ public:
     // Where the Safe Internet probes look: the standard endpoints, unless others are set before start (a
     // trial run's local servers). Nothing stored in the preferences moves them.
     void setSafeInternetEndpoints(SafeInternetEndpoints endpoints) { m_safeInternetEndpoints = std::move(endpoints); }
-    // How this process ends at once when a newer copy runs (status 0, no clean-up); set before start.
+    // How this process ends at once when a newer copy runs or the install check hands over to the
+    // installed copy (status 0, no clean-up); set before start.
     void setProcessExit(std::function<void()> exitNow) { m_processExit = std::move(exitNow); }
     // How the event loop is left once a quit may go ahead (QCoreApplication::quit unless set).
     void setEventLoopExit(std::function<void()> exit) { m_eventLoopExit = std::move(exit); }
@@ -124,8 +126,10 @@ private:
     // The areas' services in start-up order; destroyed in reverse order, before the platform.
     void buildServices();
     bool loadScene();
-    // The launch sequence, after the scene: false when this copy must end.
-    bool launch();
+    // The install-location and single-instance checks: false when this copy must end.
+    bool ensureRightCopy();
+    // The rest of the launch sequence, after the scene.
+    void launch();
     // The launch task: the stored session's profile, then the push-message token.
     void startAccountSession();
     void followApplicationState();

@@ -1,4 +1,8 @@
+#include "app/AppUpdater.h"
 #include "app/VeskRuzavMacApp.h"
+#include "platform/RunningCopies.h"
+#include "platform/SingleInstance.h"
+#include "protection/MacRelaunchRuzav.h"
 #include "platform/Defaults.h"
 #include "platform/Platform.h"
 #include "safe-internet/SafeInternetMonitor.h"
@@ -61,6 +65,25 @@ TEST(VeskRuzavMacApp, StartBuildsTheMainWindowAndReopensIt)
     app.openMainWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A copy that must yield to a newer one ends before any area is built, the window shown or the
+// address channel taken.
+TEST(VeskRuzavMacApp, ACopyThatYieldsBuildsNothingAndShowsNoWindow)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    auto& copies = dynamic_cast<platform::SimulatedRunningCopies&>(app.platform().runningCopies());
+    copies.add({copies.ownPid() + 1, app.platform().clock().now().addSecs(5)});
+    int exits = 0;
+    app.setProcessExit([&] { ++exits; });
+
+    EXPECT_FALSE(app.start());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(app.mainWindow(), nullptr);
+    EXPECT_EQ(MacRelaunchRuzav::shared(), nullptr);
+    EXPECT_EQ(AppUpdater::shared(), nullptr);
+    EXPECT_FALSE(app.platform().singleInstance().isListening());
 }
 
 TEST(VeskRuzavMacApp, SafeInternetLooksOnlyWhereItIsBuiltToLook)

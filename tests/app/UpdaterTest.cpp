@@ -2,6 +2,7 @@
 
 #include "support/SignedBundles.h"
 #include "app/BundleReplacement.h"
+#include "app/QuitPolicy.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
@@ -42,6 +43,8 @@ struct Fixture {
     QByteArray archive;
     QList<UpdateNotification> notifications;
     bool active = true;
+    // Runs when the updater asks whether the user works in the application (just before an install).
+    std::function<void()> whenAskedActive;
     int quits = 0;
 
     Fixture()
@@ -57,7 +60,11 @@ struct Fixture {
         platform->standardDefaults().set(AppUpdater::feedUrlKey, server.url("/feed.json").toString());
         AppUpdater::Hooks hooks;
         hooks.postNotification = [this](const UpdateNotification& n) { notifications << n; };
-        hooks.applicationIsActive = [this] { return active; };
+        hooks.applicationIsActive = [this] {
+            if (whenAskedActive)
+                whenAskedActive();
+            return active;
+        };
         hooks.requestQuit = [this] { ++quits; };
         updater = std::make_unique<AppUpdater>(*platform, guard.get(), key.publicKey, hooks);
     }
@@ -329,6 +336,43 @@ TEST(Updater, AnInstallWaitsForTheQuitOnlyWhileTheUserWorksAndNothingIsEnforced)
     EXPECT_EQ(markerOf(f.bundle), "new");
     EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"});
     EXPECT_TRUE(f.launches().isEmpty());
+}
+
+// A swap that fails keeps the running bundle and puts protection back at once: a plain quit is refused
+// again right after the failure, whether the install ran at once or when the application terminated.
+TEST(Updater, ABundleThatCannotBeReplacedPutsTheQuitGuardBackAtOnce)
+{
+    for (const bool atTermination : {false, true}) {
+        SCOPED_TRACE(atTermination ? "installed when the application terminates" : "installed at once");
+        Fixture f;
+        f.publish("7", f.key.secretKey, f.key.secretKey);
+        f.updater->start();
+        f.updater->setAutomaticallyDownloadsUpdates(true);
+        // The unpacked copy is gone before the swap (another program cleared the folder).
+        const auto removeUnpacked = [&f] { QDir(BundleReplacement(f.bundle).newCopyPath()).removeRecursively(); };
+        f.active = atTermination;
+        if (atTermination) {
+            EXPECT_EQ(f.check(false), Outcome::installDeferred);
+            removeUnpacked();
+            f.updater->applicationWillTerminate();
+        }
+        else {
+            f.whenAskedActive = removeUnpacked;
+            EXPECT_EQ(f.check(false), Outcome::installFailed);
+        }
+
+        EXPECT_EQ(markerOf(f.bundle), "running");
+        EXPECT_EQ(f.quits, 0);
+        EXPECT_TRUE(f.launches().isEmpty());
+        EXPECT_FALSE(f.guard->isUpdating());
+        EXPECT_FALSE(f.guard->allowsQuit());
+        EXPECT_TRUE(f.guard->sessionActive());
+        EXPECT_TRUE(f.agentRegistered());
+        QuitPolicy policy({[&f] { return f.guard->sessionActive(); }, [&f] { return f.guard->allowsQuit(); },
+                           [&f] { return f.updater->isQuitFromUpdater(); }, [] { return false; }, {}});
+        EXPECT_EQ(policy.shouldTerminate(QuitReason::request, [] {}), TerminateReply::cancel);
+        EXPECT_EQ(policy.shouldTerminate(QuitReason::update, [] {}), TerminateReply::cancel);
+    }
 }
 
 TEST(Updater, AtLaunchAnOfferTheRunningVersionHasReachedIsForgotten)

@@ -126,3 +126,39 @@ TEST(SingleInstance, SocketPathIsPerUserAndFitsASocketAddress)
     SingleInstanceChannel channel(fallback);
     EXPECT_TRUE(channel.listen());
 }
+
+// The copy that survives a launch listens once the older copy that still answers has ended; a socket
+// that answers is never taken from its copy.
+TEST(SingleInstance, TheSurvivorTakesTheChannelOverOnceTheOlderCopyHasEnded)
+{
+    TestPlatform t;
+    const QString path = t->singleInstance().socketPath();
+    SingleInstanceChannel older(path);
+    ASSERT_TRUE(older.listen());
+    QSignalSpy heardByOlder(&older, &SingleInstanceChannel::urlReceived);
+
+    SingleInstanceChannel survivor(path);
+    QSignalSpy heardBySurvivor(&survivor, &SingleInstanceChannel::urlReceived);
+    survivor.takeOver(t.clock(), 250ms);
+    t.clock().advance(2s);
+    EXPECT_FALSE(survivor.isListening());
+    EXPECT_TRUE(whileServing([&] { return SingleInstanceChannel::handOff(path, QUrl("x://auth?1")); }))
+        << "the older copy still answers on its own socket";
+    EXPECT_EQ(heardByOlder.count(), 1);
+
+    older.close();
+    t.clock().advance(250ms);
+    ASSERT_TRUE(survivor.isListening());
+    EXPECT_TRUE(whileServing([&] { return SingleInstanceChannel::handOff(path, QUrl("x://auth?2")); }));
+    ASSERT_EQ(heardBySurvivor.count(), 1);
+    EXPECT_EQ(heardBySurvivor.first().first().toUrl(), QUrl("x://auth?2"));
+    EXPECT_EQ(t.clock().activeTimerCount(), 0) << "no retry once it listens";
+
+    // Closing while still waiting ends the waiting.
+    SingleInstanceChannel late(path);
+    late.takeOver(t.clock(), 250ms);
+    late.close();
+    survivor.close();
+    t.clock().advance(1s);
+    EXPECT_FALSE(late.isListening());
+}
