@@ -1,5 +1,6 @@
 #include "RuzavDaemon.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"
@@ -193,6 +194,9 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
         process.startDetached();
     };
     system.report = [](const QString& line) { std::fprintf(stderr, "ruzav: %s\n", qPrintable(line)); };
+    system.elapsed = [] {
+        return std::chrono::duration_cast<platform::Duration>(std::chrono::steady_clock::now().time_since_epoch());
+    };
     return system;
 }
 
@@ -263,10 +267,11 @@ bool RuzavDaemon::isTrustedBundle(const QString& path) const
 
 std::optional<QString> RuzavDaemon::bundleInfoString(const QString& bundle, const QString& key)
 {
-    QFile file(bundle + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly))
+    // The bundle may be a user's: its Info.plist is read as a small plain file, never through a link.
+    const auto bytes = platform::bounded::read(bundle + QStringLiteral("/Contents/Info.plist"));
+    if (!bytes)
         return std::nullopt;
-    const auto parsed = platform::plist::parse(file.readAll());
+    const auto parsed = platform::plist::parse(*bytes);
     if (!parsed)
         return std::nullopt;
     const QVariant value = parsed->toMap().value(key);
@@ -550,10 +555,23 @@ void RuzavDaemon::restore(const QString& bundle) const
     report(QStringLiteral("restored %1").arg(bundle));
 }
 
+bool RuzavDaemon::pastTickBudget(platform::Duration started, const QString& skipped) const
+{
+    if (!m_system.elapsed || m_system.elapsed() - started <= tickBudget)
+        return false;
+    report(QStringLiteral("this look took longer than %1 ms; skipping %2 until the next one")
+               .arg(qint64(tickBudget.count()))
+               .arg(skipped));
+    return true;
+}
+
 RuzavDaemon::TickResult RuzavDaemon::watchTick()
 {
     if (!m_state.config)
         return TickResult::carryOn;
+    // The application and its stash come first and are never skipped; the looks after them are left to
+    // the next tick once this one has run over its budget.
+    const platform::Duration started = m_system.elapsed ? m_system.elapsed() : platform::Duration{};
     QString bundle = m_state.config->appBundlePath;
     followApplicationsFolder(bundle);
 
@@ -569,6 +587,8 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
         restore(bundle);
     }
 
+    if (pastTickBudget(started, QStringLiteral("the look at the application's job and the relaunch")))
+        return TickResult::carryOn;
     if (m_jobs.print(QStringLiteral("system/") + QString::fromLatin1(RuzavPaths::appJobLabel))) {
         m_state.jobMissingTicks = 0;
     } else if (++m_state.jobMissingTicks >= selfRemovalThreshold && exists(bundle)) {
@@ -577,6 +597,8 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
         return TickResult::removedItself;
     }
 
+    if (pastTickBudget(started, QStringLiteral("the relaunch")))
+        return TickResult::carryOn;
     const auto console = exists(bundle) && m_system.consoleUser ? m_system.consoleUser() : std::nullopt;
     if (!console || !m_state.config->ownerUid || *m_state.config->ownerUid != console->uid) {
         m_state.appNotRunningTicks = 0;

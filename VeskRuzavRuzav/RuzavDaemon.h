@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/ConsoleUser.h"
 #include "platform/JobRegistry.h"
 
@@ -14,9 +15,7 @@
 #include <sys/types.h>
 
 namespace platform {
-class Clock;
 class Paths;
-class Timer;
 } // namespace platform
 
 // The guard's fixed places, each mapped under the platform root (platform::Paths::fixed).
@@ -86,6 +85,8 @@ struct RuzavSystem {
     std::function<void(const platform::ConsoleUser& user, const QString& bundlePath)> openHidden;
     // One line on what the guard did (a restore, a refused copy, its own removal); may be empty.
     std::function<void(const QString& line)> report;
+    // Time gone by from a fixed point, for the watcher's budget per tick; may be empty (no budget).
+    std::function<platform::Duration()> elapsed;
 
     static RuzavSystem real(const QString& seatFile);
     // The processes in /proc (under `procRoot`) whose executable is exactly `executable`.
@@ -105,6 +106,8 @@ public:
     static constexpr int restoreThreshold = 3;
     static constexpr int selfRemovalThreshold = 10;
     static constexpr int relaunchThreshold = 4;
+    // How long one tick may look before it leaves the optional looks to the next (ticks are 3 s apart).
+    static constexpr platform::Duration tickBudget{2000};
 
     RuzavDaemon(RuzavPaths paths, platform::JobRegistry& jobs, RuzavSystem system, RuzavTrustRule trust,
                 QByteArray publicKey);
@@ -147,6 +150,8 @@ public:
 
 private:
     void report(const QString& line) const;
+    // True, with a report line naming what is skipped, once the tick begun at `started` is over budget.
+    bool pastTickBudget(platform::Duration started, const QString& skipped) const;
     bool isTrustedOwner(uid_t uid) const;
     bool exists(const QString& path) const;
     void restore(const QString& bundle) const;

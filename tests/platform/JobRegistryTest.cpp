@@ -1,6 +1,7 @@
 #include "platform/ConsoleUser.h"
 #include "platform/JobRegistry.h"
 #include "platform/PropertyList.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace platform;
 
@@ -72,6 +75,116 @@ TEST(JobRegistry, RefusesWhatIsNotAJobAndTargetsThatCouldLeaveItsFolder)
     EXPECT_FALSE(registry.bootstrap("system", dir.filePath("missing.plist")));
     EXPECT_FALSE(registry.print("system/.."));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("evil.plist")));
+}
+
+// A record the daemon reads as root is refused, promptly and without reading it whole, unless it is a
+// regular file of at most 64 KB of the expected owner, reached through no link.
+TEST(JobRegistry, PrintRefusesRecordsThatAreNotPlainFilesOfTheExpectedOwner)
+{
+    const QVariantMap job{{"Label", "com.example.watch"}, {"ProgramArguments", QStringList{"/bin/watcher"}}};
+    const struct {
+        const char* name;
+        const char* target;
+        bool needsRoot;
+        std::function<void(const QString& record, const QString& scratch)> spoil;
+        bool printed;
+    } cases[] = {
+        {"plain record", "system", false, {}, true},
+        {"FIFO", "system", false,
+         [](const QString& record, const QString&) {
+             QFile::remove(record);
+             makeFifo(record);
+         }, false},
+        {"link to /dev/zero", "system", false,
+         [](const QString& record, const QString&) {
+             QFile::remove(record);
+             makeLink("/dev/zero", record);
+         }, false},
+        {"link to a plain record elsewhere", "system", false,
+         [](const QString& record, const QString& scratch) {
+             QFile::rename(record, scratch + "/elsewhere.plist");
+             makeLink(scratch + "/elsewhere.plist", record);
+         },
+         false},
+        {"larger than 64 KB", "system", false,
+         [](const QString& record, const QString&) {
+             QVariantMap large{{"Label", "com.example.watch"},
+                               {"ProgramArguments", QStringList{"/bin/watcher", QString(70 * 1024, 'x')}}};
+             QFile file(record);
+             file.open(QIODevice::WriteOnly);
+             file.write(*plist::toBinary(large));
+         },
+         false},
+        {"domain folder is a link", "system", false,
+         [](const QString& record, const QString& scratch) {
+             const QString domain = QFileInfo(record).path();
+             QDir().rename(domain, scratch + "/outside");
+             makeLink(scratch + "/outside", domain);
+         },
+         false},
+        {"system record of another user", "system", true,
+         [](const QString& record, const QString&) { ::chown(QFile::encodeName(record).constData(), 12345, -1); }, false},
+        {"user record of that user", "gui/12345", true,
+         [](const QString& record, const QString&) { ::chown(QFile::encodeName(record).constData(), 12345, -1); }, true},
+        {"user record of another user", "gui/12346", true,
+         [](const QString& record, const QString&) { ::chown(QFile::encodeName(record).constData(), 12345, -1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !isRoot()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": changing a file's owner needs root\n";
+            continue;
+        }
+        QTemporaryDir dir;
+        JobRegistry registry(dir.filePath("db"));
+        ASSERT_TRUE(registry.bootstrap(c.target, writeJob(dir, "job.plist", job)));
+        QString domainFolder = c.target;
+        domainFolder.replace('/', '_');
+        const QString record = dir.filePath("db/" + domainFolder + "/com.example.watch.plist");
+        ASSERT_TRUE(QFileInfo::exists(record));
+        if (c.spoil)
+            c.spoil(record, dir.path());
+        std::optional<JobRegistry::Job> printed;
+        EXPECT_TRUE(returnsPromptly([&] { printed = registry.print(QString(c.target) + "/com.example.watch"); },
+                                    {record}));
+        EXPECT_EQ(printed.has_value(), c.printed);
+    }
+}
+
+// No link on the way to a record, at or above the registry folder, lets a load or a removal reach
+// outside the registry.
+TEST(JobRegistry, LoadsAndRemovesNothingThroughALinkedFolder)
+{
+    const QVariantMap job{{"Label", "com.example.watch"}, {"ProgramArguments", QStringList{"/bin/watcher"}}};
+    const struct {
+        const char* name;
+        const char* linked; // a folder of the registry's path, made a link to "outside"
+        const char* beyond; // where the domain folder then is inside "outside"
+    } cases[] = {{"domain folder", "base/db/system", ""},
+                 {"registry folder", "base/db", "system"},
+                 {"folder above it", "base", "db/system"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        ASSERT_TRUE(QDir().mkpath(outside));
+        QDir().mkpath(QFileInfo(dir.filePath(c.linked)).path());
+        ASSERT_TRUE(makeLink(outside, dir.filePath(c.linked)));
+        JobRegistry registry(dir.filePath("base/db"));
+        const QString plist = writeJob(dir, "job.plist", job);
+        QString error;
+        EXPECT_FALSE(registry.bootstrap("system", plist, &error));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{})
+            << error.toStdString();
+
+        // A record placed beyond the link stays.
+        const QString beyond = outside + "/" + c.beyond;
+        ASSERT_TRUE(QDir().mkpath(beyond));
+        QFile::copy(plist, beyond + "/com.example.watch.plist");
+        EXPECT_FALSE(registry.print("system/com.example.watch"));
+        EXPECT_FALSE(registry.bootout("system/com.example.watch"));
+        EXPECT_TRUE(QFileInfo::exists(beyond + "/com.example.watch.plist"));
+    }
 }
 
 TEST(ConsoleUserSource, ReadsTheActiveUserOfTheSeatFile)

@@ -1,6 +1,7 @@
 #include "RuzavTestSupport.h"
 
 #include "platform/Clock.h"
+#include "support/HostileFiles.h"
 
 #include <sys/stat.h>
 
@@ -18,6 +19,47 @@ TEST(RuzavWatch, RestoresARemovedApplicationOnTheThirdTick)
     EXPECT_FALSE(QFileInfo::exists(m.paths.defaultApp + ".restoring"));
     m.ticks(1);
     EXPECT_EQ(m.daemon->watchState().appMissingTicks, 0);
+}
+
+// A FIFO in place of the application's job record (a user who can write the registry can put one there)
+// neither stalls the watcher nor stops the restore; the job counts as missing.
+TEST(RuzavWatch, AFifoForTheJobRecordNeverStopsTheRestore)
+{
+    RuzavMachine m;
+    m.guarded();
+    const QString record = m.jobs.folder() + "/system/" + RuzavPaths::appJobLabel + ".plist";
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(makeFifo(record));
+    ASSERT_TRUE(RuzavDaemon::removeTree(m.paths.defaultApp));
+    EXPECT_TRUE(returnsPromptly([&] { m.ticks(3); }, {record}));
+    EXPECT_EQ(markerOf(m.paths.defaultApp), "stash");
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 3);
+}
+
+// A tick that has run over its budget by the time the application is restored leaves the look at the
+// job and the relaunch to the next tick, and says so.
+TEST(RuzavWatch, ATickOverItsBudgetRestoresAndLeavesTheRestToTheNext)
+{
+    RuzavMachine m;
+    m.guarded();
+    m.console = platform::ConsoleUser{501, "maya"};
+    ASSERT_TRUE(m.jobs.bootout(QStringLiteral("system/") + RuzavPaths::appJobLabel));
+    ASSERT_TRUE(RuzavDaemon::removeTree(m.paths.defaultApp));
+    m.onReport = [&](const QString& line) {
+        if (line.startsWith("restored"))
+            m.clock.advance(RuzavDaemon::tickBudget + std::chrono::milliseconds(1));
+    };
+    m.ticks(2);
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 2);
+    m.ticks(1);
+    EXPECT_EQ(markerOf(m.paths.defaultApp), "stash");
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 2);
+    EXPECT_EQ(m.daemon->watchState().appNotRunningTicks, 0);
+    EXPECT_TRUE(m.reported.last().contains("skipping the look at the application's job and the relaunch"))
+        << m.reported.join('\n').toStdString();
+    m.ticks(1);
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 3);
+    EXPECT_EQ(m.daemon->watchState().appNotRunningTicks, 1);
 }
 
 // No restore into a folder another user could write or own, nor from a stash that fails its check.
