@@ -187,20 +187,85 @@ TEST(JobRegistry, LoadsAndRemovesNothingThroughALinkedFolder)
     }
 }
 
+namespace {
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+} // namespace
+
+// The stand-in's seat file and session record give the user they name; the user database names a
+// known id. (The superuser counts here only because the first person's id is set to 0.)
 TEST(ConsoleUserSource, ReadsTheActiveUserOfTheSeatFile)
 {
     QTemporaryDir dir;
-    const QString seat = dir.filePath("seat0");
-    ConsoleUserSource source(seat);
+    const QString seat = dir.filePath("seats/seat0");
+    ConsoleUserSource source(seat, 0);
     EXPECT_FALSE(source.current()); // no file
     ASSERT_TRUE(ConsoleUserSource::writeSeatFile(seat, ConsoleUser{0, "root"}));
     EXPECT_EQ(source.current(), (ConsoleUser{0, "root"}));
     ASSERT_TRUE(ConsoleUserSource::writeSeatFile(seat, std::nullopt));
     EXPECT_FALSE(source.current());
-    // A real logind file: the name comes from the user database.
-    QFile f(seat);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("# This is private data. Do not parse.\nIS_SEAT0=1\nACTIVE=c2\nACTIVE_UID=0\nSESSIONS=c2\nUIDS=0\n");
-    f.close();
+    // Real logind files: the name comes from the user database.
+    writeText(seat, "# This is private data. Do not parse.\nIS_SEAT0=1\nACTIVE=c2\nACTIVE_UID=0\nSESSIONS=c2\nUIDS=0\n");
+    writeText(dir.filePath("sessions/c2"), "# This is private data. Do not parse.\nUID=0\nUSER=root\nACTIVE=1\n"
+                                           "IS_DISPLAY=1\nSTATE=active\nREMOTE=0\nTYPE=wayland\nCLASS=user\n");
     EXPECT_EQ(source.current(), (ConsoleUser{0, "root"}));
+}
+
+// Only a person's session is a console user: an account below the first person's id, the login
+// screen's greeter, a lock screen, a background session or a session without its record is nobody.
+TEST(ConsoleUserSource, OnlyAPersonsSessionIsAConsoleUser)
+{
+    const struct {
+        const char* name;
+        uint uid;
+        const char* active;
+        const char* sessionClass; // nullptr: no session record
+        bool isConsoleUser;
+    } cases[] = {
+        {"a person's session", 1000, "c1", "user", true},
+        {"a system account", 999, "c1", "user", false},
+        {"the superuser", 0, "c1", "user", false},
+        {"the login screen", 1000, "c1", "greeter", false},
+        {"a lock screen", 1000, "c1", "lock-screen", false},
+        {"a background session", 1000, "c1", "background", false},
+        {"no class", 1000, "c1", "", false},
+        {"no session record", 1000, "c1", nullptr, false},
+        {"a session name that climbs out", 1000, "../elsewhere", "user", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString seat = dir.filePath("seats/seat0");
+        writeText(seat, QByteArray("ACTIVE=") + c.active + "\nACTIVE_UID=" + QByteArray::number(c.uid)
+                            + "\nUSER=maya\nCLASS=user\n");
+        if (c.sessionClass)
+            writeText(dir.filePath(QString("sessions/") + c.active), QByteArray("CLASS=") + c.sessionClass + "\n");
+        const auto user = ConsoleUserSource(seat, 1000).current();
+        EXPECT_EQ(user.has_value(), c.isConsoleUser);
+    }
+}
+
+TEST(ConsoleUserSource, FirstPersonsIdComesFromLoginDefs)
+{
+    const struct {
+        const char* text; // nullptr: no file
+        uid_t expected;
+    } cases[] = {
+        {"UID_MIN\t\t\t 1000\nUID_MAX 60000\n", 1000},
+        {"# UID_MIN 10\nUID_MIN 500\n", 500},
+        {"UID_MAX 60000\n", 1000},
+        {"UID_MIN many\n", 1000},
+        {nullptr, 1000},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        if (c.text)
+            writeText(dir.filePath("login.defs"), c.text);
+        EXPECT_EQ(ConsoleUserSource::minimumUidFrom(dir.filePath("login.defs")), c.expected) << (c.text ? c.text : "none");
+    }
 }
