@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
 
@@ -75,6 +76,22 @@ struct RuzavTrustRule {
     static RuzavTrustRule forThisProcess();
 };
 
+// A user's account as the user database gives it.
+struct RuzavAccount {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+    QString home;
+};
+
+// How the watcher opens the application for a user: the program, the environment it starts with, and
+// the account it becomes (nothing: it stays this process's user).
+struct RuzavLaunch {
+    QString program;
+    QProcessEnvironment environment;
+    std::optional<RuzavAccount> switchTo;
+};
+
 // The daemon's contact with the rest of the machine. The defaults read /proc, send real signals, read
 // logind's seat file and start the application as the console user.
 struct RuzavSystem {
@@ -89,6 +106,16 @@ struct RuzavSystem {
     std::function<platform::Duration()> elapsed;
 
     static RuzavSystem real(const QString& seatFile);
+    // The launch of the application in `bundlePath` for `account` in its session: starting from `base`
+    // (this process's environment), the account's HOME, USER and LOGNAME, its runtime folder
+    // "<runtimeRoot>/<uid>" as XDG_RUNTIME_DIR, its session bus there ("bus") when that socket exists,
+    // and the display of its session as logind records it (DISPLAY of an X11 session; WAYLAND_DISPLAY
+    // "wayland-0" for a Wayland one, whose name logind does not keep). Nothing of this process's own
+    // session stays. Nothing when the bundle names no executable.
+    static std::optional<RuzavLaunch> launchFor(const RuzavAccount& account,
+                                                const std::optional<platform::ConsoleSession>& session,
+                                                const QString& bundlePath, const QProcessEnvironment& base,
+                                                const QString& runtimeRoot = QStringLiteral("/run/user"));
     // The processes in /proc (under `procRoot`) whose executable is exactly `executable`.
     static QList<RuzavProcess> scanProcesses(const QString& procRoot, const QString& executable);
 };
