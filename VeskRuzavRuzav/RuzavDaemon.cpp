@@ -1,5 +1,6 @@
 #include "RuzavDaemon.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"
@@ -162,38 +163,79 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
     };
     system.resume = [](qint64 pid) { return ::kill(pid_t(pid), SIGCONT) == 0; };
     system.consoleUser = [source = platform::ConsoleUserSource(seatFile)] { return source.current(); };
-    system.openHidden = [](const platform::ConsoleUser& user, const QString& bundlePath) {
-        const auto name = RuzavDaemon::bundleInfoString(bundlePath, QStringLiteral("CFBundleExecutable"));
-        if (!name)
+    system.openHidden = [source = platform::ConsoleUserSource(seatFile)](const platform::ConsoleUser& user,
+                                                                        const QString& bundlePath) {
+        const passwd* entry = ::getpwuid(user.uid);
+        if (!entry)
+            return;
+        const RuzavAccount account{user.uid, entry->pw_gid, QString::fromLocal8Bit(entry->pw_name),
+                                   QString::fromLocal8Bit(entry->pw_dir)};
+        const auto launch = launchFor(account, source.activeSession(), bundlePath,
+                                      QProcessEnvironment::systemEnvironment());
+        if (!launch)
             return;
         QProcess process;
-        process.setProgram(bundlePath + QStringLiteral("/Contents/MacOS/") + *name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (user.uid != ::geteuid()) {
-            // Started as that user in that user's session: its groups, its identity, its runtime folder.
-            const passwd* account = ::getpwuid(user.uid);
-            if (!account)
-                return;
-            const gid_t gid = account->pw_gid;
-            const QByteArray login = account->pw_name;
-            const uid_t uid = user.uid;
-            environment.insert(QStringLiteral("HOME"), QString::fromLocal8Bit(account->pw_dir));
-            environment.insert(QStringLiteral("USER"), user.name);
-            environment.insert(QStringLiteral("LOGNAME"), user.name);
-            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(uid));
+        process.setProgram(launch->program);
+        process.setProcessEnvironment(launch->environment);
+        if (launch->switchTo) {
+            // Started as that user: its groups, its identity.
+            const gid_t gid = launch->switchTo->gid;
+            const QByteArray login = QFile::encodeName(launch->switchTo->name);
+            const uid_t uid = launch->switchTo->uid;
             process.setChildProcessModifier([gid, login, uid] {
                 if (::initgroups(login.constData(), gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(126);
             });
         }
-        process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.startDetached();
     };
     system.report = [](const QString& line) { std::fprintf(stderr, "ruzav: %s\n", qPrintable(line)); };
+    system.elapsed = [] {
+        return std::chrono::duration_cast<platform::Duration>(std::chrono::steady_clock::now().time_since_epoch());
+    };
     return system;
+}
+
+std::optional<RuzavLaunch> RuzavSystem::launchFor(const RuzavAccount& account,
+                                                  const std::optional<platform::ConsoleSession>& session,
+                                                  const QString& bundlePath, const QProcessEnvironment& base,
+                                                  const QString& runtimeRoot)
+{
+    const auto name = RuzavDaemon::bundleInfoString(bundlePath, QStringLiteral("CFBundleExecutable"));
+    if (!name)
+        return std::nullopt;
+    RuzavLaunch launch{bundlePath + QStringLiteral("/Contents/MacOS/") + *name, base, std::nullopt};
+    if (account.uid == ::geteuid())
+        return launch; // this process's user, in its own environment
+    launch.switchTo = account;
+    // This process's own session, if it has one, is not the user's.
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR",
+                                 "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_SESSION_ID"})
+        launch.environment.remove(QString::fromLatin1(variable));
+    QProcessEnvironment& environment = launch.environment;
+    environment.insert(QStringLiteral("HOME"), account.home);
+    environment.insert(QStringLiteral("USER"), account.name);
+    environment.insert(QStringLiteral("LOGNAME"), account.name);
+    // What the user's session is comes from logind's record and the user's runtime folder, both kept by
+    // the system, never from a file the user writes.
+    const QString runtime = runtimeRoot + QLatin1Char('/') + QString::number(account.uid);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const auto bus = linkStatus(runtime + QStringLiteral("/bus"));
+    if (bus && S_ISSOCK(bus->st_mode))
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime + QStringLiteral("/bus"));
+    if (session) {
+        environment.insert(QStringLiteral("XDG_SESSION_ID"), session->id);
+        if (!session->type.isEmpty())
+            environment.insert(QStringLiteral("XDG_SESSION_TYPE"), session->type);
+        if (session->type == QLatin1String("wayland"))
+            environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        if (!session->display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), session->display);
+    }
+    return launch;
 }
 
 // ---- shared checks and file steps ---------------------------------------------------------------------
@@ -263,10 +305,11 @@ bool RuzavDaemon::isTrustedBundle(const QString& path) const
 
 std::optional<QString> RuzavDaemon::bundleInfoString(const QString& bundle, const QString& key)
 {
-    QFile file(bundle + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly))
+    // The bundle may be a user's: its Info.plist is read as a small plain file, never through a link.
+    const auto bytes = platform::bounded::read(bundle + QStringLiteral("/Contents/Info.plist"));
+    if (!bytes)
         return std::nullopt;
-    const auto parsed = platform::plist::parse(file.readAll());
+    const auto parsed = platform::plist::parse(*bytes);
     if (!parsed)
         return std::nullopt;
     const QVariant value = parsed->toMap().value(key);
@@ -550,10 +593,23 @@ void RuzavDaemon::restore(const QString& bundle) const
     report(QStringLiteral("restored %1").arg(bundle));
 }
 
+bool RuzavDaemon::pastTickBudget(platform::Duration started, const QString& skipped) const
+{
+    if (!m_system.elapsed || m_system.elapsed() - started <= tickBudget)
+        return false;
+    report(QStringLiteral("this look took longer than %1 ms; skipping %2 until the next one")
+               .arg(qint64(tickBudget.count()))
+               .arg(skipped));
+    return true;
+}
+
 RuzavDaemon::TickResult RuzavDaemon::watchTick()
 {
     if (!m_state.config)
         return TickResult::carryOn;
+    // The application and its stash come first and are never skipped; the looks after them are left to
+    // the next tick once this one has run over its budget.
+    const platform::Duration started = m_system.elapsed ? m_system.elapsed() : platform::Duration{};
     QString bundle = m_state.config->appBundlePath;
     followApplicationsFolder(bundle);
 
@@ -569,6 +625,8 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
         restore(bundle);
     }
 
+    if (pastTickBudget(started, QStringLiteral("the look at the application's job and the relaunch")))
+        return TickResult::carryOn;
     if (m_jobs.print(QStringLiteral("system/") + QString::fromLatin1(RuzavPaths::appJobLabel))) {
         m_state.jobMissingTicks = 0;
     } else if (++m_state.jobMissingTicks >= selfRemovalThreshold && exists(bundle)) {
@@ -577,6 +635,8 @@ RuzavDaemon::TickResult RuzavDaemon::watchTick()
         return TickResult::removedItself;
     }
 
+    if (pastTickBudget(started, QStringLiteral("the relaunch")))
+        return TickResult::carryOn;
     const auto console = exists(bundle) && m_system.consoleUser ? m_system.consoleUser() : std::nullopt;
     if (!console || !m_state.config->ownerUid || *m_state.config->ownerUid != console->uid) {
         m_state.appNotRunningTicks = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/ConsoleUser.h"
 #include "platform/JobRegistry.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
 
@@ -14,9 +16,7 @@
 #include <sys/types.h>
 
 namespace platform {
-class Clock;
 class Paths;
-class Timer;
 } // namespace platform
 
 // The guard's fixed places, each mapped under the platform root (platform::Paths::fixed).
@@ -76,6 +76,22 @@ struct RuzavTrustRule {
     static RuzavTrustRule forThisProcess();
 };
 
+// A user's account as the user database gives it.
+struct RuzavAccount {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+    QString home;
+};
+
+// How the watcher opens the application for a user: the program, the environment it starts with, and
+// the account it becomes (nothing: it stays this process's user).
+struct RuzavLaunch {
+    QString program;
+    QProcessEnvironment environment;
+    std::optional<RuzavAccount> switchTo;
+};
+
 // The daemon's contact with the rest of the machine. The defaults read /proc, send real signals, read
 // logind's seat file and start the application as the console user.
 struct RuzavSystem {
@@ -86,8 +102,20 @@ struct RuzavSystem {
     std::function<void(const platform::ConsoleUser& user, const QString& bundlePath)> openHidden;
     // One line on what the guard did (a restore, a refused copy, its own removal); may be empty.
     std::function<void(const QString& line)> report;
+    // Time gone by from a fixed point, for the watcher's budget per tick; may be empty (no budget).
+    std::function<platform::Duration()> elapsed;
 
     static RuzavSystem real(const QString& seatFile);
+    // The launch of the application in `bundlePath` for `account` in its session: starting from `base`
+    // (this process's environment), the account's HOME, USER and LOGNAME, its runtime folder
+    // "<runtimeRoot>/<uid>" as XDG_RUNTIME_DIR, its session bus there ("bus") when that socket exists,
+    // and the display of its session as logind records it (DISPLAY of an X11 session; WAYLAND_DISPLAY
+    // "wayland-0" for a Wayland one, whose name logind does not keep). Nothing of this process's own
+    // session stays. Nothing when the bundle names no executable.
+    static std::optional<RuzavLaunch> launchFor(const RuzavAccount& account,
+                                                const std::optional<platform::ConsoleSession>& session,
+                                                const QString& bundlePath, const QProcessEnvironment& base,
+                                                const QString& runtimeRoot = QStringLiteral("/run/user"));
     // The processes in /proc (under `procRoot`) whose executable is exactly `executable`.
     static QList<RuzavProcess> scanProcesses(const QString& procRoot, const QString& executable);
 };
@@ -105,6 +133,8 @@ public:
     static constexpr int restoreThreshold = 3;
     static constexpr int selfRemovalThreshold = 10;
     static constexpr int relaunchThreshold = 4;
+    // How long one tick may look before it leaves the optional looks to the next (ticks are 3 s apart).
+    static constexpr platform::Duration tickBudget{2000};
 
     RuzavDaemon(RuzavPaths paths, platform::JobRegistry& jobs, RuzavSystem system, RuzavTrustRule trust,
                 QByteArray publicKey);
@@ -147,6 +177,8 @@ public:
 
 private:
     void report(const QString& line) const;
+    // True, with a report line naming what is skipped, once the tick begun at `started` is over budget.
+    bool pastTickBudget(platform::Duration started, const QString& skipped) const;
     bool isTrustedOwner(uid_t uid) const;
     bool exists(const QString& path) const;
     void restore(const QString& bundle) const;

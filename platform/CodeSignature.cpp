@@ -1,5 +1,6 @@
 #include "platform/CodeSignature.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 
 #include <cctype>
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@ namespace platform {
 namespace {
 
 constexpr qint64 readChunk = 1 << 20;
+// A manifest names every file of the bundle with its hash, about 100 bytes each.
+constexpr qint64 manifestLimit = 16 << 20;
 
 void ensureSodium()
 {
@@ -47,9 +51,17 @@ std::optional<QString> readLinkText(const QString& path)
 
 std::optional<QString> sha256Hex(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file is hashed: a FIFO or a device put in a file's place after the walk is refused
+    // without blocking, and a link is not followed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
         return std::nullopt;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return std::nullopt;
@@ -299,14 +311,17 @@ CodeSignature::Status CodeSignature::verifyBundle(const QString& bundlePath, con
         setText(detail, QStringLiteral("no bundle at %1").arg(bundle));
         return Status::notFound;
     }
-    QFile manifestIn(bundle + QLatin1Char('/') + QString::fromLatin1(manifestFile));
-    QFile signatureIn(bundle + QLatin1Char('/') + QString::fromLatin1(signatureFile));
-    if (!manifestIn.open(QIODevice::ReadOnly) || !signatureIn.open(QIODevice::ReadOnly)) {
+    // Both are read as bounded plain files, never through a link: the bundle may be another user's.
+    const auto manifestIn = bounded::read(bundle + QLatin1Char('/') + QString::fromLatin1(manifestFile),
+                                          {manifestLimit, {}});
+    const auto signatureIn = bounded::read(bundle + QLatin1Char('/') + QString::fromLatin1(signatureFile),
+                                           {signatureSize + 1, {}});
+    if (!manifestIn || !signatureIn) {
         setText(detail, QStringLiteral("no code signature"));
         return Status::unsigned_;
     }
-    const QByteArray manifest = manifestIn.readAll();
-    if (!verifyData(manifest, signatureIn.read(signatureSize + 1), publicKey)) {
+    const QByteArray& manifest = *manifestIn;
+    if (!verifyData(manifest, *signatureIn, publicKey)) {
         setText(detail, QStringLiteral("the signature does not match"));
         return Status::badSignature;
     }

@@ -1,11 +1,14 @@
 #include "platform/JobRegistry.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -54,11 +57,11 @@ std::optional<JobRegistry::Job> jobFromMap(const QVariantMap& map)
 using Job = JobRegistry::Job;
 
 JobRegistry::JobRegistry(QString folder)
-    : m_folder(QDir::cleanPath(folder))
+    : m_folder(QDir::cleanPath(QDir(folder).absolutePath()))
 {
 }
 
-std::optional<QString> JobRegistry::recordPath(const QString& serviceTarget) const
+std::optional<JobRegistry::Record> JobRegistry::record(const QString& serviceTarget) const
 {
     const qsizetype slash = serviceTarget.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0)
@@ -69,17 +72,24 @@ std::optional<QString> JobRegistry::recordPath(const QString& serviceTarget) con
         return std::nullopt;
     QString domainFolder = domain;
     domainFolder.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return m_folder + QLatin1Char('/') + domainFolder + QLatin1Char('/') + label + QStringLiteral(".plist");
+    // A user's record may be that user's own; a system record only the superuser's (or, in a process
+    // that does not run as the superuser, its own).
+    QList<uid_t> owners = bounded::selfOwners();
+    if (domain != QLatin1String("system")) {
+        const uid_t user = domain.mid(4).toUInt();
+        if (!owners.contains(user))
+            owners << user;
+    }
+    return Record{m_folder + QLatin1Char('/') + domainFolder, QFile::encodeName(label + QStringLiteral(".plist")),
+                  owners};
 }
 
 std::optional<Job> JobRegistry::readJobFile(const QString& plistPath, QString* error)
 {
-    QFile file(plistPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("Cannot read %1: %2").arg(plistPath, file.errorString()));
+    const auto bytes = bounded::read(plistPath, {}, error);
+    if (!bytes)
         return std::nullopt;
-    }
-    const auto parsed = plist::parse(file.readAll(), error);
+    const auto parsed = plist::parse(*bytes, error);
     if (!parsed)
         return std::nullopt;
     auto job = jobFromMap(parsed->toMap());
@@ -90,52 +100,59 @@ std::optional<Job> JobRegistry::readJobFile(const QString& plistPath, QString* e
 
 bool JobRegistry::bootstrap(const QString& domain, const QString& plistPath, QString* error)
 {
-    QFile file(plistPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot read %1: %2").arg(plistPath, file.errorString()));
-    const auto parsed = plist::parse(file.readAll(), error);
+    const auto bytes = bounded::read(plistPath, {}, error);
+    if (!bytes)
+        return false;
+    const auto parsed = plist::parse(*bytes, error);
     if (!parsed)
         return false;
     QVariantMap map = parsed->toMap();
     const auto job = jobFromMap(map);
     if (!job)
         return fail(error, QStringLiteral("Not a job description: ") + plistPath);
-    const auto record = recordPath(domain + QLatin1Char('/') + job->label);
-    if (!record)
+    const auto target = record(domain + QLatin1Char('/') + job->label);
+    if (!target)
         return fail(error, QStringLiteral("Not a domain: ") + domain);
-    if (QFile::exists(*record))
-        return fail(error, QStringLiteral("Service already loaded: %1/%2").arg(domain, job->label));
     map.insert(QStringLiteral("Path"), QDir::cleanPath(plistPath));
-    const auto bytes = plist::toBinary(map, error);
-    if (!bytes)
+    const auto encoded = plist::toBinary(map, error);
+    if (!encoded)
         return false;
-    if (!QDir().mkpath(QFileInfo(*record).path()))
-        return fail(error, QStringLiteral("Cannot create ") + QFileInfo(*record).path());
-    QSaveFile out(*record);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(*record, out.errorString()));
-    return true;
+    // Written through the opened folder: no link on the way can move the record out of the registry.
+    const bounded::Descriptor folder = bounded::openFolder(target->folder, true, error);
+    if (!folder.isOpen())
+        return false;
+    struct stat st {};
+    if (::fstatat(folder.get(), target->name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return fail(error, QStringLiteral("Service already loaded: %1/%2").arg(domain, job->label));
+    return bounded::writeAt(folder.get(), target->name, *encoded, 0644, error);
 }
 
 bool JobRegistry::bootout(const QString& serviceTarget, QString* error)
 {
-    const auto record = recordPath(serviceTarget);
-    if (!record || !QFile::exists(*record))
+    const auto target = record(serviceTarget);
+    if (!target)
         return fail(error, QStringLiteral("No such service: ") + serviceTarget);
-    if (!QFile::remove(*record))
-        return fail(error, QStringLiteral("Cannot remove ") + *record);
+    const bounded::Descriptor folder = bounded::openFolder(target->folder, false);
+    struct stat st {};
+    if (!folder.isOpen() || ::fstatat(folder.get(), target->name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(error, QStringLiteral("No such service: ") + serviceTarget);
+    if (::unlinkat(folder.get(), target->name.constData(), 0) != 0)
+        return fail(error, QStringLiteral("Cannot remove %1 of %2").arg(QFile::decodeName(target->name), target->folder));
     return true;
 }
 
 std::optional<Job> JobRegistry::print(const QString& serviceTarget) const
 {
-    const auto record = recordPath(serviceTarget);
-    if (!record)
+    const auto target = record(serviceTarget);
+    if (!target)
         return std::nullopt;
-    QFile file(*record);
-    if (!file.open(QIODevice::ReadOnly))
+    const bounded::Descriptor folder = bounded::openFolder(target->folder);
+    if (!folder.isOpen())
         return std::nullopt;
-    const auto parsed = plist::parse(file.readAll());
+    const auto bytes = bounded::readAt(folder.get(), target->name, {bounded::smallFileLimit, target->owners});
+    if (!bytes)
+        return std::nullopt;
+    const auto parsed = plist::parse(*bytes);
     if (!parsed)
         return std::nullopt;
     return jobFromMap(parsed->toMap());

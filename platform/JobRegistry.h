@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -16,6 +20,11 @@ namespace platform {
 // binary property list "<folder>/<domain with '/' as '_'>/<label>.plist" holding the job's own
 // property list (Label, ProgramArguments, RunAtLoad, KeepAlive, ...) plus "Path", the file it was
 // loaded from. Files are written atomically; labels that could act as paths are refused.
+//
+// The daemon that reads these records runs as the superuser while a user may be able to write the
+// folder, so a record is read without blocking and without following links, and only when it is a
+// regular file of at most 64 KB owned by the superuser (a "gui/<uid>" record: also by that user); no
+// folder on the way to a record may be a link, for reads and writes alike.
 class JobRegistry {
 public:
     struct Job {
@@ -46,7 +55,13 @@ public:
     static std::optional<Job> readJobFile(const QString& plistPath, QString* error = nullptr);
 
 private:
-    std::optional<QString> recordPath(const QString& serviceTarget) const;
+    // Where a service target's record lives and who may own it.
+    struct Record {
+        QString folder;
+        QByteArray name;
+        QList<uid_t> owners;
+    };
+    std::optional<Record> record(const QString& serviceTarget) const;
 
     QString m_folder;
 };

@@ -1,4 +1,5 @@
 #include "platform/CodeSignature.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,28 @@ TEST(CodeSignature, EveryChangeToASignedCopyIsFound)
         SignedBundle b;
         c.change(b.path);
         EXPECT_EQ(b.verify(c.key, c.id), c.expected) << c.name;
+    }
+}
+
+// The signature files of a bundle someone else may write are read as bounded plain files: a FIFO or a
+// link to /dev/zero in their place is refused at once.
+TEST(CodeSignature, SignatureFilesThatAreNotPlainFilesAreRefusedPromptly)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        bool fifo; // else a link to /dev/zero
+    } cases[] = {{"manifest FIFO", CodeSignature::manifestFile, true},
+                 {"manifest link to /dev/zero", CodeSignature::manifestFile, false},
+                 {"signature FIFO", CodeSignature::signatureFile, true}};
+    for (const auto& c : cases) {
+        SignedBundle b;
+        const QString path = b.path + "/" + c.file;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(c.fifo ? makeFifo(path) : makeLink("/dev/zero", path));
+        Status status = Status::valid;
+        EXPECT_TRUE(returnsPromptly([&] { status = b.verify(); }, {path})) << c.name;
+        EXPECT_EQ(status, Status::unsigned_) << c.name;
     }
 }
 

@@ -33,6 +33,9 @@ struct RuzavMachine {
     QList<RuzavProcess> processes; // running the application's executable
     QList<qint64> resumed;
     QStringList openedHidden; // "<uid> <name> <bundle>"
+    QStringList reported;
+    std::function<void(const QString& line)> onReport;
+    platform::ManualClock clock; // the watcher's time budget runs on it
 
     std::unique_ptr<RuzavDaemon> daemon;
 
@@ -52,6 +55,12 @@ struct RuzavMachine {
         system.openHidden = [this](const platform::ConsoleUser& user, const QString& bundle) {
             openedHidden << QStringLiteral("%1 %2 %3").arg(user.uid).arg(user.name, bundle);
         };
+        system.report = [this](const QString& line) {
+            reported << line;
+            if (onReport)
+                onReport(line);
+        };
+        system.elapsed = [this] { return clock.elapsed(); };
         RuzavTrustRule trust{{0}, std::nullopt};
         if (const group* admins = ::getgrnam("sudo"))
             trust.adminGroup = admins->gr_gid;

@@ -1,8 +1,14 @@
 #include "RuzavTestSupport.h"
 
 #include "platform/Clock.h"
+#include "support/HostileFiles.h"
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The removed application comes back from the stash on the third tick, through "<app>.restoring".
 TEST(RuzavWatch, RestoresARemovedApplicationOnTheThirdTick)
@@ -18,6 +24,47 @@ TEST(RuzavWatch, RestoresARemovedApplicationOnTheThirdTick)
     EXPECT_FALSE(QFileInfo::exists(m.paths.defaultApp + ".restoring"));
     m.ticks(1);
     EXPECT_EQ(m.daemon->watchState().appMissingTicks, 0);
+}
+
+// A FIFO in place of the application's job record (a user who can write the registry can put one there)
+// neither stalls the watcher nor stops the restore; the job counts as missing.
+TEST(RuzavWatch, AFifoForTheJobRecordNeverStopsTheRestore)
+{
+    RuzavMachine m;
+    m.guarded();
+    const QString record = m.jobs.folder() + "/system/" + RuzavPaths::appJobLabel + ".plist";
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(makeFifo(record));
+    ASSERT_TRUE(RuzavDaemon::removeTree(m.paths.defaultApp));
+    EXPECT_TRUE(returnsPromptly([&] { m.ticks(3); }, {record}));
+    EXPECT_EQ(markerOf(m.paths.defaultApp), "stash");
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 3);
+}
+
+// A tick that has run over its budget by the time the application is restored leaves the look at the
+// job and the relaunch to the next tick, and says so.
+TEST(RuzavWatch, ATickOverItsBudgetRestoresAndLeavesTheRestToTheNext)
+{
+    RuzavMachine m;
+    m.guarded();
+    m.console = platform::ConsoleUser{501, "maya"};
+    ASSERT_TRUE(m.jobs.bootout(QStringLiteral("system/") + RuzavPaths::appJobLabel));
+    ASSERT_TRUE(RuzavDaemon::removeTree(m.paths.defaultApp));
+    m.onReport = [&](const QString& line) {
+        if (line.startsWith("restored"))
+            m.clock.advance(RuzavDaemon::tickBudget + std::chrono::milliseconds(1));
+    };
+    m.ticks(2);
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 2);
+    m.ticks(1);
+    EXPECT_EQ(markerOf(m.paths.defaultApp), "stash");
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 2);
+    EXPECT_EQ(m.daemon->watchState().appNotRunningTicks, 0);
+    EXPECT_TRUE(m.reported.last().contains("skipping the look at the application's job and the relaunch"))
+        << m.reported.join('\n').toStdString();
+    m.ticks(1);
+    EXPECT_EQ(m.daemon->watchState().jobMissingTicks, 3);
+    EXPECT_EQ(m.daemon->watchState().appNotRunningTicks, 1);
 }
 
 // No restore into a folder another user could write or own, nor from a stash that fails its check.
@@ -161,6 +208,66 @@ TEST(RuzavWatch, ReopensTheApplicationForItsOwnerOnly)
             EXPECT_EQ(m.openedHidden.first(), "501 maya " + m.paths.defaultApp);
         }
         EXPECT_EQ(m.resumed, c.resumed);
+    }
+}
+
+// The application opened for another user reaches that user's session: the display logind records for
+// it, its runtime folder and session bus, its account's names; nothing of the watcher's own session.
+TEST(RuzavWatch, TheRelaunchCarriesTheConsoleUsersSession)
+{
+    RuzavMachine m;
+    m.installApp("5");
+    const RuzavAccount maya{12345, 12345, "maya", "/home/maya"};
+    const QString runtimeRoot = m.root + "/run/user";
+    QProcessEnvironment base;
+    for (const auto& [key, value] : {std::pair{"DISPLAY", ":99"}, {"WAYLAND_DISPLAY", "wayland-9"},
+                                     {"XDG_RUNTIME_DIR", "/run/user/0"}, {"XAUTHORITY", "/root/.Xauthority"},
+                                     {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/0/bus"}, {"HOME", "/root"},
+                                     {"PATH", "/usr/bin:/bin"}})
+        base.insert(key, value);
+    const struct {
+        const char* name;
+        std::optional<platform::ConsoleSession> session;
+        bool bus;
+        const char* display; // nullptr: not set
+        const char* waylandDisplay;
+    } cases[] = {
+        {"X11 session with its bus", platform::ConsoleSession{"c3", "user", "x11", ":1"}, true, ":1", nullptr},
+        {"Wayland session", platform::ConsoleSession{"c3", "user", "wayland", ""}, false, nullptr, "wayland-0"},
+        {"Wayland session with X11 clients", platform::ConsoleSession{"c3", "user", "wayland", ":0"}, true, ":0",
+         "wayland-0"},
+        {"no session record", std::nullopt, false, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString busPath = runtimeRoot + "/12345/bus";
+        QDir().mkpath(runtimeRoot + "/12345");
+        QFile::remove(busPath);
+        if (c.bus) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray native = QFile::encodeName(busPath);
+            ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+        const auto launch = RuzavSystem::launchFor(maya, c.session, m.paths.defaultApp, base, runtimeRoot);
+        ASSERT_TRUE(launch);
+        EXPECT_EQ(launch->program, m.paths.defaultApp + "/Contents/MacOS/Vesk Redav");
+        ASSERT_TRUE(launch->switchTo);
+        EXPECT_EQ(launch->switchTo->uid, 12345u);
+        const QProcessEnvironment& e = launch->environment;
+        EXPECT_EQ(e.value("HOME"), "/home/maya");
+        EXPECT_EQ(e.value("USER"), "maya");
+        EXPECT_EQ(e.value("LOGNAME"), "maya");
+        EXPECT_EQ(e.value("XDG_RUNTIME_DIR"), runtimeRoot + "/12345");
+        EXPECT_EQ(e.value("PATH"), "/usr/bin:/bin");
+        EXPECT_FALSE(e.contains("XAUTHORITY"));
+        EXPECT_EQ(e.value("DBUS_SESSION_BUS_ADDRESS", "unset"), c.bus ? "unix:path=" + busPath : "unset");
+        EXPECT_EQ(e.value("DISPLAY", "unset"), c.display ? c.display : "unset");
+        EXPECT_EQ(e.value("WAYLAND_DISPLAY", "unset"), c.waylandDisplay ? c.waylandDisplay : "unset");
     }
 }
 
