@@ -300,7 +300,7 @@ TEST(EmergencyUnlock, TheRecordHoldsWhenTheKeychainFailsOrHoldsDamagedBytes)
     EmergencyCodeUseRecord fresh(w.keychain, w.t.clock());
     EXPECT_TRUE(fresh.wasUsed(EmergencyCodeUseRecord::parentCodeToken(1, 5)));
     EXPECT_FALSE(fresh.markUsed(QStringLiteral("y"), w.t.clock().now().addSecs(60))) << "not written over";
-    EmergencyUnlockCodes damaged(w.t.clock(), w.t->standardDefaults(), fresh, {[] { return false; }, [] {}, [] {}});
+    EmergencyUnlockCodes damaged(w.t.clock(), fresh, {[] { return false; }, [] {}, [] {}});
     EXPECT_EQ(damaged.submit("779218"), O::alreadyUsed) << "an unused parent's code";
     EXPECT_EQ(damaged.submit(SupportEmergencyCodeValidator::codeOf({2026, 1, 5}, secrets)), O::alreadyUsed);
     const QString aside = QStringLiteral("emergencyCodes.used.v1.corrupt.20260105T090020Z");
