@@ -2,10 +2,20 @@
 
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
+#include "platform/TrialSwitches.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+QStringList helperOpenArguments(const QProcessEnvironment& environment)
+{
+    const QString root = environment.value(QString::fromLatin1(platform::Paths::rootVariable));
+    const QString script = environment.value(QString::fromLatin1(platform::trialScriptVariable));
+    if (root.isEmpty() || script.isEmpty())
+        return RelaunchHelper::openArguments;
+    return {QStringLiteral("--simulate"), script, QStringLiteral("--real-relaunch-helper")};
+}
 
 std::optional<HelperTarget> helperTargetOf(const QString& helperExecutable)
 {
@@ -71,7 +81,7 @@ void RelaunchHelper::handleAppTermination()
     if (m_report)
         m_report(QStringLiteral("the application ended during a protected session; opening it again"));
     // A failed start is not reported: the next login, or the daemon, brings the application back.
-    m_launcher.startDetached(m_target.executable, openArguments);
+    m_launcher.startDetached(m_target.executable, m_openArguments);
     m_watch.rescan();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramProcesses.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,12 @@ struct HelperTarget {
 // identifier and a program inside it.
 std::optional<HelperTarget> helperTargetOf(const QString& helperExecutable);
 
+// What the helper opens the application with, judged from the environment it was started with: nothing,
+// as at login; but a trial run's copy (its environment names the trial's root and its script, which a
+// production start removes from its own environment before it starts the helper) is opened again as the
+// same trial, so that it keeps the trial's folders.
+QStringList helperOpenArguments(const QProcessEnvironment& environment);
+
 // Waits for the application's end and opens it again, without bringing it forward, while its
 // preference "relaunchRuzav.sessionActive" is true at that moment; when it is not, the helper's work is
 // done and it asks to exit with status 0. GUI thread only.
@@ -40,6 +47,8 @@ public:
 
     // One line on what the helper did; may be left empty.
     void setReport(std::function<void(const QString& line)> report) { m_report = std::move(report); }
+    // The arguments of each reopening, openArguments unless set.
+    void setOpenArguments(QStringList arguments) { m_openArguments = std::move(arguments); }
 
     // One end of the application's program.
     void handleAppTermination();
@@ -53,5 +62,6 @@ private:
     platform::ProcessLauncher& m_launcher;
     std::function<void(int)> m_exit;
     std::function<void(const QString&)> m_report;
+    QStringList m_openArguments = openArguments;
     platform::ProcessExitWatch m_watch;
 };

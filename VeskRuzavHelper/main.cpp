@@ -15,12 +15,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "VeskRuzavHelper: not inside an application bundle\n");
         return 1;
     }
+    // Started by the application, with its environment: a production start has removed every trial switch
+    // from it, so these are the application's own folders; a trial run's are the trial's.
     const platform::Paths paths = platform::Paths::fromEnvironment();
     platform::Defaults domain(target->bundleIdentifier, paths.preferencesFile(target->bundleIdentifier));
     platform::SystemClock clock;
     platform::ProcProgramProcesses table;
     platform::SystemProcessLauncher launcher;
     RelaunchHelper helper(*target, domain, table, clock, launcher, [](int status) { QCoreApplication::exit(status); });
+    helper.setOpenArguments(helperOpenArguments(QProcessEnvironment::systemEnvironment()));
     helper.setReport([](const QString& line) { std::fprintf(stderr, "VeskRuzavHelper: %s\n", qPrintable(line)); });
     return QCoreApplication::exec();
 }

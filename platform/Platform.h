@@ -54,7 +54,7 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // The real facilities: the system clock, the Secret Service keychain (or memory, with a warning,
-    // when the desktop has none), the paths of the environment.
+    // when the desktop has none), the user's own folders (Paths::forApplication(): never the environment's).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: the system clock, but an in-memory keychain and every folder under
     // `root`, so that nothing the run does reaches the user's own data.
