@@ -2,20 +2,10 @@
 
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
-#include "platform/TrialSwitches.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-QStringList helperOpenArguments(const QProcessEnvironment& environment)
-{
-    const QString root = environment.value(QString::fromLatin1(platform::Paths::rootVariable));
-    const QString script = environment.value(QString::fromLatin1(platform::trialScriptVariable));
-    if (root.isEmpty() || script.isEmpty())
-        return RelaunchHelper::openArguments;
-    return {QStringLiteral("--simulate"), script, QStringLiteral("--real-relaunch-helper")};
-}
 
 std::optional<HelperTarget> helperTargetOf(const QString& helperExecutable)
 {

@@ -5,7 +5,6 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramProcesses.h"
 
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +25,6 @@ struct HelperTarget {
 // "Contents") lies the application bundle. Nothing when that bundle has no readable Info.plist with an
 // identifier and a program inside it.
 std::optional<HelperTarget> helperTargetOf(const QString& helperExecutable);
-
-// What the helper opens the application with, judged from the environment it was started with: nothing,
-// as at login; but a trial run's copy (its environment names the trial's root and its script, which a
-// production start removes from its own environment before it starts the helper) is opened again as the
-// same trial, so that it keeps the trial's folders.
-QStringList helperOpenArguments(const QProcessEnvironment& environment);
 
 // Waits for the application's end and opens it again, without bringing it forward, while its
 // preference "relaunchRuzav.sessionActive" is true at that moment; when it is not, the helper's work is

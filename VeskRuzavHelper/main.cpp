@@ -2,6 +2,7 @@
 #include "RelaunchHelper.h"
 
 #include "platform/Paths.h"
+#include "platform/TrialSwitches.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
     platform::ProcProgramProcesses table;
     platform::SystemProcessLauncher launcher;
     RelaunchHelper helper(*target, domain, table, clock, launcher, [](int status) { QCoreApplication::exit(status); });
-    helper.setOpenArguments(helperOpenArguments(QProcessEnvironment::systemEnvironment()));
+    // A trial run's copy is opened again as the same trial (a production start never passes the switches on).
+    helper.setOpenArguments(platform::reopenArguments(QProcessEnvironment::systemEnvironment()));
     helper.setReport([](const QString& line) { std::fprintf(stderr, "VeskRuzavHelper: %s\n", qPrintable(line)); });
     return QCoreApplication::exec();
 }

@@ -154,7 +154,7 @@ QList<RuzavProcess> RuzavSystem::scanProcesses(const QString& procRoot, const QS
     return found;
 }
 
-RuzavSystem RuzavSystem::real(const QString& seatFile)
+RuzavSystem RuzavSystem::real(const QString& seatFile, QStringList openArguments)
 {
     RuzavSystem system;
     system.processesForExecutable = [](const QString& executable) {
@@ -162,12 +162,13 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
     };
     system.resume = [](qint64 pid) { return ::kill(pid_t(pid), SIGCONT) == 0; };
     system.consoleUser = [source = platform::ConsoleUserSource(seatFile)] { return source.current(); };
-    system.openHidden = [](const platform::ConsoleUser& user, const QString& bundlePath) {
+    system.openHidden = [openArguments](const platform::ConsoleUser& user, const QString& bundlePath) {
         const auto name = RuzavDaemon::bundleInfoString(bundlePath, QStringLiteral("CFBundleExecutable"));
         if (!name)
             return;
         QProcess process;
         process.setProgram(bundlePath + QStringLiteral("/Contents/MacOS/") + *name);
+        process.setArguments(openArguments);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (user.uid != ::geteuid()) {
             // Started as that user in that user's session: its groups, its identity, its runtime folder.

@@ -87,7 +87,8 @@ struct RuzavSystem {
     // One line on what the guard did (a restore, a refused copy, its own removal); may be empty.
     std::function<void(const QString& line)> report;
 
-    static RuzavSystem real(const QString& seatFile);
+    // `openArguments`: what the application is opened with (nothing, as at login, outside trial runs).
+    static RuzavSystem real(const QString& seatFile, QStringList openArguments = {});
     // The processes in /proc (under `procRoot`) whose executable is exactly `executable`.
     static QList<RuzavProcess> scanProcesses(const QString& procRoot, const QString& executable);
 };

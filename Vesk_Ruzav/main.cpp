@@ -125,10 +125,12 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "Vesk Redav: trial run in %s\n", qPrintable(rootFolder));
     // The run's account service, unless the script starts its own; and the programs the run starts (the
-    // relaunch helper) keep its root and open it again as this trial.
+    // relaunch helper) keep its root and open it again as a trial: with this script unless its starter
+    // named another.
     AccountServiceAddress::overrideFromEnvironment();
     qputenv(platform::Paths::rootVariable, QFile::encodeName(rootFolder));
-    qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
+    if (qEnvironmentVariableIsEmpty(platform::trialScriptVariable))
+        qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
     auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));

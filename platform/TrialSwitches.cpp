@@ -1,6 +1,17 @@
 #include "platform/TrialSwitches.h"
 
+#include "platform/Paths.h"
+
 namespace platform {
+
+QStringList reopenArguments(const QProcessEnvironment& environment)
+{
+    const QString root = environment.value(QString::fromLatin1(Paths::rootVariable));
+    const QString script = environment.value(QString::fromLatin1(trialScriptVariable));
+    if (root.isEmpty() || script.isEmpty())
+        return {};
+    return {QStringLiteral("--simulate"), script, QStringLiteral("--real-relaunch-helper")};
+}
 
 std::optional<QString> setAsideTrialSwitches(const QStringList& names)
 {

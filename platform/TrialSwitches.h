@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +8,15 @@
 
 namespace platform {
 
-// Set by a trial run for the programs it starts: the script it runs. The relaunch helper opens a trial
-// copy again with it, so that the reopened copy keeps the trial's root.
+// The script a trial copy runs when the relaunch helper or the root daemon opens it again: the one its
+// starter named, else the trial's own (a trial run sets it for the programs it starts).
 inline constexpr const char* trialScriptVariable = "VESK_TRIAL_SCRIPT";
+
+// What a program that reopens the application (the relaunch helper, the root daemon's watcher) starts it
+// with, judged from its own environment: nothing, as at login; but where that environment names a trial's
+// root (VESK_ROOT) and script (VESK_TRIAL_SCRIPT), the same trial again, so that the reopened copy keeps
+// the trial's folders: a copy started without --simulate never reads them.
+QStringList reopenArguments(const QProcessEnvironment& environment);
 
 // For a production start, which reads none of the environment variables that steer trial runs and
 // tests (`names`): removes each from the process environment, so that no program the application starts

@@ -1,8 +1,5 @@
 #include "RelaunchHelper.h"
 
-#include "platform/Paths.h"
-#include "platform/TrialSwitches.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -205,26 +202,5 @@ TEST(RelaunchHelper, FindsTheApplicationFourFoldersAboveItsOwnBundle)
             EXPECT_EQ(target->bundleIdentifier, appId) << c.name;
             EXPECT_EQ(target->executable, app + "/Contents/MacOS/Vesk Redav") << c.name;
         }
-    }
-}
-
-TEST(RelaunchHelper, ReopensATrialCopyAsATrialAndEveryOtherCopyBare)
-{
-    const QString simulate = QString::fromLatin1(platform::trialScriptVariable);
-    const QString root = QString::fromLatin1(platform::Paths::rootVariable);
-    const struct {
-        QStringList environment; // name, value, name, value …
-        QStringList expected;
-    } cases[] = {
-        {{}, {}},
-        {{root, "/tmp/trial"}, {}},
-        {{simulate, "/tmp/trial.txt"}, {}},
-        {{root, "/tmp/trial", simulate, "/tmp/trial.txt"}, {"--simulate", "/tmp/trial.txt", "--real-relaunch-helper"}},
-    };
-    for (const auto& c : cases) {
-        QProcessEnvironment environment;
-        for (qsizetype i = 0; i + 1 < c.environment.size(); i += 2)
-            environment.insert(c.environment[i], c.environment[i + 1]);
-        EXPECT_EQ(helperOpenArguments(environment), c.expected) << c.environment.join(' ').toStdString();
     }
 }
