@@ -71,7 +71,7 @@ void RelaunchHelper::handleAppTermination()
     if (m_report)
         m_report(QStringLiteral("the application ended during a protected session; opening it again"));
     // A failed start is not reported: the next login, or the daemon, brings the application back.
-    m_launcher.startDetached(m_target.executable, openArguments);
+    m_launcher.startDetached(m_target.executable, m_openArguments);
     m_watch.rescan();
 }
 

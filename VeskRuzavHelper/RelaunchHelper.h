@@ -40,6 +40,8 @@ public:
 
     // One line on what the helper did; may be left empty.
     void setReport(std::function<void(const QString& line)> report) { m_report = std::move(report); }
+    // The arguments of each reopening, openArguments unless set.
+    void setOpenArguments(QStringList arguments) { m_openArguments = std::move(arguments); }
 
     // One end of the application's program.
     void handleAppTermination();
@@ -53,5 +55,6 @@ private:
     platform::ProcessLauncher& m_launcher;
     std::function<void(int)> m_exit;
     std::function<void(const QString&)> m_report;
+    QStringList m_openArguments = openArguments;
     platform::ProcessExitWatch m_watch;
 };

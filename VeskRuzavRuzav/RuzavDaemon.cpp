@@ -155,7 +155,7 @@ QList<RuzavProcess> RuzavSystem::scanProcesses(const QString& procRoot, const QS
     return found;
 }
 
-RuzavSystem RuzavSystem::real(const QString& seatFile)
+RuzavSystem RuzavSystem::real(const QString& seatFile, QStringList openArguments)
 {
     RuzavSystem system;
     system.processesForExecutable = [](const QString& executable) {
@@ -163,8 +163,8 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
     };
     system.resume = [](qint64 pid) { return ::kill(pid_t(pid), SIGCONT) == 0; };
     system.consoleUser = [source = platform::ConsoleUserSource(seatFile)] { return source.current(); };
-    system.openHidden = [source = platform::ConsoleUserSource(seatFile)](const platform::ConsoleUser& user,
-                                                                        const QString& bundlePath) {
+    system.openHidden = [source = platform::ConsoleUserSource(seatFile), openArguments](const platform::ConsoleUser& user,
+                                                                                       const QString& bundlePath) {
         const passwd* entry = ::getpwuid(user.uid);
         if (!entry)
             return;
@@ -176,6 +176,7 @@ RuzavSystem RuzavSystem::real(const QString& seatFile)
             return;
         QProcess process;
         process.setProgram(launch->program);
+        process.setArguments(openArguments);
         process.setProcessEnvironment(launch->environment);
         if (launch->switchTo) {
             // Started as that user: its groups, its identity.

@@ -105,7 +105,8 @@ struct RuzavSystem {
     // Time gone by from a fixed point, for the watcher's budget per tick; may be empty (no budget).
     std::function<platform::Duration()> elapsed;
 
-    static RuzavSystem real(const QString& seatFile);
+    // `openArguments`: what the application is opened with (nothing, as at login, outside trial runs).
+    static RuzavSystem real(const QString& seatFile, QStringList openArguments = {});
     // The launch of the application in `bundlePath` for `account` in its session: starting from `base`
     // (this process's environment), the account's HOME, USER and LOGNAME, its runtime folder
     // "<runtimeRoot>/<uid>" as XDG_RUNTIME_DIR, its session bus there ("bus") when that socket exists,

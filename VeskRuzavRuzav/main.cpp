@@ -4,14 +4,17 @@
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"
+#include "platform/TrialSwitches.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
-// The fixed places live under the platform root (VESK_ROOT for tests and trial runs); the console
-// user is logind's, or the seat file under that root when one is set.
+// The fixed places live under the platform root (VESK_ROOT for tests and trial runs): root's own
+// environment, set by whoever starts root, never by the user the daemon guards. The console user is
+// logind's, or the seat file under that root when one is set; a trial's application is opened again as
+// that trial.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -21,7 +24,9 @@ int main(int argc, char** argv)
     const QString seatFile = underRoot ? paths.fixed(QString::fromLatin1(RuzavPaths::seatFile))
                                        : QString::fromLatin1(RuzavPaths::seatFile);
     platform::JobRegistry jobs(paths.fixed(QString::fromLatin1(RuzavPaths::jobRegistryFolder)));
-    RuzavDaemon daemon(RuzavPaths::under(paths), jobs, RuzavSystem::real(seatFile), RuzavTrustRule::forThisProcess(),
+    RuzavDaemon daemon(RuzavPaths::under(paths), jobs,
+                       RuzavSystem::real(seatFile, platform::reopenArguments(QProcessEnvironment::systemEnvironment())),
+                       RuzavTrustRule::forThisProcess(),
                        platform::builtInSigningPublicKey());
 
     const RuzavVerbs verbs{

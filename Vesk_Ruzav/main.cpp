@@ -2,16 +2,20 @@
 #include "app/SystemQuitRequests.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
+#include "backend/AccountServiceAddress.h"
+#include "platform/Console.h"
 #include "platform/MediaBackend.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
+#include "platform/TrialSwitches.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -24,13 +28,13 @@
 
 namespace {
 
-// The start-up figure of the benchmarks: with VESK_TIME_FIRST_FRAME set to the moment the process was
-// launched (milliseconds since the epoch), the application prints the time from then to the main
-// window's first frame and quits. Without it nothing changes.
+// The start-up figure of the benchmarks, in trial runs: with VESK_TIME_FIRST_FRAME set to the moment the
+// process was launched (milliseconds since the epoch), the application prints the time from then to the
+// main window's first frame and quits. Without it nothing changes.
 void timeFirstFrame(QQuickWindow* window)
 {
     bool ok = false;
-    const qint64 launchedAt = qEnvironmentVariable("VESK_TIME_FIRST_FRAME").toLongLong(&ok);
+    const qint64 launchedAt = qEnvironmentVariable(TrialRun::firstFrameVariable).toLongLong(&ok);
     if (!ok || !window)
         return;
     QObject::connect(
@@ -83,8 +87,12 @@ int main(int argc, char** argv)
     }
 
     if (!parser.isSet(simulate)) {
+        // The environment steers trial runs and tests only: this copy keeps the user's own folders and the
+        // account service's own address, and the programs it starts never see the switches either.
+        if (const std::optional<QString> ignored = platform::setAsideTrialSwitches(TrialRun::environmentSwitches()))
+            platform::consoleLine(QStringLiteral("Vesk Redav: ") + *ignored);
         // A copy already runs: it takes the address, and this launch ends.
-        const QString socket = platform::SingleInstanceChannel::socketPathFor(platform::Paths::fromEnvironment(),
+        const QString socket = platform::SingleInstanceChannel::socketPathFor(platform::Paths::forApplication(),
                                                                               bundleIdentifier);
         if (launchURL && platform::SingleInstanceChannel::handOff(socket, *launchURL))
             return 0;
@@ -96,7 +104,6 @@ int main(int argc, char** argv)
                          [&root](QuitReason reason) { root.requestQuit(reason); });
         if (!root.start())
             return 1;
-        timeFirstFrame(root.mainWindow());
         if (launchURL)
             root.handleURL(*launchURL);
         return QApplication::exec();
@@ -121,6 +128,13 @@ int main(int argc, char** argv)
         rootFolder = scratch->path();
     }
     std::fprintf(stderr, "Vesk Redav: trial run in %s\n", qPrintable(rootFolder));
+    // The run's account service, unless the script starts its own; and the programs the run starts (the
+    // relaunch helper) keep its root and open it again as a trial: with this script unless its starter
+    // named another.
+    AccountServiceAddress::overrideFromEnvironment();
+    qputenv(platform::Paths::rootVariable, QFile::encodeName(rootFolder));
+    if (qEnvironmentVariableIsEmpty(platform::trialScriptVariable))
+        qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
     auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
@@ -131,6 +145,7 @@ int main(int argc, char** argv)
     TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     if (!root->start())
         return 1;
+    timeFirstFrame(root->mainWindow());
     QObject::connect(&run, &TrialRun::endRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&run, &TrialRun::start, Qt::QueuedConnection);
     return QApplication::exec();

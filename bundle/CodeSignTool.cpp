@@ -8,6 +8,8 @@
 //       Writes the bundle's manifest and signature.
 //   vesk-codesign sign-file <key file> <file>
 //       Prints the file's signature in base64 (the "signature" of an update archive in the feed).
+//   vesk-codesign sign-document <key file> <file>
+//       Prints the file's bytes in a signed envelope (the remote configuration as its server serves it).
 
 #include "platform/CodeSignature.h"
 
@@ -114,6 +116,19 @@ int main(int argc, char** argv)
         std::fputs((signature->toBase64() + '\n').constData(), stdout);
         return 0;
     }
+    if (verb == QLatin1String("sign-document") && args.size() == 3) {
+        const auto pair = readKey(args[1], &error);
+        if (!pair)
+            return fail(error);
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1").arg(args[2]));
+        const QByteArray envelope = CodeSignature::signedDocumentEnvelope(file.readAll(), pair->secretKey);
+        if (envelope.isEmpty())
+            return fail(QStringLiteral("signing failed"));
+        std::fputs((envelope + '\n').constData(), stdout);
+        return 0;
+    }
     return fail(QStringLiteral("usage: vesk-codesign keygen <key file> <source file> | sign <key file> <identifier> "
-                               "<bundle> | sign-file <key file> <file>"));
+                               "<bundle> | sign-file <key file> <file> | sign-document <key file> <file>"));
 }

@@ -236,6 +236,41 @@ bool CodeSignature::verifyData(const QByteArray& data, const QByteArray& signatu
     return verifyStream(signature, publicKey, dataFeed(data));
 }
 
+QByteArray CodeSignature::signedDocumentEnvelope(const QByteArray& document, const QByteArray& secretKey)
+{
+    const std::optional<QByteArray> signature = signData(document, secretKey);
+    if (!signature)
+        return {};
+    const QJsonObject envelope{{QStringLiteral("document"), QString::fromLatin1(document.toBase64())},
+                               {QStringLiteral("signature"), QString::fromLatin1(signature->toBase64())}};
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QByteArray> CodeSignature::openSignedDocument(const QByteArray& envelope, const QByteArray& publicKey,
+                                                            QString* error)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(envelope);
+    const QJsonValue document = json.object().value(QStringLiteral("document"));
+    const QJsonValue signature = json.object().value(QStringLiteral("signature"));
+    if (!json.isObject() || !document.isString() || !signature.isString()) {
+        setText(error, QStringLiteral("it is no signed document"));
+        return std::nullopt;
+    }
+    const auto bytes = QByteArray::fromBase64Encoding(document.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+    const auto signatureBytes = QByteArray::fromBase64Encoding(signature.toString().toLatin1(),
+                                                               QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes || !signatureBytes || (*signatureBytes).size() != signatureSize) {
+        setText(error, QStringLiteral("its document or signature is not in base64"));
+        return std::nullopt;
+    }
+    if (!verifyData(*bytes, *signatureBytes, publicKey)) {
+        setText(error, QStringLiteral("its signature does not check"));
+        return std::nullopt;
+    }
+    return *bytes;
+}
+
 std::optional<QByteArray> CodeSignature::signFile(const QString& path, const QByteArray& secretKey)
 {
     return signStream(secretKey, fileFeed(path));

@@ -60,6 +60,16 @@ public:
     static std::optional<QByteArray> signFile(const QString& path, const QByteArray& secretKey);
     static bool verifyFile(const QString& path, const QByteArray& signature, const QByteArray& publicKey);
 
+    // A document signed as a whole (the remote configuration), carried as compact JSON:
+    // {"document": <base64 of the document's bytes>, "signature": <base64 of their signature>}. The
+    // signature is over the exact bytes, so a signFile() of the document's file gives the same one.
+    // Empty when the key is not a secret key.
+    static QByteArray signedDocumentEnvelope(const QByteArray& document, const QByteArray& secretKey);
+    // The document's bytes when `envelope` is one as above and its signature checks with `publicKey`;
+    // otherwise nothing, with the reason in *error.
+    static std::optional<QByteArray> openSignedDocument(const QByteArray& envelope, const QByteArray& publicKey,
+                                                        QString* error = nullptr);
+
     // Writes the manifest and its signature into the bundle (replacing earlier ones). False, with the
     // reason in *error, when a file cannot be read, a link leads out of the bundle or the key is wrong.
     static bool signBundle(const QString& bundlePath, const QString& identifier, const QByteArray& secretKey,

@@ -28,7 +28,11 @@ Paths Paths::fromEnvironment()
     const QString root = qEnvironmentVariable(rootVariable);
     if (!root.isEmpty())
         return underRoot(root);
+    return forApplication();
+}
 
+Paths Paths::forApplication()
+{
     Paths p;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

@@ -9,16 +9,21 @@ namespace platform {
 // Where the application's folders are. The user's folders (Application Support, Caches, the
 // preferences of every domain, app-group containers) and the machine's fixed folders (/Applications,
 // /Library/...) all map under one root:
-//  - with VESK_ROOT set: <root>/home/Library/{Application Support,Caches,Preferences,Group Containers}
-//    and the fixed folders under <root> itself, so a test or a trial run never touches the real system;
-//  - otherwise the XDG folders of the user (data, cache, config), and the fixed folders under
-//    <data>/VeskRedav/System.
+//  - under a root (a test, a trial run): <root>/home/Library/{Application Support,Caches,Preferences,
+//    Group Containers} and the fixed folders under <root> itself, so that nothing touches the real system;
+//  - for the application itself: the XDG folders of the user (data, cache, config), and the fixed
+//    folders under <data>/VeskRedav/System.
 class Paths {
 public:
+    // Names a root for trial runs, tests and the programs they start; a production start ignores it.
     static constexpr const char* rootVariable = "VESK_ROOT";
 
+    // The application's own folders, whatever the environment says.
+    static Paths forApplication();
+    // Under the root VESK_ROOT names when it is set, else forApplication(). Only for trial runs, tests and
+    // the programs whose environment is their starter's (the relaunch helper, the root daemon).
     static Paths fromEnvironment();
-    // Everything under `root`, as with VESK_ROOT.
+    // Everything under `root`.
     static Paths underRoot(const QString& root);
 
     QString applicationSupport() const { return m_applicationSupport; }

@@ -49,7 +49,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     Parts parts;
     parts.clock = std::make_unique<SystemClock>();
     parts.keychain = makeSystemKeychain();
-    parts.paths = Paths::fromEnvironment();
+    parts.paths = Paths::forApplication();
     parts.mainBundleIdentifier = mainBundleIdentifier;
     parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
     parts.networkSource = NetworkPaths::Source::system;

@@ -54,7 +54,8 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // The real facilities: the system clock, the Secret Service keychain (or, with a warning, when the
-    // desktop has none, a keychain that answers "not available" to everything), the paths of the environment.
+    // desktop has none, a keychain that answers "not available" to everything), the user's own folders
+    // (Paths::forApplication(): never the environment's).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: the system clock, but an in-memory keychain and every folder under
     // `root`, so that nothing the run does reaches the user's own data.

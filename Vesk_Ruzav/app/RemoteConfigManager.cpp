@@ -3,6 +3,7 @@
 #include "backend/AccountServiceAddress.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/Clock.h"
+#include "platform/CodeSignature.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
 #include "session/VeskIdManager.h"
@@ -41,19 +42,28 @@ bool isBlank(QChar c)
 
 RemoteConfigManager::RemoteConfigManager(platform::Clock& clock, platform::Defaults& standardDefaults,
                                          VpnTorList& vpnTorList, QString runningVersion,
-                                         SignedInProfileId signedInProfileId, QObject* parent)
+                                         SignedInProfileId signedInProfileId, QByteArray publicKey, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_defaults(standardDefaults)
     , m_vpnTorList(vpnTorList)
     , m_runningVersion(std::move(runningVersion))
     , m_signedInProfileId(std::move(signedInProfileId))
+    , m_publicKey(std::move(publicKey))
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
-    if (const std::optional<QVariantMap> stored = m_defaults.dictionary(QString::fromLatin1(activatedValuesKey))) {
-        for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
-            if (it->typeId() == QMetaType::QString)
-                m_lastFetched.insert(it.key(), it->toString());
+    // The stored copy lies in the user's own preferences: only what the signature still vouches for counts.
+    const QVariant stored = m_defaults.value(QString::fromLatin1(activatedValuesKey));
+    if (stored.isValid()) {
+        QString error;
+        const std::optional<QMap<QString, QString>> values =
+            stored.typeId() == QMetaType::QString ? verifiedValuesOf(stored.toString().toUtf8(), &error) : std::nullopt;
+        if (values) {
+            m_lastFetched = *values;
+        } else {
+            platform::consoleLine(QStringLiteral("Remote Config: the activated configuration is not used (%1); the "
+                                                 "built-in values apply until the next fetch.")
+                                      .arg(error.isEmpty() ? QStringLiteral("it is no signed document") : error));
         }
     }
     publish(m_lastFetched);
@@ -120,7 +130,7 @@ QCoro::Task<> RemoteConfigManager::fetchAndActivate()
         co_return;
     }
     m_lastFetched = *fetched.values;
-    activate(*fetched.values);
+    activate(fetched.envelope);
     m_vpnTorList.applyRemote(valueOf(*fetched.values, vpnTorListKey));
     publish(*fetched.values);
 }
@@ -138,7 +148,7 @@ QCoro::Task<> RemoteConfigManager::checkForUpdates()
     m_lastFetched = *fetched.values;
     if (!listChanged)
         co_return;
-    activate(*fetched.values);
+    activate(fetched.envelope);
     m_vpnTorList.applyRemote(valueOf(*fetched.values, vpnTorListKey));
 }
 
@@ -174,8 +184,21 @@ QCoro::Task<RemoteConfigManager::Fetched> RemoteConfigManager::fetch()
     if (status.toInt() < 200 || status.toInt() > 299)
         co_return Fetched{std::nullopt, QStringLiteral("The server answered with HTTP status %1.").arg(status.toInt())};
     QString error;
-    std::optional<QMap<QString, QString>> values = valuesOf(reply->readAll(), &error);
-    co_return Fetched{std::move(values), error};
+    QByteArray envelope = reply->readAll();
+    std::optional<QMap<QString, QString>> values = verifiedValuesOf(envelope, &error);
+    co_return Fetched{std::move(values), error, std::move(envelope)};
+}
+
+std::optional<QMap<QString, QString>> RemoteConfigManager::verifiedValuesOf(const QByteArray& envelope,
+                                                                            QString* error) const
+{
+    QString refusal;
+    const std::optional<QByteArray> document = platform::CodeSignature::openSignedDocument(envelope, m_publicKey, &refusal);
+    if (!document) {
+        *error = QStringLiteral("The configuration is not signed with the configuration key (%1).").arg(refusal);
+        return std::nullopt;
+    }
+    return valuesOf(*document, error);
 }
 
 std::optional<QMap<QString, QString>> RemoteConfigManager::valuesOf(const QByteArray& body, QString* error)
@@ -214,12 +237,10 @@ QString RemoteConfigManager::valueOf(const QMap<QString, QString>& values, const
     return QString();
 }
 
-void RemoteConfigManager::activate(const QMap<QString, QString>& values)
+void RemoteConfigManager::activate(const QByteArray& envelope)
 {
-    QVariantMap stored;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        stored.insert(it.key(), *it);
-    m_defaults.set(QString::fromLatin1(activatedValuesKey), stored);
+    // Kept as it came, signature and all, so that every later read checks it again.
+    m_defaults.set(QString::fromLatin1(activatedValuesKey), QString::fromUtf8(envelope));
 }
 
 void RemoteConfigManager::publish(const QMap<QString, QString>& values)

@@ -29,14 +29,18 @@ class Timer;
 // review, the accounts that may skip the uninstall-protection cooldown, the support chat number, and the
 // remote part of the VPN and Tor block list.
 //
-// The values come as one JSON document, an object of text members named by the keys below, fetched
-// from the address under "remote_config_address" (https; plain http only for this machine's loopback
-// addresses). A member may be missing (its default applies); the block list may also be given as the
-// JSON object itself. Every start fetches. A fetch that succeeds is activated: its values are kept under
-// "remote_config_activated", published, and the block list is handed to the VPN and Tor list. A failed
-// fetch prints one console line and changes nothing: the last activated values stay, also across a
-// restart (they are published again when the manager is made), and only before the first successful
-// fetch the defaults apply.
+// The values come as one JSON document, an object of text members named by the keys below, signed with
+// the maker's signing key (the one the update archives are signed with) and fetched from the address under
+// "remote_config_address" (https; plain http only for this machine's loopback addresses) as the envelope
+// platform::CodeSignature::signedDocumentEnvelope() describes. A member may be missing (its default
+// applies); the block list may also be given as the JSON object itself. Every start fetches. A fetch whose
+// signature checks is activated: the envelope is kept under "remote_config_activated", the values are
+// published, and the block list is handed to the VPN and Tor list. A failed fetch (no answer, no envelope,
+// a signature that does not check, a document that does not read) prints one console line and changes
+// nothing: the last activated values stay, also across a restart (they are published again when the
+// manager is made, after their signature has been checked again), and only before the first successful
+// fetch the defaults apply. A stored copy whose signature no longer checks is not used: the defaults
+// apply until the next successful fetch.
 //
 // While the application runs, the document is fetched again every 15 minutes; when the block list in it
 // changed, the fetched values are activated and the new list handed over at once. Other changed values
@@ -65,7 +69,7 @@ public:
     static constexpr const char* defaultSupportNumber = "+1 202 555 0147";
     static constexpr const char* chatHostSettingKey = "support_chat_host";
     static constexpr const char* defaultChatHost = "wa.me";
-    // The values of the last fetch that was activated: a dictionary of texts.
+    // The last fetch that was activated: its signed envelope, as text.
     static constexpr const char* activatedValuesKey = "remote_config_activated";
 
     static constexpr std::chrono::seconds fetchTimeout{30};
@@ -74,10 +78,13 @@ public:
     // The signed-in account's profile id; none when nobody is signed in (or the profile is not loaded).
     using SignedInProfileId = std::function<std::optional<QString>()>;
 
-    // `runningVersion` is the main bundle's "CFBundleShortVersionString" (empty when it has none).
-    // Publishes the last activated values, or the defaults when none were ever activated.
+    // `runningVersion` is the main bundle's "CFBundleShortVersionString" (empty when it has none);
+    // `publicKey` checks the configuration's signature (platform::builtInSigningPublicKey() in the
+    // application). Publishes the last activated values, or the defaults when none were ever activated or
+    // the stored copy does not check.
     RemoteConfigManager(platform::Clock& clock, platform::Defaults& standardDefaults, VpnTorList& vpnTorList,
-                        QString runningVersion, SignedInProfileId signedInProfileId, QObject* parent = nullptr);
+                        QString runningVersion, SignedInProfileId signedInProfileId, QByteArray publicKey,
+                        QObject* parent = nullptr);
     ~RemoteConfigManager() override;
 
     // The composition root's instance (nullptr until it installs one).
@@ -125,12 +132,16 @@ private:
     struct Fetched {
         std::optional<QMap<QString, QString>> values;
         QString error;
+        // The envelope the values came in.
+        QByteArray envelope;
     };
     QCoro::Task<Fetched> fetch();
-    static std::optional<QMap<QString, QString>> valuesOf(const QByteArray& body, QString* error);
+    // The values of a signed envelope whose signature checks with m_publicKey.
+    std::optional<QMap<QString, QString>> verifiedValuesOf(const QByteArray& envelope, QString* error) const;
+    static std::optional<QMap<QString, QString>> valuesOf(const QByteArray& document, QString* error);
 
     QString valueOf(const QMap<QString, QString>& values, const char* key) const;
-    void activate(const QMap<QString, QString>& values);
+    void activate(const QByteArray& envelope);
     void publish(const QMap<QString, QString>& values);
 
     platform::Clock& m_clock;
@@ -138,6 +149,7 @@ private:
     VpnTorList& m_vpnTorList;
     const QString m_runningVersion;
     SignedInProfileId m_signedInProfileId;
+    const QByteArray m_publicKey;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<platform::Timer> m_updateChecks;
     // The values of the last successful fetch (or, before one, the last activated ones): what an update

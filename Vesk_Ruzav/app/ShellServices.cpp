@@ -84,7 +84,7 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     remoteConfig = std::make_unique<RemoteConfigManager>(
         platform.clock(), defaults, areas.blocking.vpnTorList,
         RemoteConfigManager::shortVersionOf(bundle.infoDictionary()),
-        RemoteConfigManager::profileIdOf(account));
+        RemoteConfigManager::profileIdOf(account), platform::builtInSigningPublicKey());
 
     // Uninstall protection's cooldown skip: offered by the remote list to the account signed in now.
     auto* protection = areas.protection.uninstallProtection.get();

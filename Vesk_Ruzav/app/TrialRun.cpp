@@ -27,6 +27,7 @@
 #include "watchers/AccessibilityPermissionManager.h"
 
 #include "platform/Console.h"
+#include "platform/TrialSwitches.h"
 #include "platform/Platform.h"
 #include "platform/TrialClock.h"
 #include "platform/UrlOpener.h"
@@ -133,6 +134,15 @@ QString stateText(SafeInternetStatus::State state)
 }
 
 } // namespace
+
+QStringList TrialRun::environmentSwitches()
+{
+    return {QString::fromLatin1(platform::Paths::rootVariable),
+            QString::fromLatin1(AccountServiceAddress::environmentVariable),
+            QString::fromLatin1(firstFrameVariable),
+            QString::fromLatin1(TrialShellCommands::signingKeyVariable),
+            QString::fromLatin1(platform::trialScriptVariable)};
+}
 
 std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const QString& script)
 {
@@ -245,8 +255,8 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     if (usesAccountService(m_steps)) {
         m_account = std::make_unique<TrialAccountService>();
         if (m_account->start()) {
-            m_previousAccountAddress = qgetenv(AccountServiceAddress::environmentVariable);
-            qputenv(AccountServiceAddress::environmentVariable, m_account->rootAddress().toString().toUtf8());
+            m_previousAccountAddress = AccountServiceAddress::currentOverride();
+            AccountServiceAddress::setOverride(m_account->rootAddress().toString());
             platform::consoleLine(QStringLiteral("trial: account service %1").arg(m_account->rootAddress().toString()));
         } else {
             platform::consoleLine(QStringLiteral("trial: the local account service could not start"));
@@ -263,12 +273,8 @@ TrialRun::TrialRun(std::unique_ptr<VeskRuzavMacApp>& app, QList<Step> steps, QOb
 
 TrialRun::~TrialRun()
 {
-    if (m_previousAccountAddress) {
-        if (m_previousAccountAddress->isEmpty())
-            qunsetenv(AccountServiceAddress::environmentVariable);
-        else
-            qputenv(AccountServiceAddress::environmentVariable, *m_previousAccountAddress);
-    }
+    if (m_account)
+        AccountServiceAddress::setOverride(m_previousAccountAddress);
 }
 
 void TrialRun::start()

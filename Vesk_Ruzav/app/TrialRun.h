@@ -90,6 +90,12 @@ public:
 
     // The steps of a script, or the first line that cannot be run.
     static std::variant<QList<Step>, ParseError> parse(const QString& script);
+    // The environment variables that steer trial runs and tests (a root, local servers, a signing key, the
+    // start-up figure); a production start reads none of them.
+    static QStringList environmentSwitches();
+    // Set to the moment the process was launched (milliseconds since the epoch): the run prints the time
+    // from then to the main window's first frame and quits (the benchmarks' start-up figure).
+    static constexpr const char* firstFrameVariable = "VESK_TIME_FIRST_FRAME";
 
     // Made before `app` starts when the script uses the local servers.
     TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent = nullptr);
@@ -139,9 +145,9 @@ private:
     // The local Safe Internet servers, when the script uses them and they could start.
     std::unique_ptr<TrialNetwork> m_network;
     // The local account service, when the script uses it and it could start; the account service address
-    // the environment had before.
+    // override in effect before, put back when the run ends.
     std::unique_ptr<TrialAccountService> m_account;
-    std::optional<QByteArray> m_previousAccountAddress;
+    std::optional<QString> m_previousAccountAddress;
     QNetworkAccessManager* m_browser = nullptr;
     // The shell's commands (TrialShellCommands.h lists them).
     std::unique_ptr<TrialShellCommands> m_shell;

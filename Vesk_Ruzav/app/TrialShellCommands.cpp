@@ -214,7 +214,7 @@ bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
     }
     std::optional<platform::CodeSignature::KeyPair> key;
     if (signedByBuild) {
-        QFile file(qEnvironmentVariable("VESK_TRIAL_SIGNING_KEY"));
+        QFile file(qEnvironmentVariable(signingKeyVariable));
         if (file.open(QIODevice::ReadOnly)) {
             if (const auto seed = platform::CodeSignature::seedFromText(file.readAll()))
                 key = platform::CodeSignature::keyPairFromSeed(*seed);

@@ -37,6 +37,9 @@ class VeskRuzavMacApp;
 class TrialShellCommands : public QObject {
     Q_OBJECT
 public:
+    // Names the file holding the build's signing key, with which "update-feed signed" signs its archive.
+    static constexpr const char* signingKeyVariable = "VESK_TRIAL_SIGNING_KEY";
+
     struct Arity {
         int min;
         int max;

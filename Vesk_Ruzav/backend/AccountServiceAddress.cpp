@@ -4,6 +4,8 @@
 
 #include <QHostAddress>
 
+#include <QMutex>
+
 #include <mutex>
 
 namespace AccountServiceAddress {
@@ -24,6 +26,9 @@ QUrl normalisedRoot(QUrl address)
 }
 
 namespace {
+
+QMutex overrideMutex;
+std::optional<QString> overrideText;
 
 bool isLoopbackHost(const QString& host)
 {
@@ -52,9 +57,28 @@ std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
     return normalisedRoot(address);
 }
 
-QUrl root()
+void setOverride(std::optional<QString> configured)
+{
+    const QMutexLocker lock(&overrideMutex);
+    overrideText = std::move(configured);
+}
+
+std::optional<QString> currentOverride()
+{
+    const QMutexLocker lock(&overrideMutex);
+    return overrideText;
+}
+
+void overrideFromEnvironment()
 {
     const QString configured = qEnvironmentVariable(environmentVariable);
+    if (!configured.isEmpty())
+        setOverride(configured);
+}
+
+QUrl root()
+{
+    const QString configured = currentOverride().value_or(QString());
     if (configured.isEmpty())
         return defaultRoot();
     QString refusal;

@@ -57,20 +57,14 @@ private:
 class AccountServiceAt {
 public:
     explicit AccountServiceAt(const QUrl& root)
-        : m_previous(qgetenv(AccountServiceAddress::environmentVariable))
+        : m_previous(AccountServiceAddress::currentOverride())
     {
-        qputenv(AccountServiceAddress::environmentVariable, root.toString().toUtf8());
+        AccountServiceAddress::setOverride(root.toString());
     }
-    ~AccountServiceAt()
-    {
-        if (m_previous.isEmpty())
-            qunsetenv(AccountServiceAddress::environmentVariable);
-        else
-            qputenv(AccountServiceAddress::environmentVariable, m_previous);
-    }
+    ~AccountServiceAt() { AccountServiceAddress::setOverride(m_previous); }
 
 private:
-    QByteArray m_previous;
+    std::optional<QString> m_previous;
 };
 
 class AccountSession : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "blocking/RedavPreferences.h"
 #include "blocking/VpnTorGuard.h"
+#include "platform/CodeSignature.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/QmlWarningGuard.h"
@@ -24,8 +25,8 @@ namespace {
 
 const QString running = QStringLiteral("2.4.0");
 
-// A configuration service on 127.0.0.1 serving whatever document the test sets, and the collaborators
-// of one manager over the platform's standard defaults.
+// A configuration service on 127.0.0.1 serving whatever document the test sets, signed with the fixture's
+// configuration key, and the collaborators of one manager over the platform's standard defaults.
 struct ConfigFixture {
     ConfigFixture()
     {
@@ -39,7 +40,12 @@ struct ConfigFixture {
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
 
-    void serve(const QJsonObject& document) { serveBytes(QJsonDocument(document).toJson(QJsonDocument::Compact)); }
+    void serve(const QJsonObject& document) { serveSigned(QJsonDocument(document).toJson(QJsonDocument::Compact)); }
+    void serveSigned(const QByteArray& document, const QByteArray& secretKey = {})
+    {
+        serveBytes(platform::CodeSignature::signedDocumentEnvelope(document, secretKey.isEmpty() ? key.secretKey : secretKey));
+    }
+    // The body exactly as given.
     void serveBytes(const QByteArray& body, int status = 200)
     {
         QMutexLocker lock(&mutex);
@@ -50,7 +56,7 @@ struct ConfigFixture {
     std::unique_ptr<RemoteConfigManager> make(const QString& version = running)
     {
         return std::make_unique<RemoteConfigManager>(t.clock(), defaults(), vpn, version,
-                                                     [this] { return signedInProfile; });
+                                                     [this] { return signedInProfile; }, key.publicKey);
     }
 
     // One fetch, then the block list's queued change notification.
@@ -60,6 +66,7 @@ struct ConfigFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
+    const platform::CodeSignature::KeyPair key = platform::CodeSignature::generateKeyPair();
     TestPlatform t;
     RedavPreferences preferences{t->standardDefaults(), DeviceRoleStore(t->keychain()), t->defaultCenter(),
                                  [] { return true; }};
@@ -168,14 +175,18 @@ TEST(RemoteConfig, AFailedFetchKeepsTheLastActivatedValuesAlsoAcrossARestart)
         QByteArray body;
         int status;
         const char* printed;
+        bool sign;
     } failures[] = {
-        {"server error", "{}", 503, "HTTP status 503"},
-        {"no JSON object", "[1, 2]", 200, "no JSON object"},
-        {"not JSON", "<html>", 200, "no JSON object"},
-        {"a value that is no text", R"({"review_version": 2.4})", 200, "\"review_version\" is no text"},
+        {"server error", "{}", 503, "HTTP status 503", false},
+        {"no JSON object", "[1, 2]", 200, "no JSON object", true},
+        {"not JSON", "<html>", 200, "no JSON object", true},
+        {"a value that is no text", R"({"review_version": 2.4})", 200, "\"review_version\" is no text", true},
     };
     for (const auto& failure : failures) {
-        f.serveBytes(failure.body, failure.status);
+        if (failure.sign)
+            f.serveSigned(failure.body);
+        else
+            f.serveBytes(failure.body, failure.status);
         StdoutCapture console;
         f.fetch(*manager);
         const QString printed = console.finish();
@@ -200,6 +211,84 @@ TEST(RemoteConfig, AFailedFetchKeepsTheLastActivatedValuesAlsoAcrossARestart)
     EXPECT_EQ(relaunched->cooldownWhitelistIds(), QStringList{"a"});
     // After an update the review flag follows the running version.
     EXPECT_FALSE(f.make("2.5.0")->isUnderReview());
+}
+
+TEST(RemoteConfig, OnlyADocumentSignedWithTheConfigurationKeyIsActivated)
+{
+    ConfigFixture f;
+    auto manager = f.make();
+    f.serve({{"uninstall_cooldown_whitelist", "a"}, {"vpn_tor_list", blockList}});
+    f.fetch(*manager);
+    ASSERT_EQ(manager->cooldownWhitelistIds(), QStringList{"a"});
+
+    const QByteArray mine = R"({"uninstall_cooldown_whitelist":"mine","vpn_tor_list":{"hosts":[]}})";
+    const QByteArray good = platform::CodeSignature::signedDocumentEnvelope(R"({"uninstall_cooldown_whitelist":"b"})",
+                                                                            f.key.secretKey);
+    QJsonObject tampered = QJsonDocument::fromJson(good).object();
+    tampered["document"] = QString::fromLatin1(mine.toBase64());
+    const QByteArray otherKey = platform::CodeSignature::generateKeyPair().secretKey;
+    const struct {
+        const char* name;
+        QByteArray body;
+    } refused[] = {
+        {"unsigned", mine},
+        {"no signature", QJsonDocument(QJsonObject{{"document", QString::fromLatin1(mine.toBase64())}}).toJson()},
+        {"tampered document", QJsonDocument(tampered).toJson()},
+        {"signed with another key", platform::CodeSignature::signedDocumentEnvelope(mine, otherKey)},
+        {"signature lengthened", QByteArray(good).replace("\"signature\":\"", "\"signature\":\"AAAA")},
+    };
+    for (const auto& c : refused) {
+        f.serveBytes(c.body);
+        StdoutCapture console;
+        f.fetch(*manager);
+        EXPECT_TRUE(console.finish().startsWith("Remote Config fetch error: ")) << c.name;
+        EXPECT_EQ(manager->cooldownWhitelistIds(), QStringList{"a"}) << c.name;
+        EXPECT_TRUE(f.vpn.allHosts().contains("vpn.example.net")) << c.name;
+        f.serveBytes(c.body);
+        QCoro::waitFor(manager->checkForUpdates());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_TRUE(f.vpn.allHosts().contains("vpn.example.net")) << c.name;
+        EXPECT_EQ(f.make()->cooldownWhitelistIds(), QStringList{"a"}) << c.name;
+    }
+}
+
+TEST(RemoteConfig, AStoredCopyThatNoLongerVerifiesFallsBackToTheBuiltInValues)
+{
+    const QByteArray mine = R"({"uninstall_cooldown_whitelist":"mine","review_version":"2.4.0"})";
+    const struct {
+        const char* name;
+        std::function<QVariant(const QVariant& stored, const platform::CodeSignature::KeyPair& key)> tamper;
+    } cases[] = {
+        {"the values written in plain",
+         [](const QVariant&, const auto&) { return QVariantMap{{"uninstall_cooldown_whitelist", "mine"}}; }},
+        {"the document changed, the signature kept",
+         [&](const QVariant& stored, const auto&) {
+             QJsonObject envelope = QJsonDocument::fromJson(stored.toString().toUtf8()).object();
+             envelope["document"] = QString::fromLatin1(mine.toBase64());
+             return QString::fromUtf8(QJsonDocument(envelope).toJson());
+         }},
+        {"signed with another key",
+         [&](const QVariant&, const auto&) {
+             return QString::fromUtf8(platform::CodeSignature::signedDocumentEnvelope(
+                 mine, platform::CodeSignature::generateKeyPair().secretKey));
+         }},
+        {"not an envelope", [](const QVariant&, const auto&) { return QString("{"); }},
+    };
+    for (const auto& c : cases) {
+        ConfigFixture f;
+        auto manager = f.make();
+        f.serve({{"uninstall_cooldown_whitelist", "a"}, {"review_version", "2.4.0"}});
+        f.fetch(*manager);
+        ASSERT_EQ(f.make()->cooldownWhitelistIds(), QStringList{"a"}) << c.name;
+
+        const QString key = RemoteConfigManager::activatedValuesKey;
+        ASSERT_TRUE(f.defaults().set(key, c.tamper(f.defaults().value(key), f.key))) << c.name;
+        StdoutCapture console;
+        auto relaunched = f.make();
+        EXPECT_EQ(relaunched->cooldownWhitelistIds(), QStringList()) << c.name;
+        EXPECT_FALSE(relaunched->isUnderReview()) << c.name;
+        EXPECT_TRUE(console.finish().contains("Remote Config")) << c.name;
+    }
 }
 
 TEST(RemoteConfig, AFetchThatNeverAnswersTimesOut)

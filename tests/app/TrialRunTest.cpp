@@ -159,7 +159,7 @@ TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
     const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
     ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
 
-    const QByteArray addressBefore = qgetenv(AccountServiceAddress::environmentVariable);
+    const std::optional<QString> addressBefore = AccountServiceAddress::currentOverride();
     QTemporaryDir root;
     platform::ManualClock* clock = nullptr;
     auto app = std::make_unique<VeskRuzavMacApp>(makeTestPlatform(root.path(), &clock));
@@ -195,7 +195,7 @@ TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
         EXPECT_FALSE(app->accountManager().isAuthenticated());
     }
     // The address was the run's own.
-    EXPECT_EQ(qgetenv(AccountServiceAddress::environmentVariable), addressBefore);
+    EXPECT_EQ(AccountServiceAddress::currentOverride(), addressBefore);
 }
 
 // Runs scripts/<name> against `app` (built, not started) on its manual clock, moving the clock by `step`

@@ -39,16 +39,23 @@ TEST(AccountServiceAddress, PlainHttpOnlyForThisMachine)
 
 TEST(AccountServiceAddress, ARefusedAddressKeepsTheServiceOwnAndSaysSoOnce)
 {
-    const QByteArray previous = qgetenv(AccountServiceAddress::environmentVariable);
-    qputenv(AccountServiceAddress::environmentVariable, "http://id.example.org/");
+    AccountServiceAddress::setOverride(QStringLiteral("http://id.example.org/"));
     StdoutCapture capture;
     EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
     EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
     const QString printed = capture.finish();
     EXPECT_EQ(printed.count(QStringLiteral("VESK_ACCOUNT_SERVICE_URL is not used")), 1) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("loopback"))) << printed.toStdString();
-    if (previous.isEmpty())
-        qunsetenv(AccountServiceAddress::environmentVariable);
-    else
-        qputenv(AccountServiceAddress::environmentVariable, previous);
+    AccountServiceAddress::setOverride(std::nullopt);
+}
+
+TEST(AccountServiceAddress, TheEnvironmentMovesTheAddressOnlyWhereATrialRunTakesIt)
+{
+    qputenv(AccountServiceAddress::environmentVariable, "http://127.0.0.1:5300");
+    EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
+    AccountServiceAddress::overrideFromEnvironment();
+    EXPECT_EQ(AccountServiceAddress::root(), QUrl("http://127.0.0.1:5300/"));
+    qunsetenv(AccountServiceAddress::environmentVariable);
+    AccountServiceAddress::setOverride(std::nullopt);
+    EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
 }

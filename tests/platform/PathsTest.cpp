@@ -66,3 +66,16 @@ TEST(Paths, RootVariableMovesEverything)
     EXPECT_TRUE(platform::isPathInside(paths.fixed("/Applications"), dir.path()));
     EXPECT_TRUE(platform::isPathInside(paths.preferences(), dir.path()));
 }
+
+TEST(Paths, TheApplicationsOwnFoldersIgnoreTheRootVariable)
+{
+    QTemporaryDir dir;
+    qputenv(Paths::rootVariable, dir.path().toUtf8());
+    const Paths own = Paths::forApplication();
+    const Paths trial = Paths::fromEnvironment();
+    qunsetenv(Paths::rootVariable);
+    EXPECT_EQ(own.applicationSupport(), Paths::forApplication().applicationSupport());
+    for (const QString& folder : {own.applicationSupport(), own.preferences(), own.fixed("/Applications"), own.library()})
+        EXPECT_FALSE(platform::isPathInside(folder, dir.path())) << folder.toStdString();
+    EXPECT_TRUE(platform::isPathInside(trial.fixed("/Applications"), dir.path()));
+}
