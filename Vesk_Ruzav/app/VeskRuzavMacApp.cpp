@@ -25,14 +25,11 @@
 #include "lock/LockServices.h"
 #include "lock/PinGate.h"
 #include "platform/CodeSignature.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/ProgramProcesses.h"
 #include "platform/PushChannel.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/LegacyBlockListMigration.h"
 #include "protection/MacRelaunchRuzav.h"
-#include "protection/RelaunchHelperControl.h"
 #include "protection/ProtectionServices.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetServices.h"
@@ -261,21 +258,12 @@ bool VeskRuzavMacApp::ensureRightCopy()
     // releases a relaunch guard of its own: the same stored flag and helper the protection area's guard
     // keeps, and nothing else has armed them in this process.
     if (m_installCheck) {
-        std::unique_ptr<platform::ProcProgramProcesses> processes;
-        std::unique_ptr<platform::SystemProcessLauncher> launcher;
-        std::unique_ptr<RelaunchHelperControl> control;
-        if (m_realRelaunchHelper && !platform.mainBundlePath().isEmpty()) {
-            processes = std::make_unique<platform::ProcProgramProcesses>();
-            launcher = std::make_unique<platform::SystemProcessLauncher>();
-            control = std::make_unique<ProcessRelaunchHelperControl>(
-                platform.mainBundlePath() + QLatin1Char('/') + QString::fromLatin1(MacRelaunchRuzav::helperRelativePath),
-                *processes, platform.clock(), *launcher);
-        }
-        MacRelaunchRuzav guard(platform, std::move(control));
+        RelaunchHelperTools tools;
+        const std::unique_ptr<MacRelaunchRuzav> guard = makeRelaunchGuard(platform, m_realRelaunchHelper, tools);
         ApplicationsFolderInstaller::Hooks hooks;
         if (m_processExit)
             hooks.exitProcess = [this](int) { m_processExit(); };
-        ApplicationsFolderInstaller installer(platform, &guard, platform::builtInSigningPublicKey(), std::move(hooks));
+        ApplicationsFolderInstaller installer(platform, guard.get(), platform::builtInSigningPublicKey(), std::move(hooks));
         if (installer.ensureInstalled() != ApplicationsFolderInstaller::Outcome::mayRun)
             return false;
     }

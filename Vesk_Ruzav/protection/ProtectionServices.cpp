@@ -9,17 +9,28 @@
 #include "platform/ProgramProcesses.h"
 #include "platform/SharedInstance.h"
 
-ProtectionServices::ProtectionServices(platform::Platform& platform, bool realHelper)
+RelaunchHelperTools::RelaunchHelperTools() = default;
+RelaunchHelperTools::~RelaunchHelperTools() = default;
+RelaunchHelperTools::RelaunchHelperTools(RelaunchHelperTools&&) noexcept = default;
+RelaunchHelperTools& RelaunchHelperTools::operator=(RelaunchHelperTools&&) noexcept = default;
+
+std::unique_ptr<MacRelaunchRuzav> makeRelaunchGuard(platform::Platform& platform, bool realHelper,
+                                                    RelaunchHelperTools& tools)
 {
     std::unique_ptr<RelaunchHelperControl> control;
     if (realHelper && !platform.mainBundlePath().isEmpty()) {
-        m_processes = std::make_unique<platform::ProcProgramProcesses>();
-        m_launcher = std::make_unique<platform::SystemProcessLauncher>();
+        tools.processes = std::make_unique<platform::ProcProgramProcesses>();
+        tools.launcher = std::make_unique<platform::SystemProcessLauncher>();
         control = std::make_unique<ProcessRelaunchHelperControl>(
             platform.mainBundlePath() + QLatin1Char('/') + QString::fromLatin1(MacRelaunchRuzav::helperRelativePath),
-            *m_processes, platform.clock(), *m_launcher);
+            *tools.processes, platform.clock(), *tools.launcher);
     }
-    relaunchGuard = std::make_unique<MacRelaunchRuzav>(platform, std::move(control));
+    return std::make_unique<MacRelaunchRuzav>(platform, std::move(control));
+}
+
+ProtectionServices::ProtectionServices(platform::Platform& platform, bool realHelper)
+{
+    relaunchGuard = makeRelaunchGuard(platform, realHelper, m_tools);
     uninstallProtection = UninstallProtectionManager::create(platform);
 }
 
@@ -28,8 +39,7 @@ ProtectionServices::~ProtectionServices()
     uninstallShared();
     uninstallProtection.reset();
     relaunchGuard.reset();
-    m_launcher.reset();
-    m_processes.reset();
+    m_tools = {};
 }
 
 void ProtectionServices::installShared()

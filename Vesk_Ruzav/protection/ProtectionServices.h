@@ -11,6 +11,23 @@ class ProcessLauncher;
 class ProgramProcesses;
 } // namespace platform
 
+// What the real relaunch helper's control works through: the process table and the launcher.
+struct RelaunchHelperTools {
+    RelaunchHelperTools();
+    ~RelaunchHelperTools();
+    RelaunchHelperTools(RelaunchHelperTools&&) noexcept;
+    RelaunchHelperTools& operator=(RelaunchHelperTools&&) noexcept;
+
+    std::unique_ptr<platform::ProgramProcesses> processes;
+    std::unique_ptr<platform::ProcessLauncher> launcher;
+};
+
+// The relaunch guard. With `realHelper` (and a known bundle) it starts and watches the bundle's real
+// helper program through what it puts in `tools`, which must outlive it; without, the helper is the
+// simulated workspace's application (tests and trial runs).
+std::unique_ptr<MacRelaunchRuzav> makeRelaunchGuard(platform::Platform& platform, bool realHelper,
+                                                    RelaunchHelperTools& tools);
+
 // What keeps protection in place on the application's side: the relaunch guard and the uninstall
 // protection manager (built over the Keychain snapshot and the bundle's launch agent and daemon job).
 class ProtectionServices {
@@ -29,7 +46,6 @@ public:
     std::unique_ptr<UninstallProtectionManager> uninstallProtection;
 
 private:
-    // What the real helper's control works through; they outlive the guard.
-    std::unique_ptr<platform::ProgramProcesses> m_processes;
-    std::unique_ptr<platform::ProcessLauncher> m_launcher;
+    // They outlive the guard.
+    RelaunchHelperTools m_tools;
 };
