@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         AccountRoadTest::SetUp();
-        repository = std::make_unique<VeskIdRepository>(client.get(), platform->keychain(), defaults(), platform.clock());
+        repository = std::make_unique<VeskIdRepository>(client.get(), keychain, defaults(), platform.clock());
         service.answer(VeskIdGraphQLQueries::getMe, Answer::data(QJsonObject{{"me", me}}));
     }
 
@@ -106,8 +106,8 @@ TEST_F(AccountRepositoriesTest, CleanupForgetsTheSessionOnly)
 {
     signIn(QStringLiteral("A1"), QStringLiteral("R1"));
     store.write(StorageKeys::pairingCredential, QStringLiteral("pair"));
-    const QString deviceId = DeviceIdManager(platform->keychain(), defaults()).deviceId();
-    DeviceRoleStore(platform->keychain()).write(DeviceRole::fleet);
+    const QString deviceId = DeviceIdManager(keychain, defaults()).deviceId();
+    DeviceRoleStore(keychain).write(DeviceRole::fleet);
     defaults().set(StorageKeys::deviceRecordId, QStringLiteral("r1"));
     ASSERT_TRUE(awaitTask(repository->user().getProfile()).ok());
 
@@ -116,8 +116,8 @@ TEST_F(AccountRepositoriesTest, CleanupForgetsTheSessionOnly)
     for (QLatin1String key : {StorageKeys::cachedUserProfile, StorageKeys::lastApiCall, StorageKeys::hasCachedProfile})
         EXPECT_FALSE(defaults().contains(key)) << key.data();
     EXPECT_FALSE(UserProfileCache::readCachedProfile(defaults()));
-    EXPECT_EQ(DeviceIdManager(platform->keychain(), defaults()).read(), deviceId);
-    EXPECT_EQ(DeviceRoleStore(platform->keychain()).current(), DeviceRole::fleet);
+    EXPECT_EQ(DeviceIdManager(keychain, defaults()).read(), deviceId);
+    EXPECT_EQ(DeviceRoleStore(keychain).current(), DeviceRole::fleet);
     EXPECT_EQ(defaults().string(StorageKeys::deviceRecordId), QStringLiteral("r1"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(AccountRepositoriesTest, TheTokenRecordHoldsOnlyTheAccessToken)
 
 TEST_F(AccountRepositoriesTest, DeviceOperationsSendTheirTextsAndVariables)
 {
-    const QString deviceId = DeviceIdManager(platform->keychain(), defaults()).deviceId();
+    const QString deviceId = DeviceIdManager(keychain, defaults()).deviceId();
     service.answer(VeskIdGraphQLQueries::createDevice,
                    Answer::data(QJsonObject{{"createDevice", QJsonObject{{"id", "rec-9"},
                                                                          {"uniqueDeviceId", deviceId},
@@ -167,7 +167,7 @@ TEST_F(AccountRepositoriesTest, DeviceOperationsSendTheirTextsAndVariables)
 
 TEST_F(AccountRepositoriesTest, WithoutAClientNothingIsSent)
 {
-    VeskIdRepository detached(nullptr, platform->keychain(), defaults(), platform.clock());
+    VeskIdRepository detached(nullptr, keychain, defaults(), platform.clock());
     const auto results = {
         awaitTask(detached.user().fetchProfile()).error,
         awaitTask(detached.device().registerDevice()).error,

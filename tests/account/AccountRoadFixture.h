@@ -2,7 +2,8 @@
 
 // The whole request road of the account side against the fake account service: the refresh
 // coordinator, the account context over a parent unlock and the test's own "signed-in" token, and the
-// GraphQL client, on a private platform.
+// GraphQL client, on a private platform. Everything on the road keeps its items in `keychain`, whose
+// answers a test may script.
 
 #include "account/AccountGraphQLContext.h"
 #include "account/ParentUnlock.h"
@@ -12,6 +13,7 @@
 #include "backend/AnalyticsManager.h"
 #include "backend/GraphQLClient.h"
 
+#include "ScriptedKeychain.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeAccountServiceTasks.h"
 #include "support/TestPlatform.h"
@@ -25,12 +27,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start());
-        coordinator = std::make_unique<RefreshCoordinator>(platform->keychain(), platform.clock(), service.rootAddress());
+        coordinator = std::make_unique<RefreshCoordinator>(keychain, platform.clock(), service.rootAddress());
         coordinator->setAccessTokenHandler([this](const QString& token) {
             signedInToken = token;
             store.write(StorageKeys::accessToken, token);
         });
-        context = std::make_unique<AccountGraphQLContext>(platform->keychain(), platform->standardDefaults(),
+        context = std::make_unique<AccountGraphQLContext>(keychain, platform->standardDefaults(),
                                                           *coordinator, &parentUnlock);
         context->setAccessTokenSource([this] { return signedInToken; });
         client = std::make_unique<GraphQLClient>(*context, platform.clock(), &analytics, service.rootAddress());
@@ -54,7 +56,8 @@ protected:
     }
 
     TestPlatform platform;
-    SessionTokenStore store{platform->keychain(), StorageKeys::sessionService};
+    ScriptedKeychain keychain;
+    SessionTokenStore store{keychain, StorageKeys::sessionService};
     ParentUnlock parentUnlock;
     AnalyticsManager analytics{platform->analytics()};
     FakeAccountService service;

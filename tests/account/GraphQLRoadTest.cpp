@@ -72,7 +72,7 @@ TEST_F(AccountRoadTest, ALostSessionIsClearedAndSignalledOnce)
 
 TEST_F(AccountRoadTest, DeleteDeviceOnAChildMacNeedsTheParent)
 {
-    DeviceRoleStore(platform->keychain()).write(DeviceRole::familyChild);
+    DeviceRoleStore(keychain).write(DeviceRole::familyChild);
     signIn(QStringLiteral("A1"), QStringLiteral("R1"));
     const QJsonObject variables{{"id", "r1"}};
 
@@ -102,7 +102,7 @@ TEST_F(AccountRoadTest, DeleteDeviceOnAChildMacNeedsTheParent)
 
 TEST_F(AccountRoadTest, ARefusedSiteRequestNeverSignsOutAFleetMac)
 {
-    DeviceRoleStore(platform->keychain()).write(DeviceRole::fleet);
+    DeviceRoleStore(keychain).write(DeviceRole::fleet);
     signIn(QStringLiteral("A1"), QStringLiteral("R1"));
     service.refreshRotates(QStringLiteral("A2"), QStringLiteral("R2"));
     service.answer(createAccessRequest,
@@ -123,7 +123,7 @@ TEST_F(AccountRoadTest, ARefusedSiteRequestNeverSignsOutAFleetMac)
 
 TEST_F(AccountRoadTest, AWordedRefusalIsReportedOnceAndKeepsTheSession)
 {
-    DeviceRoleStore(platform->keychain()).write(DeviceRole::fleet);
+    DeviceRoleStore(keychain).write(DeviceRole::fleet);
     signIn(QStringLiteral("A1"), QStringLiteral("R1"));
     service.refreshRotates(QStringLiteral("A2"), QStringLiteral("R2"));
     const struct {
@@ -150,7 +150,7 @@ TEST_F(AccountRoadTest, AWordedRefusalIsReportedOnceAndKeepsTheSession)
     EXPECT_TRUE(service.refreshRequests().isEmpty());
     EXPECT_EQ(authFailures, 0);
     EXPECT_EQ(store.read(StorageKeys::refreshToken), QStringLiteral("R1"));
-    EXPECT_EQ(DeviceRoleStore(platform->keychain()).current(), DeviceRole::fleet);
+    EXPECT_EQ(DeviceRoleStore(keychain).current(), DeviceRole::fleet);
 }
 
 TEST_F(AccountRoadTest, TheDeviceIdentifierTravelsWithEveryRequest)

@@ -61,7 +61,7 @@ protected:
         context->setAccessTokenSource([this]() -> std::optional<QString> {
             return sdk ? sdk->authState().accessToken() : std::nullopt;
         });
-        deviceId = DeviceIdManager(platform->keychain(), defaults()).deviceId();
+        deviceId = DeviceIdManager(keychain, defaults()).deviceId();
         answerRegistration(true);
         service.answer(Q::updateFirebaseToken,
                        Answer::data(QJsonObject{{"updateFirebaseToken", deviceJson("rec-new", deviceId)}}));
@@ -71,7 +71,7 @@ protected:
     {
         VeskIdSDK::Services services;
         services.graphQLClient = client.get();
-        services.keychain = &platform->keychain();
+        services.keychain = &keychain;
         services.standardDefaults = &defaults();
         services.clock = &platform.clock();
         services.browserAuthFlow = flow.get();
@@ -110,7 +110,7 @@ protected:
     }
 
     platform::Defaults& defaults() { return platform->standardDefaults(); }
-    OrgSyncService records() { return OrgSyncService(platform->keychain(), defaults()); }
+    OrgSyncService records() { return OrgSyncService(keychain, defaults()); }
 
     platform::RecordingUrlOpener opener;
     std::unique_ptr<BrowserAuthFlow> flow;
@@ -368,7 +368,7 @@ TEST_F(VeskIdSDKTest, RegistrationFollowsTheRoleAndTheDeviceList)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DeviceRoleStore(platform->keychain()).write(c.role);
+        DeviceRoleStore(keychain).write(c.role);
         records().setDeviceRecordId(c.stored);
         answerRegistration(c.accepted);
         const qsizetype before = service.graphQLRequests().size();
@@ -411,7 +411,53 @@ TEST_F(VeskIdSDKTest, SignOutForgetsTheSessionAndBothProfiles)
     EXPECT_FALSE(store.read(StorageKeys::accessToken));
     EXPECT_FALSE(UserProfileCache::readCachedProfile(defaults()));
     EXPECT_EQ(records().deviceRecordId(), QStringLiteral("rec-1"));
-    EXPECT_EQ(DeviceIdManager(platform->keychain(), defaults()).read(), deviceId);
+    EXPECT_EQ(DeviceIdManager(keychain, defaults()).read(), deviceId);
+}
+
+TEST_F(VeskIdSDKTest, ARefreshTokenHeldInMemoryNeverOutlivesItsSession)
+{
+    // Account A's session rotates while the Keychain refuses writes: the new refresh token lives only in
+    // memory.
+    signIn(QStringLiteral("A1"), QStringLiteral("R1"));
+    ASSERT_TRUE(awaitTask(sdk->storeAccessToken(QStringLiteral("A1"))).ok());
+    const QString held = QStringLiteral("R-held-by-A");
+    for (ScriptedKeychain::Op op : {ScriptedKeychain::Op::update, ScriptedKeychain::Op::add})
+        keychain.fail(op, true, platform::keychain::notAvailable, QString(StorageKeys::sessionService));
+    service.refreshRotates(QStringLiteral("A2"), held);
+    ASSERT_EQ(*awaitTask(coordinator->refresh()).value, RefreshTokenFlow::Outcome::rotated);
+    keychain.clearFailures();
+    ASSERT_EQ(coordinator->refreshToken(), held);
+
+    // Each refused call would renew the session with whatever refresh token is at hand.
+    const auto presentedTokens = [&] {
+        QStringList presented;
+        for (const FakeAccountService::Request& request : service.refreshRequests())
+            presented.append(FakeAccountService::bodyOf(request).value("refresh_token").toString());
+        return presented;
+    };
+    const auto refusedCall = [&] {
+        service.requireAccessToken(QStringLiteral("nobody"));
+        EXPECT_FALSE(awaitTask(client->execute<QJsonObject>(Q::getMe)).ok());
+        QCoreApplication::processEvents();
+        service.requireAccessToken(std::nullopt);
+    };
+
+    // A signs out.
+    ASSERT_TRUE(awaitTask(sdk->logout()).ok());
+    EXPECT_FALSE(coordinator->refreshToken());
+    refusedCall();
+
+    // B signs in, and B's session is refused in its turn.
+    answerMe(QStringLiteral("Bea"), {});
+    auto pending = captureTask(sdk->login());
+    ASSERT_TRUE(flow->handleCallback(callbackWith(QStringLiteral("token=B1"))));
+    const auto signedIn = QCoro::waitFor(pending);
+    ASSERT_TRUE(signedIn.ok()) << signedIn.what();
+    EXPECT_EQ(sdk->authState(), AuthState::authenticated(QStringLiteral("B1")));
+    EXPECT_FALSE(coordinator->refreshToken());
+    refusedCall();
+
+    EXPECT_EQ(presentedTokens(), QStringList{QStringLiteral("R1")}) << "only A's own rotation presented a token";
 }
 
 TEST_F(VeskIdSDKTest, RecheckAndDeletionNeedTheirPreconditions)
@@ -429,7 +475,7 @@ TEST_F(VeskIdSDKTest, RecheckAndDeletionNeedTheirPreconditions)
     EXPECT_EQ(service.count(Q::createDevice), 1);
 
     // With the parent's unlock the deletion goes out under the parent's token; its failure stays inside.
-    DeviceRoleStore(platform->keychain()).write(DeviceRole::familyChild);
+    DeviceRoleStore(keychain).write(DeviceRole::familyChild);
     parentUnlock.setToken(QStringLiteral("P"));
     service.answer(Q::deleteDevice, Answer::raw(500, "{}"));
     EXPECT_TRUE(awaitTask(sdk->deleteDeviceRecord(QStringLiteral("rec-new"))).ok());
