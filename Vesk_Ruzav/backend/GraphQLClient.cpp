@@ -266,11 +266,11 @@ void GraphQLClient::judgeAnswer(const QString& query, std::optional<int> httpSta
                     throw GraphQLError::coded(*entry.extensions->code, firstMessage);
             }
         }
-        // Only a session in doubt is unauthorized (which refreshes, repeats and may sign out); a refusal
-        // of this one call is reported as it is.
+        // Only a session in doubt is unauthorized (which refreshes, repeats and may sign out), and only
+        // the entry's code says so: a message is text for people, and wording such as "not authorized"
+        // also refuses one call to a session that is fine. A refusal of this one call is reported as it is.
         for (const GraphQLResponseError& entry : entries) {
-            if (RefreshTokenFlow::isAuthErrorMessage(entry.message)
-                || (entry.extensions && entry.extensions->code == QLatin1String(RefreshTokenFlow::unauthenticatedCode)))
+            if (entry.extensions && entry.extensions->code == QLatin1String(RefreshTokenFlow::unauthenticatedCode))
                 throw GraphQLError::unauthorized();
         }
         throw GraphQLError::graphQLError(firstMessage);

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <array>
 
 std::optional<RefreshErrorBody> RefreshErrorBody::fromJsonData(const QByteArray& body)
 {
@@ -54,23 +53,6 @@ Outcome classify(std::optional<int> httpStatus, const std::optional<RefreshError
     if (body->error == QLatin1String("refresh_reused"))
         return Outcome::sessionLost;
     return Outcome::transient;
-}
-
-bool isAuthErrorMessage(const QString& message)
-{
-    // Only wording about the token or the authentication itself: "forbidden" or "permission" refuse one
-    // call to a session that is fine, and must never sign anyone out.
-    static const std::array<QLatin1String, 9> phrases{
-        QLatin1String("not authorized"),    QLatin1String("invalid token"),     QLatin1String("token expired"),
-        QLatin1String("expired token"),     QLatin1String("token has expired"), QLatin1String("not authenticated"),
-        QLatin1String("unauthenticated"),   QLatin1String("unauthorized"),      QLatin1String("jwt"),
-    };
-    const QString lowered = message.toLower();
-    for (QLatin1String phrase : phrases) {
-        if (lowered.contains(phrase))
-            return true;
-    }
-    return false;
 }
 
 } // namespace RefreshTokenFlow

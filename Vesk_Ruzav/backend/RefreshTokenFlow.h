@@ -15,8 +15,8 @@ struct RefreshErrorBody {
     static std::optional<RefreshErrorBody> fromJsonData(const QByteArray& body);
 };
 
-// The pure rules of renewing the account session: how the answer to a refresh request is sorted, and how
-// an authentication failure is recognised in a GraphQL error message.
+// The pure rules of renewing the account session: how the answer to a refresh request is sorted, and the
+// code by which a GraphQL error entry says the session is in doubt.
 namespace RefreshTokenFlow {
 
 enum class Outcome {
@@ -32,13 +32,8 @@ QString outcomeName(Outcome outcome);
 // Texts compare exactly, letter case included.
 Outcome classify(std::optional<int> httpStatus, const std::optional<RefreshErrorBody>& body);
 
-// True when the lower-cased message speaks of the token or the authentication itself: it contains "not
-// authorized", "invalid token", "token expired", "expired token", "token has expired", "not
-// authenticated", "unauthenticated", "unauthorized" or "jwt". A refusal ("forbidden", "permission") is
-// no lost session.
-bool isAuthErrorMessage(const QString& message);
-
-// The machine code of an error entry that says the request was not authenticated.
+// The machine code of an error entry that says the request was not authenticated. Besides an HTTP 401,
+// it is the only sign of a session in doubt in a GraphQL answer: an entry's message never is one.
 inline constexpr const char* unauthenticatedCode = "UNAUTHENTICATED";
 
 } // namespace RefreshTokenFlow

@@ -153,6 +153,45 @@ TEST_F(AccountRoadTest, AWordedRefusalIsReportedOnceAndKeepsTheSession)
     EXPECT_EQ(DeviceRoleStore(keychain).current(), DeviceRole::fleet);
 }
 
+TEST_F(AccountRoadTest, OnlyACodeOrAStatusEndsTheSession)
+{
+    // No refresh token at hand: whatever the road takes for a lost session signs the user out at once.
+    signedInToken = QStringLiteral("A1");
+    store.write(StorageKeys::accessToken, QStringLiteral("A1"));
+    const auto entry = [](const char* message, std::optional<QString> code = std::nullopt) {
+        return Answer::errors({FakeAccountService::errorEntry(QString::fromUtf8(message), {}, std::move(code))});
+    };
+    const struct {
+        const char* name;
+        Answer answer;
+        bool signsOut;
+    } cases[] = {
+        {"not authorized", entry("User is not authorized to view this device"), false},
+        {"not authorized in capitals", entry("NOT AUTHORIZED"), false},
+        {"permission", entry("You do not have permission to do this"), false},
+        {"forbidden with its code", entry("Forbidden", QStringLiteral("FORBIDDEN")), false},
+        {"token wording", entry("jwt expired"), false},
+        {"expiry wording", entry("Your token has expired"), false},
+        {"unauthenticated wording under another code", entry("Unauthenticated", QStringLiteral("BAD_USER_INPUT")), false},
+        {"the code", entry("Please sign in", QStringLiteral("UNAUTHENTICATED")), true},
+        {"the status", Answer::raw(401, "{}"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->setLastAuthFailureTime(std::nullopt);
+        const int failuresBefore = authFailures;
+        service.answer(ping, c.answer);
+        const auto result = awaitTask(client->execute<QJsonObject>(ping));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(result.errorAs<GraphQLError>());
+        EXPECT_EQ(result.errorAs<GraphQLError>()->kind(),
+                  c.signsOut ? GraphQLError::Kind::unauthorized : GraphQLError::Kind::graphQLError);
+        EXPECT_EQ(authFailures - failuresBefore, c.signsOut ? 1 : 0);
+    }
+    EXPECT_TRUE(service.refreshRequests().isEmpty());
+    EXPECT_EQ(store.read(StorageKeys::accessToken), QStringLiteral("A1"));
+}
+
 TEST_F(AccountRoadTest, TheDeviceIdentifierTravelsWithEveryRequest)
 {
     service.answer(ping, Answer::data(QJsonObject{{"ping", true}}));

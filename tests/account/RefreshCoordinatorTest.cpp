@@ -49,22 +49,6 @@ TEST(RefreshTokenFlow, ClassifiesTheAnswer)
               (RefreshErrorBody{"invalid_grant", std::nullopt}));
 }
 
-TEST(RefreshTokenFlow, RecognisesAuthenticationWording)
-{
-    const struct {
-        const char* message;
-        bool auth;
-    } cases[] = {
-        {"JwT malformed", true},      {"User is NOT AUTHORIZED", true},   {"token expired", true},
-        {"Unauthenticated.", true},   {"Your token has expired", true},   {"Invalid token", true},
-        // A refusal of one call leaves the session alone.
-        {"Permissions missing", false}, {"Forbidden resource", false},  {"You do not have permission", false},
-        {"Device not found", false},  {"Internal error", false},     {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(RefreshTokenFlow::isAuthErrorMessage(QString::fromUtf8(c.message)), c.auth) << c.message;
-}
-
 TEST(RefreshCoordinatorText, ExpiriesAreShortestDecimalTextWithAFraction)
 {
     EXPECT_EQ(RefreshCoordinator::expiryText(1767607200.0), QStringLiteral("1767607200.0"));
