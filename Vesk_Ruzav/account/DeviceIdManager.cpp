@@ -111,6 +111,14 @@ DeviceIdManager::ReadResult DeviceIdManager::readItem()
     QList<platform::KeychainItem> found;
     ReadResult result;
     result.status = keychainCopyMatching(m_keychain, query, &found);
+    if (result.status == platform::keychain::itemNotFound) {
+        // A miss after a move that failed: the old-style item still sits in the legacy store. Its
+        // identifier is the one the account service knows; it stays there, and the next read moves it.
+        platform::KeychainQuery legacy = query;
+        legacy.useDataProtection = false;
+        found.clear();
+        result.status = m_keychain.copyMatching(legacy, &found);
+    }
     if (result.status == platform::keychain::success) {
         if (found.isEmpty())
             result.status = platform::keychain::itemNotFound;

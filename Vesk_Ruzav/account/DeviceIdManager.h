@@ -33,8 +33,10 @@ public:
     QString keychainAccount() const { return m_keychainAccount; }
 
     // The stored identifier; when the Keychain has no item: the legacy default "vesk_id_device_id", copied
-    // into the Keychain, else a new upper-case UUID, stored. Any other Keychain failure (locked, refused,
-    // an item that is not UTF-8) never makes a new identifier and never writes over the item: the
+    // into the Keychain, else a new upper-case UUID, stored. An old-style item whose move into the
+    // data-protection store fails is still the stored identifier (the move is retried at the next read).
+    // Any other Keychain failure (locked, refused, an item that is not UTF-8, a legacy store that cannot
+    // be read) never makes a new identifier and never writes over the item: the
     // identifier already known in this process is used, and without one the call throws
     // VeskIdError::storageError. First-use generation is serialised across instances and threads, so two
     // simultaneous first calls agree on one identifier.

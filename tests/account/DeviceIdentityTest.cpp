@@ -92,6 +92,47 @@ TEST(DeviceIdManager, OnlyAMissingItemMakesANewIdentifier)
     }
 }
 
+TEST(DeviceIdManager, AnOldStyleItemThatCannotMoveKeepsItsIdentifier)
+{
+    // The identifier sits in the legacy store and the move into the data-protection store fails: the
+    // Mac keeps the identifier the account service knows, and the move is tried again on the next read.
+    const QString markerService = QStringLiteral("com.vesk.keychain.migrated");
+    const struct {
+        const char* name;
+        Op op;
+        bool dataProtection;
+        std::optional<QString> failingService;
+        std::optional<QString> expected; // nothing: the read throws
+    } cases[] = {
+        {"the add into the data-protection store fails", Op::add, true, deviceService, QStringLiteral("OLD-ID")},
+        {"the move's marker cannot be read", Op::copy, true, markerService, QStringLiteral("OLD-ID")},
+        {"the legacy store cannot be read", Op::copy, false, deviceService, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlatform platform;
+        ScriptedKeychain keychain;
+        keychain.seed(deviceService, idAccount, "OLD-ID", false);
+        keychain.fail(c.op, c.dataProtection, keychain::notAvailable, c.failingService);
+        DeviceIdManager manager(keychain, platform->standardDefaults());
+
+        if (c.expected) {
+            EXPECT_EQ(manager.deviceId(), *c.expected);
+        } else {
+            EXPECT_THROW(manager.deviceId(), VeskIdError);
+        }
+        EXPECT_EQ(keychain.peek(deviceService, idAccount, false)->data, QByteArray("OLD-ID")) << "the old item stays";
+        const auto moved = keychain.peek(deviceService, idAccount, true);
+        EXPECT_TRUE(!moved || moved->data == QByteArray("OLD-ID")) << "no other identifier is stored";
+
+        keychain.clearFailures();
+        EXPECT_EQ(manager.deviceId(), QStringLiteral("OLD-ID"));
+        ASSERT_TRUE(keychain.peek(deviceService, idAccount, true));
+        EXPECT_EQ(keychain.peek(deviceService, idAccount, true)->data, QByteArray("OLD-ID")) << "moved on the retry";
+        EXPECT_FALSE(keychain.peek(deviceService, idAccount, false));
+    }
+}
+
 TEST(DeviceIdManager, CopiesTheLegacyDefaultIntoTheKeychainAndLeavesTheDefault)
 {
     TestPlatform platform;
