@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The GraphQL documents of the account client's conversation with the account service, sent exactly as
 // written here (lines joined by a single line feed, two blanks per nesting level, no final line feed).
@@ -57,5 +58,12 @@ inline const QString updateFirebaseToken = QStringLiteral(
     "    deviceType\n"
     "  }\n"
     "}");
+
+// Every document above, in the order written: the whole of what the client sends. A new document joins
+// this list, so that the checks that go over all of them see it.
+inline QStringList all()
+{
+    return {getMe, createDevice, deleteDevice, updateFirebaseToken};
+}
 
 } // namespace VeskIdGraphQLQueries
