@@ -68,12 +68,47 @@ std::optional<QString> sha256Hex(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// How many links one link's target may pass through before it counts as a loop.
+constexpr int maxLinksFollowed = 40;
+
+// Follows link text from the folder `where` (the names inside the bundle, outermost first) component by
+// component, as the file system would: a component that is itself a link inside the bundle continues
+// from where that link leads, so ".." after a link to "." climbs from the link's folder. False as soon
+// as a step leaves the bundle, for a target from the root, and for a chain of links too long to end.
+bool followStaysInside(const QString& bundle, QStringList& where, const QString& text, int& linksLeft)
+{
+    if (text.isEmpty() || text.startsWith(QLatin1Char('/')) || --linksLeft < 0)
+        return false;
+    for (const QString& part : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (where.isEmpty())
+                return false;
+            where.removeLast();
+            continue;
+        }
+        where.append(part);
+        // Only the link's text is read (readlink does not follow it); anything else ends the chain.
+        const QString step = bundle + QLatin1Char('/') + where.join(QLatin1Char('/'));
+        if (const std::optional<QString> inner = readLinkText(step)) {
+            where.removeLast();
+            if (!followStaysInside(bundle, where, *inner, linksLeft))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool linkStaysInside(const QString& bundle, const QString& linkPath, const QString& target)
 {
-    if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
+    const QString linkFolder = QFileInfo(linkPath).path();
+    if (!isPathInside(linkFolder, bundle))
         return false;
-    const QString resolved = QDir::cleanPath(QFileInfo(linkPath).path() + QLatin1Char('/') + target);
-    return isPathInside(resolved, bundle);
+    const QString folder = QDir(bundle).relativeFilePath(linkFolder);
+    QStringList where = folder == QLatin1String(".") ? QStringList() : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int linksLeft = maxLinksFollowed;
+    return followStaysInside(QDir::cleanPath(bundle), where, target, linksLeft);
 }
 
 // Every file, link and other non-folder entry of the bundle by its path inside it, except the manifest and

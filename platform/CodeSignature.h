@@ -15,7 +15,8 @@ namespace platform {
 // "CodeSignature", the Ed25519 signature of the manifest's bytes (64 bytes), likewise not listed. A copy of the bundle is valid when that signature checks with the
 // public key the verifier holds, the manifest names the required identifier, and the copy holds
 // exactly the listed files and links with the listed contents. Empty folders are not listed. A link
-// must stay inside the bundle.
+// must stay inside the bundle, judged where it really leads: its target is followed component by
+// component through the bundle's other links (a chain of more than 40 counts as leading out).
 //
 // Signatures are Ed25519ph (the pre-hashed form), so a large file is signed and checked while it is
 // read, never held in memory whole.

@@ -195,6 +195,25 @@ void FreedesktopNotifications::requestAuthorization(std::function<void(bool gran
 void FreedesktopNotifications::show(const NotificationRequest& request, const PresentationOptions& options,
                                     uint replaces, std::function<void(uint number)> shown)
 {
+    // The service's capabilities are asked each time: the program that owns the service may change. A
+    // service that takes markup in bodies gets the body escaped, so text (an organisation's name, a
+    // website's title) never becomes a link or an image; without an answer the body is escaped too.
+    const QDBusMessage capabilities = QDBusMessage::createMethodCall(
+        QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interfaceName),
+        QStringLiteral("GetCapabilities"));
+    auto* asked = new QDBusPendingCallWatcher(m_connection.asyncCall(capabilities), this);
+    connect(asked, &QDBusPendingCallWatcher::finished, this,
+            [this, request, options, replaces, shown = std::move(shown)](QDBusPendingCallWatcher* w) mutable {
+                const QDBusPendingReply<QStringList> reply = *w;
+                w->deleteLater();
+                const bool markup = !reply.isValid() || reply.value().contains(QStringLiteral("body-markup"));
+                notify(request, options, replaces, markup, std::move(shown));
+            });
+}
+
+void FreedesktopNotifications::notify(const NotificationRequest& request, const PresentationOptions& options,
+                                      uint replaces, bool bodyMarkup, std::function<void(uint number)> shown)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Notify"));
     QVariantMap hints;
@@ -205,7 +224,8 @@ void FreedesktopNotifications::show(const NotificationRequest& request, const Pr
     // Without a banner the notification goes to the list only.
     if (!options.banner)
         hints.insert(QStringLiteral("transient"), false);
-    call << m_applicationName << replaces << QString() << request.title << request.body
+    call << m_applicationName << replaces << QString() << request.title
+         << (bodyMarkup ? request.body.toHtmlEscaped() : request.body)
          << QStringList{QString::fromLatin1(NotificationResponse::defaultAction), request.title} << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [shown = std::move(shown)](QDBusPendingCallWatcher* w) {

@@ -123,7 +123,8 @@ private:
 };
 
 // The freedesktop notification service (org.freedesktop.Notifications) on a D-Bus connection: a
-// notification is shown with its "default" action, so that a click on it is reported as a tap. The
+// notification is shown with its "default" action, so that a click on it is reported as a tap; its body
+// is escaped where the service reads bodies as markup. The
 // service being on the bus counts as authorised. Taps are heard from whichever program owns the
 // service at the time (it may start, or start again, after the application), and from no other.
 class FreedesktopNotifications final : public UserNotificationCenter, protected QDBusContext {
@@ -151,6 +152,9 @@ private slots:
     void onNotificationClosed(uint number, uint reason);
 
 private:
+    // Sends the notification; `bodyMarkup`: the service reads the body as markup, so it goes escaped.
+    void notify(const NotificationRequest& request, const PresentationOptions& options, uint replaces,
+                bool bodyMarkup, std::function<void(uint number)> shown);
     // Whether the signal being handled comes from the notification service's current owner.
     bool fromService() const;
 

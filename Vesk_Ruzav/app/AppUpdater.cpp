@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,23 @@ struct ReplyRelease {
     }
 };
 
+// Updates come over https; plain http only from this machine, and only where that was allowed (tests
+// and trial runs serve their feed on the loopback address).
+bool isAllowedAddress(const QUrl& url, bool allowsLoopbackHttp)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return allowsLoopbackHttp && url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+}
+
+// Ends the reply on a later turn of the event loop: never from inside one of its own signals.
+void abortLater(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 bool succeeded(const QNetworkReply& reply)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -41,7 +59,8 @@ bool succeeded(const QNetworkReply& reply)
 
 } // namespace
 
-std::optional<QList<UpdateItem>> UpdateItem::parseFeed(const QByteArray& json, const QUrl& feedUrl)
+std::optional<QList<UpdateItem>> UpdateItem::parseFeed(const QByteArray& json, const QUrl& feedUrl,
+                                                       bool allowsLoopbackHttp)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
     const QJsonValue items = document.object().value(QStringLiteral("items"));
@@ -54,13 +73,18 @@ std::optional<QList<UpdateItem>> UpdateItem::parseFeed(const QByteArray& json, c
         item.version = o.value(QStringLiteral("version")).toString().trimmed();
         item.displayVersion = o.value(QStringLiteral("displayVersion")).toString();
         const QUrl url(o.value(QStringLiteral("url")).toString());
-        item.signature = QByteArray::fromBase64(o.value(QStringLiteral("signature")).toString().toLatin1());
+        // A signature that does not decode to one stays empty: the item is kept, and checking it reports a
+        // bad signature rather than no update at all.
+        const auto signature = QByteArray::fromBase64Encoding(o.value(QStringLiteral("signature")).toString().toLatin1(),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+        if (signature && signature.decoded.size() == platform::CodeSignature::signatureSize)
+            item.signature = signature.decoded;
         if (item.version.isEmpty() || !url.isValid() || url.isEmpty()
-            || item.signature.size() != platform::CodeSignature::signatureSize)
+            || !o.value(QStringLiteral("signature")).isString())
             continue;
         item.archiveUrl = feedUrl.resolved(url);
         // Only downloads: an address in the feed never makes the updater read a local file.
-        if (item.archiveUrl.scheme() != QLatin1String("https") && item.archiveUrl.scheme() != QLatin1String("http"))
+        if (!isAllowedAddress(item.archiveUrl, allowsLoopbackHttp))
             continue;
         if (item.displayVersion.isEmpty())
             item.displayVersion = item.version;
@@ -110,7 +134,7 @@ void AppUpdater::setCanCheck(bool value)
 QUrl AppUpdater::feedUrl() const
 {
     const QUrl stored(m_platform.standardDefaults().string(QString::fromLatin1(feedUrlKey)).value_or(QString()));
-    if (stored.isValid() && (stored.scheme() == QLatin1String("https") || stored.scheme() == QLatin1String("http")))
+    if (isAllowedAddress(stored, m_transport.allowsLoopbackHttp))
         return stored;
     return QUrl(QString::fromLatin1(defaultFeedUrl));
 }
@@ -154,10 +178,28 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
 
     QNetworkReply* reply = m_network->get(QNetworkRequest(feedUrl()));
     ReplyRelease release{reply};
+    // The feed is read up to its cap, never further.
+    const qint64 feedCap = m_transport.maxFeedBytes;
+    QByteArray feed;
+    const auto readFeed = [reply, &feed, feedCap] {
+        if (feed.size() <= feedCap)
+            feed += reply->read(feedCap + 1 - feed.size());
+        return feed.size() <= feedCap;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, readFeed] {
+        if (!readFeed())
+            abortLater(reply);
+    });
     co_await reply;
     if (!self || !release.reply)
         co_return finish(CheckOutcome::busy);
-    const auto items = succeeded(*reply) ? UpdateItem::parseFeed(reply->readAll(), reply->url()) : std::nullopt;
+    const bool withinCap = readFeed();
+    const bool allowed = isAllowedAddress(reply->url(), m_transport.allowsLoopbackHttp);
+    const auto items = withinCap && allowed && succeeded(*reply)
+        ? UpdateItem::parseFeed(feed, reply->url(), m_transport.allowsLoopbackHttp)
+        : std::nullopt;
+    if (!withinCap)
+        platform::consoleLine(QStringLiteral("Updater: the feed is larger than %1 bytes").arg(feedCap));
     if (!items) {
         platform::consoleLine(QStringLiteral("Updater: the feed could not be read"));
         co_return finish(CheckOutcome::feedUnavailable);
@@ -172,6 +214,10 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
     const std::optional<QString> skipped = m_platform.standardDefaults().string(QString::fromLatin1(skippedVersionKey));
     if (!best || (!userInitiated && skipped == best->version))
         co_return finish(CheckOutcome::upToDate);
+    if (best->signature.size() != platform::CodeSignature::signatureSize) {
+        platform::consoleLine(QStringLiteral("Updater: version %1 in the feed has no readable signature").arg(best->version));
+        co_return finish(CheckOutcome::badSignature);
+    }
 
     recordOffer(*best);
     if (!userInitiated && !m_automaticDownloads)
@@ -205,20 +251,34 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::downloadAndStage(UpdateItem it
         co_return CheckOutcome::downloadFailed;
     QNetworkReply* reply = m_network->get(QNetworkRequest(item.archiveUrl));
     ReplyRelease release{reply};
+    // The archive is written up to its cap, never further.
+    const qint64 archiveCap = m_transport.maxArchiveBytes;
+    qint64 received = 0;
     bool writeFailed = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &archive, &writeFailed] {
-        const QByteArray chunk = reply->readAll();
+    const auto store = [reply, &archive, &writeFailed, &received, archiveCap] {
+        if (received > archiveCap)
+            return false;
+        const QByteArray chunk = reply->read(archiveCap + 1 - received);
+        received += chunk.size();
+        if (received > archiveCap)
+            return false;
         writeFailed |= archive.write(chunk) != chunk.size();
+        return true;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, store] {
+        if (!store())
+            abortLater(reply);
     });
     co_await reply;
     if (!self || !release.reply) {
         QFile::remove(archivePath);
         co_return CheckOutcome::busy;
     }
-    const QByteArray rest = reply->readAll();
-    writeFailed |= archive.write(rest) != rest.size();
+    const bool withinCap = store();
     archive.close();
-    if (!succeeded(*reply) || writeFailed) {
+    if (!withinCap)
+        platform::consoleLine(QStringLiteral("Updater: the archive is larger than %1 bytes").arg(archiveCap));
+    if (!succeeded(*reply) || writeFailed || !withinCap) {
         QFile::remove(archivePath);
         co_return CheckOutcome::downloadFailed;
     }

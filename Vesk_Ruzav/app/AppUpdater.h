@@ -30,9 +30,12 @@ struct UpdateItem {
     QByteArray signature;   // Ed25519 signature of the archive's bytes (64 bytes)
 
     // Reads a feed: {"items": [{"version", "displayVersion", "url", "signature" (base64)}, ...]}. Items
-    // that lack one of these, carry a signature of the wrong size or an address other than http(s) are
-    // left out (a missing display version is the version); nothing when the document is not a feed.
-    static std::optional<QList<UpdateItem>> parseFeed(const QByteArray& json, const QUrl& feedUrl);
+    // without a version, an address or a signature, or with an address other than https (http on the loopback address
+    // when `allowsLoopbackHttp`), are left out (a missing display version is the version); an item whose
+    // signature does not decode to 64 bytes is kept with an empty signature. Nothing when the document
+    // is not a feed.
+    static std::optional<QList<UpdateItem>> parseFeed(const QByteArray& json, const QUrl& feedUrl,
+                                                      bool allowsLoopbackHttp = false);
 };
 
 // The local notification that tells the user an update is ready.
@@ -46,8 +49,8 @@ struct UpdateNotification {
 
 // Keeps the application up to date, and installs an offered update within 24 hours.
 //
-// The updater reads a feed at the address stored under "update.feedURL" (an address of ours by
-// default), picks the newest version above the running bundle's, and records it as offered
+// The updater reads a feed at the address stored under "update.feedURL" when it is an https address
+// (else an address of ours), picks the newest version above the running bundle's, and records it as offered
 // ("update.offeredVersion", "update.offeredAt"), telling the user once per version. A check the user
 // asked for, or any check while automatic downloads are on, downloads the archive, checks its signature
 // with the key compiled into the application before anything is unpacked, unpacks it beside the
@@ -82,15 +85,25 @@ public:
     enum class CheckOutcome {
         busy,            // another check or install runs
         notInBundle,     // the application does not run from a bundle with a version
-        feedUnavailable, // the feed could not be fetched or read
+        feedUnavailable, // the feed could not be fetched or read, or is above its size
         upToDate,        // nothing newer (or only a skipped version, in the background)
         offered,         // recorded and announced; automatic downloads are off
-        downloadFailed,
-        badSignature,    // the archive's signature does not check: nothing was unpacked
+        downloadFailed,  // the archive could not be fetched or stored, or is above its size
+        badSignature,    // the newest version's signature does not decode, or the archive's does not
+                         // check: nothing was unpacked
         badBundle,       // the unpacked bundle is not a valid, newer copy: it was removed
         installDeferred, // staged; installed when the application terminates
         installFailed,
         installed,       // the bundle was replaced, the new copy started and the quit asked for
+    };
+
+    // How the feed and the archives are fetched: over https, plain http only on the loopback address and
+    // only where allowed (tests and trial runs, which serve their feed there); a feed or an archive above
+    // its size is abandoned.
+    struct Transport {
+        bool allowsLoopbackHttp = false;
+        qint64 maxFeedBytes = qint64(1) << 20;
+        qint64 maxArchiveBytes = qint64(1) << 30;
     };
 
     struct Hooks {
@@ -117,6 +130,9 @@ public:
     void start();
     bool automaticallyDownloadsUpdates() const { return m_automaticDownloads; }
     void setAutomaticallyDownloadsUpdates(bool on) { m_automaticDownloads = on; }
+
+    // Production keeps the default; tests and trial runs allow their loopback feed.
+    void setTransport(const Transport& transport) { m_transport = transport; }
 
     bool canCheck() const { return m_canCheck; }
     bool isEnforcing() const { return m_enforcing; }
@@ -163,6 +179,7 @@ private:
     MacRelaunchRuzav* m_relaunchGuard;
     QByteArray m_publicKey;
     Hooks m_hooks;
+    Transport m_transport;
     QNetworkAccessManager* m_network;
     bool m_started = false;
     bool m_canCheck = false;

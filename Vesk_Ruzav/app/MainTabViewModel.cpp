@@ -149,6 +149,8 @@ void MainTabViewModel::appear()
     }
     m_shown = true;
     trackTabOpened(m_selectedTab);
+    // A destination handed over while no view was shown (the tray during the first-run steps) opens now.
+    takePendingDestination();
     if (QPointer<AccessibilityPermissionManager> accessibility = m_c.accessibility) {
         // Reads the permission afresh once; no polling stays behind unless another screen watches.
         QMetaObject::invokeMethod(

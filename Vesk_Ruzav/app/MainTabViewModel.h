@@ -32,8 +32,9 @@ class UrlOpener;
 //
 // MainTabView shows it; appear() and disappear() mark the time the view is shown, and the reactions act
 // only meanwhile:
-//  - appear starts afresh (Home selected, every stack empty), records Home's event and has the
-//    accessibility permission read once;
+//  - appear starts afresh (Home selected, every stack empty), records Home's event, applies the
+//    destination that became pending while no view was shown, and has the accessibility permission
+//    read once;
 //  - a change of the selected tab records the new tab's event; Parental on a Mac that is not personal
 //    goes back to Home at once (and records Home's event, not Parental's);
 //  - the end of a parent unlock closes the cards opened for the parent and empties the Home and Blocker

@@ -9,7 +9,8 @@
 // The one hand-over point for destinations that arrive from outside the main window (application URLs,
 // the tray menu, the blocker screens). handle() returns at once; on a later turn of the event loop the
 // destination becomes pending, and the main view, while it is shown, takes it and applies it. A
-// destination handed over while no main view is shown stays pending. GUI thread only.
+// destination handed over while no main view is shown stays pending (a later one replaces it) until a
+// main view appears and takes it. GUI thread only.
 class PushNavigationRouter : public QObject {
     Q_OBJECT
 

@@ -150,11 +150,16 @@ void RootViewModel::openPermissionGuide()
 QString RootViewModel::maskedForLog(const QUrl& url)
 {
     QUrl shown = url;
+    // User information ("user:password@") is never printed.
+    shown.setUserInfo(QString());
     if (url.hasQuery()) {
         QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
         for (QString& item : items) {
+            // The value after the first "="; an item without one is a value of its own.
             const qsizetype equals = item.indexOf(QLatin1Char('='));
-            if (equals >= 0 && equals + 1 < item.size())
+            if (equals < 0 && !item.isEmpty())
+                item = QStringLiteral("***");
+            else if (equals >= 0 && equals + 1 < item.size())
                 item = item.left(equals + 1) + QStringLiteral("***");
         }
         shown.setQuery(items.join(QLatin1Char('&')), QUrl::StrictMode);

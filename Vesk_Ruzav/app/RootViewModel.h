@@ -88,8 +88,9 @@ public:
     // Routes one application URL; true when a part of the application took it (a screen link kept for
     // later counts as taken).
     Q_INVOKABLE bool handleURL(const QUrl& url);
-    // The URL as it may be printed: every query value and the fragment masked, since sign-in callbacks
-    // carry tokens; fully encoded, so no character of it can start a line of its own.
+    // The URL as it may be printed: every query value (an item without "=" counts as one) and the
+    // fragment masked, since sign-in callbacks carry tokens, and user information left out; fully
+    // encoded, so no character of it can start a line of its own.
     static QString maskedForLog(const QUrl& url);
 
     // The first-run steps are finished.

@@ -277,6 +277,14 @@ Window {
         EXPECT_TRUE(text("unlockedNote", "noteCountdownText").endsWith(QString::fromUtf8(" · 0:15:00")));
         EXPECT_EQ(text("unlockedNote", "noteUnlockError"), "Wrong lock PIN.");
         EXPECT_EQ(text("fleetCapsule", "capsuleTitle"), "<i>Acme</i> Schools");
+        // The hover help names the organisation as given, never as markup.
+        QObject* tip = scene.find("fleetNote")->findChild<QObject*>("noteHelpTip");
+        ASSERT_TRUE(tip);
+        QObject* tipText = tip->property("contentItem").value<QObject*>();
+        ASSERT_TRUE(tipText);
+        EXPECT_EQ(tipText->property("text").toString(), fleet.model->helpText());
+        EXPECT_TRUE(fleet.model->helpText().contains("<i>Acme</i> Schools"));
+        EXPECT_EQ(tipText->property("textFormat").toInt(), int(Qt::PlainText));
         EXPECT_TRUE(scene.find("childCapsule")->isVisible());
         EXPECT_FALSE(scene.find("signedOutCapsule")->isVisible());
         QObject* title = within("childNote", "noteTitle");

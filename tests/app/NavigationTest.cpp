@@ -400,26 +400,37 @@ TEST(MainTabViewModel, HabitTrackerNotificationSelectsHabitsOnce)
     EXPECT_EQ(f.events(), QStringList{"habit_tracker_tab_opened"});
 }
 
-TEST(MainTabViewModel, APendingDestinationWaitsForAChangeWhileTheViewIsShown)
+TEST(MainTabViewModel, ADestinationHandedOverWhileHiddenIsAppliedWhenTheViewAppears)
 {
     TabsFixture f;
+    f.handOver(PushDestination::of(D::dnsActivation));
     f.handOver(PushDestination::of(D::analytics));
+    EXPECT_EQ(f.router.pendingDestination(), PushDestination::of(D::analytics)) << "the latest waits";
     f.model->appear();
-    EXPECT_EQ(f.model->selectedTab(), AppTab::home) << "a value pending before the view appeared is not applied";
-    EXPECT_EQ(f.router.pendingDestination(), PushDestination::of(D::analytics));
-    f.handOver(PushDestination::of(D::analytics));
-    EXPECT_EQ(f.model->selectedTab(), AppTab::home) << "the same value again is no change";
-    f.handOver(PushDestination::of(D::profile));
-    EXPECT_EQ(f.model->selectedTab(), AppTab::profile);
+    EXPECT_EQ(f.model->selectedTab(), AppTab::analytics);
     EXPECT_FALSE(f.router.pendingDestination());
 
-    // Once the view went away, a destination stays pending and a queued route push is dropped.
+    // The same entry pressed again while shown is applied again.
+    f.model->setSelectedTab(AppTab::home);
+    f.handOver(PushDestination::of(D::analytics));
+    EXPECT_EQ(f.model->selectedTab(), AppTab::analytics);
+
+    // A route destination that waited gets its screen pushed after the delay.
+    f.model->disappear();
     f.handOver(PushDestination::of(D::habitReport));
+    f.handOver(PushDestination::of(D::habitReport));
+    f.model->appear();
+    EXPECT_EQ(f.model->selectedTab(), AppTab::habitTracker);
+    f.platform.clock().advance(1s);
+    EXPECT_EQ(f.stack(AppTab::habitTracker).route(), QList<NavigationRoute>{NavigationRoute::of(K::habitReport)});
+
+    // Once the view went away, a queued route push is dropped and a destination waits for the next view.
+    f.handOver(PushDestination::of(D::habitAdding));
     f.model->disappear();
     f.platform.clock().advance(1s);
-    EXPECT_EQ(f.stack(AppTab::habitTracker).depth(), 0);
-    f.handOver(PushDestination::of(D::analytics));
-    EXPECT_EQ(f.router.pendingDestination(), PushDestination::of(D::analytics));
+    EXPECT_EQ(f.stack(AppTab::habitTracker).route(), QList<NavigationRoute>{NavigationRoute::of(K::habitReport)});
+    f.handOver(PushDestination::of(D::profile));
+    EXPECT_EQ(f.router.pendingDestination(), PushDestination::of(D::profile));
 }
 
 TEST(MainTabViewModel, TheEndOfAParentUnlockClearsHomeAndBlockerAndClosesParentCards)

@@ -240,7 +240,11 @@ TEST(RootViewModel, PrintedUrlsHideTheirValues)
         {"com.quorle.veskruzav://auth?token=abc.def", "com.quorle.veskruzav://auth?token=***"},
         {"com.quorle.veskruzav://auth?state=s1&token=t%20x", "com.quorle.veskruzav://auth?state=***&token=***"},
         {"com.quorle.veskruzav://habit_tracker", "com.quorle.veskruzav://habit_tracker"},
-        {"com.quorle.veskruzav://pause?app=&flag", "com.quorle.veskruzav://pause?app=&flag"},
+        {"com.quorle.veskruzav://pause?app=&flag", "com.quorle.veskruzav://pause?app=&***"},
+        {"com.quorle.veskruzav://auth?secret-code", "com.quorle.veskruzav://auth?***"},
+        {"com.quorle.veskruzav://auth?=v", "com.quorle.veskruzav://auth?=***"},
+        {"https://user:pass@id.example.com/cb?x=1", "https://id.example.com/cb?x=***"},
+        {"com.quorle.veskruzav://someone@auth", "com.quorle.veskruzav://auth"},
         {"com.quorle.veskruzav://auth#access_token=abc", "com.quorle.veskruzav://auth#***"},
         {"com.quorle.veskruzav://auth?a=b=c", "com.quorle.veskruzav://auth?a=***"},
         // A line break in the link cannot start a line of its own.

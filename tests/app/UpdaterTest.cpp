@@ -67,6 +67,7 @@ struct Fixture {
         };
         hooks.requestQuit = [this] { ++quits; };
         updater = std::make_unique<AppUpdater>(*platform, guard.get(), key.publicKey, hooks);
+        updater->setTransport({.allowsLoopbackHttp = true});
     }
 
     // Publishes version `version` (a bundle marked "new" holding `bundleVersion`, signed with
@@ -99,6 +100,20 @@ struct Fixture {
             list.append(QJsonObject{{"version", i.version}, {"displayVersion", i.displayVersion}, {"url", i.url},
                                     {"signature", QString::fromLatin1(i.signature.toBase64())}});
         feed = QJsonDocument(QJsonObject{{"items", list}}).toJson();
+    }
+
+    // Changes the signature text of the feed's first item.
+    void alterSignature(const std::function<void(QString&)>& alter)
+    {
+        QJsonObject document = QJsonDocument::fromJson(feed).object();
+        QJsonArray items = document.value("items").toArray();
+        QJsonObject item = items.at(0).toObject();
+        QString signature = item.value("signature").toString();
+        alter(signature);
+        item.insert("signature", signature);
+        items.replace(0, item);
+        document.insert("items", items);
+        feed = QJsonDocument(document).toJson();
     }
 
     Outcome check(bool userInitiated) { return QCoro::waitFor(updater->check(userInitiated)); }
@@ -183,6 +198,31 @@ TEST(Updater, AnUpdateThatDoesNotCheckOutIsRefusedAndNothingIsReplaced)
              f.setFeed({{"7", "1.7", "missing.tar.gz", QByteArray(64, 'x')}});
          },
          Outcome::downloadFailed},
+        {"an archive above the size cap",
+         [](Fixture& f) {
+             f.publish("7", f.key.secretKey, f.key.secretKey);
+             f.updater->setTransport({.allowsLoopbackHttp = true, .maxArchiveBytes = f.archive.size() - 1});
+         },
+         Outcome::downloadFailed},
+        {"a feed above the size cap",
+         [](Fixture& f) {
+             f.publish("7", f.key.secretKey, f.key.secretKey);
+             f.feed.append(QByteArray(64 * 1024, ' '));
+             f.updater->setTransport({.allowsLoopbackHttp = true, .maxFeedBytes = 64 * 1024});
+         },
+         Outcome::feedUnavailable},
+        {"a cut signature",
+         [](Fixture& f) {
+             f.publish("7", f.key.secretKey, f.key.secretKey);
+             f.alterSignature([](QString& s) { s.chop(8); });
+         },
+         Outcome::badSignature},
+        {"a signature that is not base64",
+         [](Fixture& f) {
+             f.publish("7", f.key.secretKey, f.key.secretKey);
+             f.alterSignature([](QString& s) { s.replace(0, 4, "*?*?"); });
+         },
+         Outcome::badSignature},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -396,4 +436,36 @@ TEST(Updater, AtLaunchAnOfferTheRunningVersionHasReachedIsForgotten)
     writeTestFile(f.bundle + "/Contents/Info.plist", "not a property list");
     f.updater->clearStaleOffer();
     EXPECT_EQ(f.offeredVersion(), "5");
+}
+
+TEST(Updater, FeedsAndArchivesComeOverHttpsAndPlainHttpOnlyFromThisMachineWhenAllowed)
+{
+    const QString fallback = QString::fromLatin1(AppUpdater::defaultFeedUrl);
+    const struct {
+        const char* address;
+        bool loopbackAllowed;
+        bool used;
+    } cases[] = {
+        {"https://updates.example/feed.json", false, true},
+        {"http://updates.example/feed.json", false, false},
+        {"http://updates.example/feed.json", true, false},
+        {"http://127.0.0.1:8080/feed.json", false, false},
+        {"http://127.0.0.1:8080/feed.json", true, true},
+        {"http://[::1]:8080/feed.json", true, true},
+        {"file:///etc/passwd", true, false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.updater->setTransport({.allowsLoopbackHttp = c.loopbackAllowed});
+        f.platform->standardDefaults().set(AppUpdater::feedUrlKey, QString::fromLatin1(c.address));
+        EXPECT_EQ(f.updater->feedUrl().toString(), c.used ? QString::fromLatin1(c.address) : fallback)
+            << c.address << " " << c.loopbackAllowed;
+
+        const QByteArray feed = QJsonDocument(QJsonObject{{"items", QJsonArray{QJsonObject{
+            {"version", "7"}, {"url", QString::fromLatin1(c.address)},
+            {"signature", QString::fromLatin1(QByteArray(64, 'x').toBase64())}}}}}).toJson();
+        const auto items = UpdateItem::parseFeed(feed, QUrl("https://updates.example/"), c.loopbackAllowed);
+        ASSERT_TRUE(items);
+        EXPECT_EQ(items->size(), c.used ? 1 : 0) << c.address << " " << c.loopbackAllowed;
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/CodeSignature.h"
 #include "support/HostileFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -168,6 +169,47 @@ TEST(CodeSignature, SigningRefusesALinkLeadingOutOfTheBundleAndAManifestThatIsNo
     write(bundle + "/" + CodeSignature::manifestFile, notManifest);
     write(bundle + "/" + CodeSignature::signatureFile, *CodeSignature::signData(notManifest, key.secretKey));
     EXPECT_EQ(CodeSignature::verifyBundle(bundle, identifier, key.publicKey), Status::badManifest);
+}
+
+// A link's target is followed through the links it passes, as the file system follows it: a link to
+// "." makes ".." after it climb from the link's folder, not from the link.
+TEST(CodeSignature, LinksThroughOtherLinksAreJudgedWhereTheyReallyLead)
+{
+    const struct {
+        const char* name;
+        QList<std::pair<const char*, const char*>> links; // path inside Contents, link text
+        bool inside;
+    } cases[] = {
+        {"through a link to its own folder", {{"y", "."}, {"z", "y/../../x"}}, false},
+        {"through a chain of links", {{"y", "."}, {"w", "y/y"}, {"z", "w/../../x"}}, false},
+        {"through a link to a subfolder", {{"y", "Resources"}, {"z", "y/../Info.plist"}}, true},
+        {"a folder link that climbs", {{"Resources/up", "../.."}, {"z", "Resources/up/x"}}, true},
+        {"a folder link that climbs too far", {{"Resources/up", "../.."}, {"z", "Resources/up/../x"}}, false},
+        {"a loop", {{"y", "y"}, {"z", "y/x"}}, false},
+    };
+    const auto key = CodeSignature::generateKeyPair();
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString bundle = dir.filePath("B.app");
+        write(bundle + "/Contents/Info.plist", "x");
+        QDir().mkpath(bundle + "/Contents/Resources");
+        QJsonObject files{{"Contents/Info.plist", QJsonObject{{"sha256", QString::fromLatin1(
+                              QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex())}}}};
+        for (const auto& [path, text] : c.links) {
+            ASSERT_TRUE(QFile::link(QString::fromLatin1(text), bundle + "/Contents/" + path)) << c.name;
+            files.insert(QStringLiteral("Contents/") + path, QJsonObject{{"symlink", QString::fromLatin1(text)}});
+        }
+        QString error;
+        EXPECT_EQ(CodeSignature::signBundle(bundle, identifier, key.secretKey, &error), c.inside) << c.name;
+        EXPECT_EQ(error.contains("leads out"), !c.inside) << c.name << ": " << error.toStdString();
+
+        // A manifest signed with the key that lists the links does not make them valid either.
+        const QByteArray manifest = QJsonDocument(QJsonObject{{"identifier", identifier}, {"files", files}})
+                                        .toJson(QJsonDocument::Compact);
+        write(bundle + "/" + CodeSignature::manifestFile, manifest);
+        write(bundle + "/" + CodeSignature::signatureFile, *CodeSignature::signData(manifest, key.secretKey));
+        EXPECT_EQ(CodeSignature::verifyBundle(bundle, identifier, key.publicKey) == Status::valid, c.inside) << c.name;
+    }
 }
 
 TEST(CodeSignature, FileSignaturesCheckTheWholeFileWithTheRightKey)

@@ -178,20 +178,21 @@ class FakeNotificationServer : public QObject {
 public:
     struct Call {
         QString summary;
+        QString body;
         uint replaces;
         QStringList actions;
         QVariantMap hints;
     };
 
 public slots:
-    uint Notify(const QString&, uint replaces, const QString&, const QString& summary, const QString&,
+    uint Notify(const QString&, uint replaces, const QString&, const QString& summary, const QString& body,
                 const QStringList& actions, const QVariantMap& hints, int)
     {
-        calls.append({summary, replaces, actions, hints});
+        calls.append({summary, body, replaces, actions, hints});
         return replaces != 0 ? replaces : next++;
     }
     void CloseNotification(uint number) { closedNumbers << number; }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return capabilities; }
 
 signals:
     void ActionInvoked(uint number, const QString& action);
@@ -200,6 +201,7 @@ signals:
 public:
     QList<Call> calls;
     QList<uint> closedNumbers;
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
     uint next = 41;
 };
 
@@ -284,6 +286,41 @@ TEST(FreedesktopNotifications, ShowsReplacesClosesAndHearsTapsOverDBus)
     center.add(request(QStringLiteral("third")));
     center.removeDelivered({QStringLiteral("third")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedNumbers == QList<uint>{43}; }));
+}
+
+TEST(FreedesktopNotifications, BodiesAreEscapedForAServiceThatTakesMarkup)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
+    QDBusConnection clientBus = bus.connect(QStringLiteral("client"));
+    FakeNotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QString::fromLatin1(platform::FreedesktopNotifications::path), &server,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(serverBus.registerService(QString::fromLatin1(platform::FreedesktopNotifications::service)));
+    platform::ManualClock clock;
+    platform::FreedesktopNotifications center(clientBus, QStringLiteral("Vesk Redav"), clock, {});
+
+    const QString body = QStringLiteral("<a href=\"https://x.example\">Tom</a> & <b>Jerry</b>");
+    const struct {
+        QStringList capabilities;
+        QString shown;
+    } cases[] = {
+        {{"actions", "body"}, body},
+        {{"actions", "body", "body-markup"}, "&lt;a href=&quot;https://x.example&quot;&gt;Tom&lt;/a&gt; &amp; &lt;b&gt;Jerry&lt;/b&gt;"},
+    };
+    for (const auto& c : cases) {
+        server.capabilities = c.capabilities;
+        server.calls.clear();
+        NotificationRequest r = request(QStringLiteral("org"));
+        r.title = QStringLiteral("<b>Acme</b>");
+        r.body = body;
+        center.add(r);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.calls.size() == 1; }));
+        EXPECT_EQ(server.calls[0].body, c.shown) << c.capabilities.join(' ').toStdString();
+        EXPECT_EQ(server.calls[0].summary, "<b>Acme</b>") << "the summary is plain text by definition";
+    }
 }
 
 } // namespace

@@ -35,11 +35,24 @@ Column {
 
             Accessible.role: Accessible.StaticText
             Accessible.name: root.viewModel ? root.viewModel.helpText : ""
-            ToolTip.visible: hover.hovered && ToolTip.text !== ""
-            ToolTip.text: root.viewModel ? root.viewModel.helpText : ""
-            ToolTip.delay: 500
 
             HoverHandler { id: hover }
+
+            // The help names an organisation as given: shown as plain text, never as markup.
+            ToolTip {
+                id: helpTip
+                objectName: "noteHelpTip"
+                text: root.viewModel ? root.viewModel.helpText : ""
+                visible: hover.hovered && text !== ""
+                delay: 500
+                contentItem: Text {
+                    text: helpTip.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: helpTip.font
+                    color: helpTip.palette.toolTipText
+                }
+            }
 
             Row {
                 id: statusRow
