@@ -63,12 +63,6 @@ QSet<Day> daysFrom(const QVariantList& list)
     return days;
 }
 
-// Blanks and tabs only: a name of line breaks is not blank.
-bool isBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
-}
-
 } // namespace
 
 BlockEditorModel::BlockEditorModel(QObject* parent)
@@ -500,7 +494,7 @@ PCSchedule BlockEditorModel::draftSchedule(ScheduleStore& store) const
 
     PCSchedule s;
     s.id = m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!isBlank(m_name)) {
+    if (!EditorControls::isBlankName(m_name)) {
         s.name = m_name;
     } else {
         store.load();

@@ -61,6 +61,11 @@ QString durationText(int minutes)
     return durationText(minutes, displayLocale());
 }
 
+bool isBlankName(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+}
+
 QString defaultSessionName(const QList<PCSchedule>& schedules, const std::optional<QString>& excluding)
 {
     QSet<QString> taken;

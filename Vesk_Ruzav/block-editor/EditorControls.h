@@ -36,6 +36,10 @@ QLocale displayLocale(const QString& languageCode, const QLocale& system);
 QString durationText(int minutes, const QLocale& locale);
 QString durationText(int minutes);
 
+// A name the user left blank: empty or only blanks and tabs (a name of line breaks is not blank). The block
+// editor and the quick-block sheet both save a blank name as their default name instead of refusing it.
+bool isBlankName(const QString& name);
+
 // The name a new block gets: "Focus Session" (localised) when no other session is called that, else
 // "Focus Session 2", 3, ... whichever is free. Sessions with the id `excluding` do not count; the
 // built-in names count as their localised texts (in the selected language).

@@ -1,5 +1,7 @@
 #include "block-editor/ScheduleDraft.h"
 
+#include "block-editor/EditorControls.h"
+
 #include <QLocale>
 
 namespace {
@@ -25,7 +27,7 @@ QString scheduleShownTime(QTime time, const QLocale& locale) { return locale.toS
 BlockSchedule ScheduleDraft::toBlockSchedule() const
 {
     BlockSchedule schedule;
-    schedule.name = name.isEmpty() ? QStringLiteral("Schedule") : name;
+    schedule.name = EditorControls::isBlankName(name) ? QStringLiteral("Schedule") : name;
     schedule.startTime = scheduleWireTime(start);
     schedule.endTime = scheduleWireTime(end);
     for (DayOfWeek day : days)

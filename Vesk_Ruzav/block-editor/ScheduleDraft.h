@@ -19,15 +19,15 @@ struct ScheduleDraft {
     std::set<DayOfWeek> days{DayOfWeek::monday, DayOfWeek::tuesday, DayOfWeek::wednesday, DayOfWeek::thursday,
                              DayOfWeek::friday};
 
-    // The record handed on: the name ("Schedule" when empty, blanks kept), start and end as "HH:mm" with
-    // ASCII digits whatever the user's language, the days Sunday first, enabled.
+    // The record handed on: the name ("Schedule" when it is blank, as the block editor saves its default
+    // name; any other name exactly as typed), start and end as "HH:mm" with ASCII digits whatever the
+    // user's language, the days Sunday first, enabled.
     BlockSchedule toBlockSchedule() const;
 
-    // What a schedule needs before it may be handed on, the same rules the block editor keeps: a name
-    // that is not only blanks, a start that differs from the end, and at least one day.
-    bool hasName() const { return !name.trimmed().isEmpty(); }
+    // What a schedule needs before it may be handed on, the same rules the block editor keeps: a start
+    // that differs from the end and at least one day. A blank name is not refused (see toBlockSchedule).
     bool hasTimeRange() const { return start.hour() != end.hour() || start.minute() != end.minute(); }
-    bool isAcceptable() const { return hasName() && hasTimeRange() && !days.empty(); }
+    bool isAcceptable() const { return hasTimeRange() && !days.empty(); }
 
     bool operator==(const ScheduleDraft&) const = default;
 };

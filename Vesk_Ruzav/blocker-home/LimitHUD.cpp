@@ -32,6 +32,64 @@ std::optional<QRect> primaryVisibleFrame()
 
 } // namespace
 
+LimitCoverage::LimitCoverage(const QList<AppLimit>& limits)
+{
+    for (qsizetype i = 0; i < limits.size(); ++i) {
+        for (const QString& key : limits[i].usageKeys())
+            m_byKey[key].append(i);
+    }
+}
+
+template <typename Visit>
+bool LimitCoverage::visitCovering(const QString& key, Visit visit) const
+{
+    const auto visitKey = [&](const QString& usageKey) {
+        const auto found = m_byKey.constFind(usageKey);
+        return found != m_byKey.cend() && visit(*found);
+    };
+    if (!key.startsWith(sitePrefix))
+        return visitKey(key);
+    // The host itself and each domain it lies under, each as a site key.
+    QString probe = sitePrefix;
+    return HostIndex::anyDomainOf(key.mid(sitePrefix.size()), [&](const QString& domain) {
+        probe.truncate(sitePrefix.size());
+        probe.append(domain);
+        return visitKey(probe);
+    });
+}
+
+bool LimitCoverage::coversAny(const QString& key) const
+{
+    return visitCovering(key, [](const QList<qsizetype>&) { return true; });
+}
+
+QList<qsizetype> LimitCoverage::covering(const QString& key) const
+{
+    QList<qsizetype> positions;
+    visitCovering(key, [&](const QList<qsizetype>& found) {
+        positions.append(found);
+        return false;
+    });
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+double LimitCoverage::usedSeconds(qsizetype position, const AppLimit& limit, const UsageTracker& usage) const
+{
+    double used = 0;
+    for (auto it = usage.seconds.cbegin(); it != usage.seconds.cend(); ++it) {
+        const bool counts = visitCovering(it.key(), [&](const QList<qsizetype>& found) {
+            return std::binary_search(found.cbegin(), found.cend(), position);
+        });
+        if (counts)
+            used += it.value();
+    }
+    if (limit.startedCounting && limit.startedCounting->day == usage.day)
+        used -= limit.startedCounting->seconds;
+    return std::max(0.0, used);
+}
+
 LimitHUD::LimitHUD(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -66,50 +124,34 @@ void LimitHUD::start()
 
 bool LimitHUD::isShown() const { return m_window && m_window->isVisible(); }
 
-bool LimitHUD::covers(const AppLimit& limit, const QString& key)
-{
-    const QSet<QString> keys = limit.usageKeys();
-    if (keys.contains(key))
-        return true;
-    if (!key.startsWith(sitePrefix))
-        return false;
-    const QStringView host = QStringView(key).mid(sitePrefix.size());
-    for (const QString& usageKey : keys) {
-        if (!usageKey.startsWith(sitePrefix))
-            continue;
-        const QStringView site = QStringView(usageKey).mid(sitePrefix.size());
-        if (host.size() > site.size() && host.endsWith(site) && host.at(host.size() - site.size() - 1) == u'.')
-            return true;
-    }
-    return false;
-}
-
 QString LimitHUD::targetKey(const QString& bundleID, bool isBrowser, const std::optional<QString>& host,
-                            const QList<AppLimit>& limits)
+                            const LimitCoverage& coverage)
 {
     if (isBrowser && host && !host->isEmpty()) {
         const QString siteKey = sitePrefix + *host;
-        for (const AppLimit& limit : limits) {
-            if (covers(limit, siteKey))
-                return siteKey;
-        }
+        if (coverage.coversAny(siteKey))
+            return siteKey;
     }
     return bundleID;
 }
 
 std::optional<double> LimitHUD::userLimitRemaining(const QString& key, const QList<AppLimit>& limits,
-                                                   const UsageTracker& usage, const QDateTime& now,
-                                                   const QTimeZone& zone)
+                                                   const LimitCoverage& coverage, const UsageTracker& usage,
+                                                   const QDateTime& now, const QTimeZone& zone)
 {
     std::optional<double> least;
-    for (const AppLimit& limit : limits) {
-        if (!limit.isEnabled || !limit.appliesOn(now, zone) || !covers(limit, key))
+    for (const qsizetype position : coverage.covering(key)) {
+        if (position >= limits.size())
+            continue;
+        const AppLimit& limit = limits[position];
+        if (!limit.isEnabled || !limit.appliesOn(now, zone))
             continue;
         if (limit.blockedUntilDate && *limit.blockedUntilDate > now)
             continue;
         if (usage.trippedToday.contains(limit.id))
             continue;
-        const double left = std::max(0.0, double(limit.allowedMinutes) * 60 - limit.usedSeconds(usage));
+        const double left =
+            std::max(0.0, double(limit.allowedMinutes) * 60 - coverage.usedSeconds(position, limit, usage));
         if (!least || left < *least)
             least = left;
     }
@@ -150,9 +192,12 @@ void LimitHUD::refresh()
     if (!m_services.blockingActive || !m_services.blockingActive())
         return hide();
 
-    AppLimitStore store(m_services.standardDefaults, m_services.clock, m_services.childBlocker);
-    store.load();
-    const QList<AppLimit> limits = store.limits();
+    if (!m_store)
+        m_store = std::make_unique<AppLimitStore>(m_services.standardDefaults, m_services.clock, m_services.childBlocker);
+    m_store->load();
+    const QList<AppLimit> limits = m_store->limits();
+    const LimitCoverage& coverage =
+        m_coverage.get(limits, [](const QList<AppLimit>& list) { return LimitCoverage(list); });
     const QMap<QString, qint64> orgLimits = m_services.orgPolicy.orgUsageLimits();
 
     const std::optional<platform::RunningApplication> front = m_services.workspace.frontmostApplication();
@@ -163,17 +208,15 @@ void LimitHUD::refresh()
         return hide();
 
     const std::optional<QString> host = m_services.browserHost ? m_services.browserHost() : std::nullopt;
-    const QString key = targetKey(bundleID, isBrowser(bundleID), host, limits);
-    const bool covered = orgLimits.contains(bundleID)
-                         || std::any_of(limits.cbegin(), limits.cend(),
-                                        [&](const AppLimit& limit) { return covers(limit, key); });
+    const QString key = targetKey(bundleID, isBrowser(bundleID), host, coverage);
+    const bool covered = orgLimits.contains(bundleID) || coverage.coversAny(key);
     if (!covered)
         return hide();
 
     const UsageTracker usage = m_services.flushedUsage ? m_services.flushedUsage() : UsageTracker();
     const QDateTime now = m_services.clock.now();
     const std::optional<double> personal =
-        userLimitRemaining(key, limits, usage, now, m_services.clock.timeZone());
+        userLimitRemaining(key, limits, coverage, usage, now, m_services.clock.timeZone());
     const std::optional<double> organisation = orgLimitRemaining(bundleID, orgLimits, usage);
     std::optional<double> least = personal;
     if (organisation && (!least || *organisation < *least))

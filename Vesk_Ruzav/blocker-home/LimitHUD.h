@@ -1,10 +1,12 @@
 #pragma once
 
 #include "blocking/AppLimit.h"
+#include "blocking/HostIndex.h"
 #include "blocking/LimitHUDLink.h"
 #include "blocking/UsageTracker.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class AppLimitStore;
 class ChildBlockerLink;
 class InstalledApps;
 class OrgPolicy;
@@ -32,6 +35,31 @@ class Timer;
 class Workspace;
 } // namespace platform
 
+// Which of a list of limits cover a usage key. The limits' usage keys are indexed once; a site key
+// ("web:" + host) is then judged by probing the host and each domain it lies under
+// (HostIndex::anyDomainOf), so a judgement costs the host's labels, not the number of sites. A limit
+// covers a key that is one of its usage keys, or a site key under one of its sites. A value type.
+class LimitCoverage {
+public:
+    LimitCoverage() = default;
+    explicit LimitCoverage(const QList<AppLimit>& limits);
+
+    bool coversAny(const QString& key) const;
+    // The positions in the list of the limits that cover `key`, ascending.
+    QList<qsizetype> covering(const QString& key) const;
+    // The seconds `limit` (at `position` in the list) counts against its allowance on the day of `usage`,
+    // as AppLimit::usedSeconds has them, judged by the index over today's usage entries rather than the
+    // limit's sites.
+    double usedSeconds(qsizetype position, const AppLimit& limit, const UsageTracker& usage) const;
+
+private:
+    template <typename Visit>
+    bool visitCovering(const QString& key, Visit visit) const;
+
+    // Usage key -> the positions of the limits that have it, ascending.
+    QHash<QString, QList<qsizetype>> m_byKey;
+};
+
 // The time-left pill: a small capsule in the bottom-right corner of the screen with the time left of the
 // tightest daily limit, personal or the organisation's, on the application in front or the website open in
 // the browser in front. Shown only while such a limit still counts; it never takes the focus, lets clicks
@@ -39,7 +67,8 @@ class Workspace;
 //
 // The engine starts it and refreshes it after every application switch; it also refreshes itself every
 // ten seconds. It reads the stored limits afresh at each refresh and writes nothing. The window is made at
-// the first show and kept. GUI thread only.
+// the first show and kept. The limits' coverage is worked out again only when the stored limits change.
+// GUI thread only.
 class LimitHUD : public QObject, public LimitHUDLink {
     Q_OBJECT
     QML_ELEMENT
@@ -96,18 +125,16 @@ public:
     bool isStarted() const { return m_started; }
     QQuickWindow* window() const { return m_window.get(); }
 
-    // The pieces of a refresh.
-    // Whether `limit` covers the key: one of its usage keys, or a site key under one of its sites.
-    static bool covers(const AppLimit& limit, const QString& key);
+    // The pieces of a refresh; `coverage` is that of `limits`.
     // The key a front application is measured by: "web:" + the browser's host when a limit covers that
     // site, else the bundle identifier.
     static QString targetKey(const QString& bundleID, bool isBrowser, const std::optional<QString>& host,
-                             const QList<AppLimit>& limits);
+                             const LimitCoverage& coverage);
     // The least time left under the enabled, applying, covering limits that neither block nor tripped
     // today; none when no limit counts.
     static std::optional<double> userLimitRemaining(const QString& key, const QList<AppLimit>& limits,
-                                                    const UsageTracker& usage, const QDateTime& now,
-                                                    const QTimeZone& zone);
+                                                    const LimitCoverage& coverage, const UsageTracker& usage,
+                                                    const QDateTime& now, const QTimeZone& zone);
     // The time left under the organisation's limit on the application, when some is left.
     static std::optional<double> orgLimitRemaining(const QString& bundleID, const QMap<QString, qint64>& limits,
                                                    const UsageTracker& usage);
@@ -126,6 +153,9 @@ private:
     bool isBrowser(const QString& bundleID) const;
 
     Services m_services;
+    // Kept, so that an unchanged stored value is not decoded again and the coverage stays valid.
+    std::unique_ptr<AppLimitStore> m_store;
+    DerivedCache<QList<AppLimit>, LimitCoverage> m_coverage;
     VisibleFrame m_visibleFrame;
     PointerLocation m_pointer;
     std::unique_ptr<QQmlEngine> m_engine;

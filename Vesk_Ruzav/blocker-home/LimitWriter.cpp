@@ -5,6 +5,8 @@
 #include "lock/PinGate.h"
 #include "platform/NotificationCenter.h"
 
+#include <algorithm>
+
 namespace {
 
 LimitWriter* sharedWriter = nullptr;
@@ -69,10 +71,31 @@ LimitWriter::Decision LimitWriter::save(AppLimit limit, AppLimitStore& store)
         limit.startedCounting = stored->startedCounting;
     } else {
         const UsageTracker usage = m_services.flushedUsage ? m_services.flushedUsage() : UsageTracker(QString());
-        limit.startedCounting = UsageBaseline{usage.day, usage.secondsFor(limit.usageKeys())};
+        const double recorded = usage.secondsFor(limit.usageKeys());
+        // A new limit counts from now. An edit keeps the time already counted today (so adding a
+        // target never gives the allowance back), but no more than its new targets recorded today.
+        const double used = stored ? std::min(stored->usedSeconds(usage), recorded) : 0;
+        limit.startedCounting = UsageBaseline{usage.day, recorded - used};
     }
     const int minutes = limit.allowedMinutes;
-    store.upsert(std::move(limit));
+    if (stored) {
+        // An edit keeps its place in the list.
+        store.load();
+        QList<AppLimit> limits = store.limits();
+        const auto place = std::find_if(limits.begin(), limits.end(), [&](const AppLimit& l) { return l.id == limit.id; });
+        if (place != limits.end()) {
+            const QString id = limit.id;
+            *place = std::move(limit);
+            limits.erase(std::remove_if(std::next(place), limits.end(), [&](const AppLimit& l) { return l.id == id; }),
+                         limits.end());
+            store.setLimits(std::move(limits));
+            store.save();
+        } else {
+            store.upsert(std::move(limit));
+        }
+    } else {
+        store.upsert(std::move(limit));
+    }
     m_pinPassed.reset();
     m_services.defaultCenter.post(policyChanged);
     if (!stored)

@@ -23,10 +23,11 @@ class NotificationCenter;
 //   - `request` is the screens' way in: it answers the policy's decision and, when allowed, runs the
 //     screen's next step (opening the sheet, removing) behind the PIN when the policy asks for it. A PIN
 //     entered there lets the following write of that limit through; a new request replaces it.
-//   - `save` stores a limit: an edit when a limit with its id is stored, else a new one. The usage
-//     baseline starts afresh (today's usage of the limit's keys) for a new limit and for an edit that
-//     changes what the limit covers; any other edit keeps the stored baseline, so renaming a limit does
-//     not give back the day's allowance. Only a new limit records "app_limit_created".
+//   - `save` stores a limit: an edit when a limit with its id is stored (in its place in the list),
+//     else a new one (last). A new limit's usage baseline is today's usage of its keys. An edit that
+//     changes what the limit covers keeps the time already counted today, capped by what its new targets
+//     recorded today, so adding a target does not give back the day's allowance; any other edit keeps
+//     the stored baseline, as a rename does. Only a new limit records "app_limit_created".
 //   - `remove` deletes a limit and records "app_limit_deleted".
 // Both post "veskBlockingPolicyChanged" on the default centre after writing. GUI thread only.
 class LimitWriter {

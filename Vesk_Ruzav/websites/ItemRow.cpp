@@ -4,21 +4,30 @@
 #include "platform/Defaults.h"
 
 #include <QBuffer>
-#include <QHash>
+#include <QCache>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 SiteFaviconLoader* sharedLoader = nullptr;
 
-QHash<QString, QImage>& iconCache()
+// Costs are in KiB of pixels, so the bound is the loader's byte bound.
+QCache<QString, QImage>& iconCache()
 {
-    static QHash<QString, QImage> cache;
+    static QCache<QString, QImage> cache(SiteFaviconLoader::cacheMaximumBytes / 1024);
     return cache;
+}
+
+void cacheIcon(const QString& domain, const QImage& image)
+{
+    iconCache().insert(domain, new QImage(image), std::max<qsizetype>(1, (image.sizeInBytes() + 1023) / 1024));
 }
 
 int portOf(const QUrl& url)
@@ -44,6 +53,7 @@ public:
         : m_domain(domain)
         , m_address(address)
         , m_maximumBytes(loader.m_settings.maximumBytes)
+        , m_decodePool(loader.m_settings.decodePool ? loader.m_settings.decodePool : QThreadPool::globalInstance())
         , m_done(std::move(done))
     {
         QNetworkRequest request(address);
@@ -81,16 +91,37 @@ private:
     {
         if (!m_reply)
             return;
-        std::optional<QImage> image;
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (m_reply->error() == QNetworkReply::NoError && status == 200) {
             const QByteArray body = m_reply->read(m_maximumBytes + 1);
-            if (body.size() <= m_maximumBytes)
-                image = decodeIcon(body);
+            if (body.size() <= m_maximumBytes) {
+                decode(body);
+                return;
+            }
         }
-        if (image)
-            iconCache().insert(m_domain, *image);
-        answer(std::move(image));
+        fail();
+    }
+
+    // Decodes on the pool and answers back on this thread. The watcher lives only as long as this fetch,
+    // so a fetch cancelled while its image decodes never hears of the result.
+    void decode(const QByteArray& body)
+    {
+        releaseReply();
+        m_timeout.reset();
+        auto* watcher = new QFutureWatcher<std::optional<QImage>>();
+        m_decoding.reset(watcher);
+        QPointer<QObject> guard(watcher);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, guard, watcher] {
+            if (!guard)
+                return;
+            std::optional<QImage> image = watcher->result();
+            // The watcher is in its own signal here: it goes once control is back in the event loop.
+            m_decoding.release()->deleteLater();
+            if (image)
+                cacheIcon(m_domain, *image);
+            answer(std::move(image));
+        });
+        watcher->setFuture(QtConcurrent::run(m_decodePool, &SiteFaviconLoader::decodeIcon, body));
     }
 
     void fail() { answer(std::nullopt); }
@@ -106,6 +137,12 @@ private:
     void release()
     {
         m_timeout.reset();
+        m_decoding.reset();
+        releaseReply();
+    }
+
+    void releaseReply()
+    {
         if (QNetworkReply* reply = std::exchange(m_reply, nullptr)) {
             reply->disconnect();
             reply->abort();
@@ -116,9 +153,11 @@ private:
     QString m_domain;
     QUrl m_address;
     qint64 m_maximumBytes;
+    QThreadPool* m_decodePool;
     std::function<void(std::optional<QImage>)> m_done;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<platform::Timer> m_timeout;
+    std::unique_ptr<QObject> m_decoding;
 };
 
 SiteFaviconLoader::SiteFaviconLoader(platform::Clock& clock, FaviconServiceSettings settings, QObject* parent)
@@ -141,10 +180,14 @@ void SiteFaviconLoader::setShared(SiteFaviconLoader* loader) { sharedLoader = lo
 
 std::optional<QImage> SiteFaviconLoader::cachedIcon(const QString& domain)
 {
-    const auto found = iconCache().constFind(domain);
-    if (found == iconCache().constEnd())
-        return std::nullopt;
-    return *found;
+    if (const QImage* found = iconCache().object(domain))
+        return *found;
+    return std::nullopt;
+}
+
+qint64 SiteFaviconLoader::cachedBytes()
+{
+    return qint64(iconCache().totalCost()) * 1024;
 }
 
 void SiteFaviconLoader::clearCache() { iconCache().clear(); }
@@ -192,9 +235,19 @@ std::optional<QImage> SiteFaviconLoader::decodeIcon(const QByteArray& body)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
+    // The header's size first: a few kilobytes may declare an image of hundreds of megabytes.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maximumSourceSide || size.height() > maximumSourceSide)
+        return std::nullopt;
+    const QSize bound(maximumIconSide, maximumIconSide);
+    if (size.width() > bound.width() || size.height() > bound.height())
+        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    // A format that cannot read scaled gives the full image: bring it within the bound here.
+    if (image.width() > bound.width() || image.height() > bound.height())
+        image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

@@ -16,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
 
 namespace platform {
 class Clock;
@@ -38,6 +39,8 @@ struct FaviconServiceSettings {
     bool allowLoopbackHttp = false;
     std::chrono::milliseconds timeout = defaultTimeout;
     qint64 maximumBytes = defaultMaximumBytes;
+    // Where images are decoded, off the GUI thread; null means Qt's global pool.
+    QThreadPool* decodePool = nullptr;
 
     // The stored base address under baseUrlKey, else the default.
     static FaviconServiceSettings fromDefaults(const platform::Defaults& defaults);
@@ -50,12 +53,14 @@ public:
 };
 
 // Fetches website icons from the favicon service and keeps the ones it got in a process-wide
-// in-memory cache (domain -> image; never written to disk, failures not remembered).
+// in-memory cache (domain -> image, the most recently used up to cacheMaximumBytes; never written to
+// disk, failures not remembered).
 //
 // A fetch is a plain GET of <base>/ip3/<domain>.ico. The address must be HTTPS; a redirect is followed
 // only to the same scheme, host and port; the answer must come within the time-out (on the given clock),
-// be at most maximumBytes long, have status 200 and hold a PNG or ICO image. Anything else gives no image,
-// and the caller shows the letter tile.
+// be at most maximumBytes long, have status 200 and hold a PNG or ICO image within maximumSourceSide.
+// Anything else gives no image, and the caller shows the letter tile. The image is decoded on the
+// settings' pool, never on the GUI thread.
 //
 // GUI thread.
 class SiteFaviconLoader : public QObject {
@@ -69,8 +74,17 @@ public:
     static SiteFaviconLoader* shared();
     static void setShared(SiteFaviconLoader* loader);
 
+    // A decoded icon fits in this square (larger images are read scaled down); an image whose declared
+    // width or height is above maximumSourceSide is refused before its pixels are read.
+    static constexpr int maximumIconSide = 256;
+    static constexpr int maximumSourceSide = 1024;
+    // The process-wide cache holds the most recently used icons up to this many bytes of pixels.
+    static constexpr qint64 cacheMaximumBytes = 16 * 1024 * 1024;
+
     // The process-wide cache.
     static std::optional<QImage> cachedIcon(const QString& domain);
+    // The pixels the cache holds, counted in whole KiB per icon.
+    static qint64 cachedBytes();
     static void clearCache();
 
     // Whether `url` may be fetched: https with a host, or (with the test allowance) http on 127.0.0.1.
@@ -78,7 +92,9 @@ public:
     // The service address of `domain`'s icon; nullopt for an empty domain, a character other than a
     // letter, digit, "." or "-", or an address that is not allowed.
     std::optional<QUrl> iconAddress(const QString& domain) const;
-    // The image of a PNG or ICO body; nullopt for any other format or a body that does not decode.
+    // The image of a PNG or ICO body, read scaled down to fit maximumIconSide; nullopt for any other
+    // format, a declared size above maximumSourceSide (refused before the pixels are read) or a body that
+    // does not decode. Safe on any thread.
     static std::optional<QImage> decodeIcon(const QByteArray& body);
 
     // Loads `domain`'s icon and calls `done` with it (or nullopt) on this thread: at once from the

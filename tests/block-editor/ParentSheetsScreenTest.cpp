@@ -125,8 +125,8 @@ TEST_F(ParentSheetsScreen, QuickBlockSheetSchedulesTheChosenAppAndCloses)
         QCoreApplication::processEvents();
         EXPECT_TRUE(text(scene, "paneStatus").contains("<b>Notes</b>"));
         ASSERT_NE(scene.find("quickBlockConfirm"), nullptr);
-        // No name yet: refused.
-        EXPECT_FALSE(model.canConfirm());
+        // No name yet: confirmed under the default name, as in the block editor.
+        EXPECT_TRUE(model.canConfirm());
         scene.click(scene.find("scheduleDay_6"));
         scene.click(scene.find("scheduleStartUp")); // the hour: 10:00
         model.draft()->setName(QStringLiteral("Weekend study"));

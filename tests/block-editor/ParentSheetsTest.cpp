@@ -122,7 +122,8 @@ TEST(ParentSheetsSchedule, DraftDefaultsQuickSelectionsAndConversion)
     const struct {
         const char* name;
         const char* stored;
-    } names[] = {{"", "Schedule"}, {" ", " "}, {"Homework", "Homework"}};
+    } names[] = {{"", "Schedule"},     {" ", "Schedule"},  {" \t ", "Schedule"},
+                 {"\n", "\n"},       {" Homework", " Homework"}, {"Homework", "Homework"}};
     for (const auto& n : names) {
         ScheduleDraft draft;
         draft.name = QString::fromUtf8(n.name);
@@ -175,7 +176,7 @@ TEST(ParentSheetsQuickBlock, ReportsEachModeThroughItsOneCallback)
     }
 }
 
-TEST(ParentSheetsQuickBlock, RefusesASchedulesMissingNameEqualTimesOrNoDay)
+TEST(ParentSheetsQuickBlock, RefusesASchedulesEqualTimesOrNoDay)
 {
     const struct {
         const char* why;
@@ -183,8 +184,6 @@ TEST(ParentSheetsQuickBlock, RefusesASchedulesMissingNameEqualTimesOrNoDay)
         QTime start, end;
         bool noDays;
     } refused[] = {
-        {"empty name", "", QTime(9, 0), QTime(17, 0), false},
-        {"blank name", "  \t", QTime(9, 0), QTime(17, 0), false},
         {"start equals end", "Study", QTime(8, 15), QTime(8, 15), false},
         {"no day", "Study", QTime(9, 0), QTime(17, 0), true},
     };
@@ -207,6 +206,22 @@ TEST(ParentSheetsQuickBlock, RefusesASchedulesMissingNameEqualTimesOrNoDay)
         // The same draft blocks at once in the other modes.
         sheet->setBlockingMode(BlockingModeSelection::always);
         EXPECT_TRUE(sheet->confirm()) << r.why;
+    }
+}
+
+// A blank name is the block editor's rule too: not refused, handed on as the default name.
+TEST(ParentSheetsQuickBlock, ConfirmsABlankNamedScheduleUnderTheDefaultName)
+{
+    for (const char* name : {"", " \t "}) {
+        Reported reported;
+        auto sheet = quickBlockSheet(reported);
+        sheet->setBlockingMode(BlockingModeSelection::schedule);
+        sheet->pane()->toggle(QStringLiteral("com.whatsapp"));
+        sheet->draft()->setName(QString::fromUtf8(name));
+        EXPECT_TRUE(sheet->canConfirm()) << '"' << name << '"';
+        ASSERT_TRUE(sheet->confirm()) << '"' << name << '"';
+        ASSERT_TRUE(reported.schedule);
+        EXPECT_EQ(reported.schedule->name, QStringLiteral("Schedule"));
     }
 }
 

@@ -133,6 +133,61 @@ TEST(LimitHUD, ChoosesTheTightestLimitOnWhatIsInFront)
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }
 
+TEST(LimitHUD, CoverageJudgesKeysThroughTheLimitsSites)
+{
+    AppLimit mixed = limit("mixed", 30, {"com.example.video"});
+    mixed.sites = QStringList{"WWW.Example.com", "news.org"};
+    AppLimit other = limit("other", 30, {});
+    other.sites = QStringList{"example.com"};
+    AppLimit blank = limit("blank", 30, {});
+    blank.sites = QStringList{""}; // covers nothing, as it counts nothing
+    blank.startedCounting = UsageBaseline{"2026-03-02", 5};
+    mixed.startedCounting = UsageBaseline{"2026-03-02", 100};
+    other.startedCounting = UsageBaseline{"2026-03-01", 100}; // another day's: not subtracted
+    const QList<AppLimit> limits{mixed, other, blank};
+    const LimitCoverage coverage(limits);
+    const struct {
+        const char* key;
+        QList<qsizetype> covering;
+    } cases[] = {
+        {"com.example.video", {0}},
+        {"com.example", {}},
+        {"web:example.com", {0, 1}},
+        {"web:a.b.example.com", {0, 1}},
+        {"web:notexample.com", {}},
+        {"web:news.org", {0}},
+        {"web:org", {}},
+        {"web:", {}},
+        {"example.com", {}}, // an application key is never judged as a site
+    };
+    UsageTracker usage(QStringLiteral("2026-03-02"));
+    double seconds = 10;
+    for (const auto& c : cases) {
+        EXPECT_EQ(coverage.covering(QString::fromUtf8(c.key)), c.covering) << c.key;
+        EXPECT_EQ(coverage.coversAny(QString::fromUtf8(c.key)), !c.covering.isEmpty()) << c.key;
+        usage.seconds.insert(QString::fromUtf8(c.key), seconds *= 2);
+    }
+    // The time each limit used today, as the limit itself counts it.
+    for (qsizetype i = 0; i < limits.size(); ++i)
+        EXPECT_EQ(coverage.usedSeconds(i, limits[i], usage), limits[i].usedSeconds(usage)) << limits[i].id.toStdString();
+}
+
+// The pill keeps what it worked out from the stored limits only while they stay the same.
+TEST(LimitHUD, FollowsAChangeToTheStoredLimits)
+{
+    PillWorld w;
+    w.front(safari);
+    w.host = QStringLiteral("m.news.org");
+    w.storeLimits({siteLimit("a", 20, "example.com")});
+    EXPECT_EQ(w.pill(), "hidden");
+    w.storeLimits({siteLimit("a", 20, "example.com"), siteLimit("b", 30, "news.org")});
+    EXPECT_EQ(w.pill(), "30m");
+    w.storeLimits({siteLimit("b", 25, "news.org")});
+    EXPECT_EQ(w.pill(), "25m");
+    w.storeLimits({});
+    EXPECT_EQ(w.pill(), "hidden");
+}
+
 TEST(LimitHUD, FormatsMinutesRoundedUp)
 {
     const struct {

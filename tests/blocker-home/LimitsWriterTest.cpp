@@ -42,35 +42,71 @@ struct LimitsWorld : BlockerHomeWorld {
 
 } // namespace
 
-TEST(LimitsWriter, AnEditKeepsTheBaselineUnlessTheTargetsChange)
+// The limit has used 2600 s today (video 2400 and the site 300, less a baseline of 100). An edit keeps
+// that used time: adding a target never gives the day's allowance back; a target taken away takes with
+// it no more than what the remaining targets recorded today.
+TEST(LimitsWriter, AnEditKeepsTheTimeAlreadyUsedToday)
 {
     const QString today = UsageTracker::dayKey(BlockerHomeWorld().now(), QTimeZone::utc());
     const struct {
         const char* what;
         std::function<void(AppLimit&)> edit;
-        std::optional<double> baseline; // none: the stored one is kept
+        std::optional<UsageBaseline> baseline; // none: the stored one is kept
+        double used;
     } cases[] = {
-        {"rename", [](AppLimit& l) { l.name = "Renamed"; }, std::nullopt},
-        {"allowance", [](AppLimit& l) { l.allowedMinutes = 90; }, std::nullopt},
-        {"site case only", [](AppLimit& l) { l.sites = QStringList{"WWW.Example.com"}; }, std::nullopt},
-        {"app added", [](AppLimit& l) { l.apps.insert("com.example.chat"); }, 3300},
-        {"site added", [](AppLimit& l) { l.sites = QStringList{"example.com", "other.org"}; }, 2700},
-        {"app removed", [](AppLimit& l) { l.apps.clear(); }, 300},
+        {"rename", [](AppLimit& l) { l.name = "Renamed"; }, std::nullopt, 2600},
+        {"allowance", [](AppLimit& l) { l.allowedMinutes = 90; }, std::nullopt, 2600},
+        {"site case only", [](AppLimit& l) { l.sites = QStringList{"WWW.Example.com"}; }, std::nullopt, 2600},
+        {"app added", [](AppLimit& l) { l.apps.insert("com.example.chat"); }, UsageBaseline{today, 700}, 2600},
+        {"site added", [](AppLimit& l) { l.sites = QStringList{"example.com", "other.org"}; },
+         UsageBaseline{today, 100}, 2600},
+        {"app swapped", [](AppLimit& l) { l.apps = {"com.example.chat"}; }, UsageBaseline{today, 0}, 900},
+        {"app removed", [](AppLimit& l) { l.apps.clear(); }, UsageBaseline{today, 0}, 300},
     };
     for (const auto& c : cases) {
         LimitsWorld w;
         AppLimit original = limit("L", 30);
         original.sites = QStringList{"example.com"};
         original.startedCounting = UsageBaseline{today, 100};
+        ASSERT_EQ(original.usedSeconds(w.usage), 2600);
         w.storeLimits({original});
         AppLimit edited = original;
         edited.startedCounting.reset(); // the sheet hands none
         c.edit(edited);
         ASSERT_TRUE(w.writer.save(edited, w.store).allowed()) << c.what;
-        const UsageBaseline expected = c.baseline ? UsageBaseline{today, *c.baseline} : *original.startedCounting;
-        EXPECT_EQ(w.stored("L")->startedCounting, expected) << c.what;
+        EXPECT_EQ(w.stored("L")->startedCounting, c.baseline.value_or(*original.startedCounting)) << c.what;
+        EXPECT_EQ(w.stored("L")->usedSeconds(w.usage), c.used) << c.what;
         EXPECT_FALSE(w.eventNames().contains("app_limit_created")) << c.what;
     }
+}
+
+// Yesterday's baseline does not count today: an app added today keeps today's full use of the others.
+TEST(LimitsWriter, AnEditOnANewDayKeepsTodaysUse)
+{
+    LimitsWorld w;
+    AppLimit original = limit("L", 30);
+    original.startedCounting = UsageBaseline{QStringLiteral("2000-01-01"), 2000};
+    w.storeLimits({original});
+    AppLimit edited = original;
+    edited.apps.insert("com.example.chat");
+    ASSERT_TRUE(w.writer.save(edited, w.store).allowed());
+    EXPECT_EQ(w.stored("L")->usedSeconds(w.usage), 2400);
+}
+
+TEST(LimitsWriter, AnEditKeepsTheLimitsPlaceInTheList)
+{
+    LimitsWorld w;
+    w.storeLimits({limit("A", 10), limit("L", 30), limit("B", 20)});
+    AppLimit edited = *w.stored("L");
+    edited.name = "Renamed";
+    edited.apps.insert("com.example.chat");
+    ASSERT_TRUE(w.writer.save(edited, w.store).allowed());
+    ASSERT_TRUE(w.writer.save(limit("C", 5), w.store).allowed()); // a new one goes last
+    QStringList order;
+    const AppLimitStore reader(w.t->standardDefaults(), w.t.clock(), w.services.childBlocker);
+    for (const AppLimit& l : reader.limits())
+        order << l.name;
+    EXPECT_EQ(order, (QStringList{"A", "Renamed", "B", "C"}));
 }
 
 TEST(LimitsWriter, ANewLimitCountsFromNowAndIsRecordedOnce)

@@ -8,15 +8,18 @@
 #include "websites/WebsitesServices.h"
 
 #include <QBuffer>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray encoded(const char* format, QColor color = QColor(200, 40, 40), QSize size = QSize(16, 16))
+QByteArray encoded(const char* format, QColor color = QColor(200, 40, 40), QSize size = QSize(16, 16),
+                   QImage::Format pixels = QImage::Format_ARGB32)
 {
-    QImage image(size, QImage::Format_ARGB32);
+    QImage image(size, pixels);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -128,6 +131,33 @@ TEST(FaviconDecoding, OnlyPngAndIco)
     EXPECT_FALSE(SiteFaviconLoader::decodeIcon("<html>not an icon</html>"));
 }
 
+// The size is read before the pixels: a small file that declares a large image is refused without
+// decoding it, and a large-but-bounded one is read scaled down to the icon bound.
+TEST(FaviconDecoding, ReadsTheSizeFirstAndBoundsThePixels)
+{
+    const struct {
+        const char* format;
+        QSize size;
+        QImage::Format pixels;
+        std::optional<QSize> decoded;
+    } cases[] = {
+        {"PNG", {16, 16}, QImage::Format_ARGB32, QSize(16, 16)},
+        {"PNG", {256, 256}, QImage::Format_ARGB32, QSize(256, 256)},
+        {"PNG", {512, 512}, QImage::Format_ARGB32, QSize(256, 256)},
+        {"PNG", {1024, 512}, QImage::Format_ARGB32, QSize(256, 128)},
+        {"ICO", {48, 48}, QImage::Format_ARGB32, QSize(48, 48)},
+        {"PNG", {1025, 16}, QImage::Format_Mono, std::nullopt},
+        {"PNG", {5000, 5000}, QImage::Format_Mono, std::nullopt}, // a few KB on the wire, 100 MB decoded
+    };
+    for (const auto& c : cases) {
+        const QByteArray body = encoded(c.format, Qt::black, c.size, c.pixels);
+        ASSERT_LT(body.size(), FaviconServiceSettings::defaultMaximumBytes) << c.size.width();
+        const std::optional<QImage> image = SiteFaviconLoader::decodeIcon(body);
+        EXPECT_EQ(image ? std::optional<QSize>(image->size()) : std::nullopt, c.decoded)
+            << c.format << " " << c.size.width() << "x" << c.size.height();
+    }
+}
+
 TEST_F(FaviconFetch, ATwoHundredWithAnIconIsCachedAndServedFromTheCache)
 {
     server.route("GET", "/ip3/example.com.ico", answer(200, encoded("ICO")));
@@ -224,6 +254,59 @@ TEST_F(FaviconFetch, DestroyingTheLoadCancelsItsCallback)
     eventually([] { return false; }, std::chrono::milliseconds(400));
     EXPECT_FALSE(answered);
     EXPECT_FALSE(SiteFaviconLoader::cachedIcon("gone.com"));
+}
+
+// The image is decoded on the loader's pool, never on the GUI thread: with the pool's one thread held,
+// the answer waits; let go, it comes. A load destroyed while its image decodes never calls back.
+TEST_F(FaviconFetch, DecodesOffTheGuiThread)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    FaviconServiceSettings settings = loader->settings();
+    settings.decodePool = &pool;
+    loader = std::make_unique<SiteFaviconLoader>(clock, settings);
+    server.route("GET", "/ip3/held.com.ico", answer(200, encoded("PNG")));
+    server.route("GET", "/ip3/dropped.com.ico", answer(200, encoded("PNG")));
+
+    QSemaphore hold;
+    pool.start([&hold] { hold.acquire(); });
+    bool answered = false;
+    auto held = loader->loadFavicon("held.com", [&](std::optional<QImage> image) { answered = image.has_value(); });
+    ASSERT_TRUE(eventually([&] { return requestsFor("/ip3/held.com.ico") == 1; }));
+    eventually([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(answered);
+    hold.release();
+    EXPECT_TRUE(eventually([&] { return answered; }));
+
+    pool.start([&hold] { hold.acquire(); });
+    bool droppedAnswered = false;
+    auto dropped = loader->loadFavicon("dropped.com", [&](std::optional<QImage>) { droppedAnswered = true; });
+    ASSERT_TRUE(eventually([&] { return requestsFor("/ip3/dropped.com.ico") == 1; }));
+    eventually([] { return false; }, std::chrono::milliseconds(300));
+    dropped.reset();
+    hold.release();
+    pool.waitForDone();
+    eventually([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_FALSE(droppedAnswered);
+    EXPECT_FALSE(SiteFaviconLoader::cachedIcon("dropped.com"));
+}
+
+// The cache keeps the most recently used icons up to its byte bound.
+TEST_F(FaviconFetch, TheCacheIsBounded)
+{
+    const QByteArray icon = encoded("PNG", Qt::green, QSize(256, 256)); // 256 KB decoded
+    const int count = int(SiteFaviconLoader::cacheMaximumBytes / (256 * 256 * 4)) + 8;
+    for (int i = 0; i < count; ++i)
+        server.route("GET", QStringLiteral("/ip3/site%1.com.ico").arg(i), answer(200, icon));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(fetch(QStringLiteral("site%1.com").arg(i)).image) << i;
+        if (i >= 1) {
+            EXPECT_TRUE(SiteFaviconLoader::cachedIcon("site1.com")) << i; // used each round, so kept
+        }
+    }
+    EXPECT_LE(SiteFaviconLoader::cachedBytes(), SiteFaviconLoader::cacheMaximumBytes);
+    EXPECT_FALSE(SiteFaviconLoader::cachedIcon("site0.com"));
+    EXPECT_TRUE(SiteFaviconLoader::cachedIcon(QStringLiteral("site%1.com").arg(count - 1)));
 }
 
 TEST_F(FaviconFetch, RefusedDomainsMakeNoRequest)
