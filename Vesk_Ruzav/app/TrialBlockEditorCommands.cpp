@@ -48,15 +48,32 @@ QString phaseName(SessionTimeline::Phase phase)
 
 } // namespace
 
-const QHash<QString, TrialBlockEditorCommands::Arity>& TrialBlockEditorCommands::commands()
+void TrialBlockEditorCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("sessions"), {0, 0}},    {QStringLiteral("editor-new"), {1, 1}},
-        {QStringLiteral("editor-edit"), {1, -1}}, {QStringLiteral("editor-set"), {2, -1}},
-        {QStringLiteral("editor-save"), {0, 0}}, {QStringLiteral("detail"), {1, -1}},
-        {QStringLiteral("detail-stop"), {1, -1}},
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
     };
-    return table;
+    registry.add(QStringLiteral("sessions"), {0, 0},
+                 QStringLiteral("prints every stored session and where its timeline stands"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("editor-new"), {1, 1},
+                 QStringLiteral("apps|websites  the user opens the editor sheet for a new block"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("editor-edit"), {1, -1},
+                 QStringLiteral("<name>  the user opens the editor sheet on the stored session of that name"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("editor-set"), {2, -1},
+                 QStringLiteral("<field> <value…>  the user changes one field of the open sheet"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("editor-save"), {0, 0},
+                 QStringLiteral("the user presses Save; prints what the editor did"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("detail"), {1, -1},
+                 QStringLiteral("<name>  prints what the session's detail screen shows"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
+    registry.add(QStringLiteral("detail-stop"), {1, -1},
+                 QStringLiteral("<name>  the user stops the session from its detail screen"),
+                 handler, &TrialBlockEditorCommands::checkArguments);
 }
 
 std::optional<QString> TrialBlockEditorCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -110,10 +127,8 @@ std::optional<QString> TrialBlockEditorCommands::sessionIdNamed(const QString& n
     return std::nullopt;
 }
 
-bool TrialBlockEditorCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialBlockEditorCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!commands().contains(command))
-        return false;
     const QString name = arguments.join(QLatin1Char(' '));
 
     if (command == QLatin1String("sessions")) {
@@ -122,7 +137,7 @@ bool TrialBlockEditorCommands::run(int line, const QString& command, const QStri
         const std::optional<QString> id = sessionIdNamed(name);
         if (!id) {
             consoleLine(QStringLiteral("trial: line %1: no session is named '%2'").arg(line).arg(name));
-            return true;
+            return;
         }
         ActiveSessionDetailModel detail(m_app->blockEditor().detail.get());
         detail.setScheduleId(*id);
@@ -145,7 +160,7 @@ bool TrialBlockEditorCommands::run(int line, const QString& command, const QStri
         std::optional<QString> id;
         if (command == QLatin1String("editor-edit") && !(id = sessionIdNamed(name))) {
             consoleLine(QStringLiteral("trial: line %1: no session is named '%2'").arg(line).arg(name));
-            return true;
+            return;
         }
         m_editor = std::make_unique<BlockEditorModel>();
         connect(m_editor.get(), &BlockEditorModel::refused, this,
@@ -171,7 +186,6 @@ bool TrialBlockEditorCommands::run(int line, const QString& command, const QStri
             consoleLine(QStringLiteral("Editor: \"%1\" — %2").arg(m_editor->lockedAlertTitle(), m_editor->lockedAlertMessage()));
         printSessions();
     }
-    return true;
 }
 
 void TrialBlockEditorCommands::setField(int line, const QString& field, const QStringList& values)

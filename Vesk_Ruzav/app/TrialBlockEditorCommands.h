@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,22 +26,20 @@ class VeskRuzavMacApp;
 //   editor-save                    the user presses Save; prints what the editor did
 //   detail <name>                  prints what the session's detail screen shows
 //   detail-stop <name>             the user stops the session from its detail screen
-class TrialBlockEditorCommands : public QObject {
+class TrialBlockEditorCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialBlockEditorCommands(QObject* parent = nullptr);
     ~TrialBlockEditorCommands() override;
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     std::optional<QString> sessionIdNamed(const QString& name) const;
     void printSessions();
     void setField(int line, const QString& field, const QStringList& values);

@@ -10,11 +10,20 @@
 
 using platform::consoleLine;
 
-const QHash<QString, TrialBlockerCommands::Arity>& TrialBlockerCommands::commands()
+void TrialBlockerCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("limit-new"), {3, -1}}, {QStringLiteral("limits"), {0, 0}}, {QStringLiteral("pill"), {0, 0}}};
-    return table;
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
+    };
+    registry.add(QStringLiteral("limit-new"), {3, -1},
+                 QStringLiteral("<minutes> apps|sites <targets…>  the user adds a daily time limit and saves"),
+                 handler, &TrialBlockerCommands::checkArguments);
+    registry.add(QStringLiteral("limits"), {0, 0},
+                 QStringLiteral("prints the time-limits screen's rows"),
+                 handler, &TrialBlockerCommands::checkArguments);
+    registry.add(QStringLiteral("pill"), {0, 0},
+                 QStringLiteral("prints the time-left pill: its text, or that it is hidden"),
+                 handler, &TrialBlockerCommands::checkArguments);
 }
 
 std::optional<QString> TrialBlockerCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -41,14 +50,12 @@ void TrialBlockerCommands::attach(VeskRuzavMacApp& app)
     m_app = &app;
 }
 
-bool TrialBlockerCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialBlockerCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!commands().contains(command))
-        return false;
     if (command == QLatin1String("pill")) {
         const LimitHUD& pill = *m_app->blockerHome().limitHUD;
         consoleLine(pill.isShown() ? QStringLiteral("Pill: %1").arg(pill.text()) : QStringLiteral("Pill: hidden"));
-        return true;
+        return;
     }
     TimeLimitsModel screen;
     screen.appeared();
@@ -57,7 +64,7 @@ bool TrialBlockerCommands::run(int line, const QString& command, const QStringLi
         TimeLimitSetupModel* sheet = screen.setup();
         if (!sheet) {
             consoleLine(QStringLiteral("trial: line %1: the setup sheet did not open").arg(line));
-            return true;
+            return;
         }
         sheet->appeared();
         const QStringList targets = arguments.mid(2);
@@ -72,7 +79,6 @@ bool TrialBlockerCommands::run(int line, const QString& command, const QStringLi
     }
     printLimits(screen);
     screen.disappeared();
-    return true;
 }
 
 void TrialBlockerCommands::printLimits(TimeLimitsModel& screen)

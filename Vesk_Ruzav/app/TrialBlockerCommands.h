@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,22 +20,20 @@ class VeskRuzavMacApp;
 //                                               allowance, and saves
 //   limits                                      prints the time-limits screen's rows
 //   pill                                        prints the time-left pill: its text, or that it is hidden
-class TrialBlockerCommands : public QObject {
+class TrialBlockerCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialBlockerCommands(QObject* parent = nullptr);
     ~TrialBlockerCommands() override;
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     void printLimits(TimeLimitsModel& screen);
 
     VeskRuzavMacApp* m_app = nullptr;

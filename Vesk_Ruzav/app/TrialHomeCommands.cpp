@@ -70,14 +70,26 @@ GroupCard groupCard(const QString& group)
 
 } // namespace
 
-const QHash<QString, TrialHomeCommands::Arity>& TrialHomeCommands::commands()
+void TrialHomeCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{{QStringLiteral("home"), {0, 0}},
-                                             {QStringLiteral("guard-switch"), {2, 2}},
-                                             {QStringLiteral("level"), {1, 1}},
-                                             {QStringLiteral("dns-settings"), {1, 1}},
-                                             {QStringLiteral("report"), {1, 2}}};
-    return table;
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
+    };
+    registry.add(QStringLiteral("home"), {0, 0},
+                 QStringLiteral("prints the home screen's cards, row by row"),
+                 handler, &TrialHomeCommands::checkArguments);
+    registry.add(QStringLiteral("guard-switch"), {2, 2},
+                 QStringLiteral("<id> on|off  the user flips a guard's switch on its group card"),
+                 handler, &TrialHomeCommands::checkArguments);
+    registry.add(QStringLiteral("level"), {1, 1},
+                 QStringLiteral("none|strong|moderate|weak  the user picks the Safe Internet level"),
+                 handler, &TrialHomeCommands::checkArguments);
+    registry.add(QStringLiteral("dns-settings"), {1, 1},
+                 QStringLiteral("on|off  the user switches the DNS filter in System Settings"),
+                 handler, &TrialHomeCommands::checkArguments);
+    registry.add(QStringLiteral("report"), {1, 2},
+                 QStringLiteral("day|week|month [<days back>]  prints the analytics tab's report"),
+                 handler, &TrialHomeCommands::checkArguments);
 }
 
 std::optional<QString> TrialHomeCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -172,10 +184,8 @@ void TrialHomeCommands::follow(HomeModel& model)
     });
 }
 
-bool TrialHomeCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialHomeCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!commands().contains(command))
-        return false;
     if (command == QLatin1String("home")) {
         printHome();
     } else if (command == QLatin1String("guard-switch")) {
@@ -202,7 +212,7 @@ bool TrialHomeCommands::run(int line, const QString& command, const QStringList&
         HomeModel& page = home();
         if (!page.openLevelChoice() || !page.levelSelection()) {
             consoleLine(QStringLiteral("trial: line %1: the level choice did not open").arg(line));
-            return true;
+            return;
         }
         ProtectionLevelSelectionModel& sheet = *page.levelSelection();
         const QString wanted = protectionLevelRawValue(levelOfWord(arguments[0]));
@@ -226,14 +236,13 @@ bool TrialHomeCommands::run(int line, const QString& command, const QStringList&
         auto& settings = m_app->platform().dnsSettingsManager();
         if (!settings.stored()) {
             consoleLine(QStringLiteral("System Settings: no DNS filter of Vesk Redav is listed"));
-            return true;
+            return;
         }
         settings.setEnabledByUser(arguments[0] == QLatin1String("on"));
         consoleLine(QStringLiteral("System Settings: the DNS filter is %1").arg(arguments[0] == QLatin1String("on") ? "enabled" : "disabled"));
     } else {
         printReport(arguments[0], arguments.size() > 1 ? arguments[1].toInt() : 0);
     }
-    return true;
 }
 
 void TrialHomeCommands::printHome()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,22 +27,20 @@ class VeskRuzavMacApp;
 //
 // The home screen's own model is used when the window shows it; otherwise the run keeps one of its own,
 // standing for the page.
-class TrialHomeCommands : public QObject {
+class TrialHomeCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialHomeCommands(QObject* parent = nullptr);
     ~TrialHomeCommands() override;
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     HomeModel& home();
     void follow(HomeModel& model);
     void printHome();

@@ -30,14 +30,26 @@ QString enumName(Enum value)
 
 } // namespace
 
-const QHash<QString, TrialLockCommands::Arity>& TrialLockCommands::commands()
+void TrialLockCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("pin-set"), {1, 1}},   {QStringLiteral("pin-try"), {1, 1}},
-        {QStringLiteral("pass-claim"), {0, 0}}, {QStringLiteral("pass-code"), {1, 1}},
-        {QStringLiteral("blocking"), {0, 0}},
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
     };
-    return table;
+    registry.add(QStringLiteral("pin-set"), {1, 1},
+                 QStringLiteral("<digits>  the user sets the application PIN"),
+                 handler, &TrialLockCommands::checkArguments);
+    registry.add(QStringLiteral("pin-try"), {1, 1},
+                 QStringLiteral("<digits>  the PIN pad is given the digits; prints whether they matched, or the lockout"),
+                 handler, &TrialLockCommands::checkArguments);
+    registry.add(QStringLiteral("pass-claim"), {0, 0},
+                 QStringLiteral("the user holds \"claim\" on the emergency pass sheet"),
+                 handler, &TrialLockCommands::checkArguments);
+    registry.add(QStringLiteral("pass-code"), {1, 1},
+                 QStringLiteral("<digits>  the user types a support code into the pass sheet"),
+                 handler, &TrialLockCommands::checkArguments);
+    registry.add(QStringLiteral("blocking"), {0, 0},
+                 QStringLiteral("prints what blocks now: the menu-bar label, the sessions in force and the pass's state"),
+                 handler, &TrialLockCommands::checkArguments);
 }
 
 std::optional<QString> TrialLockCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -87,13 +99,11 @@ void TrialLockCommands::printBlocking()
                          label.isEmpty() ? QStringLiteral("(the icon alone)") : label));
 }
 
-bool TrialLockCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialLockCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!commands().contains(command))
-        return false;
     if (!m_app) {
         consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
-        return true;
+        return;
     }
     LockServices& lock = m_app->lock();
     if (command == QLatin1String("pin-set")) {
@@ -128,5 +138,4 @@ bool TrialLockCommands::run(int line, const QString& command, const QStringList&
         m_app->shell().menuBarSessions->refresh();
         printBlocking();
     }
-    return true;
 }

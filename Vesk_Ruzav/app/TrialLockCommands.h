@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,21 +22,19 @@ class VeskRuzavMacApp;
 //                              pass's state
 //
 // Time moves with "wait" and "skip" (TrialRun.h).
-class TrialLockCommands : public QObject {
+class TrialLockCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialLockCommands(QObject* parent = nullptr);
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     void printBlocking();
     void printPassChanges();
 

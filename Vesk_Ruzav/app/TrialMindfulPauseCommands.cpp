@@ -30,15 +30,35 @@ bool isAnswer(const QString& word)
 
 } // namespace
 
-const QHash<QString, TrialMindfulPauseCommands::Arity>& TrialMindfulPauseCommands::commands()
+void TrialMindfulPauseCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("guard"), {1, 1}},      {QStringLiteral("browser"), {1, 1}},
-        {QStringLiteral("browse"), {1, 1}},     {QStringLiteral("tab"), {0, 0}},
-        {QStringLiteral("pause-page"), {1, 1}}, {QStringLiteral("pause"), {0, 0}},
-        {QStringLiteral("pause-answer"), {1, 1}}, {QStringLiteral("mindful"), {0, 0}},
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
     };
-    return table;
+    registry.add(QStringLiteral("guard"), {1, 1},
+                 QStringLiteral("<key>  the user guards an application or a site (\"web:\" and the domain)"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("browser"), {1, 1},
+                 QStringLiteral("<identifier>  a browser starts and comes to the front, with an address field"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("browse"), {1, 1},
+                 QStringLiteral("<url>  the browser's tab shows the address (as if typed)"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("tab"), {0, 0},
+                 QStringLiteral("prints what the tab shows"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("pause-page"), {1, 1},
+                 QStringLiteral("letgo|continue  the pause page's two ways out"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("pause"), {0, 0},
+                 QStringLiteral("prints the pause window's state"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("pause-answer"), {1, 1},
+                 QStringLiteral("letgo|continue  the user answers the pause window"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("mindful"), {0, 0},
+                 QStringLiteral("prints what the mindful-pause screen and its summary show"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
 }
 
 std::optional<QString> TrialMindfulPauseCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -68,10 +88,8 @@ void TrialMindfulPauseCommands::attach(VeskRuzavMacApp& app)
             &TrialMindfulPauseCommands::printPause);
 }
 
-bool TrialMindfulPauseCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialMindfulPauseCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!commands().contains(command))
-        return false;
     MindfulPauseServices& pause = m_app->mindfulPause();
     platform::Platform& platform = m_app->platform();
 
@@ -130,7 +148,6 @@ bool TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
     } else if (command == QLatin1String("mindful")) {
         printScreens();
     }
-    return true;
 }
 
 void TrialMindfulPauseCommands::show(const QString& address)

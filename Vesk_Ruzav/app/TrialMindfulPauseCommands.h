@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include "platform/Accessibility.h"
 
@@ -34,22 +34,20 @@ class VeskRuzavMacApp;
 //   pause-answer letgo|continue    the user answers the pause window (continue only once its countdown
 //                                  has run: "skip" the seconds first)
 //   mindful                        prints what the mindful-pause screen and its summary show
-class TrialMindfulPauseCommands : public QObject {
+class TrialMindfulPauseCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialMindfulPauseCommands(QObject* parent = nullptr);
     ~TrialMindfulPauseCommands() override;
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     struct Browser {
         qint64 pid = 0;
         platform::AXElement field;

@@ -10,10 +10,14 @@
 
 using platform::consoleLine;
 
-const QHash<QString, TrialProtectionCommands::Arity>& TrialProtectionCommands::commands()
+void TrialProtectionCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{{QStringLiteral("protection"), {1, 1}}};
-    return table;
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments) {
+        run(line, command, arguments);
+    };
+    registry.add(QStringLiteral("protection"), {1, 1},
+                 QStringLiteral("on|status  switches uninstall protection on, or prints its state"),
+                 handler, &TrialProtectionCommands::checkArguments);
 }
 
 std::optional<QString> TrialProtectionCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -34,16 +38,13 @@ void TrialProtectionCommands::attach(VeskRuzavMacApp& app)
     m_app = &app;
 }
 
-bool TrialProtectionCommands::run(int line, const QString& command, const QStringList& arguments)
+void TrialProtectionCommands::run(int line, const QString& command, const QStringList& arguments)
 {
     Q_UNUSED(line);
-    if (!commands().contains(command))
-        return false;
     UninstallProtectionManager& manager = *m_app->protection().uninstallProtection;
     if (arguments[0] == QLatin1String("on"))
         manager.arm();
     printStatus();
-    return true;
 }
 
 void TrialProtectionCommands::printStatus()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialShellCommands.h"
+#include "app/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,21 +19,19 @@ class VeskRuzavMacApp;
 //
 // With the application's --real-relaunch-helper option, a protected session also starts the bundle's
 // own helper program, which opens the application again when it is killed.
-class TrialProtectionCommands : public QObject {
+class TrialProtectionCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    using Arity = TrialShellCommands::Arity;
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialProtectionCommands(QObject* parent = nullptr);
 
+    void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; false when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments);
+    void attach(VeskRuzavMacApp& app) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above.
+    void run(int line, const QString& command, const QStringList& arguments);
     void printStatus();
 
     VeskRuzavMacApp* m_app = nullptr;

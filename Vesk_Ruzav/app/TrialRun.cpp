@@ -5,6 +5,7 @@
 #include "account/StorageKeys.h"
 #include "account/BrowserSignIn.h"
 #include "app/TrialAccountService.h"
+#include "app/TrialCommands.h"
 #include "app/TrialNetwork.h"
 #include "app/TrialBlockEditorCommands.h"
 #include "app/TrialBlockerCommands.h"
@@ -43,32 +44,6 @@
 #include <cmath>
 
 namespace {
-
-// The number of arguments each command takes: at least, and at most (-1: any number).
-struct Arity {
-    int min;
-    int max;
-};
-
-const QHash<QString, Arity>& commands()
-{
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("wait"), {1, 1}},        {QStringLiteral("sign-in"), {0, 0}},
-        {QStringLiteral("role"), {1, 1}},        {QStringLiteral("permission"), {1, 1}},
-        {QStringLiteral("launch"), {1, -1}},     {QStringLiteral("activate"), {1, 1}},
-        {QStringLiteral("quit"), {1, 1}},        {QStringLiteral("block-apps"), {2, -1}},
-        {QStringLiteral("lock"), {0, 0}},        {QStringLiteral("unlock"), {0, 0}},
-        {QStringLiteral("sleep"), {0, 0}},       {QStringLiteral("wake"), {0, 0}},
-        {QStringLiteral("network-change"), {0, 0}}, {QStringLiteral("end"), {0, 0}},
-        {QStringLiteral("safe-internet-servers"), {0, 0}}, {QStringLiteral("safe-internet"), {1, 1}},
-        {QStringLiteral("resolver"), {1, 1}},    {QStringLiteral("fallback"), {1, 1}},
-        {QStringLiteral("portal"), {1, 1}},      {QStringLiteral("restart"), {0, 0}},
-        {QStringLiteral("account-sign-in"), {0, 0}}, {QStringLiteral("account-grant-refresh-token"), {0, 0}},
-        {QStringLiteral("account-expire"), {0, 0}}, {QStringLiteral("account-refresh-profile"), {0, 0}},
-        {QStringLiteral("account-sign-out"), {0, 0}}, {QStringLiteral("skip"), {1, 1}},
-    };
-    return table;
-}
 
 std::optional<QString> checkArguments(const QString& command, const QStringList& arguments)
 {
@@ -135,6 +110,62 @@ QString stateText(SafeInternetStatus::State state)
 
 } // namespace
 
+// Every area's trial commands, in the order they follow a (re)started application: an area with commands
+// of its own adds its line here.
+TrialRun::Areas TrialRun::makeAreas()
+{
+    Areas areas;
+    areas.push_back(std::make_unique<TrialShellCommands>());
+    areas.push_back(std::make_unique<TrialLockCommands>());
+    areas.push_back(std::make_unique<TrialProtectionCommands>());
+    areas.push_back(std::make_unique<TrialMindfulPauseCommands>());
+    areas.push_back(std::make_unique<TrialBlockEditorCommands>());
+    areas.push_back(std::make_unique<TrialBlockerCommands>());
+    areas.push_back(std::make_unique<TrialHomeCommands>());
+    return areas;
+}
+
+void TrialRun::registerCommands(TrialCommandRegistry& registry, TrialRun* run, const Areas& areas)
+{
+    // The run's own commands: time, the simulated session, Safe Internet's local servers, the account
+    // service, restarting and ending. `run` is none when a script is only read.
+    const auto own = [run](int line, const QString& command, const QStringList& arguments) {
+        if (run)
+            run->runOwn(Step{line, command, arguments});
+    };
+    const auto add = [&](const char* name, TrialCommandRegistry::Arity arity, const char* usage) {
+        registry.add(QString::fromLatin1(name), arity, QString::fromUtf8(usage), own, &checkArguments);
+    };
+    add("wait", {1, 1}, "<seconds>  pause (on the platform clock) before the next line");
+    add("skip", {1, 1}, "<seconds>  time moves on at once (what falls due meanwhile runs, in order)");
+    add("sign-in", {0, 0}, "a signed-in account: blocking becomes active");
+    add("role", {1, 1}, "personal|family_child|fleet  the Mac's role");
+    add("permission", {1, 1}, "on|off  whether the application is trusted for accessibility");
+    add("launch", {1, -1}, "<bundle id> [name …]  start an application (not brought to the front)");
+    add("activate", {1, 1}, "<bundle id>  bring the latest running instance to the front");
+    add("quit", {1, 1}, "<bundle id>  the application quits by itself");
+    add("block-apps", {2, -1}, "<minutes> <bundle id>…  start a session that blocks the applications from now on");
+    add("lock", {0, 0}, "the screen locks");
+    add("unlock", {0, 0}, "the screen unlocks");
+    add("sleep", {0, 0}, "the machine sleeps");
+    add("wake", {0, 0}, "the machine wakes");
+    add("network-change", {0, 0}, "the network path changes");
+    add("safe-internet-servers", {0, 0}, "local servers stand for the resolvers and the captive-portal check");
+    add("safe-internet", {1, 1}, "on  the selected resolver's configuration is installed and enabled");
+    add("resolver", {1, 1}, "up|down  the user's resolver answers, or drops every connection");
+    add("fallback", {1, 1}, "up|down  the same for the fallback resolver");
+    add("portal", {1, 1}, "on|off  a captive portal intercepts every request, or is gone");
+    add("account-sign-in", {0, 0}, "the browser sign-in against the local account service");
+    add("account-grant-refresh-token", {0, 0}, "the session gets a refresh token the service knows");
+    add("account-expire", {0, 0}, "the service refuses the current access token from now on");
+    add("account-refresh-profile", {0, 0}, "a screen downloads the profile again");
+    add("account-sign-out", {0, 0}, "the user signs out");
+    add("restart", {0, 0}, "the application quits and starts again over the same Keychain and folders");
+    add("end", {0, 0}, "end the run");
+    for (const auto& area : areas)
+        area->registerCommands(registry);
+}
+
 QStringList TrialRun::environmentSwitches()
 {
     return {QString::fromLatin1(platform::Paths::rootVariable),
@@ -146,6 +177,9 @@ QStringList TrialRun::environmentSwitches()
 
 std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const QString& script)
 {
+    Areas areas = makeAreas();
+    TrialCommandRegistry commands;
+    registerCommands(commands, nullptr, areas);
     QList<Step> steps;
     const QStringList lines = script.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -160,57 +194,7 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
         if (words.isEmpty())
             continue;
         const QString command = words.takeFirst();
-        // The commands of this file, then those each area adds.
-        std::optional<Arity> arity;
-        if (const auto own = commands().constFind(command); own != commands().cend())
-            arity = *own;
-        else if (const auto shell = TrialShellCommands::commands().constFind(command);
-                 shell != TrialShellCommands::commands().cend())
-            arity = Arity{shell->min, shell->max};
-        else if (const auto lock = TrialLockCommands::commands().constFind(command);
-                 lock != TrialLockCommands::commands().cend())
-            arity = Arity{lock->min, lock->max};
-        else if (const auto protection = TrialProtectionCommands::commands().constFind(command);
-                 protection != TrialProtectionCommands::commands().cend())
-            arity = Arity{protection->min, protection->max};
-        else if (const auto pause = TrialMindfulPauseCommands::commands().constFind(command);
-                 pause != TrialMindfulPauseCommands::commands().cend())
-            arity = Arity{pause->min, pause->max};
-        else if (const auto editor = TrialBlockEditorCommands::commands().constFind(command);
-                 editor != TrialBlockEditorCommands::commands().cend())
-            arity = Arity{editor->min, editor->max};
-        else if (const auto blocker = TrialBlockerCommands::commands().constFind(command);
-                 blocker != TrialBlockerCommands::commands().cend())
-            arity = Arity{blocker->min, blocker->max};
-        else if (const auto home = TrialHomeCommands::commands().constFind(command);
-                 home != TrialHomeCommands::commands().cend())
-            arity = Arity{home->min, home->max};
-        if (!arity)
-            return ParseError{lineNumber, QStringLiteral("unknown command '%1'").arg(command)};
-        if (words.size() < arity->min || (arity->max >= 0 && words.size() > arity->max))
-            return ParseError{lineNumber, QStringLiteral("wrong number of arguments for '%1'").arg(command)};
-        if (const auto problem = checkArguments(command, words))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialShellCommands::checkArguments(command, words);
-            problem && TrialShellCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialLockCommands::checkArguments(command, words);
-            problem && TrialLockCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialProtectionCommands::checkArguments(command, words);
-            problem && TrialProtectionCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialMindfulPauseCommands::checkArguments(command, words);
-            problem && TrialMindfulPauseCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialBlockEditorCommands::checkArguments(command, words);
-            problem && TrialBlockEditorCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialBlockerCommands::checkArguments(command, words);
-            problem && TrialBlockerCommands::commands().contains(command))
-            return ParseError{lineNumber, *problem};
-        if (const auto problem = TrialHomeCommands::checkArguments(command, words);
-            problem && TrialHomeCommands::commands().contains(command))
+        if (const auto problem = commands.problem(command, words))
             return ParseError{lineNumber, *problem};
         steps << Step{lineNumber, command, words};
     }
@@ -221,14 +205,9 @@ TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)
     : QObject(parent)
     , m_app(&app)
     , m_steps(std::move(steps))
-    , m_shell(std::make_unique<TrialShellCommands>())
-    , m_lock(std::make_unique<TrialLockCommands>())
-    , m_protection(std::make_unique<TrialProtectionCommands>())
-    , m_mindfulPause(std::make_unique<TrialMindfulPauseCommands>())
-    , m_blockEditor(std::make_unique<TrialBlockEditorCommands>())
-    , m_blocker(std::make_unique<TrialBlockerCommands>())
-    , m_home(std::make_unique<TrialHomeCommands>())
+    , m_areas(makeAreas())
 {
+    registerCommands(m_commands, this, m_areas);
     auto& platform = app.platform();
     m_terminations = platform.workspaceCenter().addObserver(
         platform::workspace_notification::didTerminateApplication, [&platform](const platform::Notification& n) {
@@ -279,13 +258,8 @@ TrialRun::~TrialRun()
 
 void TrialRun::start()
 {
-    m_shell->attach(*m_app);
-    m_lock->attach(*m_app);
-    m_protection->attach(*m_app);
-    m_mindfulPause->attach(*m_app);
-    m_blockEditor->attach(*m_app);
-    m_blocker->attach(*m_app);
-    m_home->attach(*m_app);
+    for (const auto& area : m_areas)
+        area->attach(*m_app);
     watchSafeInternet();
     runSteps();
 }
@@ -353,12 +327,28 @@ void TrialRun::run(const Step& step)
 {
     platform::consoleLine(
         QStringLiteral("trial: line %1: %2 %3").arg(step.line).arg(step.command, step.arguments.join(QLatin1Char(' '))));
+    // The script was read against the same commands: every step has one.
+    const TrialCommandRegistry::Command* command = m_commands.find(step.command);
+    if (!command)
+        return;
+    if (command->holdingHandler) {
+        m_busy = true;
+        command->holdingHandler(step.line, step.command, step.arguments, [this] { stepDone(); });
+    } else {
+        command->handler(step.line, step.command, step.arguments);
+    }
+}
+
+void TrialRun::runOwn(const Step& step)
+{
     auto& platform = m_app->platform();
     auto& workspace = platform.workspace();
     const QString& command = step.command;
     const QStringList& args = step.arguments;
 
-    if (command == QLatin1String("skip")) {
+    if (command == QLatin1String("wait")) {
+        // Held by the script itself (runSteps), never run as a step.
+    } else if (command == QLatin1String("skip")) {
         // Time moves on at once: what falls due meanwhile runs, in order.
         const std::chrono::milliseconds by(qRound64(args[0].toDouble() * 1000));
         if (auto* clock = dynamic_cast<platform::TrialClock*>(&platform.clock()))
@@ -448,12 +438,6 @@ void TrialRun::run(const Step& step)
         }
     } else if (command == QLatin1String("end")) {
         emit endRequested();
-    } else if (!m_lock->run(step.line, command, args) && !m_protection->run(step.line, command, args)
-               && !m_mindfulPause->run(step.line, command, args)
-               && !m_blockEditor->run(step.line, command, args)
-               && !m_blocker->run(step.line, command, args) && !m_home->run(step.line, command, args)) {
-        m_busy = true;
-        m_shell->run(step.line, command, args, [this] { stepDone(); });
     }
 }
 
@@ -479,13 +463,8 @@ void TrialRun::restartApplication(int line)
         emit endRequested();
         return;
     }
-    m_shell->attach(*m_app);
-    m_lock->attach(*m_app);
-    m_protection->attach(*m_app);
-    m_mindfulPause->attach(*m_app);
-    m_blockEditor->attach(*m_app);
-    m_blocker->attach(*m_app);
-    m_home->attach(*m_app);
+    for (const auto& area : m_areas)
+        area->attach(*m_app);
     watchSafeInternet();
     const VeskIdManager& manager = m_app->accountManager();
     platform::consoleLine(manager.isAuthenticated() ? QStringLiteral("Account: restored as %1").arg(manager.userName())
@@ -635,4 +614,12 @@ QCoro::Task<> TrialRun::turnOnSafeInternet(int line)
     }
     manager.setEnabledByUser(true);
     platform::consoleLine(QStringLiteral("trial: Safe Internet is installed and enabled in System Settings"));
+}
+
+QStringList TrialRun::commandUsage()
+{
+    const Areas areas = makeAreas();
+    TrialCommandRegistry commands;
+    registerCommands(commands, nullptr, areas);
+    return commands.usage();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrialCommands.h"
 #include "platform/NotificationCenter.h"
 #include "safe-internet/SafeInternetMachine.h"
 
@@ -12,16 +13,10 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 class TrialAccountService;
 class TrialNetwork;
-class TrialBlockEditorCommands;
-class TrialBlockerCommands;
-class TrialHomeCommands;
-class TrialLockCommands;
-class TrialMindfulPauseCommands;
-class TrialProtectionCommands;
-class TrialShellCommands;
 class VeskRuzavMacApp;
 class QNetworkAccessManager;
 class QUrl;
@@ -66,8 +61,10 @@ class Timer;
 //                                     folders; prints whether the account session was restored
 //   end                               end the run
 //
-// The application shell and the PIN lock add their own commands: TrialShellCommands.h and
-// TrialLockCommands.h list them; the home screen and the usage reports theirs in TrialHomeCommands.h.
+// Each area adds its own commands (TrialCommandArea): TrialShellCommands.h, TrialLockCommands.h,
+// TrialProtectionCommands.h, TrialMindfulPauseCommands.h, TrialBlockEditorCommands.h, TrialBlockerCommands.h
+// and TrialHomeCommands.h list them. The run reads the script against every registered command and
+// dispatches each line to the command's handler.
 //
 // The account commands each hold the script until their outcome is printed.
 //
@@ -90,6 +87,8 @@ public:
 
     // The steps of a script, or the first line that cannot be run.
     static std::variant<QList<Step>, ParseError> parse(const QString& script);
+    // Every command a script may use, one line each: its name and usage.
+    static QStringList commandUsage();
     // The environment variables that steer trial runs and tests (a root, local servers, a signing key, the
     // start-up figure); a production start reads none of them.
     static QStringList environmentSwitches();
@@ -116,8 +115,16 @@ signals:
     void endRequested();
 
 private:
+    using Areas = std::vector<std::unique_ptr<TrialCommandArea>>;
+    static Areas makeAreas();
+    // Registers the run's own commands (run by `run`, none when a script is only read), then each area's.
+    static void registerCommands(TrialCommandRegistry& registry, TrialRun* run, const Areas& areas);
+
     void runSteps();
+    // Dispatches the step to its command.
     void run(const Step& step);
+    // Runs one of the run's own commands.
+    void runOwn(const Step& step);
     // An account step has printed its outcome: the script goes on, on a later turn of the event loop.
     void stepDone();
     void restartApplication(int line);
@@ -149,14 +156,9 @@ private:
     std::unique_ptr<TrialAccountService> m_account;
     std::optional<QString> m_previousAccountAddress;
     QNetworkAccessManager* m_browser = nullptr;
-    // The shell's commands (TrialShellCommands.h lists them).
-    std::unique_ptr<TrialShellCommands> m_shell;
-    std::unique_ptr<TrialLockCommands> m_lock;
-    std::unique_ptr<TrialProtectionCommands> m_protection;
-    std::unique_ptr<TrialMindfulPauseCommands> m_mindfulPause;
-    std::unique_ptr<TrialBlockEditorCommands> m_blockEditor;
-    std::unique_ptr<TrialBlockerCommands> m_blocker;
-    std::unique_ptr<TrialHomeCommands> m_home;
+    // The areas' commands, and every command the script may use.
+    Areas m_areas;
+    TrialCommandRegistry m_commands;
     // The Safe Internet mode last printed; none while no configuration is in force.
     std::optional<SafeInternetMode> m_shownMode;
 };

@@ -73,15 +73,34 @@ bool runTool(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-const QHash<QString, TrialShellCommands::Arity>& TrialShellCommands::commands()
+void TrialShellCommands::registerCommands(TrialCommandRegistry& registry)
 {
-    static const QHash<QString, Arity> table{
-        {QStringLiteral("open"), {1, 1}},         {QStringLiteral("quit-app"), {0, 0}},
-        {QStringLiteral("session-end"), {0, 0}},  {QStringLiteral("emergency-quit"), {0, 0}},
-        {QStringLiteral("erase"), {1, 1}},        {QStringLiteral("update-feed"), {1, 1}},
-        {QStringLiteral("update-check"), {0, 0}},  {QStringLiteral("onboarded"), {0, 0}},
-    };
-    return table;
+    const auto handler = [this](int line, const QString& command, const QStringList& arguments,
+                                std::function<void()> done) { run(line, command, arguments, std::move(done)); };
+    registry.addHolding(QStringLiteral("open"), {1, 1},
+                        QStringLiteral("<url>  an address in the application's own scheme is opened; prints the screen it leads to"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("quit-app"), {0, 0},
+                        QStringLiteral("the user asks the application to quit"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("session-end"), {0, 0},
+                        QStringLiteral("the desktop session ends"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("emergency-quit"), {0, 0},
+                        QStringLiteral("the user quits through the emergency quit and confirms its countdown"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("erase"), {1, 1},
+                        QStringLiteral("<code>  the hidden erase chord, then the code typed into its prompt"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("update-feed"), {1, 1},
+                        QStringLiteral("good|bad  a local update feed offers a newer version, signed with the build's key or a stranger's"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("update-check"), {0, 0},
+                        QStringLiteral("the user checks for updates; prints what the updater found and did"),
+                        handler, &TrialShellCommands::checkArguments);
+    registry.addHolding(QStringLiteral("onboarded"), {0, 0},
+                        QStringLiteral("the user finishes the first-run steps"),
+                        handler, &TrialShellCommands::checkArguments);
 }
 
 std::optional<QString> TrialShellCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -147,15 +166,13 @@ void TrialShellCommands::printScreen()
     consoleLine(QStringLiteral("Screen: %1").arg(screen));
 }
 
-bool TrialShellCommands::run(int line, const QString& command, const QStringList& arguments,
+void TrialShellCommands::run(int line, const QString& command, const QStringList& arguments,
                              std::function<void()> done)
 {
-    if (!commands().contains(command))
-        return false;
     if (!m_app) {
         consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
         done();
-        return true;
+        return;
     }
     VeskRuzavMacApp& app = *m_app;
     if (command == QLatin1String("open")) {
@@ -192,16 +209,15 @@ bool TrialShellCommands::run(int line, const QString& command, const QStringList
             m_eraseDeadline = app.platform().clock().singleShot(std::chrono::seconds(10), [finish] {
                 finish(QStringLiteral("Erase: the application did not quit within 10 s"));
             });
-            return true;
+            return;
         }
     } else if (command == QLatin1String("update-feed")) {
         serveFeed(line, arguments[0] == QLatin1String("good"));
     } else if (command == QLatin1String("update-check")) {
         checkForUpdates(std::move(done));
-        return true;
+        return;
     }
     done();
-    return true;
 }
 
 bool TrialShellCommands::serveFeed(int line, bool signedByBuild)

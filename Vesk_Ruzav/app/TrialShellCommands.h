@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TrialCommands.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -34,29 +36,25 @@ class VeskRuzavMacApp;
 //
 // While a trial runs, a quit that goes ahead is printed and the run goes on (a later "restart" starts
 // the application again); "end" ends the run.
-class TrialShellCommands : public QObject {
+class TrialShellCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
     // Names the file holding the build's signing key, with which "update-feed signed" signs its archive.
     static constexpr const char* signingKeyVariable = "VESK_TRIAL_SIGNING_KEY";
 
-    struct Arity {
-        int min;
-        int max;
-    };
-    static const QHash<QString, Arity>& commands();
-    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
-
     explicit TrialShellCommands(QObject* parent = nullptr);
     ~TrialShellCommands() override;
 
     // Follows an application that has been built and not yet started (again after each restart).
-    void attach(VeskRuzavMacApp& app);
-    // Runs one of the commands above; `done` is called when the script may go on (at once, or when an
-    // asynchronous command has printed its outcome). False when `command` is not one of them.
-    bool run(int line, const QString& command, const QStringList& arguments, std::function<void()> done);
+    void attach(VeskRuzavMacApp& app) override;
+    // Each command holds the script until it is done.
+    void registerCommands(TrialCommandRegistry& registry) override;
 
 private:
+    static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
+    // Runs one of the commands above; `done` is called when the script may go on (at once, or when an
+    // asynchronous command has printed its outcome).
+    void run(int line, const QString& command, const QStringList& arguments, std::function<void()> done);
     void printScreen();
     QCoro::Task<> checkForUpdates(std::function<void()> done);
     bool serveFeed(int line, bool signedByBuild);

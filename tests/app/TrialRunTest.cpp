@@ -1,3 +1,4 @@
+#include "app/TrialCommands.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/AccountServiceAddress.h"
@@ -66,6 +67,78 @@ TEST(TrialRun, ParsingKeepsCommandsAndNamesTheFirstBadLine)
         ASSERT_TRUE(std::holds_alternative<TrialRun::ParseError>(result)) << c.script;
         EXPECT_EQ(std::get<TrialRun::ParseError>(result), (TrialRun::ParseError{c.line, c.message})) << c.script;
     }
+}
+
+TEST(TrialCommandRegistry, AnAreaRegistersItsCommandsOnceAndTheirArgumentsAreChecked)
+{
+    TrialCommandRegistry registry;
+    QStringList ran;
+    const auto handler = [&ran](int line, const QString& command, const QStringList& arguments) {
+        ran << QStringLiteral("%1:%2 %3").arg(line).arg(command, arguments.join(QLatin1Char(' ')));
+    };
+    const auto digitsOnly = [](const QString& command, const QStringList& arguments) -> std::optional<QString> {
+        if (!arguments.isEmpty() && arguments[0].toInt() == 0)
+            return QStringLiteral("%1 takes a number").arg(command);
+        return std::nullopt;
+    };
+    EXPECT_TRUE(registry.add("count", {1, 2}, "<n> [<m>]  counts", handler, digitsOnly));
+    EXPECT_TRUE(registry.addHolding("hold", {0, -1}, "holds the script",
+                                    [](int, const QString&, const QStringList&, std::function<void()> done) { done(); }));
+    // A name is registered once: a second area cannot take it over.
+    EXPECT_FALSE(registry.add("count", {0, 0}, "another", handler));
+    EXPECT_FALSE(registry.add("empty", {0, 0}, "no handler", {}));
+    EXPECT_EQ(registry.find("empty"), nullptr);
+
+    struct Case {
+        const char* command;
+        QStringList arguments;
+        std::optional<QString> problem;
+    };
+    const Case cases[] = {
+        {"count", {"3"}, std::nullopt},
+        {"count", {"3", "4"}, std::nullopt},
+        {"count", {}, QStringLiteral("wrong number of arguments for 'count'")},
+        {"count", {"1", "2", "3"}, QStringLiteral("wrong number of arguments for 'count'")},
+        {"count", {"none"}, QStringLiteral("count takes a number")},
+        {"hold", {"a", "b", "c", "d"}, std::nullopt},
+        {"fly", {}, QStringLiteral("unknown command 'fly'")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registry.problem(c.command, c.arguments), c.problem) << c.command;
+
+    const TrialCommandRegistry::Command* count = registry.find("count");
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(count->handler);
+    EXPECT_FALSE(count->holdingHandler);
+    count->handler(7, "count", {"3"});
+    EXPECT_EQ(ran, QStringList{"7:count 3"});
+    EXPECT_EQ(registry.usage(), (QStringList{"count  <n> [<m>]  counts", "hold  holds the script"}));
+}
+
+TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
+{
+    QStringList names;
+    for (const QString& line : TrialRun::commandUsage())
+        names << line.section(QLatin1Char(' '), 0, 0);
+    const QStringList expected{
+        // The run's own.
+        "wait", "skip", "sign-in", "role", "permission", "launch", "activate", "quit", "block-apps", "lock", "unlock",
+        "sleep", "wake", "network-change", "safe-internet-servers", "safe-internet", "resolver", "fallback", "portal",
+        "account-sign-in", "account-grant-refresh-token", "account-expire", "account-refresh-profile",
+        "account-sign-out", "restart", "end",
+        // The areas'.
+        "open", "quit-app", "session-end", "emergency-quit", "erase", "update-feed", "update-check", "onboarded",
+        "pin-set", "pin-try", "pass-claim", "pass-code", "blocking", "protection", "guard", "browser", "browse", "tab",
+        "pause-page", "pause", "pause-answer", "mindful", "sessions", "editor-new", "editor-edit", "editor-set",
+        "editor-save", "detail", "detail-stop", "limit-new", "limits", "pill", "home", "guard-switch", "level",
+        "dns-settings", "report"};
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(names, sortedExpected);
+    // Each area's own checks still hold when a script is read.
+    const auto result = TrialRun::parse("pin-set 12a4");
+    ASSERT_TRUE(std::holds_alternative<TrialRun::ParseError>(result));
+    EXPECT_EQ(std::get<TrialRun::ParseError>(result), (TrialRun::ParseError{1, "pin-set takes digits"}));
 }
 
 TEST(TrialRun, AScriptBlocksAnApplicationWhileOthersKeepRunning)

@@ -1,4 +1,4 @@
-#include "block-editor/DetailWorld.h"
+#include "block-editor/BlockEditorWorld.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "EditorWorld.h"
+#include "block-editor/BlockEditorWorld.h"
 
 #include "block-editor/BlockEditorModel.h"
 #include "block-editor/EditorControls.h"

@@ -1,17 +1,4 @@
-#include "block-editor/SessionEditPolicy.h"
-#include "block-editor/SessionWriter.h"
-
-#include "account/DeviceRoleState.h"
-#include "account/DeviceRoleStore.h"
-#include "account/ParentUnlock.h"
-#include "backend/AnalyticsManager.h"
-#include "blocking/ChildBlockerLink.h"
-#include "blocking/ScheduleStore.h"
-#include "blocking/SessionControl.h"
-#include "lock/PinCodeManager.h"
-#include "lock/PinGate.h"
-
-#include "support/TestPlatform.h"
+#include "block-editor/BlockEditorWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -19,50 +6,6 @@ namespace {
 
 using Op = SessionEditPolicy::Operation;
 using Refusal = SessionEditPolicy::Refusal;
-
-struct PolicyWorld {
-    PolicyWorld()
-    {
-        control.startSession(session("plain", false), store);
-        control.startSession(session("strict", true), store);
-        t->analytics().clear();
-    }
-
-    PCSchedule session(const QString& id, bool strict) const
-    {
-        PCSchedule s;
-        s.id = id;
-        s.name = id;
-        s.type = ScheduleType::instant;
-        s.startTime = t.clock().now().addSecs(-600); // running
-        s.endTime = t.clock().now().addSecs(600);
-        s.isStrict = strict;
-        s.targets.apps = {QStringLiteral("com.example.game")};
-        return s;
-    }
-    void become(DeviceRole role, bool unlocked = false)
-    {
-        ASSERT_TRUE(roles.setRole(role));
-        unlock.setToken(unlocked ? std::optional<QString>(QStringLiteral("parent-token")) : std::nullopt);
-    }
-    std::optional<PCSchedule> stored(const QString& id)
-    {
-        store.load();
-        return store.schedule(id);
-    }
-
-    mutable TestPlatform t;
-    ParentUnlock unlock;
-    DeviceRoleState roles{DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock};
-    ChildBlockerLink childBlocker{&roles};
-    ScheduleStore store{t->standardDefaults(), t->defaultCenter(), t.clock(), childBlocker};
-    AnalyticsManager analytics{t->analytics()};
-    SessionControl control{t->defaultCenter(), analytics};
-    PinCodeManager pins{t->keychain(), t.clock()};
-    PinGate gate{&pins};
-    SessionEditPolicy policy{roles, &pins};
-    SessionWriter writer{policy, control, gate};
-};
 
 } // namespace
 

@@ -1,41 +1,10 @@
-#include "block-editor/SessionTimeline.h"
-#include "blocking/EmergencyPass.h"
-
-#include "support/TestPlatform.h"
+#include "block-editor/BlockEditorWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Phase = SessionTimeline::Phase;
-
-struct TimelineWorld {
-    explicit TimelineWorld(const QTimeZone& zone = QTimeZone::utc()) : zone(zone) { t.clock().setTimeZone(zone); }
-
-    QDateTime at(QDate date, int hour, int minute, int second = 0) const
-    {
-        return QDateTime(date, QTime(hour, minute, second), zone);
-    }
-    PCSchedule daily(QTime start, QTime end, std::optional<QSet<Day>> days = std::nullopt) const
-    {
-        PCSchedule s;
-        s.id = QStringLiteral("daily");
-        s.type = ScheduleType::daily;
-        s.startTime = QDateTime(QDate(2026, 1, 1), start, zone);
-        s.endTime = QDateTime(QDate(2026, 1, 1), end, zone);
-        s.selectedDays = std::move(days);
-        return s;
-    }
-    SessionTimeline timeline(const PCSchedule& s, const QDateTime& now)
-    {
-        t.clock().setNow(now);
-        return sessionTimeline(s, now, zone, skips);
-    }
-
-    TestPlatform t;
-    QTimeZone zone;
-    EmergencyPassSkips skips{t->standardDefaults(), t.clock()};
-};
 
 const QDate monday(2026, 1, 5);
 

@@ -93,15 +93,6 @@ protected:
         EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
     }
 
-    void save(KitScene& scene, const QString& name)
-    {
-        QTest::qWait(50);
-        const QImage image = scene.root->grabWindow();
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-        ASSERT_TRUE(image.save(path));
-        std::cout << "screen: " << path.toStdString() << std::endl;
-    }
-
     QmlWarningGuard guard;
     TestPlatform t;
     platform::MemoryKeychain keychain;
@@ -150,7 +141,7 @@ Window {
         EXPECT_EQ(model->errorText(), "Invalid code");
         EXPECT_EQ(model->code(), "");
         model->setCode(QStringLiteral("1234"));
-        save(scene, QStringLiteral("emergency-unlock-%1").arg(look));
+        saveScreen(scene.root.get(), QStringLiteral("emergency-unlock-%1").arg(look), 50);
         EXPECT_FALSE(model->canSubmit());
         EXPECT_EQ(model->errorText(), "") << "typing clears the error";
     }
@@ -194,12 +185,12 @@ Window {
         EXPECT_TRUE(scene.find("activeCodesSection")->isVisible());
         EXPECT_EQ(scene.find("activeCodesBadge")->property("text").toString(), "2/5");
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("codeDisplaySheet") != nullptr; }));
-        save(scene, QStringLiteral("emergency-codes-%1").arg(look));
+        saveScreen(scene.root.get(), QStringLiteral("emergency-codes-%1").arg(look), 50);
         scene.click(scene.find("displayCopy"));
         EXPECT_EQ(pasted.last(), model->generatedCode()->code);
         model->clearGeneratedCode();
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("codeDisplaySheet") == nullptr; }));
-        save(scene, QStringLiteral("emergency-codes-list-%1").arg(look));
+        saveScreen(scene.root.get(), QStringLiteral("emergency-codes-list-%1").arg(look), 50);
         scene.click(scene.find("activeCodeRemove"));
         EXPECT_EQ(model->activeCodeCount(), 1);
         codes.clearActiveCodes();
@@ -225,6 +216,6 @@ Window {
         EXPECT_TRUE(scene.find("parentCodeValidFor")->property("text").toString().contains("2h"));
         scene.click(scene.find("parentCodeCopy"));
         EXPECT_EQ(pasted.last(), "482913");
-        save(scene, QStringLiteral("parent-code-sheet-%1").arg(look));
+        saveScreen(scene.root.get(), QStringLiteral("parent-code-sheet-%1").arg(look), 50);
     }
 }

@@ -243,9 +243,7 @@ TEST(EmergencyPassScreens, RenderInEveryLook)
             const QString dir = QCoreApplication::applicationDirPath();
             const QString kind = used ? "used" : "free";
             ASSERT_TRUE(card.save(dir + QStringLiteral("/pass-card-%1-%2.png").arg(kind, look)));
-            const QString path = dir + QStringLiteral("/pass-sheet-%1-%2.png").arg(kind, look);
-            ASSERT_TRUE(screen.scene.root->grabWindow().save(path));
-            std::cout << "Emergency pass: " << path.toStdString() << std::endl;
+            ASSERT_TRUE(saveScreen(screen.scene.root.get(), QStringLiteral("pass-sheet-%1-%2").arg(kind, look), 0));
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

@@ -21,14 +21,6 @@ namespace {
 
 const QRect screenArea(0, 25, 1440, 875);
 
-void savePng(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(50);
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Emergency quit: " << path.toStdString() << std::endl;
-}
-
 // The controller with the presenter the application installs, on a fixed screen.
 class EmergencyQuitScreen : public ::testing::Test {
 protected:
@@ -177,13 +169,13 @@ TEST(EmergencyQuitScreens, RenderInEveryLook)
             EXPECT_EQ(time->property("text").toString(), QStringLiteral("5:00"));
             const bool keepFirst = keep->mapToScene(QPointF()).x() < time->mapToScene(QPointF()).x();
             EXPECT_EQ(keepFirst, QByteArray(look) == "ar") << "the button on the trailing side";
-            savePng(panel, QStringLiteral("emergency-quit-panel-%1.png").arg(look));
+            saveScreen(panel, QStringLiteral("emergency-quit-panel-%1").arg(look), 50);
 
             presenter.confirmStart([](bool) {});
             ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.alert().window()));
-            savePng(presenter.alert().window(), QStringLiteral("emergency-quit-confirm-%1.png").arg(look));
+            saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-confirm-%1").arg(look), 50);
             presenter.showAlreadyUsed(clock.now().addSecs(3600));
-            savePng(presenter.alert().window(), QStringLiteral("emergency-quit-used-%1.png").arg(look));
+            saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-used-%1").arg(look), 50);
             presenter.alert().choose(0);
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

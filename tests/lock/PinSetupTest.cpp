@@ -147,14 +147,6 @@ Window {
 }
 )";
 
-    void save(KitScene& scene, const QString& name)
-    {
-        QTest::qWait(50);
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(name);
-        ASSERT_TRUE(scene.root->grabWindow().save(path));
-        std::cout << "screen: " << path.toStdString() << std::endl;
-    }
-
     QmlWarningGuard guard;
     platform::ManualClock clock;
     platform::MemoryKeychain keychain;
@@ -232,7 +224,7 @@ TEST_F(PinScreens, RenderInEveryLook)
             KitScene scene(window);
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
             scene.root->setProperty("section", QVariant::fromValue(&model));
-            save(scene, QStringLiteral("pin-section-off-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("pin-section-off-%1").arg(look), 50);
             model.open();
             ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pinSetupFirst") != nullptr; }));
             model.setupFlow()->enterFirst(QStringLiteral("13579"));
@@ -241,11 +233,11 @@ TEST_F(PinScreens, RenderInEveryLook)
             for (int d : {1, 3, 5, 7, 0})
                 QMetaObject::invokeMethod(confirm, "appendDigit", Q_ARG(int, d));
             QMetaObject::invokeMethod(confirm, "submit");
-            save(scene, QStringLiteral("pin-setup-mismatch-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("pin-setup-mismatch-%1").arg(look), 50);
             model.setupFlow()->close();
             ASSERT_TRUE(pins.setPin(QStringLiteral("13579")));
             ASSERT_TRUE(QTest::qWaitFor([&] { return kit.presenter.isEmpty(); }));
-            save(scene, QStringLiteral("pin-section-on-%1").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("pin-section-on-%1").arg(look), 50);
             model.removalGate()->cancel();
         }
         for (const char* mode : {"setup", "verify", "remove"}) {
@@ -268,10 +260,10 @@ TEST_F(PinScreens, RenderInEveryLook)
                 for (int d : {4, 2})
                     QMetaObject::invokeMethod(pad, "appendDigit", Q_ARG(int, d));
             }
-            save(scene, QStringLiteral("pin-pad-%1-%2").arg(mode, look));
+            saveScreen(scene.root.get(), QStringLiteral("pin-pad-%1-%2").arg(mode, look), 50);
             if (QByteArray(mode) == "verify") {
                 QMetaObject::invokeMethod(pad, "openEmergency");
-                save(scene, QStringLiteral("pin-pad-emergency-%1").arg(look));
+                saveScreen(scene.root.get(), QStringLiteral("pin-pad-emergency-%1").arg(look), 50);
             }
         }
         pins.resetLockout();
@@ -309,7 +301,7 @@ TEST_F(PinScreens, TheLockPadSaysWhenThePinCannotBeRead)
             EXPECT_EQ(notice->property("text").toString(), line);
         else
             EXPECT_NE(notice->property("text").toString(), line) << "translated";
-        save(scene, QStringLiteral("pin-pad-storage-unavailable-%1").arg(look));
+        saveScreen(scene.root.get(), QStringLiteral("pin-pad-storage-unavailable-%1").arg(look), 50);
     }
     PinCodeManager::setShared(&pins);
 }

@@ -39,14 +39,6 @@ PauseRequest pauseFor(const QString& app, std::optional<QRectF> frame = std::nul
     return request;
 }
 
-void savePng(QQuickWindow* window, const QString& name)
-{
-    QTest::qWait(50);
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    ASSERT_TRUE(window->grabWindow().save(path));
-    std::cout << "Mindful pause: " << path.toStdString() << std::endl;
-}
-
 QQuickItem* item(QQuickWindow* window, const char* name)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -242,10 +234,10 @@ TEST(PauseScreens, RenderInEveryLook)
             QTest::qWait(1500);
             if (arabic)
                 EXPECT_EQ(text(window, "letGoLabel"), QStringLiteral("لا أريد فتح example.com"));
-            savePng(window, QStringLiteral("mindful-pause-start-%1.png").arg(look));
+            saveScreen(window, QStringLiteral("mindful-pause-start-%1").arg(look), 50);
             clock.advance(7s);
             QTest::qWait(400);
-            savePng(window, QStringLiteral("mindful-pause-end-%1.png").arg(look));
+            saveScreen(window, QStringLiteral("mindful-pause-end-%1").arg(look), 50);
             overlay.hide();
 
             KitScene scene(R"(
@@ -285,7 +277,7 @@ TEST(PauseScreens, RenderInEveryLook)
             EXPECT_NEAR(lowFill->width(), 95, 0.5);
             EXPECT_EQ(KitScene::findItem(scene.find("noRate"), QStringLiteral("rateBarFill"))->width(), 380);
             EXPECT_EQ(scene.find("ring")->width(), 99) << "the ring's size follows its diameter";
-            savePng(scene.root.get(), QStringLiteral("mindful-pause-pieces-%1.png").arg(look));
+            saveScreen(scene.root.get(), QStringLiteral("mindful-pause-pieces-%1").arg(look), 50);
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
     }

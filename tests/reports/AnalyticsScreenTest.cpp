@@ -1,3 +1,5 @@
+#include "reports/ReportsWorld.h"
+
 #include "reports/AnalyticsDateSelectorModel.h"
 #include "reports/AnalyticsViewModel.h"
 #include "watchers/AccessibilityPermissionManager.h"
@@ -15,46 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-
-namespace {
-
-const QTimeZone berlin("Europe/Berlin");
-
-// A platform at 16 December 2026, 10:00 in Berlin, whose accessibility trust the test flips, the shared
-// permission manager over it, and the analytics environment installed while the world lives.
-struct AnalyticsWorld {
-    explicit AnalyticsWorld(bool trusted = false)
-    {
-        clock().setTimeZone(berlin);
-        clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0), berlin).toUTC());
-        t->accessibility().setTrusted(trusted);
-        permissions = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
-                                                                       t->defaultCenter(), clock());
-        AnalyticsEnvironment::install(environment());
-    }
-    ~AnalyticsWorld() { AnalyticsEnvironment::install({}); }
-
-    AnalyticsEnvironment environment()
-    {
-        AnalyticsEnvironment env;
-        env.clock = &clock();
-        env.calendar = [] { return ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates)); };
-        env.permissions = permissions.get();
-        env.isProcessTrusted = [this] { return t->accessibility().isProcessTrusted(); };
-        env.showAccessibilityGuide = [this] { ++guidesShown; };
-        return env;
-    }
-    platform::ManualClock& clock() { return t.clock(); }
-    void setTrusted(bool trusted) { t->accessibility().setTrusted(trusted); }
-    // Runs the tasks queued on the GUI thread, as the event loop would.
-    static void drain() { QCoreApplication::sendPostedEvents(); }
-
-    TestPlatform t;
-    std::unique_ptr<AccessibilityPermissionManager> permissions;
-    int guidesShown = 0;
-};
-
-} // namespace
 
 // Checking until the first check has run; then the warning (the guide opened) until the trust is
 // there, the report while it is; the screen follows the manager both ways without checking again.

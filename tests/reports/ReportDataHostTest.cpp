@@ -1,3 +1,5 @@
+#include "reports/ReportsWorld.h"
+
 #include "reports/UsageReportModel.h"
 #include "reports/UsageReportServices.h"
 
@@ -11,37 +13,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const QTimeZone berlin("Europe/Berlin");
-
-// A host over an in-memory day store on a manual clock. Each flush books one more minute of
-// "com.app" into today's record, as the engine books the application in front up to now.
-struct HostWorld {
-    platform::ManualClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), berlin), berlin};
-    QHash<QString, UsageTracker> days;
-    int flushes = 0;
-    int loads = 0;
-
-    UsageReportEnvironment environment()
-    {
-        UsageReportEnvironment env;
-        env.flushUsage = [this] {
-            ++flushes;
-            const QString key = UsageTracker::dayKey(clock.now(), berlin);
-            auto it = days.find(key);
-            if (it == days.end())
-                it = days.insert(key, UsageTracker(key));
-            it->seconds["com.app"] += 60;
-        };
-        env.services.loadUsage = [this](const QString& key) {
-            ++loads;
-            return days.value(key, UsageTracker(key));
-        };
-        env.calendar = [] { return ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates)); };
-        env.clock = &clock;
-        return env;
-    }
-};
 
 double total(const UsageReportModel& model)
 {

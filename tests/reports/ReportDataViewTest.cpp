@@ -1,3 +1,5 @@
+#include "reports/ReportsWorld.h"
+
 #include "reports/UsageReportModel.h"
 
 #include "platform/Clock.h"
@@ -6,32 +8,6 @@
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <iostream>
-
-namespace {
-
-const QTimeZone berlin("Europe/Berlin");
-
-struct ViewWorld {
-    platform::ManualClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), berlin), berlin};
-    int flushes = 0;
-
-    ViewWorld()
-    {
-        UsageReportEnvironment env;
-        env.flushUsage = [this] { ++flushes; };
-        env.services.loadUsage = [](const QString& key) {
-            UsageTracker day(key);
-            day.seconds.insert(QStringLiteral("com.example.<b>app</b>"), 1800);
-            return day;
-        };
-        env.calendar = [] { return ReportCalendar::current(); };
-        env.clock = &clock;
-        UsageReportModel::setEnvironment(std::move(env));
-    }
-    ~ViewWorld() { UsageReportModel::setEnvironment({}); }
-};
-
-} // namespace
 
 // The report host's view in English, Arabic and dark, without a QML warning: the progress indicator
 // while hidden (nothing built yet), then the report drawn by the placeholder; a given delegate receives

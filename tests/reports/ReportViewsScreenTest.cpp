@@ -1,4 +1,4 @@
-#include "ReportViewsFixtures.h"
+#include "reports/ReportsWorld.h"
 
 #include "block-editor/EditorControls.h"
 #include "reports/CombinedReportModel.h"

@@ -1,4 +1,4 @@
-#include "ReportViewsFixtures.h"
+#include "reports/ReportsWorld.h"
 
 #include "reports/CombinedReportModel.h"
 #include "reports/ReportViews.h"

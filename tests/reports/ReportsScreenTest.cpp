@@ -1,3 +1,5 @@
+#include "reports/ReportsWorld.h"
+
 #include "blocking/UsageTracker.h"
 #include "reports/AnalyticsDateSelectorModel.h"
 #include "reports/AnalyticsEnvironment.h"
@@ -14,75 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-
-namespace {
-
-const QTimeZone berlin("Europe/Berlin");
-
-// The analytics tab as the shell builds it, over a trusted platform on 16 December 2026 and a week of
-// recorded use of three applications (and of one site, which no report shows).
-struct ReportsWorld {
-    ReportsWorld()
-    {
-        t.clock().setTimeZone(berlin);
-        t.clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(18, 0), berlin).toUTC());
-        t->accessibility().setTrusted(true);
-        permissions = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
-                                                                       t->defaultCenter(), t.clock());
-        const auto calendar = [] { return ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates)); };
-        for (int back = 0; back < 7; ++back) {
-            const QDateTime day = t.clock().now().addDays(-back);
-            const QString key = UsageTracker::dayKey(day, berlin);
-            UsageTracker record(key);
-            const struct {
-                const char* app;
-                int hour;
-                double seconds;
-                int pickups;
-            } uses[] = {{"com.example.Editor", 9, 2400.0 + 300 * back, 4},
-                        {"com.example.Game", 20, 1500.0 - 100 * back, 7},
-                        {"com.example.Chat", 13, 600, 12}};
-            for (const auto& use : uses) {
-                record.seconds[use.app] = use.seconds;
-                record.hourly[use.app] = QList<double>(24, 0.0);
-                record.hourly[use.app][use.hour] = use.seconds;
-                record.pickupHours[use.app] = QList<int>(24, 0);
-                record.pickupHours[use.app][use.hour] = use.pickups;
-            }
-            record.seconds["web:video.example"] = 5000;
-            record.hourly["web:video.example"] = QList<double>(24, 200.0);
-            days.insert(key, record);
-        }
-
-        AnalyticsEnvironment analytics;
-        analytics.clock = &t.clock();
-        analytics.calendar = calendar;
-        analytics.permissions = permissions.get();
-        analytics.isProcessTrusted = [this] { return t->accessibility().isProcessTrusted(); };
-        analytics.showAccessibilityGuide = [] {};
-        AnalyticsEnvironment::install(std::move(analytics));
-
-        UsageReportEnvironment reports;
-        reports.flushUsage = [] {};
-        reports.services.loadUsage = [this](const QString& key) { return days.value(key, UsageTracker(key)); };
-        reports.calendar = calendar;
-        reports.clock = &t.clock();
-        UsageReportModel::setEnvironment(std::move(reports));
-        CombinedReportModel::setEnvironment({[](const QString&) { return std::nullopt; }, calendar});
-    }
-    ~ReportsWorld()
-    {
-        AnalyticsEnvironment::install({});
-        UsageReportModel::setEnvironment({});
-        CombinedReportModel::setEnvironment({});
-    }
-
-    TestPlatform t;
-    std::unique_ptr<AccessibilityPermissionManager> permissions;
-    QHash<QString, UsageTracker> days;
-};
-
-} // namespace
 
 // The analytics tab with its own report (the host over the day records and the combined report view)
 // for a day, a week and a month, in English, Arabic and dark, without a QML warning; the report follows

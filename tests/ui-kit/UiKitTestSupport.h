@@ -142,11 +142,15 @@ public:
 #include <iostream>
 
 // Renders `window` to <the test program's folder>/<name>.png once `settleMs` have let it draw, and names the
-// file on standard output, so that a person can look at the screen a test loaded.
-inline void saveScreen(QQuickWindow* window, const QString& name, int settleMs = 80)
+// file on standard output, so that a person can look at the screen a test loaded. False when the file
+// could not be written.
+inline bool saveScreen(QQuickWindow* window, const QString& name, int settleMs = 80)
 {
     QTest::qWait(settleMs);
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
-    EXPECT_TRUE(window->grabWindow().save(path)) << path.toStdString();
-    std::cout << "Screen: " << path.toStdString() << std::endl;
+    const bool saved = window->grabWindow().save(path);
+    EXPECT_TRUE(saved) << path.toStdString();
+    if (saved)
+        std::cout << "Screen: " << path.toStdString() << std::endl;
+    return saved;
 }
