@@ -298,6 +298,10 @@ bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
                            {QStringLiteral("url"), m_feed->url(QStringLiteral("/update.tar.gz")).toString()},
                            {QStringLiteral("signature"), QString::fromLatin1(signature->toBase64())}};
     m_feedJson = QJsonDocument(QJsonObject{{QStringLiteral("items"), QJsonArray{item}}}).toJson(QJsonDocument::Compact);
+    // The trial's feed is served over plain http on this machine, which only a trial's updater accepts.
+    AppUpdater::Transport transport;
+    transport.allowsLoopbackHttp = true;
+    m_app->shell().updater->setTransport(transport);
     platform.standardDefaults().set(QString::fromLatin1(AppUpdater::feedUrlKey),
                                     m_feed->url(QStringLiteral("/feed.json")).toString());
     consoleLine(QStringLiteral("Update feed: version %1 (%2 KB), signed with %3")
