@@ -1,9 +1,13 @@
 // The blocking engine's hot paths on a busy Mac: one refresh of the decision (100 sessions, 50 time
 // limits, 200 running applications), one write of a day usage file of 500 keys, and the web filter
-// policy of a websites session of 1,000, 10,000 and 100,000 sites (which should grow linearly).
+// policy of a websites session of 1,000, 10,000 and 100,000 sites (which should grow linearly; made
+// afresh, and handed out again while nothing changed), and the reason a blocked page shows against long
+// organisation lists.
 #include "../tests/blocking/EngineTestSupport.h"
 
 #include "BenchSupport.h"
+
+#include "blocking/BlockCounts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -146,6 +150,9 @@ static void UsageDayFileSave500Keys(benchmark::State& state)
 }
 BENCHMARK(UsageDayFileSave500Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Making the web filter policy of one websites session of N sites (the inputs gathered once, as
+// currentFilterPolicy gathers them); it should grow linearly: the program prints the ratio of the
+// medians at 100,000 and 10,000 sites.
 static void FilterPolicyBlockedSites(benchmark::State& state)
 {
     bench::QuietStdout quiet;
@@ -155,10 +162,13 @@ static void FilterPolicyBlockedSites(benchmark::State& state)
     sites.reserve(count);
     for (int i = 0; i < count; ++i)
         sites << siteName(i);
-    f.storeSessions({websitesSession(f, QStringLiteral("web"), sites)});
+    const QList<PCSchedule> sessions{websitesSession(f, QStringLiteral("web"), sites)};
+    const BlockListManager::FilterPolicyInputs inputs = BlockListManager::filterPolicyInputs(
+        sessions, {}, {}, {}, {}, std::nullopt, {}, true, false, f.now(), f.t.clock().timeZone(),
+        EmergencyPassSkips(f.defaults(), f.t.clock()));
     qsizetype entries = 0;
     for (auto _ : state) {
-        const auto policy = f.services->blockListManager.currentFilterPolicy(true);
+        const auto policy = BlockListManager::filterPolicyOf(inputs);
         entries = policy ? policy->blocked.size() : 0;
         benchmark::DoNotOptimize(entries);
     }
@@ -172,9 +182,77 @@ BENCHMARK(FilterPolicyBlockedSites)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// currentFilterPolicy as every engine refresh calls it, with a session of 100,000 sites that has not
+// changed since the last call: the policy is handed out again, not made again.
+static void FilterPolicyUnchangedInputs(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    EngineFixture f;
+    QStringList sites;
+    for (int i = 0; i < 100000; ++i)
+        sites << siteName(i);
+    f.storeSessions({websitesSession(f, QStringLiteral("web"), sites)});
+    qsizetype entries = f.services->blockListManager.currentFilterPolicy(true)->blocked.size();
+    for (auto _ : state) {
+        const auto policy = f.services->blockListManager.currentFilterPolicy(true);
+        entries = policy ? policy->blocked.size() : 0;
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["blocked"] = double(entries);
+    if (entries < 100000)
+        state.SkipWithError("the policy does not hold every site");
+}
+BENCHMARK(FilterPolicyUnchangedInputs)->Unit(benchmark::kMicrosecond);
+
+// The reason shown for a blocked page when the organisation lists 10,000 sites, allows 10,000 others
+// only and 1,000 limit sites have run out: one judgement of a host in none of the lists (every list is
+// looked at). Argument 0: the caller hands the same lists again; 1: equal lists that share no data
+// with the last call's (two copies taken in turn), as a caller that reads them afresh hands them.
+static void SiteBlockReasonOrganisationLists(benchmark::State& state)
+{
+    QSet<QString> orgSites, allowOnly, limits, orgApps;
+    for (int i = 0; i < 10000; ++i) {
+        orgSites << siteName(i);
+        allowOnly << QStringLiteral("allowed") + siteName(i);
+    }
+    for (int i = 0; i < 1000; ++i)
+        limits << QStringLiteral("limit.") + siteName(i);
+    for (int i = 0; i < 100; ++i)
+        orgApps << QStringLiteral("app.") + siteName(i);
+    const auto fresh = [](const QSet<QString>& set) { return QSet<QString>(set.cbegin(), set.cend()); };
+    struct Lists {
+        QSet<QString> limits, orgApps, orgSites, allowOnly;
+    };
+    const Lists copies[] = {{limits, orgApps, orgSites, allowOnly},
+                            {fresh(limits), fresh(orgApps), fresh(orgSites), fresh(allowOnly)}};
+    const QString host = QStringLiteral("www.allowed") + siteName(7);
+    BlockReason reason = BlockReason::category;
+    int turn = 0;
+    for (auto _ : state) {
+        const Lists& lists = copies[state.range(0) == 1 ? (turn++ & 1) : 0];
+        reason = BlockCounts::siteBlockReason(host, {}, lists.limits, lists.orgApps, lists.orgSites, lists.allowOnly);
+        benchmark::DoNotOptimize(reason);
+    }
+    if (reason != BlockReason::category)
+        state.SkipWithError("the host was judged to lie in one of the lists");
+}
+BENCHMARK(SiteBlockReasonOrganisationLists)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto* small = reporter.median("FilterPolicyBlockedSites/10000");
+    const auto* large = reporter.median("FilterPolicyBlockedSites/100000");
+    if (small && large && small->cpu > 0)
+        std::printf("FilterPolicyBlockedSites: median %.2f ms at 10,000 sites, %.2f ms at 100,000 sites: ratio %.2f\n",
+                    small->cpu, large->cpu, large->cpu / small->cpu);
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -1,7 +1,8 @@
-// The usage reports' hot path: building a month report from 31 day files of 500 keys each (400
-// applications with their hours and pickups, 100 websites), read through the blocking engine's own
-// loader and named through the installed-applications service. Aim: under 50 ms. Decoding the day files
-// takes most of it; the second figure is the builder's own share over records already in memory.
+// The usage reports' hot path: building a month report from 31 day files of 1,400 keys each (400
+// applications with their hours and pickups, 1,000 websites with their hour tables), read through the
+// blocking engine's own loader as the reports read them (without the websites' hours) and named through
+// the installed-applications service. Aim: under 50 ms. Reading the day files takes most of it; the
+// second figure is the builder's own share over records already in memory.
 #include "../tests/support/TestPlatform.h"
 
 #include "BenchSupport.h"
@@ -34,8 +35,15 @@ bool writeMonth(const platform::Paths& paths, const QDate& first)
             usage.hourly.insert(app, hours);
             usage.pickupHours.insert(app, pickups);
         }
-        for (int i = 0; i < 100; ++i)
-            usage.seconds.insert(QStringLiteral("web:site%1.example").arg(i), 33.0 * (i + 1));
+        // A site is open in a few hours of the day; the table holds all 24 of them.
+        for (int i = 0; i < 1000; ++i) {
+            const QString host = QStringLiteral("site%1.example").arg(i);
+            usage.seconds.insert(QStringLiteral("web:") + host, 33.0 * (i + 1));
+            QList<UsageTracker::SiteHour> hours(UsageTracker::hoursPerDay);
+            for (int h = 9 + i % 7; h < 12 + i % 7; ++h)
+                hours[h] = {11.0 * (1 + (i + h) % 13), 1 + (i + h) % 3, (i + h) % 9 == 0 ? 1 : 0};
+            usage.sites.insert(host, hours);
+        }
         if (!usage.saveDayFile(paths))
             return false;
     }
@@ -54,13 +62,15 @@ static void MonthReportFrom31DayFiles(benchmark::State& state)
         return;
     }
     InstalledApps installed({}, t->workspace(), t.clock());
-    ReportServices services{
-        [&t](const QString& key) { return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key); },
-        [&installed](const QString& id) { return installed.info(id); }};
+    const auto withoutSites = UsageTracker::Tables::withoutSites;
+    ReportServices services{[&t, withoutSites](const QString& key) {
+                                return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key, withoutSites);
+                            },
+                            [&installed](const QString& id) { return installed.info(id); }};
     // As the application builds it: the month's files read side by side.
     if (state.range(0) == 1)
-        services.loadUsageDays = [&t](const QStringList& keys) {
-            return BlockerEngine::loadUsageDays(t->paths(), t->standardDefaults(), keys);
+        services.loadUsageDays = [&t, withoutSites](const QStringList& keys) {
+            return BlockerEngine::loadUsageDays(t->paths(), t->standardDefaults(), keys, withoutSites);
         };
     const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));
 
@@ -142,6 +152,25 @@ void DayFileDecode(benchmark::State& state)
     }
 }
 BENCHMARK(DayFileDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One day file's text read as the reports read it: the websites' hours cut out before parsing.
+void DayFileTextWithoutSites(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QDate first(2026, 12, 1);
+    writeMonth(t->paths(), first);
+    const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        auto usage = UsageTracker::fromJsonText(bytes, nullptr, UsageTracker::Tables::withoutSites);
+        benchmark::DoNotOptimize(usage);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(DayFileTextWithoutSites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

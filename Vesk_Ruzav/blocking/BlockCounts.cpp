@@ -39,6 +39,13 @@ std::optional<qint64> storedInteger(const QVariant& value)
     }
 }
 
+// The index of one host list of siteBlockReason, kept from call to call: it is made again only when the
+// list changes, as the filter policy's indexes are. One per thread, so that no call waits on another.
+const HostIndex& keptIndex(DerivedCache<QSet<QString>, HostIndex>& kept, const QSet<QString>& hosts)
+{
+    return kept.get(hosts, &BlockCounts::hostListIndex);
+}
+
 } // namespace
 
 BlockCounts::BlockCounts(platform::Defaults& standardDefaults)
@@ -148,12 +155,13 @@ BlockReason BlockCounts::siteBlockReason(const QString& rawHost, const QList<Blo
         }
     }
 
-    if (hostListIndex(orgBlockedAppHosts).contains(host))
+    thread_local DerivedCache<QSet<QString>, HostIndex> orgAppIndex, orgSiteIndex, allowOnlyIndex, limitIndex;
+    if (keptIndex(orgAppIndex, orgBlockedAppHosts).contains(host))
         return BlockReason::orgApp;
-    if (hostListIndex(orgBlockedSites).contains(host)
-        || (orgAllowOnlySites && !hostListIndex(*orgAllowOnlySites).contains(host)))
+    if (keptIndex(orgSiteIndex, orgBlockedSites).contains(host)
+        || (orgAllowOnlySites && !keptIndex(allowOnlyIndex, *orgAllowOnlySites).contains(host)))
         return BlockReason::orgSite;
-    if (hostListIndex(trippedLimitHosts).contains(host))
+    if (keptIndex(limitIndex, trippedLimitHosts).contains(host))
         return BlockReason::limit;
     if (sessionBlockLists.isEmpty())
         return BlockReason::category;

@@ -33,6 +33,8 @@ QSet<WebDomain> domains(const Texts& texts)
 
 // The blocked domains (normalised) and the exemptions (as stored) of one active websites session.
 struct ExemptionGroup {
+    // The session's block list (the policy's inputs hold it).
+    const BlockList* targets = nullptr;
     // The blocked domains, and every domain that one of them is or lies under (each one's parts that
     // follow a "."), so that both directions of "one lies under the other" are one lookup.
     HostIndex blocked;
@@ -110,9 +112,14 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::currentFilterP
     }
 
     const EmergencyPassSkips skips(m_defaults, m_clock);
-    return evaluateFilterPolicy(schedules, limitSites, m_rules.orgBlockedHosts(), vpnHosts, orgSites, orgAllowOnly,
-                                m_rules.activePathRules(), isBlockingActive(), m_emergencyPass.isActive(),
-                                m_clock.now(), m_clock.timeZone(), skips);
+    FilterPolicyInputs inputs = filterPolicyInputs(
+        schedules, limitSites, m_rules.orgBlockedHosts(), vpnHosts, orgSites, orgAllowOnly, m_rules.activePathRules(),
+        isBlockingActive(), m_emergencyPass.isActive(), m_clock.now(), m_clock.timeZone(), skips);
+    if (!m_cachedPolicy || !(m_cachedPolicy->inputs == inputs)) {
+        std::optional<WebContentSettings::FilterPolicy> policy = filterPolicyOf(inputs);
+        m_cachedPolicy = CachedPolicy{std::move(inputs), std::move(policy)};
+    }
+    return m_cachedPolicy->policy;
 }
 
 std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilterPolicy(
@@ -121,43 +128,84 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
     const QList<URLPathRule>& pathRules, bool blockingActive, bool emergencyActive, const QDateTime& now,
     const QTimeZone& zone, const EmergencyPassSkips& skips)
 {
+    return filterPolicyOf(filterPolicyInputs(schedules, limitSites, orgHosts, vpnHosts, orgSites, orgAllowOnly,
+                                             pathRules, blockingActive, emergencyActive, now, zone, skips));
+}
+
+BlockListManager::FilterPolicyInputs BlockListManager::filterPolicyInputs(
+    const QList<PCSchedule>& schedules, const QSet<QString>& limitSites, const QSet<QString>& orgHosts,
+    const QSet<QString>& vpnHosts, const QSet<QString>& orgSites, const std::optional<QSet<QString>>& orgAllowOnly,
+    const QList<URLPathRule>& pathRules, bool blockingActive, bool emergencyActive, const QDateTime& now,
+    const QTimeZone& zone, const EmergencyPassSkips& skips)
+{
+    FilterPolicyInputs inputs;
     // Without blocking only the VPN and Tor guard may still hold, as hard hosts.
     if (!blockingActive) {
-        if (vpnHosts.isEmpty())
-            return std::nullopt;
-        return evaluateFilterPolicy({}, {}, vpnHosts, {}, {}, std::nullopt, {}, true, false, now, zone, skips);
+        inputs.hardHosts = vpnHosts;
+        return inputs;
     }
-
-    const QSet<QString> hardTexts = orgHosts | vpnHosts;
+    inputs.hardHosts = orgHosts | vpnHosts;
     // A running emergency pass lifts the user's own blocking only.
-    const QList<PCSchedule> sessions = emergencyActive ? QList<PCSchedule>() : schedules;
-    const QSet<QString> limits = emergencyActive ? QSet<QString>() : limitSites;
+    if (!emergencyActive) {
+        for (const PCSchedule& session : schedules) {
+            if (session.kind == BlockKind::websites && session.isActive(now, zone, skips))
+                inputs.sessions << session.targets;
+        }
+        inputs.limitSites = limitSites;
+    }
+    inputs.orgSites = orgSites;
+    inputs.orgAllowOnly = orgAllowOnly;
+    inputs.pathRules = pathRules;
+    return inputs;
+}
 
+std::optional<WebContentSettings::FilterPolicy> BlockListManager::filterPolicyOf(const FilterPolicyInputs& inputs)
+{
     WebContentSettings::FilterPolicy policy;
-    if (orgAllowOnly)
-        policy.allowOnly << domains(*orgAllowOnly);
+    if (inputs.orgAllowOnly)
+        policy.allowOnly << domains(*inputs.orgAllowOnly);
 
     QList<ExemptionGroup> groups;
-    for (const PCSchedule& session : sessions) {
-        if (session.kind != BlockKind::websites || !session.isActive(now, zone, skips))
-            continue;
-        if (const std::optional<QStringList> allowed = session.targets.allowedDomains()) {
+    qsizetype blockedCount = 0;
+    bool anyExemption = false;
+    for (const BlockList& targets : inputs.sessions) {
+        if (const std::optional<QStringList> allowed = targets.allowedDomains()) {
             policy.allowOnly << domains(*allowed);
             continue;
         }
-        const QStringList blocked = session.targets.blockedDomains();
-        policy.blocked.unite(domains(blocked));
         ExemptionGroup group;
-        group.blocked = HostIndex::ofHosts(blocked, HostIndex::EmptyEntries::keep);
-        for (const QString& text : blocked)
-            addReach(group.blockedReach, normalizeHost(text));
-        group.exempt = session.targets.exemptDomains();
-        group.exemptSet = QSet<QString>(group.exempt.cbegin(), group.exempt.cend());
-        groups << group;
+        group.targets = &targets;
+        group.exempt = targets.exemptDomains();
+        blockedCount += targets.sites.size();
+        for (const WebsiteCategory& category : targets.webCategories)
+            blockedCount += category.websites.size();
+        anyExemption = anyExemption || !group.exempt.isEmpty();
+        groups << std::move(group);
+    }
+    policy.blocked.reserve(blockedCount + inputs.limitSites.size() + inputs.hardHosts.size() + inputs.orgSites.size());
+    // The blocked domains go straight from the block lists into the set (BlockList::blockedDomains).
+    for (const ExemptionGroup& group : std::as_const(groups)) {
+        for (const WebsiteItem& site : group.targets->sites)
+            policy.blocked.insert(WebDomain{site.domain});
+        for (const WebsiteCategory& category : group.targets->webCategories) {
+            for (const QString& text : category.websites)
+                policy.blocked.insert(WebDomain{text});
+        }
     }
 
     // One session's exemption never opens what another active session blocks, unless that session
-    // makes the same exemption.
+    // makes the same exemption. A session's own blocked domains are only ever judged against the other
+    // sessions' exemptions, so they are indexed only when there are such.
+    if (groups.size() > 1 && anyExemption) {
+        for (ExemptionGroup& group : groups) {
+            const QStringList blocked = group.targets->blockedDomains();
+            group.blocked = HostIndex::ofHosts(blocked, HostIndex::EmptyEntries::keep);
+            group.blockedReach.reserve(blocked.size() * 2);
+            for (const QString& text : blocked)
+                addReach(group.blockedReach, normalizeHost(text));
+            group.exemptSet = QSet<QString>(group.exempt.cbegin(), group.exempt.cend());
+        }
+    }
     for (qsizetype i = 0; i < groups.size(); ++i) {
         for (const QString& exempt : std::as_const(groups[i].exempt)) {
             const QString host = normalizeHost(exempt);
@@ -172,9 +220,10 @@ std::optional<WebContentSettings::FilterPolicy> BlockListManager::evaluateFilter
         }
     }
 
-    policy.hard = domains(limits | hardTexts | orgSites);
-    policy.blocked.unite(policy.hard);
-    policy.pathRules = pathRules;
+    policy.hard = domains(inputs.limitSites | inputs.hardHosts | inputs.orgSites);
+    for (const WebDomain& domain : std::as_const(policy.hard))
+        policy.blocked.insert(domain);
+    policy.pathRules = inputs.pathRules;
 
     if (policy.blocked.isEmpty() && policy.pathRules.isEmpty() && policy.allowOnly.isEmpty())
         return std::nullopt;

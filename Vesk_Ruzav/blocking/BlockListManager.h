@@ -57,7 +57,8 @@ public:
     // The policy now: local sessions and tripped limit sites (not on a family child's Mac), the
     // organisation's hosts, the VPN and Tor hosts while the user's guard is on, the path rules in force
     // and, with `includeOrgSites`, the organisation's custom blocked sites and allow-only list. nullopt
-    // when nothing applies.
+    // when nothing applies. The policy is made again only when what it is made from changed (see
+    // FilterPolicyInputs); otherwise the last one is handed out again.
     std::optional<WebContentSettings::FilterPolicy> currentFilterPolicy(bool includeOrgSites) const;
 
     // The policy of the given inputs; reads nothing else but the sessions' timing at `now` in `zone`
@@ -72,6 +73,30 @@ public:
                          const std::optional<QSet<QString>>& orgAllowOnly, const QList<URLPathRule>& pathRules,
                          bool blockingActive, bool emergencyActive, const QDateTime& now, const QTimeZone& zone,
                          const EmergencyPassSkips& skips);
+
+    // What a policy is made from once the sessions' timing has been judged: the block lists of the
+    // active websites sessions in order, the hard hosts (organisation's and VPN), the tripped limit
+    // sites, the organisation's custom sites and allow-only list, the path rules. Equal inputs give
+    // equal policies; lists that still share their data compare in constant time.
+    struct FilterPolicyInputs {
+        QList<BlockList> sessions;
+        QSet<QString> hardHosts;
+        QSet<QString> limitSites;
+        QSet<QString> orgSites;
+        std::optional<QSet<QString>> orgAllowOnly;
+        QList<URLPathRule> pathRules;
+        bool operator==(const FilterPolicyInputs&) const = default;
+    };
+    // The inputs evaluateFilterPolicy makes its policy from.
+    static FilterPolicyInputs filterPolicyInputs(const QList<PCSchedule>& schedules, const QSet<QString>& limitSites,
+                                                 const QSet<QString>& orgHosts, const QSet<QString>& vpnHosts,
+                                                 const QSet<QString>& orgSites,
+                                                 const std::optional<QSet<QString>>& orgAllowOnly,
+                                                 const QList<URLPathRule>& pathRules, bool blockingActive,
+                                                 bool emergencyActive, const QDateTime& now, const QTimeZone& zone,
+                                                 const EmergencyPassSkips& skips);
+    // The policy of `inputs`; its cost grows linearly with the number of sites.
+    static std::optional<WebContentSettings::FilterPolicy> filterPolicyOf(const FilterPolicyInputs& inputs);
 
     // The schedule store the engine, the policy and the browser watcher share, made on first use and
     // brought up to date with the stored sessions on every call (decoding them only when they changed).
@@ -100,4 +125,10 @@ private:
     const EmergencyPass& m_emergencyPass;
     mutable std::optional<bool> m_blockingActive; // nullopt: not worked out yet
     mutable std::unique_ptr<ScheduleStore> m_scheduleStore;
+    // The last policy currentFilterPolicy made, with its inputs: made again only when they change.
+    struct CachedPolicy {
+        FilterPolicyInputs inputs;
+        std::optional<WebContentSettings::FilterPolicy> policy;
+    };
+    mutable std::optional<CachedPolicy> m_cachedPolicy;
 };

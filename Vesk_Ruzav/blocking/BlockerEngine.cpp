@@ -407,15 +407,12 @@ namespace {
 // The day's record from its file and its legacy value (the legacy bytes already read): the one with more
 // seconds, the file's on a tie, without the never-counted applications.
 UsageTracker chooseUsage(const QString& dayKey, const std::optional<UsageTracker>& fromFile,
-                         const std::optional<QByteArray>& legacyBytes)
+                         const std::optional<QByteArray>& legacyBytes,
+                         UsageTracker::Tables tables = UsageTracker::Tables::all)
 {
     std::optional<UsageTracker> fromLegacy;
-    if (legacyBytes) {
-        QJsonParseError error;
-        const auto document = QJsonDocument::fromJson(*legacyBytes, &error);
-        if (error.error == QJsonParseError::NoError && document.isObject())
-            fromLegacy = UsageTracker::fromJson(document.object());
-    }
+    if (legacyBytes)
+        fromLegacy = UsageTracker::fromJsonText(*legacyBytes, nullptr, tables);
     UsageTracker usage(dayKey);
     if (fromFile && fromLegacy)
         usage = totalSeconds(*fromLegacy) > totalSeconds(*fromFile) ? *fromLegacy : *fromFile;
@@ -430,13 +427,14 @@ UsageTracker chooseUsage(const QString& dayKey, const std::optional<UsageTracker
 } // namespace
 
 UsageTracker BlockerEngine::loadUsage(const platform::Paths& paths, platform::Defaults& standardDefaults,
-                                      const QString& dayKey)
+                                      const QString& dayKey, UsageTracker::Tables tables)
 {
-    return chooseUsage(dayKey, UsageTracker::loadDayFile(paths, dayKey), standardDefaults.data(legacyUsagePrefix + dayKey));
+    return chooseUsage(dayKey, UsageTracker::loadDayFile(paths, dayKey, nullptr, tables),
+                       standardDefaults.data(legacyUsagePrefix + dayKey), tables);
 }
 
 QList<UsageTracker> BlockerEngine::loadUsageDays(const platform::Paths& paths, platform::Defaults& standardDefaults,
-                                                 const QStringList& dayKeys)
+                                                 const QStringList& dayKeys, UsageTracker::Tables tables)
 {
     struct Day {
         QString key;
@@ -448,8 +446,8 @@ QList<UsageTracker> BlockerEngine::loadUsageDays(const platform::Paths& paths, p
         days.append({key, standardDefaults.data(legacyUsagePrefix + key)});
     // Paths is a value read on this thread before the workers start; each worker reads its own file.
     const platform::Paths& folders = paths;
-    return QtConcurrent::blockingMapped<QList<UsageTracker>>(days, [&folders](const Day& day) {
-        return chooseUsage(day.key, UsageTracker::loadDayFile(folders, day.key), day.legacy);
+    return QtConcurrent::blockingMapped<QList<UsageTracker>>(days, [&folders, tables](const Day& day) {
+        return chooseUsage(day.key, UsageTracker::loadDayFile(folders, day.key, nullptr, tables), day.legacy, tables);
     });
 }
 

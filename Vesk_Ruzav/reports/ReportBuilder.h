@@ -14,7 +14,8 @@ struct ReportServices {
     std::function<UsageTracker(const QString& dayKey)> loadUsage;
     std::function<std::optional<InstalledApps::Info>(const QString& bundleID)> appInfo;
     // The records of several days at once, in the order of the keys (the engine reads a month's files
-    // side by side); when absent, loadUsage is called day by day.
+    // side by side, without the websites' hours, which no report reads); when absent, loadUsage is
+    // called day by day.
     std::function<QList<UsageTracker>(const QStringList& dayKeys)> loadUsageDays;
 };
 

@@ -13,7 +13,8 @@ UsageReportEnvironment usageReportEnvironment(platform::Platform& platform, Bloc
     environment.flushUsage = [&engine] { engine.flushUsage(); };
     environment.services.loadUsage = [&engine](const QString& dayKey) { return engine.loadUsage(dayKey); };
     environment.services.loadUsageDays = [&platform](const QStringList& dayKeys) {
-        return BlockerEngine::loadUsageDays(platform.paths(), platform.standardDefaults(), dayKeys);
+        return BlockerEngine::loadUsageDays(platform.paths(), platform.standardDefaults(), dayKeys,
+                                            UsageTracker::Tables::withoutSites);
     };
     environment.services.appInfo = [&installedApps](const QString& bundleID) { return installedApps.info(bundleID); };
     platform::Clock& clock = platform.clock();

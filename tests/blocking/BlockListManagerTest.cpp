@@ -378,3 +378,29 @@ TEST(BlockListManager, TheUsersVpnGuardMakesItsHostsHard)
     EXPECT_EQ(result->blocked, domains(vpnHosts + QStringList{"example.com"}));
     EXPECT_EQ(result->except, domains({"nordvpn.com"})) << "the judge lets hard hosts win over exemptions";
 }
+
+TEST(BlockListManager, ThePolicyIsMadeAgainOnlyWhenWhatItIsMadeFromChanges)
+{
+    using namespace std::chrono_literals;
+    ManagerFixture f(DeviceRole::fleet);
+    PCSchedule session = websites("s", {"example.com", "other.example"});
+    session.type = ScheduleType::instant;
+    session.startTime = f.t.clock().now().addSecs(-3600);
+    session.endTime = f.t.clock().now().addSecs(3600);
+    f.storeSessions({session});
+
+    const std::optional<FilterPolicy> first = f.manager->currentFilterPolicy(true);
+    const std::optional<FilterPolicy> again = f.manager->currentFilterPolicy(true);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(*first, policy({"example.com", "other.example"}));
+    EXPECT_EQ(&*first->blocked.cbegin(), &*again->blocked.cbegin()) << "the same inputs made a new policy";
+
+    // Each change is in the next policy: a tripped limit, an organisation site, the session's end.
+    f.tripLimitOn({"limited.example"});
+    EXPECT_EQ(f.manager->currentFilterPolicy(true), policy({"example.com", "other.example"}, {}, {"limited.example"}));
+    f.defaults().set(OrgPolicy::customBlockedSitesKey, QVariantList{"site.example"});
+    EXPECT_EQ(f.manager->currentFilterPolicy(true),
+              policy({"example.com", "other.example"}, {}, {"limited.example", "site.example"}));
+    f.t.clock().advance(2h);
+    EXPECT_EQ(f.manager->currentFilterPolicy(true), policy({}, {}, {"site.example"}));
+}

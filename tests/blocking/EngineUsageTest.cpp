@@ -81,6 +81,7 @@ TEST(EngineUsage, LoadingManyDaysAtOnceMatchesLoadingEachDay)
         if (day % 3 != 0) {
             UsageTracker file = recordWith(key, "com.file", 100.0 * day);
             file.seconds.insert("com.apple.dock", 5);
+            file.sites.insert("a.com", QList<UsageTracker::SiteHour>(UsageTracker::hoursPerDay, {60, 1, day % 2}));
             ASSERT_TRUE(file.saveDayFile(f.t->paths()));
         }
         if (day % 2 == 0)
@@ -94,6 +95,17 @@ TEST(EngineUsage, LoadingManyDaysAtOnceMatchesLoadingEachDay)
     EXPECT_EQ(together[29].day, "2026-03-30");
     EXPECT_EQ(together[29].seconds, (QHash<QString, double>{{"com.legacy", 1500}}));
     EXPECT_EQ(together[2], UsageTracker("2026-03-03"));
+    EXPECT_EQ(together[0].sites.size(), 1);
+
+    // Without the websites' hours every other table is the same.
+    const QList<UsageTracker> withoutSites =
+        BlockerEngine::loadUsageDays(f.t->paths(), f.defaults(), keys, UsageTracker::Tables::withoutSites);
+    ASSERT_EQ(withoutSites.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        UsageTracker expected = together[i];
+        expected.sites.clear();
+        EXPECT_EQ(withoutSites[i], expected) << keys[i].toStdString();
+    }
 }
 
 TEST(EngineUsage, SwitchingBooksTheFrontApplicationButNeverTheLoginWindowOrThisApplication)

@@ -219,6 +219,13 @@ TEST(HostIndex, TrickyHostsAndEntries)
         {"www", {"www."}, true, true},
         {"a..com", {".com"}, true, true},
         {"x.com", {".com"}, false, false},
+        // A listed top-level domain or public suffix holds every host under it, and only those.
+        {"example.com", {"com"}, true, true},
+        {"com", {"COM."}, true, true},
+        {"example.org", {"com"}, false, false},
+        {"shop.example.co.uk", {"co.uk"}, true, true},
+        {"example.uk", {"co.uk"}, false, false},
+        {"notco.uk", {"co.uk"}, false, false},
         {"example.com", {}, false, false},
     };
     for (const auto& c : cases) {

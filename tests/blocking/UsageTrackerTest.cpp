@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QTimeZone berlin("Europe/Berlin");
@@ -231,6 +233,61 @@ TEST(UsageTracker, DayDocumentReadingRules)
     UsageTracker grown = *odd;
     grown.switchApp("com.a", at(23, 0), berlin);
     EXPECT_EQ(grown.pickupHours.value("com.a").value(23), 2);
+}
+
+TEST(UsageTracker, CountsStoredAtTheirLimitStayThere)
+{
+    // A day file can hold any int; the next pickup, visit or block keeps the count at the limit.
+    const auto usage = UsageTracker::fromJson(parse(
+        R"({"day":"2026-01-05","pickupHours":{"com.a":[2147483647]},
+            "sites":{"a.com":[{"seconds":0,"visits":2147483647,"blocked":2147483647}]}})"));
+    ASSERT_TRUE(usage);
+    UsageTracker grown = *usage;
+    grown.switchApp("com.a", at(0, 10), berlin);
+    grown.switchSite(QStringLiteral("a.com"), at(0, 10), berlin);
+    grown.recordSiteBlock(QStringLiteral("a.com"), at(0, 11), berlin);
+    EXPECT_EQ(grown.pickupHours.value("com.a").value(0), std::numeric_limits<int>::max());
+    EXPECT_EQ(grown.sites.value("a.com").value(0).visits, std::numeric_limits<int>::max());
+    EXPECT_EQ(grown.sites.value("a.com").value(0).blocked, std::numeric_limits<int>::max());
+}
+
+TEST(UsageTracker, ReadingWithoutSitesLeavesOnlyTheSitesOut)
+{
+    const QByteArray site = R"({"seconds":2,"visits":1,"blocked":0})";
+    const struct {
+        const char* name;
+        QByteArray json;
+        bool reads;
+    } cases[] = {
+        {"written", R"({"day":"2026-01-05","seconds":{"sites":3,"com.a":1.5},"sites":{"a.com":[)" + site
+                        + R"(]},"trippedToday":["L1"]})",
+         true},
+        {"spaced, sites first and last",
+         " {\n \"sites\" : {\"b}\\\"[.com\":[" + site + "]} ,\"day\":\"2026-01-05\",\"sites\":{} }\n", true},
+        {"sites only", R"({"sites":{},"day":"2026-01-05"})", true},
+        {"no sites", R"({"day":"2026-01-05","pickupHours":{"com.a":[1,2]}})", true},
+        {"escaped key", R"({"day":"2026-01-05","\u0073ites":{"a.com":[)" + site + "]}}", true},
+        {"bad member beside sites", R"({"day":5,"sites":{}})", false},
+        {"cut short", R"({"day":"2026-01-05","sites":{"a.com":[)", false},
+        {"not an object", R"(["day"])", false},
+    };
+    for (const auto& c : cases) {
+        const auto full = UsageTracker::fromJsonText(c.json);
+        const auto without = UsageTracker::fromJsonText(c.json, nullptr, UsageTracker::Tables::withoutSites);
+        ASSERT_EQ(without.has_value(), c.reads) << c.name;
+        if (!c.reads)
+            continue;
+        ASSERT_TRUE(full) << c.name;
+        UsageTracker expected = *full;
+        expected.sites.clear();
+        EXPECT_EQ(*without, expected) << c.name;
+    }
+    // A site table that does not decode spoils only a full read.
+    const QByteArray badSites = R"({"day":"2026-01-05","seconds":{"com.a":4},"sites":{"a.com":[{"visits":1}]}})";
+    EXPECT_FALSE(UsageTracker::fromJsonText(badSites));
+    const auto without = UsageTracker::fromJsonText(badSites, nullptr, UsageTracker::Tables::withoutSites);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->seconds.value("com.a"), 4);
 }
 
 TEST(UsageTracker, DayFileIsWrittenAndReadUnderApplicationSupport)
