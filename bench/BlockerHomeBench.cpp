@@ -2,10 +2,13 @@
 // and 50 time limits, as the Blocker tab and the overlay compute them every second; and one refresh of the
 // time-left pill with a limit on the application in front (limits read, usage copied, the text shown).
 #include "../tests/blocker-home/BlockerHomeWorld.h"
+#include "../tests/ui-kit/UiKitTestSupport.h"
 
 #include "blocker-home/LimitHUD.h"
 
 #include <QGuiApplication>
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,8 @@ BENCHMARK(sourceRows)->Unit(benchmark::kMicrosecond);
 
 void pillRefresh(benchmark::State& state)
 {
+    // The pill's window is QML drawn with the kit's theme and language, as in the application.
+    KitTestEnvironment kit;
     BlockerHomeWorld w;
     seed(w);
     const qint64 pid = w.t->workspace().launch({QStringLiteral("com.example.video"), QStringLiteral("Video")});
@@ -70,7 +75,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runTable();
     benchmark::Shutdown();
     return 0;
 }
