@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runTable();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,10 +3,13 @@
 // time-left pill with a limit on the application in front (limits read, usage copied, the text shown);
 // the pill's judgement of a website in front over 1k to 100k limited sites, and the coverage it keeps.
 #include "../tests/blocker-home/BlockerHomeWorld.h"
+#include "../tests/ui-kit/UiKitTestSupport.h"
 
 #include "blocker-home/LimitHUD.h"
 
 #include <QGuiApplication>
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +52,8 @@ BENCHMARK(sourceRows)->Unit(benchmark::kMicrosecond);
 
 void pillRefresh(benchmark::State& state)
 {
+    // The pill's window is QML drawn with the kit's theme and language, as in the application.
+    KitTestEnvironment kit;
     BlockerHomeWorld w;
     seed(w);
     const qint64 pid = w.t->workspace().launch({QStringLiteral("com.example.video"), QStringLiteral("Video")});
@@ -126,7 +131,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runTable();
     benchmark::Shutdown();
     return 0;
 }

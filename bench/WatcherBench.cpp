@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 
 using browsertest::World;
@@ -91,6 +92,18 @@ std::optional<QString> wrongVerdict(const WebContentSettings::FilterPolicy& poli
     return std::nullopt;
 }
 
+// Runs `judgeOne` over the pages for a while before the timing starts, so that the first timed
+// iterations of each repetition do not pay for cold caches and a CPU still clocking up.
+template <typename Judge>
+void warmUp(const QList<JudgedPage>& pages, Judge judgeOne)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    do {
+        for (const JudgedPage& page : pages)
+            benchmark::DoNotOptimize(judgeOne(page.url));
+    } while (std::chrono::steady_clock::now() < until);
+}
+
 // The policy as the engine builds it from the stored lists, with 100 path rules added.
 WebContentSettings::FilterPolicy judgedPolicy(World& w, int sites)
 {
@@ -113,6 +126,7 @@ static void HostJudge(benchmark::State& state)
         return;
     }
     const QList<JudgedPage>& pages = judgedPages();
+    warmUp(pages, [&policy](const QUrl& url) { return judge(url, policy); });
     qsizetype next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(judge(pages[next].url, policy));
@@ -129,6 +143,7 @@ static void HostJudgeSitesOnly(benchmark::State& state)
     World w;
     const auto policy = judgedPolicy(w, int(state.range(0)));
     const QList<JudgedPage>& pages = judgedPages();
+    warmUp(pages, [&policy](const QUrl& url) { return BrowserWatcher::isBlocked(url, policy); });
     qsizetype next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(BrowserWatcher::isBlocked(pages[next].url, policy));
@@ -300,7 +315,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    {
+        bench::TableOnly quiet;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     const auto printRatio = [&](const char* name) {
         const auto* small = reporter.median(std::string(name) + "/100");
         const auto* large = reporter.median(std::string(name) + "/100000");

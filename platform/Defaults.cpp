@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <sys/stat.h>
@@ -437,26 +437,13 @@ bool Defaults::saveLocked()
     if (!bytes)
         return warn(problem);
 
-    const QString directory = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(directory))
-        return warn(QStringLiteral("cannot create the folder %1").arg(directory));
-
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return warn(file.errorString());
-    errno = 0;
-    if (file.write(*bytes) != bytes->size() || !file.flush()) {
-        // QSaveFile's own message for a failed write is "Unknown error".
-        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
-        file.cancelWriting();
-        return warn(reason);
-    }
     // The temporary file becomes the domain file by a rename, which keeps its inode, size and mtime (the
     // rename itself changes the ctime). Taken from the descriptor, the stamp cannot be another
     // process's file that replaced ours right after the rename.
-    const FileStamp written = stampOfDescriptor(file.handle());
-    if (!file.commit())
-        return warn(file.errorString());
+    FileStamp written;
+    QString reason;
+    if (!writePrivateFile(m_filePath, *bytes, &reason, [&written](int fd) { written = stampOfDescriptor(fd); }))
+        return warn(reason);
 
     const FileStamp renamed = stampOfPath(m_filePath);
     m_stamp = renamed.device == written.device && renamed.inode == written.inode ? renamed : written;

@@ -19,6 +19,7 @@ namespace platform {
 //
 // Reads come from memory. Every change is written to the file at once, atomically (a reader sees the old
 // file or the new one, never a torn one), as an XML property list; XML and binary files are read.
+// The file is owner-only (0600), in folders made owner-only (see PrivateFiles.h).
 //
 // Other processes: synchronize() re-reads the file. Before each write the file is checked (device,
 // inode, size, times); if it changed since this object last read or wrote it, it is read again and this

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -63,7 +65,7 @@ std::optional<QString> Paths::appGroupContainer(const QString& groupId) const
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return std::nullopt;
     const QString folder = m_groupContainers + QLatin1Char('/') + name;
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return std::nullopt;
     return folder;
 }
