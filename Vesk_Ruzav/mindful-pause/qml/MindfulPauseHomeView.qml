@@ -14,6 +14,9 @@ Item {
 
     // Given by the shell's router; the screen's pages use their own stack.
     property QtObject navigationController: null
+    // The card that asks for the parent's lock PIN on a child's Mac (given by the embedder; none: the
+    // gated taps only record the question).
+    property Component parentUnlockCard: null
     property MindfulPauseHomeViewModel viewModel: MindfulPauseHomeViewModel {}
     // The card in which targets are added: the setup view over a model the view model makes; a blank
     // card stands in while none can be made.
@@ -62,13 +65,12 @@ Item {
             accessory: Component {
                 Row {
                     spacing: 2
-                    enabled: root.viewModel.canChangeSettings
                     PlainButton {
                         objectName: "howItWorksButton"
                         implicitWidth: 34
                         implicitHeight: 34
                         Accessible.name: qsTrId("How it works")
-                        onClicked: root.viewModel.hidesHowItWorks = false
+                        onClicked: if (root.viewModel.mayChange()) root.viewModel.hidesHowItWorks = false
                         contentItem: Item {
                             MindfulSymbol { anchors.centerIn: parent; name: "questionmark.circle"; pointSize: 16; color: root.colors.accentGreen }
                         }
@@ -77,7 +79,7 @@ Item {
                         objectName: "addButton"
                         implicitWidth: 34
                         implicitHeight: 34
-                        onClicked: root.viewModel.openSetup()
+                        onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
                         contentItem: Item {
                             MindfulSymbol { anchors.centerIn: parent; name: "plus"; pointSize: 16; weight: Font.DemiBold; color: root.colors.accentGreen }
                         }
@@ -96,8 +98,6 @@ Item {
                     x: 16
                     width: scroll.availableWidth - 32
                     spacing: 0
-                    // The screen's controls wait for a parent's unlock on a child's Mac.
-                    enabled: root.viewModel.canChangeSettings
 
                     Item { implicitHeight: 8 }
 
@@ -204,7 +204,8 @@ Item {
                         Layout.fillWidth: true
                         Layout.topMargin: 16
                         implicitHeight: resetRowLayout.implicitHeight + 32
-                        onClicked: resetCover.isPresented = true
+                        // On a child's Mac the reset waits for the parent's lock PIN.
+                        onClicked: if (root.viewModel.mayChange()) resetCover.isPresented = true
                         contentItem: GlassCard {
                             RowLayout {
                                 id: resetRowLayout
@@ -373,7 +374,7 @@ Item {
                             Layout.preferredWidth: 10
                             Layout.fillHeight: true
                             implicitHeight: Math.max(62, addColumn.implicitHeight) + 32
-                            onClicked: root.viewModel.openSetup()
+                            onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
                             contentItem: GlassCard {
                                 ColumnLayout {
                                     id: addColumn
@@ -485,6 +486,14 @@ Item {
             color: root.colors.appBackground
             MacCloseButton {}
         }
+    }
+
+    MacCardCover {
+        objectName: "parentUnlockCover"
+        isPresented: root.viewModel.askingParent && root.parentUnlockCard !== null
+        size: Qt.size(720, 560)
+        card: root.parentUnlockCard
+        onDismiss: root.viewModel.askingParent = false
     }
 
     MacCardCover {
