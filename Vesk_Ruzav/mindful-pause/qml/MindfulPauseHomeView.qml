@@ -7,7 +7,9 @@ import VeskRuzav.MindfulPause
 
 // The mindful-pause screen: how the pause works, today's let-go rate and the lifetime figures (leading
 // to the summary), the reset choice, the organisation's or parent's targets and the guarded targets
-// with the minutes each gave back (each leading to its page). It pushes its pages on its own stack.
+// with the minutes each gave back (each leading to its page). It pushes its pages on its own stack. On a
+// child's Mac without the parent's unlock everything stays readable, and a tap on a control that changes
+// a setting asks for the parent's lock PIN (parentUnlockCard) instead of acting.
 Item {
     id: root
     objectName: "mindfulPauseHomeScreen"
