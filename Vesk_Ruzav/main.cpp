@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         if (!root.start())
             return 1;
         if (launchURL)
-            root.handleURL(*launchURL);
+            root.handleLink(parser.positionalArguments().first());
         return QApplication::exec();
     }
 

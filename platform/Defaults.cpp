@@ -282,6 +282,43 @@ bool Defaults::set(const QString& key, const QVariant& value)
     return storeLocked(key, entry->toMap().value(key));
 }
 
+bool Defaults::set(const QVariantMap& values)
+{
+    QVariantMap kept;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it->isValid())
+            kept.insert(it.key(), it.value());
+    }
+    QString problem;
+    auto entries = plist::normalized(kept, &problem);
+    if (entries && !plist::toXml(*entries, &problem))
+        entries.reset();
+    if (!entries) {
+        qWarning().noquote() << QStringLiteral("Defaults: refused values for %1 in the domain %2: %3")
+                                    .arg(QStringList(values.keys()).join(QLatin1String(", ")), m_domain, problem);
+        return false;
+    }
+    const QVariantMap normalized = entries->toMap();
+
+    QMutexLocker lock(&m_mutex);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const std::optional<QVariant> value =
+            it->isValid() ? std::optional<QVariant>(normalized.value(it.key())) : std::nullopt;
+        m_unsaved.insert(it.key(), value);
+    }
+    if (stampOfPath(m_filePath) != m_stamp) {
+        loadLocked(); // another process wrote the file: start from its contents (these changes included)
+    } else {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it->isValid())
+                m_values.insert(it.key(), normalized.value(it.key()));
+            else
+                m_values.remove(it.key());
+        }
+    }
+    return saveLocked();
+}
+
 bool Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_mutex);

@@ -72,6 +72,9 @@ public:
     // False too when the file could not be written; the value is then kept in memory (see above). A value
     // equal to the one the file holds writes nothing.
     bool set(const QString& key, const QVariant& value);
+    // Stores every value as set does, with one write of the file: a reader (or a crash) sees all of them
+    // or none. Refused as a whole when any value is refused.
+    bool set(const QVariantMap& values);
     bool remove(const QString& key);
 
     QVariantMap dictionaryRepresentation() const;

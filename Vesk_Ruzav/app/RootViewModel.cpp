@@ -171,11 +171,24 @@ QString RootViewModel::maskedForLog(const QUrl& url)
 
 bool RootViewModel::handleURL(const QUrl& url)
 {
+    return route(url, url.toString(QUrl::FullyEncoded));
+}
+
+bool RootViewModel::handleLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return false;
+    return route(url, link);
+}
+
+bool RootViewModel::route(const QUrl& url, const QString& asReceived)
+{
     const QByteArray line = maskedForLog(url).toUtf8() + '\n';
     std::fputs(line.constData(), stdout);
     std::fflush(stdout);
 
-    if (m_routes.pauseLink && m_routes.pauseLink(url))
+    if (m_routes.pauseLink && m_routes.pauseLink(asReceived))
         return true;
     if (m_routes.signInCallback && m_routes.signInCallback(url))
         return true;

@@ -50,8 +50,9 @@ public:
 
     // Where an application URL is offered, in this order. The first two answer whether they took it; the
     // screen route is handed every URL neither took (it names a screen, or nothing, and drops the rest).
+    // The pause route is handed the address as received, since a QUrl has already lower-cased its host.
     struct Routes {
-        std::function<bool(const QUrl&)> pauseLink;
+        std::function<bool(const QString&)> pauseLink;
         std::function<bool(const QUrl&)> signInCallback;
         std::function<void(const QUrl&)> screen;
         // Whether a URL names a screen at all; one that names none is dropped here, never kept. None:
@@ -88,6 +89,9 @@ public:
     // Routes one application URL; true when a part of the application took it (a screen link kept for
     // later counts as taken).
     Q_INVOKABLE bool handleURL(const QUrl& url);
+    // handleURL for an address as received (the launch argument): the pause route sees it as written.
+    // False when it is not an absolute address.
+    bool handleLink(const QString& link);
     // The URL as it may be printed: every query value (an item without "=" counts as one) and the
     // fragment masked, since sign-in callbacks carry tokens, and user information left out; fully
     // encoded, so no character of it can start a line of its own.
@@ -118,6 +122,7 @@ private:
     QString decideContent() const;
     void applicationResignedActive();
     void handOnPendingLinks();
+    bool route(const QUrl& url, const QString& asReceived);
 
     platform::Defaults& m_defaults;
     AccessibilityPermissionManager& m_accessibility;

@@ -27,6 +27,7 @@
 #include "lock/PinGate.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "protection/ProtectionServices.h"
+#include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseServices.h"
 #include "protection/UninstallProtectionManager.h"
 #include "protection/UninstallProtectionScreens.h"
@@ -149,6 +150,11 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
                                                *areas.watchers.accessibilityPermission);
     rootView->setDisplayName(displayName);
     auto* pins = areas.lock.pins.get();
+    // The PIN card steps aside while a pause shows.
+    auto* pauseCoordinator = areas.mindfulPause.coordinator.get();
+    rootView->setPauseShown([pauseCoordinator] { return pauseCoordinator->hasRequest(); });
+    QObject::connect(pauseCoordinator, &MindfulPauseCoordinator::requestChanged, rootView.get(),
+                     &RootViewModel::refreshLock);
     rootView->setPinLock({[pins] { return pins->isPinSet(); }, [pins] { return pins->isLocked(); },
                           [pins](bool locked) { pins->setLocked(locked); }});
     QObject::connect(pins, &PinCodeManager::isPinSetChanged, rootView.get(), &RootViewModel::refreshLock);
@@ -156,11 +162,9 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     rootView->setPinPadSource(QUrl(QString::fromLatin1(lockPinPadSource)));
     rootView->setPermissionGuide([guide = areas.watchers.accessibilityGuide.get()] { guide->show(); });
     rootView->setRoutes(RootViewModel::Routes{
-        // "<scheme>://pause?app=<guard key>" opens a pause (the coordinator ignores one while a pause
-        // shows, and takes at most one a second).
-        [pause = &areas.mindfulPause](const QUrl& url) {
-            return url.host() == QLatin1String("pause") && pause->handlePauseLink(url.toString(QUrl::FullyEncoded));
-        },
+        // "<scheme>://pause?app=<guard key>" opens a pause (the coordinator compares the host as
+        // written, ignores a link while a pause shows, and takes at most one a second).
+        [pause = &areas.mindfulPause](const QString& link) { return pause->handlePauseLink(link); },
         [flow = areas.account.browserAuthFlow.get()](const QUrl& url) { return flow->handleCallback(url); },
         [router = router.get()](const QUrl& url) {
             if (const std::optional<PushDestination> destination = PushDestination::fromUrl(url))

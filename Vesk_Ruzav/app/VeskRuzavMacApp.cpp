@@ -384,6 +384,11 @@ bool VeskRuzavMacApp::handleURL(const QUrl& url)
     return m_shell && m_shell->rootView->handleURL(url);
 }
 
+bool VeskRuzavMacApp::handleLink(const QString& link)
+{
+    return m_shell && m_shell->rootView->handleLink(link);
+}
+
 void VeskRuzavMacApp::didReceiveRegistrationToken(const QString& token)
 {
     // The push channel hands it to the message delegate, which keeps and sends it.

@@ -86,6 +86,9 @@ public:
     // An address in the application's own scheme (from the desktop or a second launch). False when no
     // part of the application takes it.
     bool handleURL(const QUrl& url);
+    // handleURL for an address as received (the launch argument): a pause link's host is compared as
+    // written.
+    bool handleLink(const QString& link);
     // The push channel handed this Mac a registration token: it is kept under "FCMToken" and given to
     // the account service (once per process for the same token, and only while signed in).
     void didReceiveRegistrationToken(const QString& token);

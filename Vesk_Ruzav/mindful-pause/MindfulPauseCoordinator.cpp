@@ -156,7 +156,9 @@ bool MindfulPauseCoordinator::presentFromLink(const QUrl& url)
     if (first == items.end() || first->second.isEmpty())
         return false;
     const std::optional<PausedApp> item = PausedApp::init(first->second, m_installedApps);
-    if (!item)
+    // A link names only what is guarded (the stored list or the organisation's applications), so no
+    // other program can add entries to the statistics.
+    if (!item || !isGuarded(item->rawValue))
         return false;
     // Any program can open a link: none may replace a pause on screen, nor come faster than one a second.
     if (m_request)
@@ -167,6 +169,14 @@ bool MindfulPauseCoordinator::presentFromLink(const QUrl& url)
     m_lastLinkAt = at;
     present(item->rawValue);
     return true;
+}
+
+bool MindfulPauseCoordinator::isGuarded(const QString& key) const
+{
+    return m_org.policy().apps.contains(key)
+           || m_defaults.stringArray(QString::fromLatin1(GuardedItemsStore::guardedItemsKey))
+                  .value_or(QStringList())
+                  .contains(key);
 }
 
 double MindfulPauseCoordinator::resetSeconds() const

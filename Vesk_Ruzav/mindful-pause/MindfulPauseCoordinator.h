@@ -86,7 +86,7 @@ public:
     // forgets the walk-away action. Without a request nothing is booked or written.
     Q_INVOKABLE void continueToApp();
     // A link "<scheme>://pause?app=<guard key>": presents a pause for the first "app" item when it is a
-    // valid guard key, no pause is shown and no link was accepted in the last second. True when a pause
+    // valid guard key on the guarded list (stored, or the organisation's), no pause is shown and no link was accepted in the last second. True when a pause
     // was presented. The host must be exactly "pause": the text form sees it as written ("Pause" is
     // refused), while a QUrl has already lower-cased it, so the shell passes the link as received.
     bool handlePauseLink(const QString& link);
@@ -109,6 +109,7 @@ signals:
 private:
     void publish(std::optional<PauseRequest> request);
     bool presentFromLink(const QUrl& url);
+    bool isGuarded(const QString& key) const;
 
     platform::Defaults& m_defaults;
     const platform::Clock& m_clock;

@@ -43,6 +43,11 @@ MindfulPauseHomeViewModel::MindfulPauseHomeViewModel(MindfulScreensContext* cont
         connect(roles, &DeviceRoleState::isParentUnlockedChanged, this, &MindfulPauseHomeViewModel::rightsChanged);
         connect(roles, &DeviceRoleState::roleChanged, this, &MindfulPauseHomeViewModel::reloaded);
     }
+    // The parent's unlock answers the question.
+    connect(this, &MindfulPauseHomeViewModel::rightsChanged, this, [this] {
+        if (canChangeSettings())
+            setAskingParent(false);
+    });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
@@ -216,6 +221,22 @@ void MindfulPauseHomeViewModel::setShowSetup(bool show)
         return;
     m_showSetup = false;
     emit showSetupChanged();
+}
+
+void MindfulPauseHomeViewModel::setAskingParent(bool asking)
+{
+    if (asking == m_askingParent)
+        return;
+    m_askingParent = asking;
+    emit askingParentChanged();
+}
+
+bool MindfulPauseHomeViewModel::mayChange()
+{
+    if (canChangeSettings())
+        return true;
+    setAskingParent(true);
+    return false;
 }
 
 bool MindfulPauseHomeViewModel::openSetup()

@@ -16,7 +16,9 @@
 // It reloads on "veskBlockingPolicyChanged", when the application becomes active and when asked (the
 // screen appearing, the setup card closing, a target removed). "MindfulPauseOpenSetup" opens the setup
 // card (`showSetup`). Rights are checked here: opening the setup and choosing a reset need
-// canChangeSettings, removing a managed target a parent unlock. GUI thread only.
+// canChangeSettings, removing a managed target a parent unlock. On a child's Mac without the parent's
+// unlock the screen stays readable, and a tap on a control that changes a setting asks for the parent's
+// lock PIN (`askingParent`) instead of acting. GUI thread only.
 //
 // A target appears to QML as {key, name, minutesText}; a managed one as {key, name, iconPath, isWebsite,
 // breathesText, pausesAgainText, opensText ("" when it has no daily limit)}. Names are shown verbatim.
@@ -46,6 +48,9 @@ class MindfulPauseHomeViewModel : public QObject {
     // Whether the setup card can be made (the composition root installed its model's maker).
     Q_PROPERTY(bool makesSetup READ makesSetup CONSTANT)
     Q_PROPERTY(bool isParentUnlocked READ isParentUnlocked NOTIFY rightsChanged)
+    // A gated tap asked for the parent's lock PIN; cleared by the card's dismissal or once settings can
+    // be changed.
+    Q_PROPERTY(bool askingParent READ askingParent WRITE setAskingParent NOTIFY askingParentChanged)
     // The last refusal's text (a localisation key), empty when none.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
@@ -84,9 +89,14 @@ public:
     bool canChangeSettings() const;
     bool isParentUnlocked() const;
     QString message() const { return m_message; }
+    bool askingParent() const { return m_askingParent; }
+    void setAskingParent(bool asking);
 
     // Recomputes every figure and list.
     Q_INVOKABLE void reload();
+    // A tap on a control that changes a setting: true when settings can be changed; otherwise asks for
+    // the parent's lock PIN and answers false.
+    Q_INVOKABLE bool mayChange();
     // Opens the setup card; refused (false) while settings cannot be changed.
     Q_INVOKABLE bool openSetup();
     // A new model for the setup card, owned by the QML that asks (null while the card cannot be made).
@@ -109,6 +119,7 @@ signals:
     void hidesHowItWorksChanged();
     void rightsChanged();
     void messageChanged();
+    void askingParentChanged();
 
 private:
     void setReset(int seconds);
@@ -126,5 +137,6 @@ private:
     int m_resetSeconds = 30;
     bool m_savingGrace = false;
     bool m_showSetup = false;
+    bool m_askingParent = false;
     QString m_message;
 };

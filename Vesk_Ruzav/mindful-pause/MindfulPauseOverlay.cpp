@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 
+#include <QEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSurfaceFormat>
@@ -84,7 +85,18 @@ bool MindfulPauseOverlay::ensureWindow()
     QSurfaceFormat format = window->requestedFormat();
     format.setAlphaBufferSize(8);
     window->setFormat(format);
+    window->installEventFilter(this);
     m_window.reset(window);
+    return true;
+}
+
+bool MindfulPauseOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Close || watched != m_window.get() || !m_viewModel)
+        return QObject::eventFilter(watched, event);
+    // The window stays: the let-go ends the pause, and the pause's owner hides the window.
+    event->ignore();
+    m_viewModel->letGo();
     return true;
 }
 

@@ -27,7 +27,9 @@ class Clock;
 // shown. The window is made at the first show and kept; every show builds a fresh pause screen (its
 // countdown and breathing start over), and a hide takes the window off the screen and releases the
 // screen. The window never ends a pause itself: the two actions given with the request do, and whoever
-// owns the request hides the window. GUI thread only.
+// owns the request hides the window. A close from the window manager (Alt+F4, a close button) while a
+// pause shows is taken as walking away: the window stays and the let-go action runs, so the pause always
+// ends with an outcome and its owner clears it. GUI thread only.
 class MindfulPauseOverlay : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -67,6 +69,9 @@ public:
 
 signals:
     void viewModelChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool ensureWindow();

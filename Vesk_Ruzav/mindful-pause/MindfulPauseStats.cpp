@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -139,20 +140,36 @@ QByteArray encodeLifetime(const QHash<QString, Totals>& lifetime)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+// a + b, held at the largest or smallest figure instead of overflowing: a stored file may hold any
+// count up to the decoder's bound, and sums run over every entry.
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+void addTo(Totals& sum, const Totals& totals)
+{
+    sum.triggers = saturatingAdd(sum.triggers, totals.triggers);
+    sum.attempts = saturatingAdd(sum.attempts, totals.attempts);
+    sum.preventions = saturatingAdd(sum.preventions, totals.preventions);
+    sum.minutes = saturatingAdd(sum.minutes, totals.minutes);
+}
+
 // Adds one event to totals counted from the event list.
 void count(Totals& totals, const Event& event)
 {
     switch (event.kind) {
     case Event::Kind::triggered:
-        ++totals.triggers;
+        addTo(totals, Totals{1, 0, 0, 0, 0});
         break;
     case Event::Kind::letGo:
-        ++totals.attempts;
-        ++totals.preventions;
-        totals.minutes += event.minutes;
+        addTo(totals, Totals{0, 1, 1, event.minutes, 0});
         break;
     case Event::Kind::continued:
-        ++totals.attempts;
+        addTo(totals, Totals{0, 1, 0, 0, 0});
         break;
     }
 }
@@ -260,18 +277,23 @@ void MindfulPauseStats::saveLifetime()
 void MindfulPauseStats::recordTrigger(const QString& key, double at)
 {
     Totals& totals = lifetime()[key];
-    ++totals.triggers;
+    addTo(totals, Totals{1, 0, 0, 0, 0});
     totals.lastSeen = std::max(totals.lastSeen, at);
     saveLifetime();
 }
 
-void MindfulPauseStats::logEvent(const Event& event)
+void MindfulPauseStats::keepEvent(const Event& event)
 {
     appendArchiveLine(event);
     const double cutoff = nowSeconds() - eventWindowSeconds;
     events();
     m_events->removeIf([cutoff](const Event& kept) { return kept.at <= cutoff; });
     m_events->append(event);
+}
+
+void MindfulPauseStats::logEvent(const Event& event)
+{
+    keepEvent(event);
     saveEvents();
 }
 
@@ -280,14 +302,13 @@ void MindfulPauseStats::recordOutcome(const QString& key, bool letGo)
     const double now = nowSeconds();
     const qint64 credit = letGo ? creditMinutes(key) : 0;
     Totals& totals = lifetime()[key];
-    ++totals.attempts;
-    if (letGo) {
-        ++totals.preventions;
-        totals.minutes += credit;
-    }
+    addTo(totals, Totals{0, 1, letGo ? 1 : 0, credit, 0});
     totals.lastSeen = now;
-    saveLifetime();
-    logEvent(Event{key, now, letGo ? Event::Kind::letGo : Event::Kind::continued, credit});
+    keepEvent(Event{key, now, letGo ? Event::Kind::letGo : Event::Kind::continued, credit});
+    // The lifetime figures and the recent events in one write, so that they never disagree.
+    m_defaults.set(QVariantMap{{QString::fromLatin1(lifetimeKey), encodeLifetime(lifetime())},
+                               {QString::fromLatin1(eventsKey), encodeEvents(events())}});
+    emit changed();
 }
 
 int MindfulPauseStats::attemptsLast24Hours(const QString& key)
@@ -303,12 +324,8 @@ MindfulPauseStats::Totals MindfulPauseStats::lifetimeTotals(const std::optional<
     if (key)
         return lifetime().value(*key);
     Totals sum;
-    for (const Totals& totals : std::as_const(lifetime())) {
-        sum.triggers += totals.triggers;
-        sum.attempts += totals.attempts;
-        sum.preventions += totals.preventions;
-        sum.minutes += totals.minutes;
-    }
+    for (const Totals& totals : std::as_const(lifetime()))
+        addTo(sum, totals);
     return sum;
 }
 

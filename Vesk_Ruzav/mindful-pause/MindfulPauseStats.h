@@ -26,7 +26,7 @@ class Defaults;
 //    bounded. Nothing in the application reads it; readArchive skips lines that do not parse.
 //
 // The two defaults values are decoded once, on first use, and kept; every save replaces the kept value
-// and writes the key. A stored value that does not decode is set aside by the house rule
+// and writes the key. Sums over the stored figures stop at the largest (or smallest) 64-bit figure. A stored value that does not decode is set aside by the house rule
 // ("<key>.corrupt.<time>") and the statistics start empty, so its bytes are never overwritten.
 // eraseAll (the data wipe's hook) forgets the kept values, removes both keys and deletes the archive.
 //
@@ -86,7 +86,8 @@ public:
     // and saves.
     void logEvent(const Event& event);
     // Counts the outcome in the key's lifetime totals (a let-go also adds one prevention and the key's
-    // credit in minutes; lastSeen becomes now), saves, then logs it as an event.
+    // credit in minutes; lastSeen becomes now) and logs it as an event; both stored values are saved in
+    // one write, so they never disagree.
     void recordOutcome(const QString& key, bool letGo);
     // The "triggered" events of `key` later than now minus 86,400 seconds.
     int attemptsLast24Hours(const QString& key);
@@ -132,6 +133,8 @@ private:
     QHash<QString, Totals>& lifetime();
     void saveEvents();
     void saveLifetime();
+    // Appends the event to the archive and to the kept recent events (older ones dropped), unsaved.
+    void keepEvent(const Event& event);
     void appendArchiveLine(const Event& event);
     bool isValidKey(const QString& key) const;
 

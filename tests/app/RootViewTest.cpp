@@ -53,8 +53,8 @@ struct RootFixture {
         model->setPinLock(pin.seams());
         model->setPauseShown([this] { return pauseShown; });
         model->setHideApplication([this] { ++hides; });
-        model->setRoutes({[this](const QUrl& url) {
-                              routed << "pause " + url.toString();
+        model->setRoutes({[this](const QString& link) {
+                              routed << "pause " + link;
                               return pauseClaims;
                           },
                           [this](const QUrl& url) {

@@ -1,8 +1,14 @@
 #include "account/BrowserSignIn.h"
+#include "app/RootViewModel.h"
+#include "app/ShellServices.h"
 #include "app/VeskRuzavMacApp.h"
+#include "lock/LockServices.h"
+#include "lock/PinCodeManager.h"
 #include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseOverlay.h"
 #include "mindful-pause/MindfulPauseServices.h"
+#include "mindful-pause/MindfulPauseStats.h"
+#include "watchers/WebMindfulPause.h"
 
 #include "platform/SingleInstance.h"
 #include "platform/UrlOpener.h"
@@ -51,8 +57,12 @@ TEST(UrlRouting, APauseLinkOpensOnePauseAndIsIgnoredWhileItShows)
     VeskRuzavMacApp app(makeTestPlatform(root.path()));
     ASSERT_TRUE(app.start());
     MindfulPauseCoordinator& coordinator = *app.mindfulPause().coordinator;
+    app.mindfulPause().guardedItems->save({"web:example.com", "web:other.org"});
 
     EXPECT_FALSE(app.handleURL(QUrl("com.quorle.veskruzav://pause?app=")));
+    // The host as received: a capital one is not a pause link.
+    EXPECT_FALSE(app.handleLink("com.quorle.veskruzav://Pause?app=web:example.com"));
+    EXPECT_FALSE(coordinator.hasRequest());
     EXPECT_FALSE(coordinator.hasRequest());
     EXPECT_TRUE(app.handleURL(QUrl("com.quorle.veskruzav://pause?x=1&app=web:example.com&app=web:other.org")));
     ASSERT_TRUE(coordinator.hasRequest());
@@ -69,6 +79,46 @@ TEST(UrlRouting, APauseLinkOpensOnePauseAndIsIgnoredWhileItShows)
     EXPECT_TRUE(window.isShown());
     coordinator.letGo();
     EXPECT_FALSE(window.isShown());
+}
+
+// Closing the pause window from the window manager books a let-go and clears the request, so guarded
+// items are paused again and links are taken again.
+TEST(UrlRouting, ClosingThePauseWindowEndsThePauseAsALetGo)
+{
+    QTemporaryDir root;
+    VeskRuzavMacApp app(makeTestPlatform(root.path()));
+    ASSERT_TRUE(app.start());
+    MindfulPauseCoordinator& coordinator = *app.mindfulPause().coordinator;
+    MindfulPauseOverlay& window = *app.mindfulPause().overlay;
+
+    coordinator.present(QStringLiteral("web:example.com"));
+    ASSERT_TRUE(window.isShown());
+    window.window()->close();
+    EXPECT_FALSE(coordinator.hasRequest());
+    EXPECT_FALSE(window.isShown());
+    EXPECT_EQ(app.mindfulPause().stats->lifetimeTotals(QStringLiteral("web:example.com")).preventions, 1);
+}
+
+// The PIN card steps aside while a pause shows, and comes back when the pause ends.
+TEST(UrlRouting, ThePinCardWithdrawsWhileAPauseShows)
+{
+    QTemporaryDir root;
+    std::unique_ptr<platform::Platform> platform = makeTestPlatform(root.path());
+    {
+        PinCodeManager setup(platform->keychain());
+        ASSERT_TRUE(setup.setPin(QStringLiteral("24680")));
+    }
+    VeskRuzavMacApp app(std::move(platform));
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.lock().pins->isLocked());
+    RootViewModel& rootView = *app.shell().rootView;
+    MindfulPauseCoordinator& coordinator = *app.mindfulPause().coordinator;
+    EXPECT_TRUE(rootView.isLockShown());
+
+    coordinator.present(QStringLiteral("web:example.com"));
+    EXPECT_FALSE(rootView.isLockShown());
+    coordinator.letGo();
+    EXPECT_TRUE(rootView.isLockShown());
 }
 
 } // namespace

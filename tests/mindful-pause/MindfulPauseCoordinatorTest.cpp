@@ -153,6 +153,15 @@ TEST(MindfulPauseCoordinatorTest, AReplacedPauseLeavesNeitherItsTargetNorItsWalk
     EXPECT_EQ(w.t->workspace().frontmostApplication()->processIdentifier, game);
 }
 
+// A link may name only a guarded entry: one on the stored list or among the organisation's applications.
+void guardForLinks(PauseWorld& w)
+{
+    w.guarded.save({"com.example.game", "web:news.org"});
+    OrgMindfulPause::Policy policy;
+    policy.apps.insert("com.netflix.Netflix", 0);
+    w.setPolicy(policy);
+}
+
 TEST(MindfulPauseCoordinatorTest, PauseLinksAreReadStrictly)
 {
     const struct {
@@ -162,6 +171,10 @@ TEST(MindfulPauseCoordinatorTest, PauseLinksAreReadStrictly)
         {"veskruzav://pause?app=com.example.game", "com.example.game"},
         {"veskruzav://pause?x=1&app=com.example.game&app=com.example.atlas", "com.example.game"},
         {"anything://pause?app=web%3Anews.org", "web:news.org"},
+        {"veskruzav://pause?app=com.netflix.Netflix", "com.netflix.Netflix"},
+        {"veskruzav://pause?app=com.example.atlas", nullptr},
+        {"veskruzav://pause?app=web:other.org", nullptr},
+        {"veskruzav://pause?app=com.example.atlas&app=com.example.game", nullptr},
         {"veskruzav://Pause?app=com.example.game", nullptr},
         {"veskruzav://pause?app=", nullptr},
         {"veskruzav://pause?app", nullptr},
@@ -174,6 +187,7 @@ TEST(MindfulPauseCoordinatorTest, PauseLinksAreReadStrictly)
     };
     for (const auto& c : cases) {
         PauseWorld w;
+        guardForLinks(w);
         EXPECT_EQ(w.coordinator->handlePauseLink(QString(c.link)), c.paused != nullptr) << c.link;
         EXPECT_EQ(w.coordinator->app(), c.paused ? QString(c.paused) : QString()) << c.link;
     }
@@ -182,6 +196,8 @@ TEST(MindfulPauseCoordinatorTest, PauseLinksAreReadStrictly)
 TEST(MindfulPauseCoordinatorTest, ALinkIsIgnoredWhileAPauseShowsAndAtMostOneIsTakenASecond)
 {
     PauseWorld w;
+    guardForLinks(w);
+    w.guarded.add("com.example.atlas");
     const QString game = "veskruzav://pause?app=com.example.game";
     const QString atlas = "veskruzav://pause?app=com.example.atlas";
     const qint64 pid = w.t->workspace().launch({QString("com.example.game"), "Game"});

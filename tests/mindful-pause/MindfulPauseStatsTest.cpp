@@ -2,6 +2,10 @@
 
 #include "session/DataWiper.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace std::chrono_literals;
 using Event = MindfulPauseStats::Event;
 using Kind = MindfulPauseStats::Event::Kind;
@@ -32,6 +36,41 @@ std::unique_ptr<MindfulPauseStats> reopened(PauseWorld& w)
 }
 
 } // namespace
+
+// An outcome reaches the preferences file in one write: whenever the file changes, its lifetime
+// figures and its recent events agree, so a kill at any point leaves them agreeing.
+TEST(MindfulPauseStatsTest, AnOutcomeIsStoredInOneWrite)
+{
+    PauseWorld w;
+    const QString key = "web:example.com";
+    const QString file = w.defaults().filePath();
+    int writes = 0;
+    QObject::connect(w.stats.get(), &MindfulPauseStats::changed, [&] {
+        ++writes;
+        const std::optional<QVariantMap> stored = platform::readPersistentDomain(file);
+        ASSERT_TRUE(stored);
+        const QJsonObject lifetime =
+            QJsonDocument::fromJson(stored->value(MindfulPauseStats::lifetimeKey).toByteArray()).object();
+        const QJsonArray events =
+            QJsonDocument::fromJson(stored->value(MindfulPauseStats::eventsKey).toByteArray()).array();
+        const qint64 outcomes = std::count_if(events.begin(), events.end(), [&](const QJsonValue& event) {
+            return event["app"] == key && event["kind"] != "triggered";
+        });
+        const QJsonObject totals = lifetime.value(key).toObject();
+        EXPECT_EQ(totals.value("attempts").toInteger(), outcomes) << "after write " << writes;
+        EXPECT_EQ(totals.value("preventions").toInteger(),
+                  std::count_if(events.begin(), events.end(), [&](const QJsonValue& event) {
+                      return event["app"] == key && event["kind"] == "letGo";
+                  }))
+            << "after write " << writes;
+    });
+    for (const bool letGo : {true, false, true}) {
+        const int before = writes;
+        w.stats->recordOutcome(key, letGo);
+        EXPECT_EQ(writes - before, 1);
+    }
+    EXPECT_EQ(w.stats->lifetimeTotals(key).attempts, 3);
+}
 
 TEST(MindfulPauseStatsTest, OutcomesCountInTheLifetimeTotalsWithTheKeysCredit)
 {
@@ -132,6 +171,41 @@ TEST(MindfulPauseStatsTest, TrackedAppsListValidKeysNewestFirstThenGuardedItemsW
                                  "com.netflix.Netflix"}));
     EXPECT_FALSE(w.stats->totalsByApp().contains("com.uninstalled"));
     EXPECT_EQ(w.stats->totals().triggers, 4);
+}
+
+// A tampered file with the largest counts it may hold: every sum stops at the largest figure, both
+// ways, instead of overflowing; the stored entries themselves read as written.
+TEST(MindfulPauseStatsTest, SumsOfHugeStoredCountsSaturate)
+{
+    constexpr qint64 huge = 9'000'000'000'000'000;
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    const struct {
+        const char* name;
+        qint64 count;
+        qint64 sum;
+    } cases[] = {{"large", huge, most}, {"negative", -huge, least}};
+    for (const auto& c : cases) {
+        PauseWorld w;
+        QJsonObject lifetime;
+        QJsonArray events;
+        for (int i = 0; i < 1100; ++i) {
+            const QString key = QStringLiteral("web:site%1.org").arg(i);
+            lifetime.insert(key, QJsonObject{{"triggers", c.count}, {"attempts", c.count}, {"preventions", c.count},
+                                             {"minutes", c.count}, {"lastSeen", w.now()}});
+            events.append(QJsonObject{{"app", "web:a.org"}, {"at", w.now()}, {"kind", "letGo"}, {"minutes", c.count}});
+        }
+        w.defaults().set(MindfulPauseStats::lifetimeKey, QJsonDocument(lifetime).toJson(QJsonDocument::Compact));
+        w.defaults().set(MindfulPauseStats::eventsKey, QJsonDocument(events).toJson(QJsonDocument::Compact));
+        const auto stats = reopened(w);
+
+        EXPECT_EQ(stats->lifetimeTotals("web:site7.org").minutes, c.count) << c.name;
+        EXPECT_EQ(stats->lifetimeTotals(), (Totals{c.sum, c.sum, c.sum, c.sum, 0})) << c.name;
+        const Totals recent = stats->totals("web:a.org", w.t.clock().now().addSecs(-60));
+        EXPECT_EQ(recent.minutes, c.sum) << c.name;
+        EXPECT_EQ(recent.attempts, 1100) << c.name;
+        MindfulPauseRate::today(*stats);
+    }
 }
 
 TEST(MindfulPauseStatsTest, AnUndecodableValueIsSetAsideAndTheStatisticsStartEmpty)

@@ -167,6 +167,23 @@ TEST_F(PauseWindow, ActionThatHidesTheWindowAtOnce)
     clock.advance(20s);
 }
 
+// A close from the window manager (Alt+F4, a close button) while a pause shows is the person walking
+// away: it runs the let-go once, and the window stays until the pause's owner hides it. Without a
+// pause a close does nothing of the kind.
+TEST_F(PauseWindow, ACloseWhileAPauseShowsIsALetGo)
+{
+    show(pauseFor(QStringLiteral("web:example.com")));
+    QQuickWindow* window = overlay.window();
+    window->close();
+    EXPECT_EQ(outcomes.letGo, 1);
+    EXPECT_EQ(outcomes.continued, 0);
+    EXPECT_TRUE(overlay.isShown()) << "the owner hides it";
+
+    overlay.hide();
+    window->close();
+    EXPECT_EQ(outcomes.letGo, 1);
+}
+
 // With the ambient video among the bundle's resources the screen plays it behind the ring.
 TEST(PauseScreen, PlaysTheAmbientVideoWhenTheBundleHasIt)
 {

@@ -470,6 +470,65 @@ Window {
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 
+// On a child's Mac without the parent's unlock the screen stays readable: its pages open, and a tap on
+// anything that changes a setting asks for the parent's lock PIN in the card the embedder gives,
+// instead of acting. Once the parent has unlocked, the same taps act and nothing asks.
+TEST_F(Screens, AChildsGatedTapAsksForTheParentsPin)
+{
+    QmlWarningGuard guard;
+    fake.tracked = {"com.apple.Safari"};
+    fake.lifetime["com.apple.Safari"] = {5, 4, 3, 12, now()};
+    becomeChild(false);
+    KitTestEnvironment kit;
+    KitScene scene(R"(
+import QtQuick
+import VeskRuzav.MindfulPause
+Window {
+    width: 720; height: 900; visible: true
+    AppLanguageModifier { anchors.fill: parent
+        MindfulPauseHomeView {
+            objectName: "home"; anchors.fill: parent
+            parentUnlockCard: Component { Rectangle { objectName: "parentPinCard"; color: "#336699" } }
+        }
+    }
+    MacModalHost { anchors.fill: parent }
+})");
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    QQuickItem* home = scene.find("home");
+    auto* model = home->property("viewModel").value<MindfulPauseHomeViewModel*>();
+    ASSERT_NE(model, nullptr);
+    QTest::qWait(50);
+
+    for (const char* gated : {"addTile", "addButton", "resetRow"}) {
+        ASSERT_NE(scene.find(gated), nullptr) << gated;
+        scene.click(scene.find(gated));
+        EXPECT_TRUE(model->property("askingParent").toBool()) << gated;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("parentPinCard") != nullptr; })) << gated;
+        EXPECT_FALSE(model->showSetup()) << gated;
+        EXPECT_FALSE(scene.find<QObject>("resetCover")->property("isPresented").toBool()) << gated;
+        if (QByteArray(gated) == "resetRow")
+            save(scene, QStringLiteral("mindful-home-child-asks"));
+        model->setProperty("askingParent", false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("parentPinCard") == nullptr; })) << gated;
+    }
+
+    // Reading is not gated: a target's page opens.
+    scene.click(scene.find("appTile"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find("mindfulPauseAppDetailView") != nullptr; }));
+    EXPECT_FALSE(model->property("askingParent").toBool());
+    QMetaObject::invokeMethod(home, "closePage");
+
+    // The parent's unlock: the add tile opens the setup card.
+    unlock.setToken(QStringLiteral("parent-token"));
+    EXPECT_TRUE(model->canChangeSettings());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.find<QObject>("mindfulPauseStack")->property("busy").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("addTile") && scene.find("addTile")->isVisible(); }));
+    scene.click(scene.find("addTile"));
+    EXPECT_TRUE(model->showSetup());
+    EXPECT_FALSE(model->property("askingParent").toBool());
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
 // The screen's add button opens the setup card over a model the context makes; the card's own close
 // takes it away, and without a maker a blank card stands in.
 TEST_F(Screens, SetupOpensOverTheInstalledModelAndClosesItself)

@@ -7,13 +7,18 @@ import VeskRuzav.MindfulPause
 
 // The mindful-pause screen: how the pause works, today's let-go rate and the lifetime figures (leading
 // to the summary), the reset choice, the organisation's or parent's targets and the guarded targets
-// with the minutes each gave back (each leading to its page). It pushes its pages on its own stack.
+// with the minutes each gave back (each leading to its page). It pushes its pages on its own stack. On a
+// child's Mac without the parent's unlock everything stays readable, and a tap on a control that changes
+// a setting asks for the parent's lock PIN (parentUnlockCard) instead of acting.
 Item {
     id: root
     objectName: "mindfulPauseHomeScreen"
 
     // Given by the shell's router; the screen's pages use their own stack.
     property QtObject navigationController: null
+    // The card that asks for the parent's lock PIN on a child's Mac (given by the embedder; none: the
+    // gated taps only record the question).
+    property Component parentUnlockCard: null
     property MindfulPauseHomeViewModel viewModel: MindfulPauseHomeViewModel {}
     // The card in which targets are added: the setup view over a model the view model makes; a blank
     // card stands in while none can be made.
@@ -62,13 +67,12 @@ Item {
             accessory: Component {
                 Row {
                     spacing: 2
-                    enabled: root.viewModel.canChangeSettings
                     PlainButton {
                         objectName: "howItWorksButton"
                         implicitWidth: 34
                         implicitHeight: 34
                         Accessible.name: qsTrId("How it works")
-                        onClicked: root.viewModel.hidesHowItWorks = false
+                        onClicked: if (root.viewModel.mayChange()) root.viewModel.hidesHowItWorks = false
                         contentItem: Item {
                             MindfulSymbol { anchors.centerIn: parent; name: "questionmark.circle"; pointSize: 16; color: root.colors.accentGreen }
                         }
@@ -77,7 +81,7 @@ Item {
                         objectName: "addButton"
                         implicitWidth: 34
                         implicitHeight: 34
-                        onClicked: root.viewModel.openSetup()
+                        onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
                         contentItem: Item {
                             MindfulSymbol { anchors.centerIn: parent; name: "plus"; pointSize: 16; weight: Font.DemiBold; color: root.colors.accentGreen }
                         }
@@ -96,8 +100,6 @@ Item {
                     x: 16
                     width: scroll.availableWidth - 32
                     spacing: 0
-                    // The screen's controls wait for a parent's unlock on a child's Mac.
-                    enabled: root.viewModel.canChangeSettings
 
                     Item { implicitHeight: 8 }
 
@@ -204,7 +206,8 @@ Item {
                         Layout.fillWidth: true
                         Layout.topMargin: 16
                         implicitHeight: resetRowLayout.implicitHeight + 32
-                        onClicked: resetCover.isPresented = true
+                        // On a child's Mac the reset waits for the parent's lock PIN.
+                        onClicked: if (root.viewModel.mayChange()) resetCover.isPresented = true
                         contentItem: GlassCard {
                             RowLayout {
                                 id: resetRowLayout
@@ -373,7 +376,7 @@ Item {
                             Layout.preferredWidth: 10
                             Layout.fillHeight: true
                             implicitHeight: Math.max(62, addColumn.implicitHeight) + 32
-                            onClicked: root.viewModel.openSetup()
+                            onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
                             contentItem: GlassCard {
                                 ColumnLayout {
                                     id: addColumn
@@ -485,6 +488,14 @@ Item {
             color: root.colors.appBackground
             MacCloseButton {}
         }
+    }
+
+    MacCardCover {
+        objectName: "parentUnlockCover"
+        isPresented: root.viewModel.askingParent && root.parentUnlockCard !== null
+        size: Qt.size(720, 560)
+        card: root.parentUnlockCard
+        onDismiss: root.viewModel.askingParent = false
     }
 
     MacCardCover {
