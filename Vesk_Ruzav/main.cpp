@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         // A copy already runs: it takes the address, and this launch ends.
         const QString socket = platform::SingleInstanceChannel::socketPathFor(platform::Paths::forApplication(),
                                                                               bundleIdentifier);
-        if (launchURL && platform::SingleInstanceChannel::handOff(socket, *launchURL))
+        if (launchURL && platform::SingleInstanceChannel::handOff(socket, parser.positionalArguments().first()))
             return 0;
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         root.setRealRelaunchHelper(true);

@@ -40,6 +40,26 @@ int remainingMs(const QDeadlineTimer& deadline)
     return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
 }
 
+// Writes one line to the copy listening on `socketPath` and waits for its answer.
+bool sendLine(const QString& socketPath, const QByteArray& message, Duration timeout)
+{
+    QDeadlineTimer deadline(timeout.count());
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(remainingMs(deadline)) || !peerIsThisUser(socket.socketDescriptor()))
+        return false;
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remainingMs(deadline)))
+            return false;
+    }
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(remainingMs(deadline)))
+            return false;
+    }
+    return socket.readLine().trimmed() == "ok";
+}
+
 } // namespace
 
 SingleInstanceChannel::SingleInstanceChannel(QString socketPath, QObject* parent)
@@ -147,12 +167,26 @@ void SingleInstanceChannel::readFrom(QLocalSocket* socket)
     QByteArray line = socket->readLine(maxMessageBytes + 2);
     if (line.endsWith('\n'))
         line.chop(1);
-    const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
+    const QString link = QString::fromUtf8(line);
+    const QUrl url(link, QUrl::StrictMode);
     const bool taken = line.size() <= maxMessageBytes && url.isValid() && !url.isRelative();
     socket->write(taken ? "ok\n" : "no\n");
     socket->disconnectFromServer();
-    if (taken)
+    if (taken) {
         emit urlReceived(url);
+        emit linkReceived(link);
+    }
+}
+
+bool SingleInstanceChannel::handOff(const QString& socketPath, const QString& link, Duration timeout)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || link.contains(QLatin1Char('\n')) || link.contains(QLatin1Char('\r')))
+        return false;
+    const QByteArray message = link.toUtf8() + '\n';
+    if (message.size() > maxMessageBytes + 1)
+        return false;
+    return sendLine(socketPath, message, timeout);
 }
 
 bool SingleInstanceChannel::handOff(const QString& socketPath, const QUrl& url, Duration timeout)
@@ -162,22 +196,7 @@ bool SingleInstanceChannel::handOff(const QString& socketPath, const QUrl& url, 
     const QByteArray message = url.toEncoded() + '\n';
     if (message.size() > maxMessageBytes + 1)
         return false;
-
-    QDeadlineTimer deadline(timeout.count());
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(remainingMs(deadline)) || !peerIsThisUser(socket.socketDescriptor()))
-        return false;
-    socket.write(message);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(remainingMs(deadline)))
-            return false;
-    }
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(remainingMs(deadline)))
-            return false;
-    }
-    return socket.readLine().trimmed() == "ok";
+    return sendLine(socketPath, message, timeout);
 }
 
 } // namespace platform

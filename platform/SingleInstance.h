@@ -54,10 +54,15 @@ public:
     // waits, at most `timeout`, for its answer. True only when that copy took it. Blocks the calling
     // thread, so the listening side must run on another thread or in another process.
     static bool handOff(const QString& socketPath, const QUrl& url, Duration timeout = std::chrono::seconds(3));
+    // The same for an address as it was written (a launch argument): it travels unchanged, so the receiver
+    // sees its case and spelling. Refused unless it is one line that reads as an absolute address.
+    static bool handOff(const QString& socketPath, const QString& link, Duration timeout = std::chrono::seconds(3));
 
 signals:
     // An address handed over by a second launch.
     void urlReceived(const QUrl& url);
+    // The same address, as the second launch wrote it.
+    void linkReceived(const QString& link);
 
 private:
     void acceptConnections();

@@ -277,8 +277,9 @@ bool VeskRuzavMacApp::ensureRightCopy()
         std::fflush(nullptr);
         ::_exit(0);
     });
-    connect(&platform.singleInstance(), &platform::SingleInstanceChannel::urlReceived, this,
-            [this](const QUrl& url) { handleURL(url); });
+    // As written by the second launch, as a launch argument is taken.
+    connect(&platform.singleInstance(), &platform::SingleInstanceChannel::linkReceived, this,
+            [this](const QString& link) { handleLink(link); });
     return m_singleInstance->ensureSingleInstance(platform.singleInstance());
 }
 

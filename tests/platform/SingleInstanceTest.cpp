@@ -53,6 +53,26 @@ QByteArray exchange(const QString& path, const QByteArray& line)
 
 } // namespace
 
+// A launch argument travels as it was written: the receiver sees the host's case, which a parsed address
+// would have lost; text that is not one absolute address never leaves.
+TEST(SingleInstance, ALinkTravelsAsItWasWritten)
+{
+    TestPlatform t;
+    SingleInstanceChannel& running = t->singleInstance();
+    ASSERT_TRUE(running.listen());
+    QSignalSpy links(&running, &SingleInstanceChannel::linkReceived);
+    const QString path = running.socketPath();
+
+    const QString link = QStringLiteral("com.quorle.veskruzav://Pause?item=app:com.example.Game");
+    EXPECT_TRUE(whileServing([&] { return SingleInstanceChannel::handOff(path, link); }));
+    ASSERT_EQ(links.count(), 1);
+    EXPECT_EQ(links.first().first().toString(), link);
+
+    for (const QString& refused : {QStringLiteral("relative/path"), QStringLiteral("a://b\nc://d"), QString()})
+        EXPECT_FALSE(SingleInstanceChannel::handOff(path, refused, 500ms)) << refused.toStdString();
+    EXPECT_EQ(links.count(), 1);
+}
+
 TEST(SingleInstance, SecondLaunchHandsItsAddressToTheRunningCopy)
 {
     TestPlatform t;
