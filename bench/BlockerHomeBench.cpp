@@ -69,11 +69,9 @@ void pillRefresh(benchmark::State& state)
 }
 BENCHMARK(pillRefresh)->Unit(benchmark::kMicrosecond);
 
-// The pill's judgement of a website in front: which limits cover the browser's host and the least time
-// left under them, over 50 limits sharing state.range(0) sites, the host lying under the last one.
-void pillJudgeSite(benchmark::State& state)
+// 50 limits of an hour, each over `perLimit` sites of its own ("site<limit>-<n>.example").
+QList<AppLimit> fiftyLimits(int perLimit)
 {
-    const int perLimit = int(state.range(0)) / 50;
     QList<AppLimit> limits;
     for (int i = 0; i < 50; ++i) {
         AppLimit l = limit(QStringLiteral("limit-%1").arg(i), 60);
@@ -83,6 +81,15 @@ void pillJudgeSite(benchmark::State& state)
         l.sites = sites;
         limits << l;
     }
+    return limits;
+}
+
+// The pill's judgement of a website in front: which limits cover the browser's host and the least time
+// left under them, over 50 limits sharing state.range(0) sites, the host lying under the last one.
+void pillJudgeSite(benchmark::State& state)
+{
+    const int perLimit = int(state.range(0)) / 50;
+    const QList<AppLimit> limits = fiftyLimits(perLimit);
     const std::optional<QString> host = QStringLiteral("www.site49-%1.example").arg(perLimit - 1);
     // A busy day: 200 applications and 200 sites used.
     UsageTracker usage(QStringLiteral("2026-01-01"));
@@ -108,15 +115,7 @@ BENCHMARK(pillJudgeSite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 void pillCoverageBuild(benchmark::State& state)
 {
     const int perLimit = int(state.range(0)) / 50;
-    QList<AppLimit> limits;
-    for (int i = 0; i < 50; ++i) {
-        AppLimit l = limit(QStringLiteral("limit-%1").arg(i), 60);
-        QStringList sites;
-        for (int j = 0; j < perLimit; ++j)
-            sites << QStringLiteral("site%1-%2.example").arg(i).arg(j);
-        l.sites = sites;
-        limits << l;
-    }
+    const QList<AppLimit> limits = fiftyLimits(perLimit);
     benchmark::DoNotOptimize(LimitCoverage(limits));
     for (auto _ : state)
         benchmark::DoNotOptimize(LimitCoverage(limits));

@@ -117,17 +117,23 @@ BENCHMARK(MonthReportFromLoadedRecords)->Unit(benchmark::kMillisecond)->UseRealT
 
 namespace {
 
-// One day file's share: reading and parsing its JSON, then decoding the parsed document into a record.
-void DayFileParse(benchmark::State& state)
+// The bytes of the first day file of a month written as the month report's benchmark writes it.
+QByteArray firstDayFileOfAMonth(TestPlatform& t)
 {
-    bench::QuietStdout quiet;
-    TestPlatform t;
     const QDate first(2026, 12, 1);
     writeMonth(t->paths(), first);
     const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
+    return file.readAll();
+}
+
+// One day file's share: reading and parsing its JSON, then decoding the parsed document into a record.
+void DayFileParse(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    TestPlatform t;
+    const QByteArray bytes = firstDayFileOfAMonth(t);
     for (auto _ : state) {
         QJsonDocument document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document);
@@ -140,12 +146,7 @@ void DayFileDecode(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     TestPlatform t;
-    const QDate first(2026, 12, 1);
-    writeMonth(t->paths(), first);
-    const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject object = QJsonDocument::fromJson(firstDayFileOfAMonth(t)).object();
     for (auto _ : state) {
         auto usage = UsageTracker::fromJson(object);
         benchmark::DoNotOptimize(usage);
@@ -158,12 +159,7 @@ void DayFileTextWithoutSites(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     TestPlatform t;
-    const QDate first(2026, 12, 1);
-    writeMonth(t->paths(), first);
-    const QString path = *UsageTracker::dayFilePath(t->paths(), UsageTracker::dayKey(first.startOfDay(berlin), berlin));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = firstDayFileOfAMonth(t);
     for (auto _ : state) {
         auto usage = UsageTracker::fromJsonText(bytes, nullptr, UsageTracker::Tables::withoutSites);
         benchmark::DoNotOptimize(usage);
