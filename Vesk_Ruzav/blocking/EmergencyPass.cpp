@@ -30,7 +30,8 @@ std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QStrin
         return std::nullopt;
     bool ok = false;
     const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
+    // Beyond about three million years a number is no date (and its milliseconds would not fit).
+    if (!ok || !std::isfinite(seconds) || std::abs(seconds) > 1e14)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
 }
@@ -50,6 +51,15 @@ std::optional<QDateTime> MirroredDate::load(platform::Defaults& defaults, platfo
     const std::optional<QDateTime> stored = defaults.date(m_account);
     if (!mirrored || !stored)
         return mirrored ? mirrored : stored;
+    return m_keep == Keep::earlier ? std::min(*mirrored, *stored) : std::max(*mirrored, *stored);
+}
+
+std::optional<QDateTime> MirroredDate::loadWhenBoth(platform::Defaults& defaults, platform::Keychain& keychain) const
+{
+    const std::optional<QDateTime> mirrored = keychainDate(keychain, m_service, m_account);
+    const std::optional<QDateTime> stored = defaults.date(m_account);
+    if (!mirrored || !stored)
+        return std::nullopt;
     return m_keep == Keep::earlier ? std::min(*mirrored, *stored) : std::max(*mirrored, *stored);
 }
 

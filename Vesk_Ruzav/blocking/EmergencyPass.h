@@ -30,6 +30,9 @@ public:
 
     // The effective date; a copy that cannot be read counts as absent.
     std::optional<QDateTime> load(platform::Defaults& defaults, platform::Keychain& keychain) const;
+    // The effective date only while both copies hold one: for a date whose presence lets something
+    // happen, so that writing one copy alone never does.
+    std::optional<QDateTime> loadWhenBoth(platform::Defaults& defaults, platform::Keychain& keychain) const;
     // Writes the date to both copies (keychain first: an update, an add with the after-first-unlock
     // accessibility when there is no item), or removes both for no date. Keychain failures are ignored:
     // the defaults copy still carries the date.

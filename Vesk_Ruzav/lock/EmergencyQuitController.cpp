@@ -1,15 +1,9 @@
 #include "lock/EmergencyQuitController.h"
 
-#include "account/KeychainAccess.h"
 #include "blocking/EmergencyPass.h"
 #include "protection/MacRelaunchRuzav.h"
 
 #include "platform/Defaults.h"
-
-#include <QLocale>
-#include <QTimeZone>
-
-#include <cmath>
 
 namespace {
 
@@ -18,21 +12,16 @@ EmergencyQuitController* sharedInstance = nullptr;
 QString lastUsedAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedAtKey); }
 QString startedAccount() { return QString::fromLatin1(EmergencyQuitController::startedAtKey); }
 
-// The keychain copy: UTF-8 text of the seconds since 1970, a plain decimal number with nothing around it.
-std::optional<QDateTime> keychainDate(platform::Keychain& keychain, const QString& account)
+// The two copies of each date: the standard defaults and the keychain, the later counting.
+MirroredDate lastUse()
 {
-    const KeychainReadResult read =
-        keychainReadData(keychain, QString::fromLatin1(EmergencyQuitController::keychainService), account);
-    if (read.status != platform::keychain::success || !read.data)
-        return std::nullopt;
-    const QString text = QString::fromUtf8(*read.data);
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    bool ok = false;
-    const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || std::abs(seconds) > 1e14)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
+    return MirroredDate(QString::fromLatin1(EmergencyQuitController::keychainService), lastUsedAccount(),
+                        MirroredDate::Keep::later);
+}
+MirroredDate start()
+{
+    return MirroredDate(QString::fromLatin1(EmergencyQuitController::keychainService), startedAccount(),
+                        MirroredDate::Keep::later);
 }
 
 } // namespace
@@ -63,20 +52,12 @@ void EmergencyQuitController::setTrustedNow(std::function<QDateTime()> trustedNo
 
 std::optional<QDateTime> EmergencyQuitController::lastUsedAt() const
 {
-    const std::optional<QDateTime> mirrored = keychainDate(m_keychain, lastUsedAccount());
-    const std::optional<QDateTime> stored = m_defaults.date(lastUsedAccount());
-    if (!mirrored || !stored)
-        return mirrored ? mirrored : stored;
-    return std::max(*mirrored, *stored);
+    return lastUse().load(m_defaults, m_keychain);
 }
 
 std::optional<QDateTime> EmergencyQuitController::startedAt() const
 {
-    const std::optional<QDateTime> mirrored = keychainDate(m_keychain, startedAccount());
-    const std::optional<QDateTime> stored = m_defaults.date(startedAccount());
-    if (!mirrored || !stored)
-        return std::nullopt;
-    return std::max(*mirrored, *stored);
+    return start().loadWhenBoth(m_defaults, m_keychain);
 }
 
 QDateTime EmergencyQuitController::trustedNow() const
@@ -194,16 +175,10 @@ bool EmergencyQuitController::finishQuit()
 
 void EmergencyQuitController::storeLastUse(const QDateTime& at)
 {
-    // The keychain copy first: it is the one a user cannot simply edit.
-    const QByteArray text =
-        QByteArray::number(double(at.toMSecsSinceEpoch()) / 1000.0, 'f', QLocale::FloatingPointShortest);
-    keychainWriteData(m_keychain, text, QString::fromLatin1(keychainService), lastUsedAccount(),
-                      QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock));
-    m_defaults.set(lastUsedAccount(), at);
+    lastUse().save(at, m_defaults, m_keychain);
 }
 
 void EmergencyQuitController::storeStart(const std::optional<QDateTime>& at)
 {
-    MirroredDate(QString::fromLatin1(keychainService), startedAccount(), MirroredDate::Keep::later)
-        .save(at, m_defaults, m_keychain);
+    start().save(at, m_defaults, m_keychain);
 }
