@@ -1,6 +1,6 @@
 // The usage reports' hot path: building a month report from 31 day files of 1,400 keys each (400
 // applications with their hours and pickups, 1,000 websites with their hour tables), read through the
-// blocking engine's own loader as the reports read them (without the websites' hours) and named through
+// blocking engine's own loader as the reports read them (without the hour tables) and named through
 // the installed-applications service. Aim: under 50 ms. Reading the day files takes most of it; the
 // second figure is the builder's own share over records already in memory.
 #include "../tests/support/TestPlatform.h"
@@ -62,15 +62,16 @@ static void MonthReportFrom31DayFiles(benchmark::State& state)
         return;
     }
     InstalledApps installed({}, t->workspace(), t.clock());
-    const auto withoutSites = UsageTracker::Tables::withoutSites;
-    ReportServices services{[&t, withoutSites](const QString& key) {
-                                return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key, withoutSites);
+    // One after the other, each day reads what a month report reads.
+    ReportServices services{[&t](const QString& key) {
+                                return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key,
+                                                                UsageTracker::Tables::forTotals);
                             },
                             [&installed](const QString& id) { return installed.info(id); }};
     // As the application builds it: the month's files read side by side.
     if (state.range(0) == 1)
-        services.loadUsageDays = [&t, withoutSites](const QStringList& keys) {
-            return BlockerEngine::loadUsageDays(t->paths(), t->standardDefaults(), keys, withoutSites);
+        services.loadUsageDays = [&t](const QStringList& keys, UsageTracker::Tables tables) {
+            return BlockerEngine::loadUsageDays(t->paths(), t->standardDefaults(), keys, tables);
         };
     const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));
 
@@ -154,19 +155,19 @@ void DayFileDecode(benchmark::State& state)
 }
 BENCHMARK(DayFileDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One day file's text read as the reports read it: the websites' hours cut out before parsing.
-void DayFileTextWithoutSites(benchmark::State& state)
+// One day file's text read as a month report reads it: the hour tables cut out before parsing.
+void DayFileTextForTotals(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     TestPlatform t;
     const QByteArray bytes = firstDayFileOfAMonth(t);
     for (auto _ : state) {
-        auto usage = UsageTracker::fromJsonText(bytes, nullptr, UsageTracker::Tables::withoutSites);
+        auto usage = UsageTracker::fromJsonText(bytes, nullptr, UsageTracker::Tables::forTotals);
         benchmark::DoNotOptimize(usage);
     }
     state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(DayFileTextWithoutSites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DayFileTextForTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -91,7 +91,9 @@ CombinedReportConfiguration ReportBuilder::build(AnalyticsDatePeriod period, con
         days.append({start, UsageTracker(keys.last())});
     }
     if (services.loadUsageDays) {
-        const QList<UsageTracker> records = services.loadUsageDays(keys);
+        const auto tables =
+            period == AnalyticsDatePeriod::day ? UsageTracker::Tables::withoutSites : UsageTracker::Tables::forTotals;
+        const QList<UsageTracker> records = services.loadUsageDays(keys, tables);
         for (qsizetype i = 0; i < days.size() && i < records.size(); ++i)
             days[i].usage = records[i];
     } else if (services.loadUsage) {

@@ -13,10 +13,11 @@
 struct ReportServices {
     std::function<UsageTracker(const QString& dayKey)> loadUsage;
     std::function<std::optional<InstalledApps::Info>(const QString& bundleID)> appInfo;
-    // The records of several days at once, in the order of the keys (the engine reads a month's files
-    // side by side, without the websites' hours, which no report reads); when absent, loadUsage is
-    // called day by day.
-    std::function<QList<UsageTracker>(const QStringList& dayKeys)> loadUsageDays;
+    // The records of several days at once, in the order of the keys, reading only `tables` (the engine
+    // reads a month's files side by side). A day report asks for `withoutSites` (no report reads the
+    // websites' hours), a week or a month for `forTotals` (they sum each day and draw no hours). When
+    // absent, loadUsage is called day by day.
+    std::function<QList<UsageTracker>(const QStringList& dayKeys, UsageTracker::Tables tables)> loadUsageDays;
 };
 
 // Builds one report of a day, a week or a month from the stored day records. Reads, never writes, and

@@ -12,9 +12,8 @@ UsageReportEnvironment usageReportEnvironment(platform::Platform& platform, Bloc
     UsageReportEnvironment environment;
     environment.flushUsage = [&engine] { engine.flushUsage(); };
     environment.services.loadUsage = [&engine](const QString& dayKey) { return engine.loadUsage(dayKey); };
-    environment.services.loadUsageDays = [&platform](const QStringList& dayKeys) {
-        return BlockerEngine::loadUsageDays(platform.paths(), platform.standardDefaults(), dayKeys,
-                                            UsageTracker::Tables::withoutSites);
+    environment.services.loadUsageDays = [&platform](const QStringList& dayKeys, UsageTracker::Tables tables) {
+        return BlockerEngine::loadUsageDays(platform.paths(), platform.standardDefaults(), dayKeys, tables);
     };
     environment.services.appInfo = [&installedApps](const QString& bundleID) { return installedApps.info(bundleID); };
     platform::Clock& clock = platform.clock();

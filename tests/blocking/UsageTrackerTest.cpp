@@ -251,16 +251,17 @@ TEST(UsageTracker, CountsStoredAtTheirLimitStayThere)
     EXPECT_EQ(grown.sites.value("a.com").value(0).blocked, std::numeric_limits<int>::max());
 }
 
-TEST(UsageTracker, ReadingWithoutSitesLeavesOnlyTheSitesOut)
+TEST(UsageTracker, ReadingPartOfADayLeavesOnlyTheSkippedTablesOut)
 {
+    using Tables = UsageTracker::Tables;
     const QByteArray site = R"({"seconds":2,"visits":1,"blocked":0})";
     const struct {
         const char* name;
         QByteArray json;
         bool reads;
     } cases[] = {
-        {"written", R"({"day":"2026-01-05","seconds":{"sites":3,"com.a":1.5},"sites":{"a.com":[)" + site
-                        + R"(]},"trippedToday":["L1"]})",
+        {"written", R"({"day":"2026-01-05","hourly":{"com.a":[0,1.5]},"pickupHours":{"com.a":[0,1]},)"
+                    R"("seconds":{"sites":3,"com.a":1.5},"sites":{"a.com":[)" + site + R"(]},"trippedToday":["L1"]})",
          true},
         {"spaced, sites first and last",
          " {\n \"sites\" : {\"b}\\\"[.com\":[" + site + "]} ,\"day\":\"2026-01-05\",\"sites\":{} }\n", true},
@@ -271,23 +272,34 @@ TEST(UsageTracker, ReadingWithoutSitesLeavesOnlyTheSitesOut)
         {"cut short", R"({"day":"2026-01-05","sites":{"a.com":[)", false},
         {"not an object", R"(["day"])", false},
     };
-    for (const auto& c : cases) {
-        const auto full = UsageTracker::fromJsonText(c.json);
-        const auto without = UsageTracker::fromJsonText(c.json, nullptr, UsageTracker::Tables::withoutSites);
-        ASSERT_EQ(without.has_value(), c.reads) << c.name;
-        if (!c.reads)
-            continue;
-        ASSERT_TRUE(full) << c.name;
-        UsageTracker expected = *full;
-        expected.sites.clear();
-        EXPECT_EQ(*without, expected) << c.name;
+    for (const Tables tables : {Tables::withoutSites, Tables::forTotals}) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (tables == Tables::forTotals ? " (for totals)" : "");
+            const auto full = UsageTracker::fromJsonText(c.json);
+            const auto part = UsageTracker::fromJsonText(c.json, nullptr, tables);
+            ASSERT_EQ(part.has_value(), c.reads) << name;
+            if (!c.reads)
+                continue;
+            ASSERT_TRUE(full) << name;
+            UsageTracker expected = *full;
+            expected.sites.clear();
+            if (tables == Tables::forTotals)
+                expected.hourly.clear();
+            EXPECT_EQ(*part, expected) << name;
+        }
     }
-    // A site table that does not decode spoils only a full read.
+    // A table that does not decode spoils only the reads that read it.
     const QByteArray badSites = R"({"day":"2026-01-05","seconds":{"com.a":4},"sites":{"a.com":[{"visits":1}]}})";
+    const QByteArray badHours = R"({"day":"2026-01-05","seconds":{"com.a":4},"hourly":{"com.a":["x"]}})";
     EXPECT_FALSE(UsageTracker::fromJsonText(badSites));
-    const auto without = UsageTracker::fromJsonText(badSites, nullptr, UsageTracker::Tables::withoutSites);
-    ASSERT_TRUE(without);
-    EXPECT_EQ(without->seconds.value("com.a"), 4);
+    EXPECT_FALSE(UsageTracker::fromJsonText(badHours));
+    EXPECT_FALSE(UsageTracker::fromJsonText(badHours, nullptr, Tables::withoutSites));
+    for (const auto& [json, tables] : {std::pair{badSites, Tables::withoutSites}, std::pair{badSites, Tables::forTotals},
+                                       std::pair{badHours, Tables::forTotals}}) {
+        const auto part = UsageTracker::fromJsonText(json, nullptr, tables);
+        ASSERT_TRUE(part) << json.constData();
+        EXPECT_EQ(part->seconds.value("com.a"), 4);
+    }
 }
 
 TEST(UsageTracker, DayFileIsWrittenAndReadUnderApplicationSupport)

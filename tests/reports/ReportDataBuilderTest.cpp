@@ -204,6 +204,53 @@ TEST(ReportDataBuilder, DaylightSavingDaysEndAtTheNextMidnight)
     }
 }
 
+// Several days are read at once with only the tables the report draws: a day without the websites'
+// hours, a week or a month without any hour of seconds. The reports equal those of whole records.
+TEST(ReportDataBuilder, ReadsOnlyTheTablesItDraws)
+{
+    using Tables = UsageTracker::Tables;
+    DayStore store;
+    for (int dayOfMonth = 14; dayOfMonth <= 16; ++dayOfMonth) {
+        UsageTracker& day = store.day(2026, 12, dayOfMonth);
+        day.seconds = {{"com.mail", 600.0 * dayOfMonth}, {"web:news.example", 60}};
+        day.hourly = {{"com.mail", hours({{10, 600.0 * dayOfMonth}})}};
+        day.pickupHours = {{"com.mail", pickupHours({{10, dayOfMonth}})}};
+        day.sites.insert("news.example", QList<UsageTracker::SiteHour>(UsageTracker::hoursPerDay, {60, 1, 0}));
+    }
+    const struct {
+        AnalyticsDatePeriod period;
+        Tables tables;
+    } cases[] = {{AnalyticsDatePeriod::day, Tables::withoutSites},
+                 {AnalyticsDatePeriod::week, Tables::forTotals},
+                 {AnalyticsDatePeriod::month, Tables::forTotals}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.period));
+        const CombinedReportConfiguration whole = store.build(c.period, local(2026, 12, 15));
+        std::optional<Tables> asked;
+        ReportServices services = store.services();
+        services.loadUsageDays = [&](const QStringList& keys, Tables tables) {
+            asked = tables;
+            QList<UsageTracker> records;
+            for (const QString& key : keys) {
+                UsageTracker record = store.days.value(key, UsageTracker(key));
+                record.sites.clear();
+                if (tables == Tables::forTotals)
+                    record.hourly.clear();
+                records << record;
+            }
+            return records;
+        };
+        const CombinedReportConfiguration part =
+            ReportBuilder::build(c.period, local(2026, 12, 15), ReportCalendar::with(berlin, usEnglish), services);
+        EXPECT_EQ(asked, c.tables);
+        EXPECT_EQ(values(part), values(whole));
+        EXPECT_EQ(pickupValues(part), pickupValues(whole));
+        EXPECT_EQ(part.totalScreenTime, whole.totalScreenTime);
+        EXPECT_EQ(part.pickups, whole.pickups);
+        EXPECT_GT(part.totalScreenTime, 0);
+    }
+}
+
 // Website time counts nowhere: with "web:" keys added to the seconds, the hours and the pickups, every
 // bar, total and row stays as it was. The hourly bars add the applications' hours only, so no hour
 // exceeds the hour itself when a browser's own hours are stored beside its sites.
