@@ -151,8 +151,8 @@ static void UsageDayFileSave500Keys(benchmark::State& state)
 BENCHMARK(UsageDayFileSave500Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Making the web filter policy of one websites session of N sites (the inputs gathered once, as
-// currentFilterPolicy gathers them); it should grow linearly: the program prints the ratio of the
-// medians at 100,000 and 10,000 sites.
+// currentFilterPolicy gathers them); its own work is linear in the sites, so it grows as the set of its
+// sites does: the program prints the ratio of the medians at 100,000 and 10,000 sites beside the set's.
 static void FilterPolicyBlockedSites(benchmark::State& state)
 {
     bench::QuietStdout quiet;
@@ -179,6 +179,38 @@ static void FilterPolicyBlockedSites(benchmark::State& state)
 }
 BENCHMARK(FilterPolicyBlockedSites)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The floor under the policy: the same N domains, from the same session's sites, put into one
+// reserved set of domains as the policy's blocked set is, and let go. A hash set grows faster than
+// its entries once it outgrows the processor's caches; the policy's ratio is judged against this one.
+static void FilterPolicySetAlone(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    EngineFixture f;
+    const int count = int(state.range(0));
+    QStringList sites;
+    sites.reserve(count);
+    for (int i = 0; i < count; ++i)
+        sites << siteName(i);
+    const PCSchedule session = websitesSession(f, QStringLiteral("web"), sites);
+    qsizetype entries = 0;
+    for (auto _ : state) {
+        QSet<WebDomain> blocked;
+        blocked.reserve(session.targets.sites.size());
+        for (const WebsiteItem& site : session.targets.sites)
+            blocked.insert(WebDomain{site.domain});
+        entries = blocked.size();
+        benchmark::DoNotOptimize(entries);
+    }
+    if (entries < count)
+        state.SkipWithError("the set does not hold every site");
+}
+BENCHMARK(FilterPolicySetAlone)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
@@ -252,6 +284,12 @@ int main(int argc, char** argv)
     if (small && large && small->cpu > 0)
         std::printf("FilterPolicyBlockedSites: median %.2f ms at 10,000 sites, %.2f ms at 100,000 sites: ratio %.2f\n",
                     small->cpu, large->cpu, large->cpu / small->cpu);
+    const auto* setSmall = reporter.median("FilterPolicySetAlone/10000");
+    const auto* setLarge = reporter.median("FilterPolicySetAlone/100000");
+    if (small && large && setSmall && setLarge && setSmall->cpu > 0 && setLarge->cpu > 0)
+        std::printf("FilterPolicySetAlone: the set of the same sites alone, ratio %.2f; the policy takes %.2f times "
+                    "the set's time at 10,000 sites and %.2f times at 100,000\n",
+                    setLarge->cpu / setSmall->cpu, small->cpu / setSmall->cpu, large->cpu / setLarge->cpu);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
