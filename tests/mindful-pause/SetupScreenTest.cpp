@@ -222,12 +222,21 @@ TEST(SetupScreen, BothPanesRenderAndTapsReachTheModel)
 
         scene.click(scene.find("setupPane_sites"));
         EXPECT_EQ(setup.pane(), "sites");
-        QTest::qWait(20); // the pane's first layout
+        // The pane's first layout: the next frame is drawn after it (a busy machine may take longer than a
+        // fixed wait), and only then do the chips sit where a click finds them.
+        const auto laidOut = [&scene](const char* name) {
+            QSignalSpy drawn(scene.root.get(), &QQuickWindow::frameSwapped);
+            if (!drawn.wait(5000))
+                return false;
+            const QQuickItem* item = scene.find(name);
+            return item && item->isVisible() && item->width() > 0;
+        };
+        ASSERT_TRUE(laidOut("setupChip_x.com"));
         EXPECT_TRUE(scene.find("setupSitesPane")->isVisible());
         EXPECT_FALSE(scene.find("setupNoSites")->isVisible());
         scene.click(scene.find("setupChip_x.com"));
         EXPECT_TRUE(world.items.stored.contains("web:x.com"));
-        QTest::qWait(20);
+        ASSERT_TRUE(laidOut("setupRemove_instagram.com"));
         scene.click(scene.find("setupRemove_instagram.com"));
         EXPECT_FALSE(world.items.stored.contains("web:instagram.com"));
         saveScreen(scene.root.get(), QStringLiteral("mindful-setup-sites-%1").arg(look));
