@@ -113,16 +113,17 @@ std::optional<QString> TrialShellCommands::checkArguments(const QString& command
     return std::nullopt;
 }
 
-TrialShellCommands::TrialShellCommands(QObject* parent)
+TrialShellCommands::TrialShellCommands(std::function<VeskRuzavMacApp*()> app, QObject* parent)
     : QObject(parent)
+    , m_app(std::move(app))
 {
 }
 
 TrialShellCommands::~TrialShellCommands() = default;
 
-void TrialShellCommands::attach(VeskRuzavMacApp& app)
+void TrialShellCommands::attach()
 {
-    m_app = &app;
+    VeskRuzavMacApp& app = *m_app();
     m_lastScreen.clear();
     // A quit that goes ahead ends this copy of the application, not the run.
     app.setEventLoopExit([] { consoleLine(QStringLiteral("Application: quits")); });
@@ -154,9 +155,9 @@ void TrialShellCommands::attach(VeskRuzavMacApp& app)
 
 void TrialShellCommands::printScreen()
 {
-    if (!m_app)
+    if (!m_app())
         return;
-    auto& tabs = *m_app->shell().mainTabs;
+    auto& tabs = *m_app()->shell().mainTabs;
     QString screen = AppTabs::rawValue(tabs.selectedTab());
     for (const NavigationRoute& route : tabs.navigationController(tabs.selectedTab())->route())
         screen += QStringLiteral(" > ") + route.caseName();
@@ -169,12 +170,12 @@ void TrialShellCommands::printScreen()
 void TrialShellCommands::run(int line, const QString& command, const QStringList& arguments,
                              std::function<void()> done)
 {
-    if (!m_app) {
+    if (!m_app()) {
         consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
         done();
         return;
     }
-    VeskRuzavMacApp& app = *m_app;
+    VeskRuzavMacApp& app = *m_app();
     if (command == QLatin1String("open")) {
         app.handleURL(QUrl(arguments[0]));
     } else if (command == QLatin1String("onboarded")) {
@@ -222,7 +223,7 @@ void TrialShellCommands::run(int line, const QString& command, const QStringList
 
 bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
 {
-    auto& platform = m_app->platform();
+    auto& platform = m_app()->platform();
     const QString bundle = platform.mainBundlePath();
     if (bundle.isEmpty()) {
         consoleLine(QStringLiteral("trial: line %1: the application does not run from a bundle").arg(line));
@@ -301,7 +302,7 @@ bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
     // The trial's feed is served over plain http on this machine, which only a trial's updater accepts.
     AppUpdater::Transport transport;
     transport.allowsLoopbackHttp = true;
-    m_app->shell().updater->setTransport(transport);
+    m_app()->shell().updater->setTransport(transport);
     platform.standardDefaults().set(QString::fromLatin1(AppUpdater::feedUrlKey),
                                     m_feed->url(QStringLiteral("/feed.json")).toString());
     consoleLine(QStringLiteral("Update feed: version %1 (%2 KB), signed with %3")
@@ -314,7 +315,7 @@ bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
 QCoro::Task<> TrialShellCommands::checkForUpdates(std::function<void()> done)
 {
     QPointer<TrialShellCommands> self(this);
-    QPointer<AppUpdater> updater(m_app->shell().updater.get());
+    QPointer<AppUpdater> updater(m_app()->shell().updater.get());
     const AppUpdater::CheckOutcome outcome = co_await updater->check(true);
     consoleLine(QStringLiteral("Update check: %1").arg(outcomeText(outcome)));
     if (self)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -42,11 +42,12 @@ public:
     // Names the file holding the build's signing key, with which "update-feed signed" signs its archive.
     static constexpr const char* signingKeyVariable = "VESK_TRIAL_SIGNING_KEY";
 
-    explicit TrialShellCommands(QObject* parent = nullptr);
+    // `app` is the application the run drives now (none while a script is only read).
+    explicit TrialShellCommands(std::function<VeskRuzavMacApp*()> app, QObject* parent = nullptr);
     ~TrialShellCommands() override;
 
-    // Follows an application that has been built and not yet started (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
+    // Follows a started application (again after each restart).
+    void attach() override;
     // Each command holds the script until it is done.
     void registerCommands(TrialCommandRegistry& registry) override;
 
@@ -59,7 +60,7 @@ private:
     QCoro::Task<> checkForUpdates(std::function<void()> done);
     bool serveFeed(int line, bool signedByBuild);
 
-    VeskRuzavMacApp* m_app = nullptr;
+    std::function<VeskRuzavMacApp*()> m_app;
     std::unique_ptr<TrialHttpServer> m_feed;
     QByteArray m_feedJson;
     QByteArray m_archive;

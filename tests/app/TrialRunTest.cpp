@@ -1,4 +1,4 @@
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/AccountServiceAddress.h"
@@ -121,12 +121,13 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
     for (const QString& line : TrialRun::commandUsage())
         names << line.section(QLatin1Char(' '), 0, 0);
     const QStringList expected{
-        // The run's own.
+        // The run's own: "wait", "skip", "restart" and "end"; then the simulated desktop's, Safe Internet's
+        // and the account's.
         "wait", "skip", "sign-in", "role", "permission", "launch", "activate", "quit", "block-apps", "lock", "unlock",
         "sleep", "wake", "network-change", "safe-internet-servers", "safe-internet", "resolver", "fallback", "portal",
         "account-sign-in", "account-grant-refresh-token", "account-expire", "account-refresh-profile",
         "account-sign-out", "restart", "end",
-        // The areas'.
+        // The application's areas'.
         "open", "quit-app", "session-end", "emergency-quit", "erase", "update-feed", "update-check", "onboarded",
         "pin-set", "pin-try", "pass-claim", "pass-code", "blocking", "protection", "guard", "browser", "browse", "tab",
         "pause-page", "pause", "pause-answer", "mindful", "sessions", "editor-new", "editor-edit", "editor-set",

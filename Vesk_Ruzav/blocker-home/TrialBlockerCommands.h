@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -8,10 +8,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 class TimeLimitsModel;
-class VeskRuzavMacApp;
+class BlockerHomeServices;
 
 // The time limits' commands of a trial run:
 //
@@ -23,12 +24,12 @@ class VeskRuzavMacApp;
 class TrialBlockerCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    explicit TrialBlockerCommands(QObject* parent = nullptr);
+    // `services` are the area's objects in the application the run drives now (none while a script is
+    // only read).
+    explicit TrialBlockerCommands(std::function<BlockerHomeServices*()> services, QObject* parent = nullptr);
     ~TrialBlockerCommands() override;
 
     void registerCommands(TrialCommandRegistry& registry) override;
-    // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
 
 private:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
@@ -36,5 +37,5 @@ private:
     void run(int line, const QString& command, const QStringList& arguments);
     void printLimits(TimeLimitsModel& screen);
 
-    VeskRuzavMacApp* m_app = nullptr;
+    std::function<BlockerHomeServices*()> m_services;
 };

@@ -1,6 +1,5 @@
-#include "app/TrialMindfulPauseCommands.h"
+#include "mindful-pause/TrialMindfulPauseCommands.h"
 
-#include "app/VeskRuzavMacApp.h"
 #include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
 #include "mindful-pause/MindfulPauseOverlay.h"
@@ -70,28 +69,32 @@ std::optional<QString> TrialMindfulPauseCommands::checkArguments(const QString& 
     return std::nullopt;
 }
 
-TrialMindfulPauseCommands::TrialMindfulPauseCommands(QObject* parent)
+TrialMindfulPauseCommands::TrialMindfulPauseCommands(Reach reach, QObject* parent)
     : QObject(parent)
+    , m_reach(std::move(reach))
 {
 }
 
 TrialMindfulPauseCommands::~TrialMindfulPauseCommands() = default;
 
-void TrialMindfulPauseCommands::attach(VeskRuzavMacApp& app)
+void TrialMindfulPauseCommands::attach()
 {
-    m_app = &app;
     m_follow.reset();
     m_browser.reset();
     m_shown.clear();
     // A pause window coming up or going is printed as it happens.
-    connect(app.mindfulPause().coordinator.get(), &MindfulPauseCoordinator::requestChanged, this,
+    connect(m_reach.pause()->coordinator.get(), &MindfulPauseCoordinator::requestChanged, this,
             &TrialMindfulPauseCommands::printPause);
 }
 
 void TrialMindfulPauseCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    MindfulPauseServices& pause = m_app->mindfulPause();
-    platform::Platform& platform = m_app->platform();
+    if (!m_reach.platform()) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return;
+    }
+    MindfulPauseServices& pause = *m_reach.pause();
+    platform::Platform& platform = *m_reach.platform();
 
     if (command == QLatin1String("guard")) {
         pause.guardedItems->add(arguments[0]);
@@ -152,7 +155,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
 
 void TrialMindfulPauseCommands::show(const QString& address)
 {
-    auto& ax = m_app->platform().accessibility();
+    auto& ax = m_reach.platform()->accessibility();
     m_shown = address;
     ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(address));
     ax.setAttribute(m_browser->field, QStringLiteral("AXValue"), address, platform::SimulatedAccessibility::Settable::yes);
@@ -163,7 +166,7 @@ bool TrialMindfulPauseCommands::followField()
 {
     if (!m_browser)
         return false;
-    auto& ax = m_app->platform().accessibility();
+    auto& ax = m_reach.platform()->accessibility();
     const platform::AXAttributeResult typed = ax.copyAttributeValue(m_browser->field, QStringLiteral("AXValue"));
     const QString* text = std::get_if<QString>(&typed.value);
     if (!text || *text == m_shown)
@@ -190,7 +193,7 @@ void TrialMindfulPauseCommands::printTab()
 
 void TrialMindfulPauseCommands::printPause()
 {
-    const MindfulPauseCoordinator& coordinator = *m_app->mindfulPause().coordinator;
+    const MindfulPauseCoordinator& coordinator = *m_reach.pause()->coordinator;
     if (!coordinator.hasRequest()) {
         consoleLine(QStringLiteral("Pause window: closed"));
         return;
@@ -203,7 +206,7 @@ void TrialMindfulPauseCommands::printPause()
 
 void TrialMindfulPauseCommands::printScreens()
 {
-    MindfulScreensContext* context = m_app->mindfulPause().screens.get();
+    MindfulScreensContext* context = m_reach.pause()->screens.get();
     MindfulPauseHomeViewModel home(context);
     home.reload();
     QStringList apps;

@@ -1,6 +1,5 @@
-#include "app/TrialProtectionCommands.h"
+#include "protection/TrialProtectionCommands.h"
 
-#include "app/VeskRuzavMacApp.h"
 #include "protection/ProtectionServices.h"
 #include "protection/UninstallProtectionManager.h"
 
@@ -28,20 +27,19 @@ std::optional<QString> TrialProtectionCommands::checkArguments(const QString& co
     return std::nullopt;
 }
 
-TrialProtectionCommands::TrialProtectionCommands(QObject* parent)
+TrialProtectionCommands::TrialProtectionCommands(std::function<ProtectionServices*()> services, QObject* parent)
     : QObject(parent)
+    , m_services(std::move(services))
 {
-}
-
-void TrialProtectionCommands::attach(VeskRuzavMacApp& app)
-{
-    m_app = &app;
 }
 
 void TrialProtectionCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    Q_UNUSED(line);
-    UninstallProtectionManager& manager = *m_app->protection().uninstallProtection;
+    if (!m_services()) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return;
+    }
+    UninstallProtectionManager& manager = *m_services()->uninstallProtection;
     if (arguments[0] == QLatin1String("on"))
         manager.arm();
     printStatus();
@@ -49,7 +47,7 @@ void TrialProtectionCommands::run(int line, const QString& command, const QStrin
 
 void TrialProtectionCommands::printStatus()
 {
-    const UninstallProtectionManager& manager = *m_app->protection().uninstallProtection;
+    const UninstallProtectionManager& manager = *m_services()->uninstallProtection;
     const QString state = QString::fromLatin1(
         QMetaEnum::fromType<UninstallProtectionManager::State>().valueToKey(int(manager.stateKind())));
     QString line = QStringLiteral("Uninstall protection: %1, agent %2").arg(state, manager.isAgentHealthy()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -8,10 +8,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 class BlockEditorModel;
-class VeskRuzavMacApp;
+class BlockEditorServices;
+class BlockingServices;
+namespace platform {
+class Platform;
+}
 
 // The block editor's commands of a trial run:
 //
@@ -29,12 +34,19 @@ class VeskRuzavMacApp;
 class TrialBlockEditorCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    explicit TrialBlockEditorCommands(QObject* parent = nullptr);
+    // What the commands reach in the application the run drives now (each none while a script is only
+    // read).
+    struct Reach {
+        std::function<platform::Platform*()> platform;
+        std::function<BlockingServices*()> blocking;
+        std::function<BlockEditorServices*()> editor;
+    };
+    explicit TrialBlockEditorCommands(Reach reach, QObject* parent = nullptr);
     ~TrialBlockEditorCommands() override;
 
     void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
+    void attach() override;
 
 private:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
@@ -44,6 +56,6 @@ private:
     void printSessions();
     void setField(int line, const QString& field, const QStringList& values);
 
-    VeskRuzavMacApp* m_app = nullptr;
+    Reach m_reach;
     std::unique_ptr<BlockEditorModel> m_editor;
 };

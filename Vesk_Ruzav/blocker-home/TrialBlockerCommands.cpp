@@ -1,6 +1,5 @@
-#include "app/TrialBlockerCommands.h"
+#include "blocker-home/TrialBlockerCommands.h"
 
-#include "app/VeskRuzavMacApp.h"
 #include "blocker-home/BlockerHomeServices.h"
 #include "blocker-home/LimitHUD.h"
 #include "blocker-home/TimeLimitSetupModel.h"
@@ -38,22 +37,22 @@ std::optional<QString> TrialBlockerCommands::checkArguments(const QString& comma
     return std::nullopt;
 }
 
-TrialBlockerCommands::TrialBlockerCommands(QObject* parent)
+TrialBlockerCommands::TrialBlockerCommands(std::function<BlockerHomeServices*()> services, QObject* parent)
     : QObject(parent)
+    , m_services(std::move(services))
 {
 }
 
 TrialBlockerCommands::~TrialBlockerCommands() = default;
 
-void TrialBlockerCommands::attach(VeskRuzavMacApp& app)
-{
-    m_app = &app;
-}
-
 void TrialBlockerCommands::run(int line, const QString& command, const QStringList& arguments)
 {
+    if (!m_services()) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return;
+    }
     if (command == QLatin1String("pill")) {
-        const LimitHUD& pill = *m_app->blockerHome().limitHUD;
+        const LimitHUD& pill = *m_services()->limitHUD;
         consoleLine(pill.isShown() ? QStringLiteral("Pill: %1").arg(pill.text()) : QStringLiteral("Pill: hidden"));
         return;
     }

@@ -1,6 +1,5 @@
-#include "app/TrialHomeCommands.h"
+#include "home/TrialHomeCommands.h"
 
-#include "app/VeskRuzavMacApp.h"
 #include "blocker-home/BlockerHomeCardModel.h"
 #include "home/RuzavCatalog.h"
 #include "home/RuzavGroup.h"
@@ -10,9 +9,6 @@
 #include "home/SafeInternetStatusCardModel.h"
 #include "lock/PinGate.h"
 #include "mindful-pause/MindfulPauseHomeCardModel.h"
-#include "reports/ReportRecords.h"
-#include "reports/ReportViews.h"
-#include "reports/UsageReportModel.h"
 #include "safe-internet/ProtectionLevel.h"
 #include "safe-internet/ProtectionScreens.h"
 
@@ -87,9 +83,6 @@ void TrialHomeCommands::registerCommands(TrialCommandRegistry& registry)
     registry.add(QStringLiteral("dns-settings"), {1, 1},
                  QStringLiteral("on|off  the user switches the DNS filter in System Settings"),
                  handler, &TrialHomeCommands::checkArguments);
-    registry.add(QStringLiteral("report"), {1, 2},
-                 QStringLiteral("day|week|month [<days back>]  prints the analytics tab's report"),
-                 handler, &TrialHomeCommands::checkArguments);
 }
 
 std::optional<QString> TrialHomeCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -106,27 +99,20 @@ std::optional<QString> TrialHomeCommands::checkArguments(const QString& command,
     } else if (command == QLatin1String("dns-settings")) {
         if (!onOff(arguments[0]))
             return QStringLiteral("dns-settings switches on or off, not '%1'").arg(arguments[0]);
-    } else if (command == QLatin1String("report")) {
-        static const QStringList periods{QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
-        if (!periods.contains(arguments[0]))
-            return QStringLiteral("report is of a day, week or month, not '%1'").arg(arguments[0]);
-        bool ok = true;
-        if (arguments.size() > 1 && (arguments[1].toInt(&ok) < 0 || !ok))
-            return QStringLiteral("report goes a whole number of days back, not '%1'").arg(arguments[1]);
     }
     return std::nullopt;
 }
 
-TrialHomeCommands::TrialHomeCommands(QObject* parent)
+TrialHomeCommands::TrialHomeCommands(Reach reach, QObject* parent)
     : QObject(parent)
+    , m_reach(std::move(reach))
 {
 }
 
 TrialHomeCommands::~TrialHomeCommands() = default;
 
-void TrialHomeCommands::attach(VeskRuzavMacApp& app)
+void TrialHomeCommands::attach()
 {
-    m_app = &app;
     m_ownHome.reset();
     m_followed = nullptr;
     m_lastDnsLine.clear();
@@ -135,7 +121,7 @@ void TrialHomeCommands::attach(VeskRuzavMacApp& app)
 HomeModel& TrialHomeCommands::home()
 {
     HomeModel* model = nullptr;
-    if (QObject* screen = m_app->sceneObject(QStringLiteral("homeView")))
+    if (QObject* screen = m_reach.sceneObject(QStringLiteral("homeView")))
         model = screen->property("viewModel").value<HomeModel*>();
     if (!model) {
         if (!m_ownHome) {
@@ -186,6 +172,10 @@ void TrialHomeCommands::follow(HomeModel& model)
 
 void TrialHomeCommands::run(int line, const QString& command, const QStringList& arguments)
 {
+    if (!m_reach.platform()) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return;
+    }
     if (command == QLatin1String("home")) {
         printHome();
     } else if (command == QLatin1String("guard-switch")) {
@@ -233,15 +223,13 @@ void TrialHomeCommands::run(int line, const QString& command, const QStringList&
         }
     } else if (command == QLatin1String("dns-settings")) {
         home();
-        auto& settings = m_app->platform().dnsSettingsManager();
+        auto& settings = m_reach.platform()->dnsSettingsManager();
         if (!settings.stored()) {
             consoleLine(QStringLiteral("System Settings: no DNS filter of Vesk Redav is listed"));
             return;
         }
         settings.setEnabledByUser(arguments[0] == QLatin1String("on"));
         consoleLine(QStringLiteral("System Settings: the DNS filter is %1").arg(arguments[0] == QLatin1String("on") ? "enabled" : "disabled"));
-    } else {
-        printReport(arguments[0], arguments.size() > 1 ? arguments[1].toInt() : 0);
     }
 }
 
@@ -297,46 +285,4 @@ void TrialHomeCommands::printHome()
     if (page.showNotificationWarning())
         extras << QStringLiteral("notification warning");
     consoleLine(QStringLiteral("  Also: %1").arg(extras.isEmpty() ? QStringLiteral("nothing") : extras.join(QStringLiteral(", "))));
-}
-
-void TrialHomeCommands::printReport(const QString& period, int daysBack)
-{
-    UsageReportModel host;
-    host.setPeriod(period);
-    host.setDate(m_app->platform().clock().now().addDays(-daysBack));
-    host.setShown(true);
-    const std::optional<CombinedReportConfiguration>& report = host.report();
-    if (!report) {
-        consoleLine(QStringLiteral("Report: none was built"));
-        return;
-    }
-    const bool day = report->period == ReportPeriod::daily;
-    const double average = day || report->chartData.isEmpty() ? report->totalScreenTime
-                                                               : report->totalScreenTime / report->chartData.size();
-    const QString figures = day ? QStringLiteral("screen time %1").arg(SummarySection::formatDuration(average))
-                                : QStringLiteral("daily average %1, screen time %2")
-                                      .arg(SummarySection::formatDuration(average),
-                                           SummarySection::formatDuration(report->totalScreenTime));
-    consoleLine(QStringLiteral("Report (%1): %2 — %3, %4 pickups")
-                    .arg(period, host.dateRangeText(), figures)
-                    .arg(report->pickups));
-    QStringList bars;
-    for (qsizetype i = 0; i < report->chartData.size(); ++i) {
-        const ScreenTimeDataPoint& bar = report->chartData[i];
-        if (bar.value <= 0)
-            continue;
-        const QString label = day ? QStringLiteral("%1:00").arg(i, 2, 10, QLatin1Char('0')) : bar.label;
-        bars << QStringLiteral("%1 %2").arg(label, shortDurationLabel(bar.value));
-    }
-    consoleLine(QStringLiteral("  bars: %1").arg(bars.isEmpty() ? QStringLiteral("none") : bars.join(QStringLiteral(", "))));
-    int rank = 0;
-    for (const AppActivityData& app : report->apps) {
-        if (++rank > 5)
-            break;
-        consoleLine(QStringLiteral("  %1. %2 %3, %4 pickups")
-                        .arg(rank)
-                        .arg(app.appName, ReportAppRowView::formattedDuration(app.duration))
-                        .arg(app.pickups));
-    }
-    host.setShown(false);
 }

@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-class VeskRuzavMacApp;
-
 // The commands a trial script may use, each registered by the area that runs it: its name, how many
 // arguments it takes, a line of usage, what checks its arguments when the script is read and what runs
 // it. The trial run reads the script against it and dispatches each line to its command.
@@ -53,12 +51,24 @@ private:
     QHash<QString, Command> m_commands;
 };
 
-// One area's trial commands: it registers them once, and follows each application the run starts (again
-// after each restart). A new area adds its commands by one line in the trial run's list of areas.
+// One area's trial commands. The area registers them once, when the script is read and again for the
+// run, and reaches the running application's objects only through what it was given when it was made
+// (they read the application the run drives now, so they follow each restart). The trial run knows its
+// areas only through this interface: it reads the script against every area's commands and dispatches
+// each line to the command's handler.
 class TrialCommandArea {
 public:
     virtual ~TrialCommandArea() = default;
-    // Registers the area's commands; their handlers may run only once the area is attached.
+    // Registers the area's commands; their handlers run only once the application has started.
     virtual void registerCommands(TrialCommandRegistry& registry) = 0;
-    virtual void attach(VeskRuzavMacApp& app) = 0;
+    // The commands of the script the run was made for, once its application is made and before it
+    // starts (again for the application a restart makes, `again` then true): an area sets up what must
+    // exist before the application's services are built (local servers and their addresses).
+    virtual void prepare(const QStringList& commandsInScript, bool again)
+    {
+        Q_UNUSED(commandsInScript);
+        Q_UNUSED(again);
+    }
+    // The application has started (again after each restart): the area follows its objects.
+    virtual void attach() {}
 };

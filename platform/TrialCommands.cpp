@@ -1,4 +1,4 @@
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
-#include "app/TrialBlockEditorCommands.h"
+#include "block-editor/TrialBlockEditorCommands.h"
 
-#include "app/VeskRuzavMacApp.h"
 #include "block-editor/ActiveSessionDetailModel.h"
 #include "block-editor/BlockEditorModel.h"
 #include "block-editor/BlockEditorServices.h"
@@ -103,24 +102,24 @@ std::optional<QString> TrialBlockEditorCommands::checkArguments(const QString& c
     return std::nullopt;
 }
 
-TrialBlockEditorCommands::TrialBlockEditorCommands(QObject* parent)
+TrialBlockEditorCommands::TrialBlockEditorCommands(Reach reach, QObject* parent)
     : QObject(parent)
+    , m_reach(std::move(reach))
 {
 }
 
 TrialBlockEditorCommands::~TrialBlockEditorCommands() = default;
 
-void TrialBlockEditorCommands::attach(VeskRuzavMacApp& app)
+void TrialBlockEditorCommands::attach()
 {
-    m_app = &app;
     m_editor.reset();
 }
 
 std::optional<QString> TrialBlockEditorCommands::sessionIdNamed(const QString& name) const
 {
-    auto& platform = m_app->platform();
+    auto& platform = *m_reach.platform();
     ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
-                        m_app->blocking().childBlocker);
+                        m_reach.blocking()->childBlocker);
     for (const PCSchedule& session : store.schedules())
         if (session.name == name)
             return session.id;
@@ -129,6 +128,10 @@ std::optional<QString> TrialBlockEditorCommands::sessionIdNamed(const QString& n
 
 void TrialBlockEditorCommands::run(int line, const QString& command, const QStringList& arguments)
 {
+    if (!m_reach.platform()) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        return;
+    }
     const QString name = arguments.join(QLatin1Char(' '));
 
     if (command == QLatin1String("sessions")) {
@@ -139,7 +142,7 @@ void TrialBlockEditorCommands::run(int line, const QString& command, const QStri
             consoleLine(QStringLiteral("trial: line %1: no session is named '%2'").arg(line).arg(name));
             return;
         }
-        ActiveSessionDetailModel detail(m_app->blockEditor().detail.get());
+        ActiveSessionDetailModel detail(m_reach.editor()->detail.get());
         detail.setScheduleId(*id);
         detail.setShown(true);
         consoleLine(QStringLiteral("Detail \"%1\": %2 — %3%4; %5")
@@ -242,16 +245,16 @@ void TrialBlockEditorCommands::setField(int line, const QString& field, const QS
 
 void TrialBlockEditorCommands::printSessions()
 {
-    auto& platform = m_app->platform();
+    auto& platform = *m_reach.platform();
     ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
-                        m_app->blocking().childBlocker);
+                        m_reach.blocking()->childBlocker);
     if (store.schedules().isEmpty()) {
         consoleLine(QStringLiteral("Sessions: none"));
         return;
     }
     for (const PCSchedule& session : store.schedules()) {
         const SessionTimeline timeline = sessionTimeline(session, platform.clock().now(), platform.clock().timeZone(),
-                                                         m_app->blocking().emergencyPassSkips);
+                                                         m_reach.blocking()->emergencyPassSkips);
         consoleLine(QStringLiteral("Session \"%1\": %2%3, %4; %5, %6%%7")
                         .arg(session.name, scheduleTypeRawValue(session.type),
                              session.isStrict ? QStringLiteral(" strict") : QString(), session.targets.summary(),

@@ -1,9 +1,5 @@
-#include "app/TrialLockCommands.h"
+#include "lock/TrialLockCommands.h"
 
-#include "app/MacMenuBarLabel.h"
-#include "app/MenuBarSessions.h"
-#include "app/ShellServices.h"
-#include "app/VeskRuzavMacApp.h"
 #include "lock/EmergencyPassManager.h"
 #include "lock/LockServices.h"
 #include "lock/PinCodeManager.h"
@@ -61,22 +57,22 @@ std::optional<QString> TrialLockCommands::checkArguments(const QString& command,
     return std::nullopt;
 }
 
-TrialLockCommands::TrialLockCommands(QObject* parent)
+TrialLockCommands::TrialLockCommands(Reach reach, QObject* parent)
     : QObject(parent)
+    , m_reach(std::move(reach))
 {
 }
 
-void TrialLockCommands::attach(VeskRuzavMacApp& app)
+void TrialLockCommands::attach()
 {
-    m_app = &app;
     m_lastPassState.clear();
     // The pass starting and ending by itself is printed as it happens.
-    connect(app.lock().pass.get(), &EmergencyPassManager::decisionChanged, this, &TrialLockCommands::printPassChanges);
+    connect(m_reach.lock()->pass.get(), &EmergencyPassManager::decisionChanged, this, &TrialLockCommands::printPassChanges);
 }
 
 void TrialLockCommands::printPassChanges()
 {
-    const QString state = enumName(m_app->lock().pass->state());
+    const QString state = enumName(m_reach.lock()->pass->state());
     if (state == m_lastPassState)
         return;
     m_lastPassState = state;
@@ -85,12 +81,9 @@ void TrialLockCommands::printPassChanges()
 
 void TrialLockCommands::printBlocking()
 {
-    auto& shell = m_app->shell();
-    QStringList sessions;
-    for (const MenuBarSessions::Session& session : shell.menuBarSessions->sessions())
-        sessions << session.name;
-    const QString label = shell.menuBarLabel->title();
-    const EmergencyPassManager& pass = *m_app->lock().pass;
+    const QStringList sessions = m_reach.sessionsInForce();
+    const QString label = m_reach.menuBarLabel();
+    const EmergencyPassManager& pass = *m_reach.lock()->pass;
     const QString passText = pass.state() == EmergencyPassManager::State::Active
         ? QStringLiteral("a pass runs, %1 s left").arg(qRound64(pass.remaining()))
         : QStringLiteral("no pass runs");
@@ -101,11 +94,11 @@ void TrialLockCommands::printBlocking()
 
 void TrialLockCommands::run(int line, const QString& command, const QStringList& arguments)
 {
-    if (!m_app) {
+    if (!m_reach.lock()) {
         consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
         return;
     }
-    LockServices& lock = m_app->lock();
+    LockServices& lock = *m_reach.lock();
     if (command == QLatin1String("pin-set")) {
         consoleLine(lock.pins->setPin(arguments[0]) ? QStringLiteral("PIN: set") : QStringLiteral("PIN: not stored"));
     } else if (command == QLatin1String("pin-try")) {
@@ -114,7 +107,7 @@ void TrialLockCommands::run(int line, const QString& command, const QStringList&
         } else if (const std::optional<QDateTime> until = lock.pins->lockout().lockedUntil;
                    until && lock.pins->isLockedOut()) {
             consoleLine(QStringLiteral("PIN: refused; locked out for %1 s (%2 wrong so far)")
-                            .arg(m_app->platform().clock().now().secsTo(*until))
+                            .arg(m_reach.platform()->clock().now().secsTo(*until))
                             .arg(lock.pins->lockout().failures));
         } else {
             consoleLine(QStringLiteral("PIN: wrong (%1 wrong so far)").arg(lock.pins->lockout().failures));
@@ -129,13 +122,11 @@ void TrialLockCommands::run(int line, const QString& command, const QStringList&
                                        : QStringLiteral("Emergency pass: refused (%1)")
                                              .arg(enumName(lock.pass->state()).toLower()));
         }
-        m_app->shell().menuBarSessions->refresh();
         printBlocking();
     } else if (command == QLatin1String("pass-code")) {
         consoleLine(QStringLiteral("Emergency pass, support code: %1")
                         .arg(enumName(lock.pass->redeemSupportCode(arguments[0]))));
     } else if (command == QLatin1String("blocking")) {
-        m_app->shell().menuBarSessions->refresh();
         printBlocking();
     }
 }

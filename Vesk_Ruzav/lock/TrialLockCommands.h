@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,7 +10,10 @@
 #include <functional>
 #include <optional>
 
-class VeskRuzavMacApp;
+class LockServices;
+namespace platform {
+class Platform;
+}
 
 // The PIN lock's and the emergency pass's commands of a trial run:
 //
@@ -25,11 +28,20 @@ class VeskRuzavMacApp;
 class TrialLockCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    explicit TrialLockCommands(QObject* parent = nullptr);
+    // What the commands reach in the application the run drives now (each none while a script is only
+    // read), and what the shell's menu-bar item shows: the sessions in force (counted afresh) and its
+    // label.
+    struct Reach {
+        std::function<platform::Platform*()> platform;
+        std::function<LockServices*()> lock;
+        std::function<QStringList()> sessionsInForce;
+        std::function<QString()> menuBarLabel;
+    };
+    explicit TrialLockCommands(Reach reach, QObject* parent = nullptr);
 
     void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
+    void attach() override;
 
 private:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
@@ -38,6 +50,6 @@ private:
     void printBlocking();
     void printPassChanges();
 
-    VeskRuzavMacApp* m_app = nullptr;
+    Reach m_reach;
     QString m_lastPassState;
 };

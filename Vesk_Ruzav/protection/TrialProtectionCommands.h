@@ -1,15 +1,16 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-class VeskRuzavMacApp;
+class ProtectionServices;
 
 // Uninstall protection's commands of a trial run:
 //
@@ -22,11 +23,11 @@ class VeskRuzavMacApp;
 class TrialProtectionCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    explicit TrialProtectionCommands(QObject* parent = nullptr);
+    // `services` are the area's objects in the application the run drives now (none while a script is
+    // only read).
+    explicit TrialProtectionCommands(std::function<ProtectionServices*()> services, QObject* parent = nullptr);
 
     void registerCommands(TrialCommandRegistry& registry) override;
-    // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
 
 private:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
@@ -34,5 +35,5 @@ private:
     void run(int line, const QString& command, const QStringList& arguments);
     void printStatus();
 
-    VeskRuzavMacApp* m_app = nullptr;
+    std::function<ProtectionServices*()> m_services;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TrialCommands.h"
+#include "platform/TrialCommands.h"
 
 #include "platform/Accessibility.h"
 
@@ -10,13 +10,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
+class MindfulPauseServices;
 namespace platform {
+class Platform;
 class Timer;
 }
-
-class VeskRuzavMacApp;
 
 // The mindful pause's commands of a trial run:
 //
@@ -37,12 +38,18 @@ class VeskRuzavMacApp;
 class TrialMindfulPauseCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
-    explicit TrialMindfulPauseCommands(QObject* parent = nullptr);
+    // What the commands reach in the application the run drives now (each none while a script is only
+    // read).
+    struct Reach {
+        std::function<platform::Platform*()> platform;
+        std::function<MindfulPauseServices*()> pause;
+    };
+    explicit TrialMindfulPauseCommands(Reach reach, QObject* parent = nullptr);
     ~TrialMindfulPauseCommands() override;
 
     void registerCommands(TrialCommandRegistry& registry) override;
     // Follows a started application (again after each restart).
-    void attach(VeskRuzavMacApp& app) override;
+    void attach() override;
 
 private:
     static std::optional<QString> checkArguments(const QString& command, const QStringList& arguments);
@@ -60,7 +67,7 @@ private:
     void printPause();
     void printScreens();
 
-    VeskRuzavMacApp* m_app = nullptr;
+    Reach m_reach;
     std::optional<Browser> m_browser;
     QString m_shown;
     std::unique_ptr<platform::Timer> m_follow;
