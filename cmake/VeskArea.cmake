@@ -34,6 +34,8 @@ function(vesk_add_tests)
   target_link_libraries(${target} PRIVATE vesk_test_compile_options)
   target_precompile_headers(${target} REUSE_FROM vesk_test_pch)
   target_link_libraries(${target} PRIVATE ${T_LIBS} vesk_test_support GTest::gmock)
+  # Where a test finds the sources' own files (scripts, resources), whatever its build folder.
+  target_compile_definitions(${target} PRIVATE VESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(filter_args "")
   if(T_FILTER)
     set(filter_args TEST_FILTER "${T_FILTER}")

@@ -183,7 +183,7 @@ TEST(TrialRun, AScriptBlocksAnApplicationWhileOthersKeepRunning)
 // enough for the monitor's pace, and the person watching sees every mode in turn.
 TEST(TrialRun, SafeInternetScriptShowsEachModeInTurn)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-safe-internet.txt"));
+    QFile file(QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath("scripts/trial-safe-internet.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
     const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
     ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
@@ -228,7 +228,7 @@ TEST(TrialRun, SafeInternetScriptShowsEachModeInTurn)
 // restored at the next start, refreshed once after the token expired, signed out; no token is printed.
 TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../scripts/trial-account.txt"));
+    QFile file(QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath("scripts/trial-account.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
     const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
     ASSERT_TRUE(std::holds_alternative<QList<TrialRun::Step>>(parsed));
@@ -277,7 +277,7 @@ TEST(TrialRun, AccountScriptSignsInRestoresRefreshesOnceAndSignsOut)
 std::optional<QString> runTrialScript(const char* name, VeskRuzavMacApp& app, platform::ManualClock& clock,
                                       std::chrono::milliseconds step)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../scripts/") + name));
+    QFile file(QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("scripts/") + name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     const auto parsed = TrialRun::parse(QString::fromUtf8(file.readAll()));
@@ -309,7 +309,7 @@ TEST(TrialRun, MindfulPauseScriptPausesTheAppAndTheSiteAndCountsTheOutcomes)
     // A bundle with the pause page, which the site's pause steers the tab to.
     const QString bundle = root.filePath("Vesk Redav.app");
     ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../Vesk_Ruzav/resources/pause.html"),
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath("Vesk_Ruzav/resources/pause.html"),
                             bundle + "/Contents/Resources/pause.html"));
     platform::ManualClock* clock = nullptr;
     VeskRuzavMacApp app(makeTestPlatform(root.filePath("root"), &clock, bundle));

@@ -5,6 +5,7 @@
 
 #include "support/QmlWarningGuard.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QUrlQuery>
@@ -18,7 +19,7 @@ namespace {
 
 QString sourcePausePage()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../Vesk_Ruzav/resources/pause.html"));
+    return QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("Vesk_Ruzav/resources/pause.html"));
 }
 
 class WebPausePage : public ::testing::Test {
