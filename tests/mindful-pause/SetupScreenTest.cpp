@@ -133,6 +133,34 @@ TEST(SetupOperations, AppsAndSuggestionsToggleAndTheListFollowsOutsideChanges)
     EXPECT_EQ(setup.guardedDomains(), QStringList{"elsewhere.org"});
 }
 
+// A guarded application the scan does not know is still listed, after the installed ones and checked,
+// under its name (the one it runs under) or else its identifier, so that it can be taken off the list.
+TEST(SetupOperations, GuardedApplicationsTheScanDoesNotKnowAreListedByName)
+{
+    SetupWorld world;
+    world.t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    world.items.stored = {"com.example.Social", "web:a.b", "com.example.notes", "com.apple.dock", "com.example.gone"};
+    MindfulPauseSetupModel& setup = world.make();
+    const auto rows = [&setup] {
+        QStringList shown;
+        for (const QVariant& row : setup.appRows()) {
+            const QVariantMap map = row.toMap();
+            shown << map["bundleID"].toString() + "=" + map["name"].toString() + (map["guarded"].toBool() ? "+" : "");
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(), (QStringList{"com.google.Chrome=Google Chrome", "com.example.chrmail=Mail Hub",
+                                   "com.example.notes=Notes+", "com.example.space=Space Cadet",
+                                   "com.example.Social=Social+", "com.example.gone=com.example.gone+"}));
+    setup.setQuery("soc");
+    EXPECT_EQ(rows(), QStringList{"com.example.Social=Social+"});
+    setup.setQuery("");
+
+    EXPECT_TRUE(setup.toggleApp("com.example.gone"));
+    EXPECT_FALSE(rows().contains("com.example.gone=com.example.gone+"));
+    EXPECT_EQ(world.items.stored, (QStringList{"com.example.Social", "web:a.b", "com.example.notes", "com.apple.dock"}));
+}
+
 TEST(SetupOperations, FamilyChildEditsTheParentsAppsOnlyUnderAnUnlockAndThroughTheSeam)
 {
     SetupWorld world(DeviceRole::familyChild);
