@@ -23,8 +23,8 @@ const QSet<QString> hidden{"com.apple.finder", "com.apple.dock", "com.apple.logi
                            "com.apple.systempreferences", "com.quorle.veskruzav.mac"};
 
 struct SetupWorld : InstalledAppsWorld {
-    explicit SetupWorld(DeviceRole role = DeviceRole::personal)
-        : InstalledAppsWorld(apps)
+    explicit SetupWorld(DeviceRole role = DeviceRole::personal, const QList<std::pair<QString, QString>>& installed = apps)
+        : InstalledAppsWorld(installed)
     {
         DeviceRoleStore(t->keychain()).write(role);
         roles.emplace(DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock);
@@ -285,5 +285,46 @@ TEST(SetupScreen, BothPanesRenderAndTapsReachTheModel)
     EXPECT_TRUE(scene.find("setupNoSites")->isVisible());
     EXPECT_FALSE(scene.find("setupSitesScroll")->isVisible());
     saveScreen(scene.root.get(), QStringLiteral("mindful-setup-no-sites"));
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The apps pane with nothing to list says so in one line: no application at all, or none matching the search.
+TEST(SetupScreen, AnEmptyAppsPaneSaysSo)
+{
+    QmlWarningGuard guard;
+    for (const char* look : looks) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        SetupWorld none(DeviceRole::personal, {});
+        SetupWorld some;
+        MindfulPauseSetupModel& empty = none.make();
+        MindfulPauseSetupModel& searched = some.make();
+        searched.setQuery("zz");
+        KitScene scene(setupWindow);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        const bool arabic = QByteArray(look) == "ar";
+        const struct {
+            MindfulPauseSetupModel* model;
+            const char* english;
+            const char* arabic;
+            const char* png;
+        } cases[] = {
+            {&empty, "There are no apps to choose from.", "لا توجد تطبيقات للاختيار منها.", "mindful-setup-no-apps"},
+            {&searched, "No app matches your search.", "لا يوجد تطبيق يطابق بحثك.", "mindful-setup-no-match"},
+        };
+        for (const auto& c : cases) {
+            scene.root->setProperty("setup", QVariant::fromValue(c.model));
+            QCoreApplication::processEvents();
+            QQuickItem* notice = scene.find("setupNoApps");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isVisible()) << c.png;
+            EXPECT_EQ(scene.find("setupNoAppsText")->property("text").toString(),
+                      QString::fromUtf8(arabic ? c.arabic : c.english));
+            saveScreen(scene.root.get(), QStringLiteral("%1-%2").arg(QLatin1String(c.png), QLatin1String(look)));
+        }
+        searched.setQuery("");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scene.find("setupNoApps")->isVisible());
+    }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

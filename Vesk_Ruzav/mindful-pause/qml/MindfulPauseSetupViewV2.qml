@@ -166,6 +166,26 @@ BlockSheetBackdrop {
                 }
             }
 
+            // Nothing to list: one line says so.
+            MindfulPauseGlassList {
+                objectName: "setupNoApps"
+                visible: root.model !== null && appsRepeater.count === 0
+                Layout.fillWidth: true
+                implicitWidth: 200
+                implicitHeight: 52
+                Text {
+                    objectName: "setupNoAppsText"
+                    anchors.centerIn: parent
+                    width: parent.width - 28
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: root.model !== null && root.model.query !== "" ? qsTrId("No app matches your search.")
+                                                                          : qsTrId("There are no apps to choose from.")
+                    font: Theme.appFont(13, Font.Medium)
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                }
+            }
+
             Flickable {
                 id: appsScroll
                 objectName: "setupAppsScroll"

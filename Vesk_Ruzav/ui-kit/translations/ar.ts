@@ -775,6 +775,14 @@
         <source>No websites yet.</source>
         <translation>لا توجد مواقع بعد.</translation>
     </message>
+    <message id="There are no apps to choose from.">
+        <source>There are no apps to choose from.</source>
+        <translation>لا توجد تطبيقات للاختيار منها.</translation>
+    </message>
+    <message id="No app matches your search.">
+        <source>No app matches your search.</source>
+        <translation>لا يوجد تطبيق يطابق بحثك.</translation>
+    </message>
     <message id="Couldn't reach Vesk ID. Try again.">
         <source>Couldn't reach Vesk ID. Try again.</source>
         <translation>تعذّر الوصول إلى Vesk ID. حاول مرة أخرى.</translation>

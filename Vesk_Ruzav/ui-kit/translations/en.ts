@@ -923,6 +923,14 @@
         <source>No websites yet.</source>
         <translation>No websites yet.</translation>
     </message>
+    <message id="There are no apps to choose from.">
+        <source>There are no apps to choose from.</source>
+        <translation>There are no apps to choose from.</translation>
+    </message>
+    <message id="No app matches your search.">
+        <source>No app matches your search.</source>
+        <translation>No app matches your search.</translation>
+    </message>
     <message id="Couldn't reach Vesk ID. Try again.">
         <source>Couldn't reach Vesk ID. Try again.</source>
         <translation>Couldn't reach Vesk ID. Try again.</translation>
