@@ -328,3 +328,34 @@ TEST(SetupScreen, AnEmptyAppsPaneSaysSo)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// The title names what the chosen pane lists.
+TEST(SetupScreen, TheTitleNamesThePane)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar"}) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        SetupWorld world;
+        MindfulPauseSetupModel& setup = world.make();
+        KitScene scene(setupWindow);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("setup", QVariant::fromValue(&setup));
+        const bool arabic = QByteArray(look) == "ar";
+        const struct {
+            const char* pane;
+            const char* english;
+            const char* arabic;
+        } cases[] = {
+            {"sites", "Choose the websites to pause", "اختر المواقع التي تتوقف قبلها"},
+            {"apps", "Choose the apps to pause", "اختر التطبيقات التي تتوقف قبلها"},
+        };
+        for (const auto& c : cases) {
+            setup.setPane(c.pane);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scene.find("setupTitle")->property("text").toString(), QString::fromUtf8(arabic ? c.arabic : c.english))
+                << look << " " << c.pane;
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

@@ -69,7 +69,7 @@ BlockSheetBackdrop {
             Text {
                 objectName: "setupTitle"
                 Layout.fillWidth: true
-                text: qsTrId("Choose the apps to pause")
+                text: root.sites ? qsTrId("Choose the websites to pause") : qsTrId("Choose the apps to pause")
                 font: Theme.appFont(22, Font.Bold)
                 color: "white"
                 wrapMode: Text.WordWrap

@@ -743,6 +743,10 @@
         <source>Choose the apps to pause</source>
         <translation>اختر التطبيقات التي تتوقف قبلها</translation>
     </message>
+    <message id="Choose the websites to pause">
+        <source>Choose the websites to pause</source>
+        <translation>اختر المواقع التي تتوقف قبلها</translation>
+    </message>
     <message id="Vesk Redav takes over for a short breath each time you open one of these.">
         <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
         <translation>يأخذ Vesk Redav لحظة تنفّس قصيرة في كل مرة تفتح فيها أحد هذه التطبيقات.</translation>

@@ -899,6 +899,10 @@
         <source>Choose the apps to pause</source>
         <translation>Choose the apps to pause</translation>
     </message>
+    <message id="Choose the websites to pause">
+        <source>Choose the websites to pause</source>
+        <translation>Choose the websites to pause</translation>
+    </message>
     <message id="Vesk Redav takes over for a short breath each time you open one of these.">
         <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
         <translation>Vesk Redav takes over for a short breath each time you open one of these.</translation>
