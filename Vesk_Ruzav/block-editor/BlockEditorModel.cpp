@@ -356,7 +356,8 @@ QString BlockEditorModel::endsAtText() const
 
 QString BlockEditorModel::targetSummary() const
 {
-    const QString count = shownNumber(targetCount());
+    // Every chosen app counts, installed here or not: the summary tells what the block will hold.
+    const QString count = shownNumber(rawTargetCount());
     if (m_kind == BlockKind::websites && m_targets.allowOnly)
         return localizedWith(QStringLiteral("Only %lld websites open"), {count});
     if (m_kind == BlockKind::websites)
@@ -381,7 +382,7 @@ QStringList BlockEditorModel::websiteNames() const
 
 QVariant BlockEditorModel::targetsDetail() const
 {
-    if (targetCount() == 0)
+    if (rawTargetCount() == 0)
         return {};
     if (m_kind == BlockKind::apps)
         return targetSummary();

@@ -88,7 +88,7 @@ class BlockEditorModel : public QObject {
     Q_PROPERTY(bool mayWrite READ mayWrite NOTIFY changed)
     Q_PROPERTY(QString endsAtText READ endsAtText NOTIFY changed)
     Q_PROPERTY(QString targetSummary READ targetSummary NOTIFY changed)
-    // The target row's summary line; null while no target counts (the row shows "None selected").
+    // The target row's summary line; null while nothing is chosen (the row shows "None selected").
     Q_PROPERTY(QVariant targetsDetail READ targetsDetail NOTIFY changed)
     Q_PROPERTY(QString footerHead READ footerHead NOTIFY changed)
     Q_PROPERTY(QString footerDetail READ footerDetail NOTIFY changed)
@@ -147,6 +147,7 @@ public:
     void setTargetList(const BlockList& targets);
 
     static QVariantList typeOptions();
+    // The installed apps among the chosen ones, or the websites; the summaries count every chosen app.
     int targetCount() const;
     bool canSave() const;
     bool mayWrite() const;

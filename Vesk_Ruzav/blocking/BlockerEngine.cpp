@@ -326,9 +326,7 @@ void BlockerEngine::enforce(const platform::RunningApplication& application, con
     else if (m_services.appLimits.blockedBundleIDs().unite(orgLimitTrips()).contains(bundleID))
         reason = BlockReason::appLimit;
 
-    const auto info = m_services.installedApps.info(bundleID);
-    const QString subject = info ? info->name : bundleID;
-    m_shield.show(subject, reason, std::nullopt, true);
+    m_shield.show(m_services.installedApps.appName(bundleID), reason, std::nullopt, true);
 
     const qint64 pid = application.processIdentifier;
     auto& workspace = m_platform.workspace();

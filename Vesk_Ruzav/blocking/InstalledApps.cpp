@@ -449,6 +449,19 @@ std::optional<InstalledApps::Info> InstalledApps::info(const QString& bundleID)
     return info;
 }
 
+QString InstalledApps::appName(const QString& bundleID)
+{
+    if (const std::optional<Info> known = info(bundleID); known && !known->name.isEmpty())
+        return known->name;
+    // An application the workspace runs but cannot place in a bundle still shows a name of its own; the
+    // latest launch's name is kept, so that it stays named after it quits.
+    for (const platform::RunningApplication& app : m_workspace.runningApplications()) {
+        if (app.bundleIdentifier == bundleID && !app.localizedName.trimmed().isEmpty())
+            m_runningNames.insert(bundleID, app.localizedName);
+    }
+    return m_runningNames.value(bundleID, bundleID);
+}
+
 bool InstalledApps::isBrowserApp(const QString& bundleID)
 {
     if (bundleID.isEmpty())

@@ -118,6 +118,10 @@ public:
     // bundle for the identifier (named after the bundle's file). Answers are kept; nothing is kept for
     // an application the workspace does not know, so a later call asks again.
     std::optional<Info> info(const QString& bundleID);
+    // The name to show for an application: info's name when it has one, else the name the application
+    // runs under in the workspace (kept for the life of the process once seen, so an application that
+    // has quit keeps it), else the identifier itself.
+    QString appName(const QString& bundleID);
 
     // Whether the application opens https addresses. A miss rebuilds the set of such applications
     // when the last rebuild is more than browserSetLifetime old; a hit never does.
@@ -144,6 +148,7 @@ private:
     QList<MacInstalledApp> m_all;
     QHash<QString, MacInstalledApp> m_byID;
     QHash<QString, Info> m_cache;
+    QHash<QString, QString> m_runningNames; // bundle identifier → the name it ran under
 
     QSet<QString> m_browsers;
     std::optional<QDateTime> m_browsersBuiltAt; // none: never built

@@ -110,9 +110,7 @@ void MacMindfulPauseEngine::onActivate(const platform::RunningApplication& app)
 
 void MacMindfulPauseEngine::shieldOverLimit(const platform::RunningApplication& app, const QString& bundleID)
 {
-    const std::optional<InstalledApps::Info> info = m_services.installedApps.info(bundleID);
-    const QString subject = info && !info->name.isEmpty() ? info->name : bundleID;
-    m_services.shield.show(subject, BlockReason::appLimit, std::nullopt, true);
+    m_services.shield.show(m_services.installedApps.appName(bundleID), BlockReason::appLimit, std::nullopt, true);
     m_services.workspace.hide(app.processIdentifier);
     m_services.workspace.terminate(app.processIdentifier);
 }

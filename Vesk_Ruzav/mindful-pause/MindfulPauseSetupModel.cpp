@@ -132,6 +132,26 @@ QVariantList MindfulPauseSetupModel::appRows() const
                             {QStringLiteral("iconUrl"), icon},
                             {QStringLiteral("guarded"), m_guarded.contains(app.bundleID)}};
     }
+    // A guarded application the scan does not know (installed elsewhere, or gone) stays listed, after
+    // the installed ones and in stored order, so that it can be taken off: by the name it is known
+    // under, else its key.
+    const QHash<QString, MacInstalledApp>& scanned = m_installedApps.byID();
+    QSet<QString> listed;
+    for (const QString& key : m_guarded) {
+        if (key.isEmpty() || key.startsWith(QLatin1String(GuardedItemsStore::webPrefix)) || scanned.contains(key)
+            || m_hidden.contains(key) || listed.contains(key))
+            continue;
+        const PausedApp item{key};
+        const QString name = item.displayName(m_installedApps);
+        if (!m_query.isEmpty() && !name.contains(m_query, Qt::CaseInsensitive))
+            continue;
+        listed.insert(key);
+        const std::optional<QString> icon = item.iconPath(m_installedApps);
+        rows << QVariantMap{{QStringLiteral("bundleID"), key},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("iconUrl"), icon ? QUrl::fromLocalFile(*icon) : QUrl()},
+                            {QStringLiteral("guarded"), true}};
+    }
     return rows;
 }
 

@@ -34,7 +34,8 @@ class MindfulPauseSetupModel : public QObject {
     Q_PROPERTY(QStringList guarded READ guarded NOTIFY guardedChanged)
     // The pane picker is left out on a family child's Mac.
     Q_PROPERTY(bool showsPanePicker READ showsPanePicker NOTIFY guardedChanged)
-    // The applications offered: {bundleID, name, iconUrl, guarded} each, in name order.
+    // The applications offered: {bundleID, name, iconUrl, guarded} each, in name order; then the guarded
+    // applications the scan does not know, in stored order.
     Q_PROPERTY(QVariantList apps READ appRows NOTIFY appsChanged)
     Q_PROPERTY(QStringList guardedDomains READ guardedDomains NOTIFY guardedChanged)
     // {name, domain, guarded} per suggestion, in the fixed order.

@@ -8,8 +8,8 @@
 #include <optional>
 
 // Where a report's usage and names come from: the blocking engine's day records (in the application
-// BlockerEngine::loadUsage; a day without a readable record reads as an empty one) and the installed
-// applications' names (InstalledApps::info).
+// BlockerEngine::loadUsage; a day without a readable record reads as an empty one) and the
+// applications' names (in the application InstalledApps::appName; without a name, the identifier).
 struct ReportServices {
     std::function<UsageTracker(const QString& dayKey)> loadUsage;
     std::function<std::optional<InstalledApps::Info>(const QString& bundleID)> appInfo;

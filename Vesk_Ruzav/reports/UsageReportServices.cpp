@@ -15,7 +15,11 @@ UsageReportEnvironment usageReportEnvironment(platform::Platform& platform, Bloc
     environment.services.loadUsageDays = [&platform](const QStringList& dayKeys, UsageTracker::Tables tables) {
         return BlockerEngine::loadUsageDays(platform.paths(), platform.standardDefaults(), dayKeys, tables);
     };
-    environment.services.appInfo = [&installedApps](const QString& bundleID) { return installedApps.info(bundleID); };
+    // The rows are named as every screen names an application (InstalledApps::appName); the report
+    // reads only the name.
+    environment.services.appInfo = [&installedApps](const QString& bundleID) {
+        return std::optional<InstalledApps::Info>(InstalledApps::Info{installedApps.appName(bundleID), std::nullopt});
+    };
     platform::Clock& clock = platform.clock();
     environment.calendar = [&clock] { return ReportCalendar::with(clock.timeZone(), EditorControls::displayLocale()); };
     environment.clock = &clock;

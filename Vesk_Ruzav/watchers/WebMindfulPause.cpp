@@ -78,9 +78,7 @@ QString PausedApp::displayName(InstalledApps& apps) const
 {
     if (isWebsite())
         return rawValue.mid(int(qstrlen(GuardedItemsStore::webPrefix)));
-    if (const std::optional<InstalledApps::Info> info = apps.info(rawValue); info && !info->name.isEmpty())
-        return info->name;
-    return rawValue;
+    return apps.appName(rawValue);
 }
 
 std::optional<QString> PausedApp::iconPath(InstalledApps& apps) const

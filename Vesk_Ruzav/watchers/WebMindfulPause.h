@@ -36,8 +36,8 @@ struct PausedApp {
     static bool isValidKey(const QString& rawValue, InstalledApps& apps);
 
     bool isWebsite() const;
-    // The domain of a "web:" key; for an application the name InstalledApps gives, else (unknown, or no
-    // name) the key itself.
+    // The domain of a "web:" key; for an application the name InstalledApps::appName gives (the
+    // installed name, else the name it runs under, else the key itself).
     QString displayName(InstalledApps& apps) const;
     // The icon file of an application, when InstalledApps knows one; nothing for a website (the screens
     // draw the "globe" symbol) and for an unknown application (the generic application icon).

@@ -402,7 +402,7 @@ TEST(TrialRun, HomeScriptSwitchesGuardsAndLevelsAndReportsTheUse)
                              "  [Strong Protection · PROTECTED · Change] [Blocker · new · 0 running of 0]",
                              "  [Risky Words · On, ",
                              "Home: \"Weak Protection\" waits for the PIN (not given)",
-                             "  1. com.example.Editor 2h 15m "})
+                             "  1. Editor 2h 15m "})
         EXPECT_TRUE(output.contains(QString::fromUtf8(line))) << line << "\n" << output.toStdString();
     // Each report covers its span: the last day (35 minutes of use, the locked night left out), the day
     // before, then the week and the month around them with the same three days.

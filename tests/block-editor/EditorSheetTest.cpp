@@ -100,6 +100,30 @@ TEST(EditorSheet, ValidationOfTheThreeKinds)
     }
 }
 
+// The footer and the target row count the apps chosen, installed here or not: what the block will hold.
+TEST(EditorSheet, TheFooterAndTheRowCountTheChosenApps)
+{
+    const struct {
+        QStringList apps;
+        const char* type;
+        const char* footer;
+        const char* row; // "": the row shows "None selected"
+    } cases[] = {
+        {{}, "alltime", "Blocks 0 apps", ""},
+        {{"org.gone.app", "net.other.app"}, "alltime", "Blocks 2 apps", "2 apps"},
+        {{"com.example.a", "org.gone.app"}, "daily", "Blocks 2 apps", "2 apps"},
+    };
+    for (const auto& c : cases) {
+        EditorWorld w;
+        BlockEditorModel model(w.env);
+        model.open("apps");
+        model.setType(c.type);
+        model.setApps(c.apps);
+        EXPECT_EQ(model.footerHead(), c.footer) << c.apps.join(',').toStdString();
+        EXPECT_EQ(model.targetsDetail().toString(), c.row) << c.apps.join(',').toStdString();
+    }
+}
+
 TEST(EditorSheet, SaveWritesThroughStartSession)
 {
     EditorWorld w;
@@ -111,7 +135,7 @@ TEST(EditorSheet, SaveWritesThroughStartSession)
     model.setDays({1, 2, 3, 4, 5, 6, 7});
     model.setName(QStringLiteral(" \t "));
     EXPECT_EQ(model.targetCount(), 1);
-    EXPECT_EQ(model.footerHead(), "Blocks 1 apps");
+    EXPECT_EQ(model.footerHead(), "Blocks 2 apps");
     ASSERT_TRUE(model.save());
     EXPECT_EQ(dismissed.count(), 1);
 

@@ -125,6 +125,57 @@ Window {
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 
+// A picker with nothing to list says so in one line: no application at all, or none matching the search.
+TEST(AppPickerViewScreen, AnEmptyListSaysSo)
+{
+    QmlWarningGuard guard;
+    for (const QString look : {"en", "ar", "dark"}) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        InstalledAppsWorld none(QList<std::pair<QString, QString>>{});
+        InstalledAppsWorld some(QList<std::pair<QString, QString>>{{"com.example.notes", "Notes"}});
+        AnalyticsManager analytics(none.t->analytics());
+        AppPickerViewModel empty(*none.installed, std::nullopt, {}, [](const QSet<QString>&) {}, analytics);
+        AppPickerViewModel searched(*some.installed, std::nullopt, {}, [](const QSet<QString>&) {}, analytics);
+        KitScene scene(R"(
+import VeskRuzav.BlockEditor
+Window {
+    id: root
+    width: 720; height: 660; visible: true
+    property var viewModel: null
+    AppLanguageModifier { anchors.fill: parent
+        AppPickerView { anchors.fill: parent; viewModel: root.viewModel }
+    }
+})");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        const bool arabic = look == "ar";
+        const struct {
+            AppPickerViewModel* model;
+            const char* query;
+            const char* english;
+            const char* arabic;
+            const char* png;
+        } cases[] = {
+            {&empty, "", "There are no apps to choose from.", "لا توجد تطبيقات للاختيار منها.", "app-picker-view-empty"},
+            {&searched, "zz", "No app matches your search.", "لا يوجد تطبيق يطابق بحثك.", "app-picker-view-no-match"},
+            {&searched, "", nullptr, nullptr, nullptr},
+        };
+        for (const auto& c : cases) {
+            c.model->picker()->setQuery(QString::fromUtf8(c.query));
+            scene.root->setProperty("viewModel", QVariant::fromValue(c.model));
+            QCoreApplication::processEvents();
+            QQuickItem* line = scene.find("pickerEmpty");
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->isVisible(), c.english != nullptr) << c.query;
+            if (!c.english)
+                continue;
+            EXPECT_EQ(line->property("text").toString(), QString::fromUtf8(arabic ? c.arabic : c.english));
+            saveScreen(scene.root.get(), QStringLiteral("%1-%2").arg(QLatin1String(c.png), look));
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
 TEST(AppPickerViewModel, SavingUntouchedOrEmptyWritesTheWholeSet)
 {
     InstalledAppsWorld world({{"com.example.notes", "Notes"}, {"com.example.tab", "Tab Bar"}});

@@ -63,6 +63,24 @@ TEST(BlockerEngine, ABlockedApplicationIsShieldedHiddenAndTerminatedOnLaunch)
     EXPECT_TRUE(idle.isRunning(other));
 }
 
+// The shield names the application as the user knows it: the installed name, else the name it runs
+// under, and the identifier only when it has neither.
+TEST(BlockerEngine, TheShieldNamesTheApplication)
+{
+    EngineFixture f;
+    f.workspace().installApplication("com.example.Known", f.t->paths().fixed("/Applications/Known Tool.app"));
+    f.storeSessions({f.appSession("s", {"com.example.Known", "com.example.Game", "com.example.Nameless"})});
+    f.engine->start();
+
+    f.workspace().launch({QStringLiteral("com.example.Known"), QStringLiteral("Known"), false});
+    f.workspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
+    f.workspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
+    EXPECT_EQ(f.shield.subjectsAndReasons(), (QList<std::pair<QString, BlockReason>>{
+                                                 {"Known Tool", BlockReason::appBlock},
+                                                 {"Game", BlockReason::appBlock},
+                                                 {"com.example.Nameless", BlockReason::appBlock}}));
+}
+
 TEST(BlockerEngine, EnforcementIsDebouncedForTwoSecondsPerApplication)
 {
     EngineFixture f;

@@ -219,6 +219,36 @@ TEST(InstalledApps, InfoGivesNameAndIconOfScannedAndWorkspaceApplications)
     EXPECT_EQ(apps.info("scanned")->name, "Scanned Name");
 }
 
+// The name shown for an application: the installed one's; else the name it runs under (kept after it
+// quits); else the identifier.
+TEST(InstalledApps, AppNameIsTheInstalledNameElseTheRunningNameElseTheIdentifier)
+{
+    Folders f;
+    makeApp(f.applications + "/Scanned.app", "com.example.scanned", {{"CFBundleName", "Scanned Name"}});
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    auto& workspace = f.t->workspace();
+    workspace.launch({QStringLiteral("com.example.scanned"), QStringLiteral("Running Scanned"), false});
+    const qint64 game = workspace.launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
+    workspace.launch({QStringLiteral("com.example.blank"), QStringLiteral(" "), false});
+
+    const struct {
+        const char* bundleID;
+        const char* shown;
+    } cases[] = {
+        {"com.example.scanned", "Scanned Name"},
+        {"com.example.Game", "Game"},
+        {"com.example.blank", "com.example.blank"}, // a blank name is no name
+        {"com.example.unknown", "com.example.unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(apps.appName(c.bundleID), c.shown) << c.bundleID;
+
+    // Still named after it quits; info still says it is not installed.
+    ASSERT_TRUE(workspace.quit(game));
+    EXPECT_EQ(apps.appName("com.example.Game"), "Game");
+    EXPECT_EQ(apps.info("com.example.Game"), std::nullopt);
+}
+
 TEST(InstalledApps, BrowserSetIsRebuiltOnAMissAtMostOncePerMinute)
 {
     Folders f;

@@ -3,7 +3,9 @@
 #include "mindful-pause/MindfulPausePieces.h"
 #include "mindful-pause/MindfulPauseViewModel.h"
 
+#include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
+#include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QDir>
@@ -122,6 +124,27 @@ TEST(PauseScreenModel, BreathingAlternatesInhaleAndExhaleUntilStopped)
     clock.advance(60s);
     EXPECT_TRUE(steps.isEmpty()) << steps.join(", ").toStdString();
     EXPECT_FALSE(vm->isRunning());
+}
+
+// The screen names an application as the user knows it, also one that runs without being installed;
+// the identifier stands only for an application that has no name.
+TEST(PauseScreenModel, TargetNameOfAnApplicationIsItsName)
+{
+    TestPlatform t;
+    InstalledApps apps(InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock());
+    t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    const struct {
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"com.example.Social", "Social"},
+        {"com.gone.App", "com.gone.App"},
+        {"web:news.example.com", "news.example.com"},
+    };
+    for (const auto& c : cases) {
+        MindfulPauseViewModel vm(pauseFor(QString::fromLatin1(c.key)), [] {}, [] {}, t.clock(), &apps);
+        EXPECT_EQ(vm.targetName(), c.shown) << c.key;
+    }
 }
 
 // The name in the screen's texts: a website's bare domain, else the guard key itself when no

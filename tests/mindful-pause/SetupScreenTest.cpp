@@ -23,8 +23,8 @@ const QSet<QString> hidden{"com.apple.finder", "com.apple.dock", "com.apple.logi
                            "com.apple.systempreferences", "com.quorle.veskruzav.mac"};
 
 struct SetupWorld : InstalledAppsWorld {
-    explicit SetupWorld(DeviceRole role = DeviceRole::personal)
-        : InstalledAppsWorld(apps)
+    explicit SetupWorld(DeviceRole role = DeviceRole::personal, const QList<std::pair<QString, QString>>& installed = apps)
+        : InstalledAppsWorld(installed)
     {
         DeviceRoleStore(t->keychain()).write(role);
         roles.emplace(DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock);
@@ -131,6 +131,34 @@ TEST(SetupOperations, AppsAndSuggestionsToggleAndTheListFollowsOutsideChanges)
     world.t->defaultCenter().post("veskBlockingPolicyChanged");
     QCoreApplication::processEvents();
     EXPECT_EQ(setup.guardedDomains(), QStringList{"elsewhere.org"});
+}
+
+// A guarded application the scan does not know is still listed, after the installed ones and checked,
+// under its name (the one it runs under) or else its identifier, so that it can be taken off the list.
+TEST(SetupOperations, GuardedApplicationsTheScanDoesNotKnowAreListedByName)
+{
+    SetupWorld world;
+    world.t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    world.items.stored = {"com.example.Social", "web:a.b", "com.example.notes", "com.apple.dock", "com.example.gone"};
+    MindfulPauseSetupModel& setup = world.make();
+    const auto rows = [&setup] {
+        QStringList shown;
+        for (const QVariant& row : setup.appRows()) {
+            const QVariantMap map = row.toMap();
+            shown << map["bundleID"].toString() + "=" + map["name"].toString() + (map["guarded"].toBool() ? "+" : "");
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(), (QStringList{"com.google.Chrome=Google Chrome", "com.example.chrmail=Mail Hub",
+                                   "com.example.notes=Notes+", "com.example.space=Space Cadet",
+                                   "com.example.Social=Social+", "com.example.gone=com.example.gone+"}));
+    setup.setQuery("soc");
+    EXPECT_EQ(rows(), QStringList{"com.example.Social=Social+"});
+    setup.setQuery("");
+
+    EXPECT_TRUE(setup.toggleApp("com.example.gone"));
+    EXPECT_FALSE(rows().contains("com.example.gone=com.example.gone+"));
+    EXPECT_EQ(world.items.stored, (QStringList{"com.example.Social", "web:a.b", "com.example.notes", "com.apple.dock"}));
 }
 
 TEST(SetupOperations, FamilyChildEditsTheParentsAppsOnlyUnderAnUnlockAndThroughTheSeam)
@@ -266,5 +294,77 @@ TEST(SetupScreen, BothPanesRenderAndTapsReachTheModel)
     EXPECT_TRUE(scene.find("setupNoSites")->isVisible());
     EXPECT_FALSE(scene.find("setupSitesScroll")->isVisible());
     saveScreen(scene.root.get(), QStringLiteral("mindful-setup-no-sites"));
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The apps pane with nothing to list says so in one line: no application at all, or none matching the search.
+TEST(SetupScreen, AnEmptyAppsPaneSaysSo)
+{
+    QmlWarningGuard guard;
+    for (const char* look : looks) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        SetupWorld none(DeviceRole::personal, {});
+        SetupWorld some;
+        MindfulPauseSetupModel& empty = none.make();
+        MindfulPauseSetupModel& searched = some.make();
+        searched.setQuery("zz");
+        KitScene scene(setupWindow);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        const bool arabic = QByteArray(look) == "ar";
+        const struct {
+            MindfulPauseSetupModel* model;
+            const char* english;
+            const char* arabic;
+            const char* png;
+        } cases[] = {
+            {&empty, "There are no apps to choose from.", "لا توجد تطبيقات للاختيار منها.", "mindful-setup-no-apps"},
+            {&searched, "No app matches your search.", "لا يوجد تطبيق يطابق بحثك.", "mindful-setup-no-match"},
+        };
+        for (const auto& c : cases) {
+            scene.root->setProperty("setup", QVariant::fromValue(c.model));
+            QCoreApplication::processEvents();
+            QQuickItem* notice = scene.find("setupNoApps");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isVisible()) << c.png;
+            EXPECT_EQ(scene.find("setupNoAppsText")->property("text").toString(),
+                      QString::fromUtf8(arabic ? c.arabic : c.english));
+            saveScreen(scene.root.get(), QStringLiteral("%1-%2").arg(QLatin1String(c.png), QLatin1String(look)));
+        }
+        searched.setQuery("");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scene.find("setupNoApps")->isVisible());
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The title names what the chosen pane lists.
+TEST(SetupScreen, TheTitleNamesThePane)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar"}) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        SetupWorld world;
+        MindfulPauseSetupModel& setup = world.make();
+        KitScene scene(setupWindow);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("setup", QVariant::fromValue(&setup));
+        const bool arabic = QByteArray(look) == "ar";
+        const struct {
+            const char* pane;
+            const char* english;
+            const char* arabic;
+        } cases[] = {
+            {"sites", "Choose the websites to pause", "اختر المواقع التي تتوقف قبلها"},
+            {"apps", "Choose the apps to pause", "اختر التطبيقات التي تتوقف قبلها"},
+        };
+        for (const auto& c : cases) {
+            setup.setPane(c.pane);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scene.find("setupTitle")->property("text").toString(), QString::fromUtf8(arabic ? c.arabic : c.english))
+                << look << " " << c.pane;
+        }
+    }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -144,3 +144,28 @@ TEST(ReportDataHost, ReportsTheEngineUsageUpToNow)
         editor += app.bundleIdentifier == "com.editor" ? app.duration : 0;
     EXPECT_EQ(editor, 360);
 }
+
+// The rows name each application as the user knows it: the name it runs under when it is not installed,
+// the identifier only when it has no name at all.
+TEST(ReportDataHost, RowsNameTheApplications)
+{
+    EngineFixture f;
+    f.engine->start();
+    const qint64 game = f.workspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
+    const qint64 nameless = f.workspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
+    f.workspace().activate(game);
+    f.t.clock().advance(5min);
+    f.workspace().activate(nameless);
+    f.t.clock().advance(2min);
+
+    UsageReportModel model(usageReportEnvironment(f.t.platform(), *f.engine, f.services->installedApps));
+    model.setPeriod("day");
+    model.setDate(f.now());
+    model.setShown(true);
+    ASSERT_TRUE(model.report());
+    QHash<QString, QString> names;
+    for (const AppActivityData& app : model.report()->apps)
+        names.insert(app.bundleIdentifier, app.appName);
+    EXPECT_EQ(names.value("com.example.Game"), "Game");
+    EXPECT_EQ(names.value("com.example.Nameless"), "com.example.Nameless");
+}

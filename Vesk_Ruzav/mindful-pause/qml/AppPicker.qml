@@ -139,6 +139,20 @@ Rectangle {
                     }
                 }
             }
+
+            // Nothing to list: one line says so.
+            Text {
+                objectName: "pickerEmpty"
+                visible: root.model !== null && rowsRepeater.count === 0
+                anchors.centerIn: parent
+                width: parent.width - 40
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.model !== null && root.model.query !== "" ? qsTrId("No app matches your search.")
+                                                                      : qsTrId("There are no apps to choose from.")
+                font: Theme.appFont(15, Font.Medium)
+                color: root.colors.secondaryLabel
+            }
         }
     }
 }

@@ -69,7 +69,7 @@ BlockSheetBackdrop {
             Text {
                 objectName: "setupTitle"
                 Layout.fillWidth: true
-                text: qsTrId("Choose the apps to pause")
+                text: root.sites ? qsTrId("Choose the websites to pause") : qsTrId("Choose the apps to pause")
                 font: Theme.appFont(22, Font.Bold)
                 color: "white"
                 wrapMode: Text.WordWrap
@@ -163,6 +163,26 @@ BlockSheetBackdrop {
                         padding: 0
                         onTextEdited: root.model.query = text
                     }
+                }
+            }
+
+            // Nothing to list: one line says so.
+            MindfulPauseGlassList {
+                objectName: "setupNoApps"
+                visible: root.model !== null && appsRepeater.count === 0
+                Layout.fillWidth: true
+                implicitWidth: 200
+                implicitHeight: 52
+                Text {
+                    objectName: "setupNoAppsText"
+                    anchors.centerIn: parent
+                    width: parent.width - 28
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: root.model !== null && root.model.query !== "" ? qsTrId("No app matches your search.")
+                                                                          : qsTrId("There are no apps to choose from.")
+                    font: Theme.appFont(13, Font.Medium)
+                    color: Qt.rgba(1, 1, 1, 0.6)
                 }
             }
 

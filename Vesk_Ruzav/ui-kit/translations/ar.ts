@@ -743,6 +743,10 @@
         <source>Choose the apps to pause</source>
         <translation>اختر التطبيقات التي تتوقف قبلها</translation>
     </message>
+    <message id="Choose the websites to pause">
+        <source>Choose the websites to pause</source>
+        <translation>اختر المواقع التي تتوقف قبلها</translation>
+    </message>
     <message id="Vesk Redav takes over for a short breath each time you open one of these.">
         <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
         <translation>يأخذ Vesk Redav لحظة تنفّس قصيرة في كل مرة تفتح فيها أحد هذه التطبيقات.</translation>
@@ -774,6 +778,14 @@
     <message id="No websites yet.">
         <source>No websites yet.</source>
         <translation>لا توجد مواقع بعد.</translation>
+    </message>
+    <message id="There are no apps to choose from.">
+        <source>There are no apps to choose from.</source>
+        <translation>لا توجد تطبيقات للاختيار منها.</translation>
+    </message>
+    <message id="No app matches your search.">
+        <source>No app matches your search.</source>
+        <translation>لا يوجد تطبيق يطابق بحثك.</translation>
     </message>
     <message id="Couldn't reach Vesk ID. Try again.">
         <source>Couldn't reach Vesk ID. Try again.</source>

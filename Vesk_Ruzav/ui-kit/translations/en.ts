@@ -899,6 +899,10 @@
         <source>Choose the apps to pause</source>
         <translation>Choose the apps to pause</translation>
     </message>
+    <message id="Choose the websites to pause">
+        <source>Choose the websites to pause</source>
+        <translation>Choose the websites to pause</translation>
+    </message>
     <message id="Vesk Redav takes over for a short breath each time you open one of these.">
         <source>Vesk Redav takes over for a short breath each time you open one of these.</source>
         <translation>Vesk Redav takes over for a short breath each time you open one of these.</translation>
@@ -922,6 +926,14 @@
     <message id="No websites yet.">
         <source>No websites yet.</source>
         <translation>No websites yet.</translation>
+    </message>
+    <message id="There are no apps to choose from.">
+        <source>There are no apps to choose from.</source>
+        <translation>There are no apps to choose from.</translation>
+    </message>
+    <message id="No app matches your search.">
+        <source>No app matches your search.</source>
+        <translation>No app matches your search.</translation>
     </message>
     <message id="Couldn't reach Vesk ID. Try again.">
         <source>Couldn't reach Vesk ID. Try again.</source>
