@@ -1795,6 +1795,22 @@
         <source>Nothing is blocked right now</source>
         <translation>لا شيء محظور الآن</translation>
     </message>
+    <message id="Not enforced">
+        <source>Not enforced</source>
+        <translation>غير مطبّق</translation>
+    </message>
+    <message id="Switched on, but not enforced: no account is signed in.">
+        <source>Switched on, but not enforced: no account is signed in.</source>
+        <translation>مُفعّل، لكنه غير مطبّق: لم يُسجَّل الدخول إلى أي حساب.</translation>
+    </message>
+    <message id="Sign In">
+        <source>Sign In</source>
+        <translation>تسجيل الدخول</translation>
+    </message>
+    <message id="Nothing is enforced because no account is signed in on this device.">
+        <source>Nothing is enforced because no account is signed in on this device.</source>
+        <translation>لا يُطبَّق شيء لأنه لم يُسجَّل الدخول إلى أي حساب على هذا الجهاز.</translation>
+    </message>
     <message id="Next: %1$@, %2$@">
         <source>Next: %1$@, %2$@</source>
         <translation>التالي: %1$@، %2$@</translation>

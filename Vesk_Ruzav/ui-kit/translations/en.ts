@@ -1727,6 +1727,22 @@
         <source>Nothing is blocked right now</source>
         <translation>Nothing is blocked right now</translation>
     </message>
+    <message id="Not enforced">
+        <source>Not enforced</source>
+        <translation>Not enforced</translation>
+    </message>
+    <message id="Switched on, but not enforced: no account is signed in.">
+        <source>Switched on, but not enforced: no account is signed in.</source>
+        <translation>Switched on, but not enforced: no account is signed in.</translation>
+    </message>
+    <message id="Sign In">
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message id="Nothing is enforced because no account is signed in on this device.">
+        <source>Nothing is enforced because no account is signed in on this device.</source>
+        <translation>Nothing is enforced because no account is signed in on this device.</translation>
+    </message>
     <message id="Next: %1$@, %2$@">
         <source>Next: %1$@, %2$@</source>
         <translation>Next: %1$@, %2$@</translation>
