@@ -179,6 +179,8 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     menuBarSessions = std::make_unique<MenuBarSessions>(defaults, platform.defaultCenter(), platform.clock(),
                                                         areas.blocking.childBlocker,
                                                         areas.blocking.emergencyPassSkips);
+    menuBarSessions->setIsBlockingActive(
+        [&blocking = areas.blocking] { return blocking.blockListManager.isBlockingActive(); });
     menuBarLabel = std::make_unique<MacMenuBarLabel>(*menuBarSessions, areas.uiKit.language.get());
     menuBarMenu = std::make_unique<MacMenuBarMenu>(*menuBarSessions, *areas.safeInternet.status,
                                                    areas.uiKit.language.get());
