@@ -166,6 +166,7 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
         co_return CheckOutcome::notInBundle;
 
     m_busy = true;
+    m_lastFeedProblem = FeedProblem::none;
     setCanCheck(false);
     QPointer<AppUpdater> self(this);
     const auto finish = [self](CheckOutcome outcome) {
@@ -201,6 +202,15 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
     if (!withinCap)
         platform::consoleLine(QStringLiteral("Updater: the feed is larger than %1 bytes").arg(feedCap));
     if (!items) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!withinCap || !allowed)
+            m_lastFeedProblem = FeedProblem::unreadable;
+        else if (status == 0)
+            m_lastFeedProblem = FeedProblem::unreachable;
+        else if (status < 200 || status >= 300)
+            m_lastFeedProblem = FeedProblem::refused;
+        else
+            m_lastFeedProblem = FeedProblem::unreadable;
         platform::consoleLine(QStringLiteral("Updater: the feed could not be read"));
         co_return finish(CheckOutcome::feedUnavailable);
     }
@@ -222,6 +232,8 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
     recordOffer(*best);
     if (!userInitiated && !m_automaticDownloads)
         co_return finish(CheckOutcome::offered);
+    if (userInitiated)
+        emit updateFound(best->displayVersion);
 
     // A fixed name: nothing from the feed builds a path.
     const QString updates = m_platform.paths().caches() + QLatin1Char('/') + QLatin1String(bundleIdentifier)

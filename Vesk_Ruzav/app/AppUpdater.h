@@ -97,6 +97,14 @@ public:
         installed,       // the bundle was replaced, the new copy started and the quit asked for
     };
 
+    // Why the last check could not read the feed (feedUnavailable).
+    enum class FeedProblem {
+        none,
+        unreachable, // no answer from the server (no connection, no such host, refused, timed out)
+        refused,     // the server answered with an error status
+        unreadable,  // the answer is not a feed, is above its size, or came from an address not allowed
+    };
+
     // How the feed and the archives are fetched: over https, plain http only on the loopback address and
     // only where allowed (tests and trial runs, which serve their feed there); a feed or an archive above
     // its size is abandoned.
@@ -136,6 +144,7 @@ public:
 
     bool canCheck() const { return m_canCheck; }
     bool isEnforcing() const { return m_enforcing; }
+    FeedProblem lastFeedProblem() const { return m_lastFeedProblem; }
     QUrl feedUrl() const;
 
     // The "Check for Updates…" command and the update notification's tap.
@@ -166,6 +175,8 @@ public:
 
 signals:
     void canCheckChanged();
+    // A check the user asked for found `displayVersion` and goes on to download and install it.
+    void updateFound(const QString& displayVersion);
 
 private:
     void setCanCheck(bool value);
@@ -188,6 +199,7 @@ private:
     bool m_enforcing = false;
     bool m_stagedForQuit = false;
     bool m_quitRequested = false;
+    FeedProblem m_lastFeedProblem = FeedProblem::none;
     // The launch agent was registered when an install was prepared.
     bool m_agentWasRegistered = false;
     std::unique_ptr<platform::Timer> m_deadline;

@@ -82,6 +82,12 @@ MenuBarSessions::~MenuBarSessions()
 MenuBarSessions* MenuBarSessions::shared() { return sharedInstance; }
 void MenuBarSessions::setShared(MenuBarSessions* instance) { sharedInstance = instance; }
 
+void MenuBarSessions::setIsBlockingActive(std::function<bool()> isBlockingActive)
+{
+    m_isBlockingActive = std::move(isBlockingActive);
+    refresh();
+}
+
 void MenuBarSessions::refresh()
 {
     const QDateTime now = m_clock.now();
@@ -91,8 +97,9 @@ void MenuBarSessions::refresh()
     m_store.load();
 
     QList<Session> sessions;
+    const bool enforced = !m_isBlockingActive || m_isBlockingActive();
     for (const PCSchedule& schedule : m_store.schedules()) {
-        if (schedule.isActive(now, zone, m_skips))
+        if (enforced && schedule.isActive(now, zone, m_skips))
             sessions.append({schedule.id, appLocalized(schedule.name), schedule.remaining(now, zone, m_skips)});
     }
     std::stable_sort(sessions.begin(), sessions.end(), [](const Session& a, const Session& b) {

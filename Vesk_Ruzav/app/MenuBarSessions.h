@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,8 +66,13 @@ public:
     // one by name; equal keys keep the stored order.
     const QList<Session>& sessions() const { return m_sessions; }
 
-    // Reads the stored sessions again and rebuilds the list from those in force now.
+    // Reads the stored sessions again and rebuilds the list from those in force now; none while blocking
+    // is not enforced.
     void refresh();
+    // Whether this Mac enforces blocking at all (BlockListManager::isBlockingActive: managed, or an
+    // account signed in); a session in force blocks nothing without it, so none is shown. Without a
+    // reader, blocking counts as enforced. Refreshes.
+    void setIsBlockingActive(std::function<bool()> isBlockingActive);
 
 signals:
     // The list changed (an unchanged rebuild announces nothing).
@@ -77,6 +83,7 @@ private:
     const EmergencyPassSkips& m_skips;
     ScheduleStore m_store;
     QList<Session> m_sessions;
+    std::function<bool()> m_isBlockingActive;
     std::unique_ptr<platform::Timer> m_timer;
     platform::ObserverToken m_observer;
 };

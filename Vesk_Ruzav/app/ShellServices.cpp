@@ -6,6 +6,7 @@
 #include "account/ParentUnlock.h"
 #include "app/AppMessageDelegate.h"
 #include "app/AppUpdater.h"
+#include "app/UpdateCheckReport.h"
 #include "app/DevDataEraser.h"
 #include "app/MacMenuBarLabel.h"
 #include "app/MacMenuBarMenu.h"
@@ -114,13 +115,14 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
             applicationIsActive,
             [requestQuit] { requestQuit(QuitReason::update); },
         });
+    updateReport = std::make_unique<UpdateCheckReport>(*updater, openMainWindow);
 
     // Organisation sync does not exist yet: its status reports and check-ins are not made.
     messages = std::make_unique<AppMessageDelegate>(AppMessageDelegate::Services{
         platform.clock(), defaults, platform.defaultCenter(), areas.account.analytics.get(),
         [manager = &account](const QString& token) { manager->syncFCMToken(token, false); },
         [](bool) {}, [](bool) {}, [] { return false; }, openMainWindow,
-        [updater = updater.get()] { updater->checkForUpdates(); }});
+        [report = updateReport.get()] { report->checkForUpdates(); }});
     notifications->setDelegate(messages.get());
     pushChannel->setDelegate(messages.get());
     notificationManager = std::make_unique<NotificationManager>(*notifications, defaults, platform.defaultCenter());
@@ -177,6 +179,8 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     menuBarSessions = std::make_unique<MenuBarSessions>(defaults, platform.defaultCenter(), platform.clock(),
                                                         areas.blocking.childBlocker,
                                                         areas.blocking.emergencyPassSkips);
+    menuBarSessions->setIsBlockingActive(
+        [&blocking = areas.blocking] { return blocking.blockListManager.isBlockingActive(); });
     menuBarLabel = std::make_unique<MacMenuBarLabel>(*menuBarSessions, areas.uiKit.language.get());
     menuBarMenu = std::make_unique<MacMenuBarMenu>(*menuBarSessions, *areas.safeInternet.status,
                                                    areas.uiKit.language.get());
@@ -195,7 +199,7 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
         router->handle(PushDestination::of(activation ? PushDestination::Kind::dnsActivation
                                                       : PushDestination::Kind::dnsProtection));
     });
-    menuBarMenu->setCheckForUpdates([updater = updater.get()] { updater->checkForUpdates(); });
+    menuBarMenu->setCheckForUpdates([report = updateReport.get()] { report->checkForUpdates(); });
     menuBarMenu->setCanCheck(updater->canCheck());
     QObject::connect(updater.get(), &AppUpdater::canCheckChanged, menuBarMenu.get(),
                      [menu = menuBarMenu.get(), updater = updater.get()] { menu->setCanCheck(updater->canCheck()); });
@@ -240,6 +244,7 @@ ShellServices::~ShellServices()
         pushChannel->setDelegate(nullptr);
     notificationManager.reset();
     messages.reset();
+    updateReport.reset();
     updater.reset();
     pushChannel.reset();
     notifications.reset();

@@ -8,6 +8,7 @@
 class AccountServices;
 class AppMessageDelegate;
 class AppUpdater;
+class UpdateCheckReport;
 class BlockingServices;
 class DevDataEraser;
 class LockServices;
@@ -72,6 +73,8 @@ public:
     // What the uninstall protection screens read of the rest of the application.
     std::unique_ptr<UninstallProtectionScreenServices> protectionScreens;
     std::unique_ptr<AppUpdater> updater;
+    // The answer to a check the user asked for, shown over the main window.
+    std::unique_ptr<UpdateCheckReport> updateReport;
     std::unique_ptr<platform::UserNotificationCenter> notifications;
     std::unique_ptr<platform::PushChannel> pushChannel;
     std::unique_ptr<AppMessageDelegate> messages;

@@ -18,6 +18,7 @@
 #include "app/SingleInstanceRuzav.h"
 #include "app/AppMessageDelegate.h"
 #include "app/AppUpdater.h"
+#include "app/UpdateCheckReport.h"
 #include "app/ApplicationsFolderInstaller.h"
 #include "app/RootViewModel.h"
 #include "lock/EmergencyPassManager.h"
@@ -219,7 +220,8 @@ bool VeskRuzavMacApp::loadScene()
         {{QStringLiteral("browserAuthFlow"), QVariant::fromValue<QObject*>(m_account->browserAuthFlow.get())},
          {QStringLiteral("languageManager"), QVariant::fromValue<QObject*>(m_uiKit->language.get())},
          {QStringLiteral("rootViewModel"), QVariant::fromValue<QObject*>(m_shell->rootView.get())},
-         {QStringLiteral("pinGate"), QVariant::fromValue<QObject*>(m_lock->gate.get())}});
+         {QStringLiteral("pinGate"), QVariant::fromValue<QObject*>(m_lock->gate.get())},
+         {QStringLiteral("updateReport"), QVariant::fromValue<QObject*>(m_shell->updateReport.get())}});
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

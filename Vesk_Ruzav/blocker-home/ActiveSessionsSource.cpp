@@ -174,8 +174,15 @@ std::optional<SessionTimeline> ActiveSessionsSource::limitTimeline(const AppLimi
     return SessionTimeline{SessionTimeline::Phase::running, progress, std::max(0.0, allowance - used)};
 }
 
+bool ActiveSessionsSource::isEnforcing() const
+{
+    return !m_services->isBlockingActive || m_services->isBlockingActive();
+}
+
 QList<ActiveSession> ActiveSessionsSource::active(const QDateTime& now) const
 {
+    if (!isEnforcing())
+        return {};
     const UsageTracker usage = m_services->usage ? m_services->usage() : UsageTracker();
     const QTimeZone zone = m_services->clock.timeZone();
     const EmergencyPassSkips& skips = m_services->skips;

@@ -87,6 +87,9 @@ public:
         std::function<std::optional<InstalledApps::Info>(const QString& bundleID)> appInfo;
         // A copy of the engine's usage of the day; without it nothing counts as used.
         std::function<UsageTracker()> usage;
+        // Whether this Mac enforces blocking at all (BlockListManager::isBlockingActive: managed, or an
+        // account signed in); without it, it does.
+        std::function<bool()> isBlockingActive;
     };
 
     // The default value: nothing loaded yet, no rows.
@@ -98,13 +101,18 @@ public:
     void reload();
 
     // The rows that block at `now`: sessions, time limits, organisation limits, the summary and windows,
-    // ordered by time left (rows without an end last, equal times in that order).
+    // ordered by time left (rows without an end last, equal times in that order). None while blocking is
+    // not enforced (isEnforcing): the engine and the web filter then block none of them, and the emergency
+    // pass has nothing to pause (it reads the same flag).
     QList<ActiveSession> active(const QDateTime& now) const;
     // The snapshot's sessions that start after `now`, by start.
     QList<UpcomingSession> upcoming(const QDateTime& now) const;
     // The same for organisation windows, in the windows' own order.
     QList<UpcomingSession> upcomingOrgWindows(const QList<OrgAppBlocks::Window>& windows, const QString& organisationName,
                                               const QDateTime& now) const;
+
+    // Blocking is enforced on this Mac (Services::isBlockingActive); read afresh.
+    bool isEnforcing() const;
 
     // The title of organisation rows: "Family protected" on a family child's Mac, else the stored
     // organisation name, else "Managed by an organisation".

@@ -1,5 +1,7 @@
 #include "blocker-home/BlockerHomeModel.h"
 
+#include "account/SignInRoute.h"
+
 #include "platform/Workspace.h"
 
 #include "backend/AnalyticsManager.h"
@@ -32,10 +34,12 @@ std::array<SectionCount, 3> sectionCounts(const ActiveSessionsSource& source, co
                                           const QDateTime& now, const QTimeZone& zone, const EmergencyPassSkips& skips)
 {
     std::array<SectionCount, 3> counts{};
+    // A session in force blocks nothing while blocking is not enforced: it is not counted as active.
+    const bool enforcing = source.isEnforcing();
     for (const PCSchedule& schedule : source.schedules()) {
         SectionCount& card = counts[schedule.kind == BlockKind::apps ? 0 : 1];
         ++card.total;
-        if (schedule.isActive(now, zone, skips))
+        if (enforcing && schedule.isActive(now, zone, skips))
             ++card.active;
     }
     for (const ActiveSession& row : active) {
@@ -198,6 +202,7 @@ void BlockerHomeModel::recompute()
 {
     const bool permission = hasPermission();
     const bool locked = !createAllowed();
+    const bool signInNotice = m_source && !m_source->isEnforcing();
     QVariantList sections;
     QVariantList activeRows;
     QVariantList upcomingRows;
@@ -241,10 +246,12 @@ void BlockerHomeModel::recompute()
                                 {QStringLiteral("total"), counts[i].total},
                                 {QStringLiteral("active"), counts[i].active}};
     }
-    if (permission == m_permission && locked == m_locked && sections == m_sections && activeRows == m_activeRows
-        && upcomingRows == m_upcomingRows && nextName == m_nextName && nextStart == m_nextStart)
+    if (permission == m_permission && locked == m_locked && signInNotice == m_signInNotice && sections == m_sections
+        && activeRows == m_activeRows && upcomingRows == m_upcomingRows && nextName == m_nextName
+        && nextStart == m_nextStart)
         return;
     m_permission = permission;
+    m_signInNotice = signInNotice;
     m_locked = locked;
     m_counts = counts;
     m_sections = sections;
@@ -253,6 +260,11 @@ void BlockerHomeModel::recompute()
     m_nextName = nextName;
     m_nextStart = nextStart;
     emit changed();
+}
+
+void BlockerHomeModel::signIn()
+{
+    SignInRoute::request();
 }
 
 bool BlockerHomeModel::report(SessionEditPolicy::Refusal refusal)

@@ -86,6 +86,9 @@ class BlockerHomeModel : public QObject {
     QML_ELEMENT
 
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY changed)
+    // Nothing is enforced because no account is signed in (a personal Mac): the tab says so, lists nothing
+    // as active and offers the sign-in.
+    Q_PROPERTY(bool showSignInNotice READ showSignInNotice NOTIFY changed)
     // Whether the policy refuses new sessions on this Mac (the cards show a lock).
     Q_PROPERTY(bool locked READ locked NOTIFY changed)
     // [{cardType, symbol, title, subtitle, footerKey, total, active}] for the three cards.
@@ -121,6 +124,7 @@ public:
     static void setEnvironment(BlockerHomeEnvironment environment);
 
     bool hasPermission() const;
+    bool showSignInNotice() const { return m_signInNotice; }
     bool locked() const { return m_locked; }
     QVariantList sections() const { return m_sections; }
     QVariantList activeRows() const { return m_activeRows; }
@@ -153,6 +157,8 @@ public:
     // A session's detail, or for an organisation row ("org…") its details sheet.
     Q_INVOKABLE void openSession(const QString& id);
     Q_INVOKABLE void closeLimitSetup();
+    // The sign-in notice's "Sign In".
+    Q_INVOKABLE void signIn();
     Q_INVOKABLE void closeOrgDetail();
 
 signals:
@@ -198,6 +204,7 @@ private:
     QString m_nextStart;
     bool m_locked = false;
     bool m_permission = false;
+    bool m_signInNotice = false;
 
     QString m_editorKind;
     std::unique_ptr<TimeLimitSetupModel> m_setup;

@@ -82,7 +82,8 @@ BlockerHomeServices::BlockerHomeServices(platform::Platform& platform, BlockingS
     sessions = std::make_unique<ActiveSessionsSource::Services>(ActiveSessionsSource::Services{
         platform.standardDefaults(), platform.defaultCenter(), platform.clock(), blocking.childBlocker,
         blocking.emergencyPassSkips, blocking.orgPolicy, blocking.rules, DeviceRoleStore(platform.keychain()),
-        environment.appInfo, [&engine] { return engine.usage(); }});
+        environment.appInfo, [&engine] { return engine.usage(); },
+        [&blocking] { return blocking.blockListManager.isBlockingActive(); }});
     BlockerHomeEnvironment home;
     home.source = sessions.get();
     home.clock = &platform.clock();

@@ -1,6 +1,7 @@
 #include "home/HomeModel.h"
 
 #include "account/DeviceRoleState.h"
+#include "account/SignInRoute.h"
 #include "lock/PinSectionModel.h"
 #include "mindful-pause/MindfulPauseHomeCardModel.h"
 #include "platform/Analytics.h"
@@ -67,6 +68,7 @@ HomeModel::HomeModel(HomeEnvironment environment, QObject* parent)
         if (m_levelSelection)
             m_levelSelection->setSelectedProtection(guardedLevel());
         emit dnsChanged();
+        emit levelLockChanged();
     });
     connect(m_dns.get(), &HomeDnsSwitch::showSafeInternetCongratsChanged, this, &HomeModel::congratsChanged);
 
@@ -75,11 +77,24 @@ HomeModel::HomeModel(HomeEnvironment environment, QObject* parent)
             connect(m_env.roleState, signal, this, [this] {
                 emit roleChanged();
                 emit rowsChanged();
+                emit levelLockChanged();
             });
         }
     }
     if (m_env.passManager)
         connect(m_env.passManager, &EmergencyPassManager::decisionChanged, this, &HomeModel::rowsChanged);
+    m_signInNotice = showSignInNotice();
+    if (m_env.defaultCenter) {
+        // Sign-in, sign-out and the guards (DNS-change prevention) all announce themselves here.
+        m_policyObserver = m_env.defaultCenter->addObserver(QStringLiteral("veskBlockingPolicyChanged"), [this](const auto&) {
+            emit levelLockChanged();
+            const bool notice = showSignInNotice();
+            if (notice == m_signInNotice)
+                return;
+            m_signInNotice = notice;
+            emit signInNoticeChanged();
+        });
+    }
     if (m_env.makePinSection)
         m_pinSection = m_env.makePinSection();
     if (m_env.makeMindfulPauseCard)
@@ -338,6 +353,16 @@ QList<QUrl> HomeModel::notificationSettingsAddresses() const
                  + m_env.bundleIdentifier),
             QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")),
             QUrl(QStringLiteral("x-apple.systempreferences:"))};
+}
+
+bool HomeModel::showSignInNotice() const
+{
+    return m_env.isBlockingActive && !m_env.isBlockingActive();
+}
+
+void HomeModel::signIn()
+{
+    SignInRoute::request();
 }
 
 void HomeModel::openNotificationSettings()

@@ -61,6 +61,9 @@ struct HomeEnvironment {
     std::function<std::unique_ptr<MindfulPauseHomeCardModel>()> makeMindfulPauseCard;
     // The panel of running and upcoming sessions at the bottom of the page (none: no panel).
     QObject* sessionsOverlay = nullptr;
+    // Whether this Mac enforces blocking at all (managed, or an account signed in); read afresh, and again
+    // on "veskBlockingPolicyChanged". None: it does.
+    std::function<bool()> isBlockingActive;
 };
 
 // The home screen: which cards it shows for this Mac's role (`rows`, `protectionRows`), the sheets it
@@ -112,6 +115,11 @@ class HomeModel : public QObject {
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY dnsChanged)
     Q_PROPERTY(bool hasLoadedDNSStatus READ hasLoadedDNSStatus NOTIFY dnsChanged)
     Q_PROPERTY(bool isSavingDNS READ isSavingDNS NOTIFY dnsChanged)
+    // isLevelLocked: the status card shows no step and its tap opens nothing.
+    Q_PROPERTY(bool isLevelLocked READ isLevelLocked NOTIFY levelLockChanged)
+    // Nothing is enforced because no account is signed in (a personal Mac): the page says so and offers
+    // the sign-in.
+    Q_PROPERTY(bool showSignInNotice READ showSignInNotice NOTIFY signInNoticeChanged)
 
     Q_PROPERTY(EmergencyPassManager* passManager READ passManager CONSTANT)
     Q_PROPERTY(PinSectionModel* pinSection READ pinSection CONSTANT)
@@ -197,6 +205,9 @@ public:
     Q_INVOKABLE void openSupport();
     // The warning's "Allow": the notification settings, the first address that opens.
     Q_INVOKABLE void openNotificationSettings();
+    bool showSignInNotice() const;
+    // The sign-in notice's "Sign In".
+    Q_INVOKABLE void signIn();
 
     // The three notification settings addresses, in the order they are tried.
     QList<QUrl> notificationSettingsAddresses() const;
@@ -209,6 +220,8 @@ signals:
     void sheetsChanged();
     void congratsChanged();
     void dnsChanged();
+    void levelLockChanged();
+    void signInNoticeChanged();
     // Navigation for the shell: select a tab ("blocker", "home"), push a route, empty the tab's stack.
     void selectTab(const QString& tab);
     void pushRoute(const QString& caseName, const QVariantMap& payload);
@@ -228,7 +241,9 @@ private:
     platform::ObserverToken m_levelChoiceObserver;
     platform::ObserverToken m_activeObserver;
     platform::ObserverToken m_dnsObserver;
+    platform::ObserverToken m_policyObserver;
     bool m_shown = false;
+    bool m_signInNotice = false;
 
     platform::NotificationAuthorization m_notificationStatus = platform::NotificationAuthorization::notDetermined;
     bool m_showShareSheet = false;

@@ -52,6 +52,7 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
     guards.analytics = &platform.productAnalytics();
     guards.pins = lock.pins.get();
     guards.childWriters = &childWriters;
+    guards.isBlockingActive = [&blocking] { return blocking.blockListManager.isBlockingActive(); };
     RuzavCatalog::setEnvironment(std::move(guards));
 
     GuardEditorEnvironment editors;
@@ -67,10 +68,8 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
     VpnAllowedAppsEditorModel::setEnvironment(editors);
     RiskyWordEditorModel::setEnvironment(std::move(editors));
 
-    SafeInternetStatusCardModel::setEnvironment(SafeInternetStatusCardEnvironment::over(
-        *safeInternet.monitor,
-        SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), blocking.orgPolicy, blocking.preferences), roles,
-        platform.productAnalytics()));
+    SafeInternetStatusCardModel::setEnvironment(
+        SafeInternetStatusCardEnvironment::over(*safeInternet.monitor, platform.productAnalytics()));
 
     HomeSheetsEnvironment::install(
         HomeSheetsEnvironment::fromPlatform(platform, needs.notifications, std::move(needs.whatsAppSupportURL)));
@@ -103,6 +102,7 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
         return std::make_unique<MindfulPauseHomeCardModel>(MindfulPauseHomeCardModel::statsSource(*stats));
     };
     home.sessionsOverlay = sessionsOverlay.get();
+    home.isBlockingActive = [&blocking] { return blocking.blockListManager.isBlockingActive(); };
     HomeModel::setEnvironment(std::move(home));
 
     HomeHowToActivateModel::setEnvironment(

@@ -71,6 +71,11 @@ QSet<QString> RuzavCatalog::userChoice(RuzavGroup group) const
     return groupIds(group).intersect(m_env.preferences->userEnabledGuards());
 }
 
+bool RuzavCatalog::enforcesUserGuards() const
+{
+    return !m_env.isBlockingActive || m_env.isBlockingActive();
+}
+
 QString RuzavCatalog::ruzavLockCaption() const
 {
     const bool child = m_env.roleStore && m_env.roleStore->current() == DeviceRole::familyChild;

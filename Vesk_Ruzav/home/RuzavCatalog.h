@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DeviceRoleState;
@@ -42,6 +43,8 @@ struct RuzavEnvironment {
     PinCodeManager* pins = nullptr;
     // The child side's writers of the parent's restriction; none: every such write is refused.
     const ChildRestrictionWriters* childWriters = nullptr;
+    // Whether this Mac enforces the user's guards at all (managed, or an account signed in); none: it does.
+    std::function<bool()> isBlockingActive;
 
     bool isComplete() const { return standardDefaults && defaultCenter && preferences && orgPolicy && rules && riskyWords; }
 };
@@ -64,6 +67,9 @@ public:
     QSet<QString> activeRuzavIds(RuzavGroup group) const;
     // What the user switched on in the group, in force or not.
     QSet<QString> userChoice(RuzavGroup group) const;
+    // The user's guards are enforced here: the Mac is managed or an account is signed in. Without that,
+    // a guard the user switched on stays off.
+    bool enforcesUserGuards() const;
     // "Family protected" on a family child's Mac (the stored role), else "Set by your organisation".
     QString ruzavLockCaption() const;
     // As the sheet shows the switch: a pending write's value, else on when provided, else chosen.

@@ -1,5 +1,6 @@
 #include "home/RuzavGroupHomeCardModel.h"
 
+#include "account/SignInRoute.h"
 #include "blocking/RiskyWords.h"
 #include "platform/Workspace.h"
 
@@ -85,6 +86,8 @@ QString RuzavGroupHomeCardModel::pill() const
         return QStringLiteral("orgLocked");
     case Pill::enforcing:
         return QStringLiteral("enforcing");
+    case Pill::signedOut:
+        return QStringLiteral("signedOut");
     case Pill::off:
         break;
     }
@@ -99,6 +102,11 @@ bool RuzavGroupHomeCardModel::showsWordCount() const
 void RuzavGroupHomeCardModel::appeared()
 {
     reload();
+}
+
+void RuzavGroupHomeCardModel::signIn()
+{
+    SignInRoute::request();
 }
 
 void RuzavGroupHomeCardModel::reload()
@@ -119,6 +127,8 @@ void RuzavGroupHomeCardModel::reload()
                 break;
             }
         }
+    } else if (!m_catalog.enforcesUserGuards() && !m_catalog.userChoice(*m_group).isEmpty()) {
+        pill = Pill::signedOut;
     }
     const QString caption = m_catalog.ruzavLockCaption();
     if (int(active.size()) == m_enabledCount && pill == m_pill && wordCount == m_wordCount && caption == m_lockCaption)

@@ -10,7 +10,8 @@
 
 // One guard group's card on the home screen: how many of its guards are in force, whether the user's own
 // choice or only the organisation (or parent) keeps them on, and, for the risky-word group, how many
-// words are guarded. Reloaded when the card appears, when the application comes back to the front and on
+// words are guarded. A guard the user switched on that is not enforced because no account is signed in
+// on a personal Mac shows as such ("signedOut"), with the way to sign in. Reloaded when the card appears, when the application comes back to the front and on
 // "veskBlockingPolicyChanged". It writes nothing. GUI thread only.
 class RuzavGroupHomeCardModel : public QObject {
     Q_OBJECT
@@ -25,7 +26,8 @@ class RuzavGroupHomeCardModel : public QObject {
     Q_PROPERTY(QVariantList specs READ specs NOTIFY groupChanged)
     Q_PROPERTY(int guardCount READ guardCount NOTIFY groupChanged)
     Q_PROPERTY(int enabledCount READ enabledCount NOTIFY stateChanged)
-    // "orgLocked", "enforcing" or "off".
+    // "orgLocked", "enforcing", "signedOut" (the user switched a guard on, but nothing is enforced
+    // without an account) or "off".
     Q_PROPERTY(QString pill READ pill NOTIFY stateChanged)
     Q_PROPERTY(int wordCount READ wordCount NOTIFY stateChanged)
     // Whether the words text shows: the risky-word group while a guard is in force.
@@ -34,7 +36,7 @@ class RuzavGroupHomeCardModel : public QObject {
     Q_PROPERTY(QString lockCaption READ lockCaption NOTIFY stateChanged)
 
 public:
-    enum class Pill { off, enforcing, orgLocked };
+    enum class Pill { off, enforcing, orgLocked, signedOut };
 
     explicit RuzavGroupHomeCardModel(QObject* parent = nullptr);
     explicit RuzavGroupHomeCardModel(RuzavEnvironment environment, QObject* parent = nullptr);
@@ -57,6 +59,8 @@ public:
 
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void reload();
+    // The signed-out card's "Sign In".
+    Q_INVOKABLE void signIn();
 
 signals:
     void groupChanged();

@@ -1,6 +1,5 @@
 #include "home/SafeInternetStatusCardModel.h"
 
-#include "account/DeviceRoleState.h"
 #include "safe-internet/SafeInternetMonitor.h"
 
 #include "platform/Analytics.h"
@@ -27,20 +26,14 @@ const struct {
 } // namespace
 
 SafeInternetStatusCardEnvironment SafeInternetStatusCardEnvironment::over(SafeInternetMonitor& monitor,
-                                                                          SafeInternetStrictRule strictRule,
-                                                                          DeviceRoleState& roles,
                                                                           platform::AnalyticsClient& analytics)
 {
     SafeInternetStatusCardEnvironment environment;
     environment.isPaused = [&monitor] { return monitor.isPaused(); };
     environment.isCutOff = [&monitor] { return monitor.isCutOff(); };
-    environment.strictRule = std::move(strictRule);
-    environment.isParentUnlocked = [&roles] { return roles.isParentUnlocked(); };
-    environment.observe = [&monitor, &roles](QObject* receiver, std::function<void()> changed) {
+    environment.observe = [&monitor](QObject* receiver, std::function<void()> changed) {
         QObject::connect(&monitor, &SafeInternetMonitor::isPausedChanged, receiver, changed);
         QObject::connect(&monitor, &SafeInternetMonitor::isCutOffChanged, receiver, changed);
-        QObject::connect(&roles, &DeviceRoleState::isParentUnlockedChanged, receiver, changed);
-        QObject::connect(&roles, &DeviceRoleState::roleChanged, receiver, changed);
     };
     environment.analytics = &analytics;
     return environment;
@@ -135,13 +128,12 @@ bool SafeInternetStatusCardModel::isFiltering() const
     return s == State::on || s == State::paused || s == State::cutOff;
 }
 
-bool SafeInternetStatusCardModel::isLocked() const
+void SafeInternetStatusCardModel::setLocked(bool locked)
 {
-    if (!isFiltering())
-        return false;
-    if (m_env.isParentUnlocked && m_env.isParentUnlocked())
-        return false;
-    return m_env.strictRule && m_env.strictRule->isStrict();
+    if (locked == m_isLocked)
+        return;
+    m_isLocked = locked;
+    emit changed();
 }
 
 QString SafeInternetStatusCardModel::tint() const

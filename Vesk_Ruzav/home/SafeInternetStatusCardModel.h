@@ -1,7 +1,6 @@
 #pragma once
 
 #include "safe-internet/ProtectionLevel.h"
-#include "safe-internet/SafeInternetStrictRule.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class DeviceRoleState;
 class SafeInternetMonitor;
 
 namespace platform {
@@ -23,26 +21,21 @@ struct SafeInternetStatusCardEnvironment {
     // The health monitor's flags.
     std::function<bool()> isPaused;
     std::function<bool()> isCutOff;
-    // DNS-change prevention in the organisation's or the user's guards, or a Mac that is not personal.
-    std::optional<SafeInternetStrictRule> strictRule;
-    // A parent holds this child's Mac unlocked.
-    std::function<bool()> isParentUnlocked;
-    // Calls `changed` (in `receiver`'s lifetime) whenever the monitor's flags or the parent unlock change.
+    // Calls `changed` (in `receiver`'s lifetime) whenever the monitor's flags change.
     std::function<void(QObject* receiver, std::function<void()> changed)> observe;
     // Where the tap's event goes.
     platform::AnalyticsClient* analytics = nullptr;
 
-    // Over the application's own monitor, role state and analytics client.
-    static SafeInternetStatusCardEnvironment over(SafeInternetMonitor& monitor, SafeInternetStrictRule strictRule,
-                                                  DeviceRoleState& roles, platform::AnalyticsClient& analytics);
+    // Over the application's own monitor and analytics client.
+    static SafeInternetStatusCardEnvironment over(SafeInternetMonitor& monitor, platform::AnalyticsClient& analytics);
 };
 
 // The home screen's one-card summary of Safe Internet: off, waiting for the user to finish enabling the
 // filter in System Settings, on at a level, paused by the health monitor, or paused with the internet cut
-// off; with the one next step ("Secure Now", "Finish Setup", "Change"). Where DNS changes are prevented
-// (the strict rule) and no parent unlock is held, a filtering card is locked: it shows no step and a tap
-// does nothing. The level and the enabled flag are the home screen's; the guard sets and the role are
-// read afresh on every question. GUI thread only.
+// off; with the one next step ("Secure Now", "Finish Setup", "Change"). A locked card shows no step and a
+// tap does nothing. The level, the enabled flag and the lock are the home screen's (the lock is the one
+// that guards the level choice, HomeModel::isLevelLocked), so the card never offers what the home screen
+// refuses. GUI thread only.
 class SafeInternetStatusCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -62,8 +55,8 @@ class SafeInternetStatusCardModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY changed)
-    // DNS changes are prevented here: no step is shown and a tap does nothing.
-    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    // The level may not be changed here: no step is shown and a tap does nothing.
+    Q_PROPERTY(bool isLocked READ isLocked WRITE setLocked NOTIFY changed)
 
 public:
     enum class State { off, pendingSetup, on, paused, cutOff };
@@ -87,7 +80,8 @@ public:
     State state() const;
     QString stateText() const;
     bool isFiltering() const;
-    bool isLocked() const;
+    bool isLocked() const { return m_isLocked; }
+    void setLocked(bool locked);
 
     QString tint() const;
     QString pillIcon() const;
@@ -100,7 +94,7 @@ public:
     // The card's tap: nothing when locked; otherwise records the event and asks for the tutorial (while
     // the filter waits for the user in System Settings) or for the level choice.
     Q_INVOKABLE void tap();
-    // Reads the guard sets and the role again (the home screen's redraw).
+    // Reads the monitor's flags again (the home screen's redraw).
     Q_INVOKABLE void refresh() { emit changed(); }
 
 signals:
@@ -112,4 +106,5 @@ private:
     SafeInternetStatusCardEnvironment m_env;
     ProtectionLevel m_level = ProtectionLevel::none;
     bool m_isEnabled = false;
+    bool m_isLocked = false;
 };

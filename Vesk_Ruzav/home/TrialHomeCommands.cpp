@@ -53,8 +53,8 @@ GroupCard groupCard(const QString& group)
     RuzavGroupHomeCardModel card;
     card.setGroup(group);
     card.reload();
-    QString pill = card.pill() == QLatin1String("off")
-                       ? QStringLiteral("Off")
+    QString pill = card.pill() == QLatin1String("off")         ? QStringLiteral("Off")
+                   : card.pill() == QLatin1String("signedOut") ? QStringLiteral("Not enforced (no account signed in)")
                        : (card.guardCount() == 1 ? QStringLiteral("On")
                                                  : QStringLiteral("%1 of %2").arg(card.enabledCount()).arg(card.guardCount()));
     if (card.pill() == QLatin1String("orgLocked"))
@@ -242,6 +242,7 @@ void TrialHomeCommands::printHome()
             SafeInternetStatusCardModel card;
             card.setSelectedProtection(page.selectedProtection());
             card.setEnabled(page.isEnabled());
+            card.setLocked(page.isLevelLocked());
             return QStringLiteral("[%1 · %2 · %3%4]")
                 .arg(card.title(), card.pillText(), card.actionLabel(), card.isLocked() ? QStringLiteral(" · locked") : QString());
         }
@@ -284,5 +285,7 @@ void TrialHomeCommands::printHome()
         extras << QStringLiteral("support button");
     if (page.showNotificationWarning())
         extras << QStringLiteral("notification warning");
+    if (page.showSignInNotice())
+        extras << QStringLiteral("sign-in notice (nothing is enforced: no account signed in)");
     consoleLine(QStringLiteral("  Also: %1").arg(extras.isEmpty() ? QStringLiteral("nothing") : extras.join(QStringLiteral(", "))));
 }

@@ -1,5 +1,7 @@
 #include "session/SessionServices.h"
 
+#include "account/SignInRoute.h"
+
 #include "account/AccountGraphQLContext.h"
 #include "account/AccountServices.h"
 #include "account/AppIcons.h"
@@ -83,10 +85,17 @@ void SessionServices::installShared()
     AppIcons::setShared(appIcons.get());
     DataWiper::setShared(dataWiper.get());
     VeskIdManager::setShared(accountManager.get());
+    // The screens' "Sign In": the browser sign-in, with the loading flag set as the parental screens set it.
+    SignInRoute::install([manager = accountManager.get()] {
+        manager->setIsLoading(true);
+        manager->startLogin();
+    });
 }
 
 void SessionServices::uninstallShared()
 {
+    if (VeskIdManager::shared() == accountManager.get())
+        SignInRoute::install({});
     forgetShared(accountManager);
     forgetShared(dataWiper);
     forgetShared(appIcons);

@@ -272,6 +272,25 @@ TEST_F(MenuBarTest, RefreshesOnTheTimerAndOnPolicyChanges)
     drain();
 }
 
+// A session in force blocks nothing while no account is signed in on a personal Mac: the label and the
+// menu show none, as the Blocker tab and the emergency pass do, until blocking is enforced again.
+TEST_F(MenuBarTest, ShowsNoSessionWhileBlockingIsNotEnforced)
+{
+    store({instant("focus", "Focus", 25min)});
+    build();
+    bool enforced = false;
+    sessions->setIsBlockingActive([&enforced] { return enforced; });
+    EXPECT_TRUE(sessions->sessions().isEmpty());
+    EXPECT_EQ(sessionRows(), QStringList{QStringLiteral("No active sessions")});
+    EXPECT_NE(label->title(), QStringLiteral("Focus · 25m left"));
+
+    enforced = true;
+    t->defaultCenter().post(QStringLiteral("veskBlockingPolicyChanged"));
+    drain();
+    EXPECT_EQ(sessionRows(), QStringList{QStringLiteral("Focus — 25m left")});
+    EXPECT_EQ(label->title(), QStringLiteral("Focus · 25m left"));
+}
+
 TEST_F(MenuBarTest, MenuRowsFollowTheSafeInternetState)
 {
     build();

@@ -1,4 +1,5 @@
 #include "app/AppUpdater.h"
+#include "app/UpdateCheckReport.h"
 
 #include "support/SignedBundles.h"
 #include "app/BundleReplacement.h"
@@ -6,7 +7,10 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
+#include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/AppAppearance.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +18,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <QCoro/QCoroTask>
 
@@ -468,4 +473,126 @@ TEST(Updater, FeedsAndArchivesComeOverHttpsAndPlainHttpOnlyFromThisMachineWhenAl
         ASSERT_TRUE(items);
         EXPECT_EQ(items->size(), c.used ? 1 : 0) << c.address << " " << c.loopbackAllowed;
     }
+}
+
+namespace {
+
+// The titles a report showed, in order, and its last sheet.
+struct ReportWatch {
+    explicit ReportWatch(UpdateCheckReport& report)
+        : report(report)
+    {
+        QObject::connect(report.presentation(), &ResultSheetPresentation::modelChanged, [this] {
+            if (const auto& model = this->report.presentation()->model())
+                titles << model->title;
+        });
+    }
+    bool ended() const { return titles.size() > 1 && titles.last() != "Update found"; }
+    UpdateCheckReport& report;
+    QStringList titles;
+};
+
+} // namespace
+
+// A check the user asks for answers in the window: "checking" at once, then how it ended, and why when it
+// could not check or install.
+TEST(Updater, AUserCheckSaysItIsCheckingAndHowItEnded)
+{
+    const QByteArray otherKey = CodeSignature::generateKeyPair().secretKey;
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> prepare;
+        QStringList titles;
+        const char* subtitle; // of the last sheet
+        bool failure;
+    };
+    const Case cases[] = {
+        {"nothing newer", [](Fixture&) {}, {"Checking for Updates…", "You're up to date"},
+         "You have the newest version of Vesk Redav.", false},
+        {"a newer version", [](Fixture& f) { f.publish("7", f.key.secretKey, f.key.secretKey); },
+         {"Checking for Updates…", "Update found", "Update installed"}, "Vesk Redav restarts with the new version.",
+         false},
+        {"no server",
+         [](Fixture& f) {
+             const QUrl gone = f.server.url("/feed.json");
+             f.server.stop();
+             f.platform->standardDefaults().set(AppUpdater::feedUrlKey, gone.toString());
+         },
+         {"Checking for Updates…", "Could not check for updates"},
+         "The update server could not be reached. Check your internet connection and try again.", true},
+        {"a server error",
+         [](Fixture& f) {
+             f.server.route("GET", "/broken.json", [](const auto&) { return LocalHttpServer::Response{500, "", "text/plain"}; });
+             f.platform->standardDefaults().set(AppUpdater::feedUrlKey, f.server.url("/broken.json").toString());
+         },
+         {"Checking for Updates…", "Could not check for updates"},
+         "The update server answered with an error. Try again later.", true},
+        {"not a feed", [](Fixture& f) { f.feed = "<html>maintenance</html>"; },
+         {"Checking for Updates…", "Could not check for updates"}, "The update server's answer could not be read.",
+         true},
+        {"a bad signature", [&](Fixture& f) { f.publish("7", f.key.secretKey, otherKey); },
+         {"Checking for Updates…", "Update found", "Could not install the update"},
+         "The update's signature does not check, so it was not installed.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.prepare(f);
+        f.updater->start();
+        int windows = 0;
+        UpdateCheckReport report(*f.updater, [&windows] { ++windows; });
+        ReportWatch watch(report);
+
+        report.checkForUpdates();
+        EXPECT_EQ(windows, 1);
+        ASSERT_EQ(watch.titles.value(0), "Checking for Updates…");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ended(); }, 10000));
+        EXPECT_EQ(watch.titles, c.titles);
+        EXPECT_EQ(report.presentation()->subtitle(), c.subtitle);
+        EXPECT_EQ(report.presentation()->isFailure(), c.failure);
+    }
+}
+
+// The sheets over the main window in English, Arabic and dark: checking, found, up to date and a failure.
+TEST(Updater, TheCheckSheetsRenderInEveryLook)
+{
+    QmlWarningGuard warnings;
+    for (const QString look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look.toStdString());
+        KitTestEnvironment kit(look == "ar" ? QStringLiteral("ar") : QStringLiteral("en"));
+        if (look == "dark")
+            AppAppearance::save(AppAppearance::dark);
+        ResultSheetPresentation presentation;
+        KitScene scene(R"(
+            import VeskRuzav.UiKit
+            Window {
+                id: window
+                width: 800; height: 700; visible: true
+                color: Theme.appBackground
+                property ResultSheetPresentation presentation: null
+                ResultSheetHost { anchors.fill: parent; presentation: window.presentation }
+            }
+        )");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("presentation", QVariant::fromValue(&presentation));
+        const struct {
+            const char* name;
+            ResultSheetModel model;
+        } sheets[] = {
+            {"checking", UpdateCheckReport::checkingSheet()},
+            {"found", UpdateCheckReport::foundSheet("1.7")},
+            {"up-to-date", UpdateCheckReport::outcomeSheet(Outcome::upToDate, AppUpdater::FeedProblem::none)},
+            {"unreachable",
+             UpdateCheckReport::outcomeSheet(Outcome::feedUnavailable, AppUpdater::FeedProblem::unreachable)},
+        };
+        for (const auto& sheet : sheets) {
+            presentation.present(sheet.model);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(scene.find("resultSheetPanel")->isVisible());
+            if (look == "en")
+                EXPECT_EQ(scene.find("resultTitle")->property("text").toString(), sheet.model.title);
+            saveScreen(scene.root.get(), QStringLiteral("update-check-%1-%2").arg(sheet.name, look));
+        }
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }

@@ -309,3 +309,46 @@ TEST(BlockerHome, ScreensRenderInEveryLook)
     BlockerHomeCardModel::setServices(nullptr);
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// Signed out on a personal Mac the tab lists nothing as active, says why and offers the sign-in, in
+// English, Arabic and dark.
+TEST(BlockerHome, SignedOutTheTabSaysWhyInEveryLook)
+{
+    QmlWarningGuard guard;
+    for (const QString look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look.toStdString());
+        KitTestEnvironment kit(look == "ar" ? QStringLiteral("ar") : QStringLiteral("en"));
+        if (look == "dark")
+            AppAppearance::save(AppAppearance::dark);
+        BlockerHomeWorld w;
+        storeFixture(w);
+        ActiveSessionsSource::Services services = w.sourceServices;
+        services.isBlockingActive = [&w] { return w.services.blockListManager.isBlockingActive(); };
+        Home home(w);
+        BlockerHomeEnvironment environment = home.environment();
+        environment.source = &services;
+        BlockerHomeModel::setEnvironment(environment);
+        KitScene scene(R"(
+            import VeskRuzav.BlockerHome
+            Window {
+                width: 720; height: 820; visible: true
+                AppLanguageModifier {
+                    anchors.fill: parent
+                    BlockerHomeView { objectName: "screen"; anchors.fill: parent }
+                }
+                MacModalHost { anchors.fill: parent }
+            }
+        )");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scene.find("signInNotice")->isVisible());
+        EXPECT_TRUE(scene.find("activeEmpty")->isVisible());
+        EXPECT_EQ(scene.find("active_running"), nullptr);
+        QTest::qWait(80);
+        const QString path = QCoreApplication::applicationDirPath() + "/blocker-home-signed-out-" + look + ".png";
+        ASSERT_TRUE(scene.root->grabWindow().save(path));
+        std::cout << "Blocker home: " << path.toStdString() << std::endl;
+    }
+    BlockerHomeModel::setEnvironment({});
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

@@ -1,7 +1,10 @@
 #include "home/RuzavGroupHomeCardModel.h"
 
 #include "GuardsWorld.h"
+#include "account/SignInRoute.h"
 #include "platform/Workspace.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +81,31 @@ TEST(GuardsCard, ReloadsWhenTheApplicationBecomesActive)
     w.t->defaultCenter().post(QString::fromLatin1(platform::application_notification::didBecomeActive));
     EXPECT_EQ(card.pill(), "enforcing");
     EXPECT_EQ(card.enabledCount(), 1);
+}
+
+// Signed out on a personal Mac nothing enforces the user's guards: a card with a guard switched on says
+// so (not plain "Off") and its "Sign In" starts the sign-in; signing in puts the guard in force.
+TEST(GuardsCard, AGuardSwitchedOnWhileSignedOutSaysWhyAndLeadsToSignIn)
+{
+    GuardsWorld w(DeviceRole::personal, false);
+    w.set("user_enabled_guards", QStringList{"youtube_shorts"});
+    RuzavGroupHomeCardModel chosen(w.env);
+    chosen.setGroup("reelsAndShorts");
+    RuzavGroupHomeCardModel untouched(w.env);
+    untouched.setGroup("vpnAndTor");
+    EXPECT_EQ(chosen.pill(), "signedOut");
+    EXPECT_EQ(chosen.enabledCount(), 0);
+    EXPECT_EQ(untouched.pill(), "off");
+
+    int requests = 0;
+    SignInRoute::install([&requests] { ++requests; });
+    const auto uninstall = qScopeGuard([] { SignInRoute::install({}); });
+    chosen.signIn();
+    EXPECT_EQ(requests, 1);
+
+    w.signIn(true);
+    w.services.blockListManager.refreshBlockingActive(); // posts: the cards reload
+    EXPECT_EQ(chosen.pill(), "enforcing");
+    EXPECT_EQ(chosen.enabledCount(), 1);
+    EXPECT_EQ(untouched.pill(), "off");
 }

@@ -49,6 +49,7 @@ struct GuardsWorld {
         env.analytics = &analytics;
         env.pins = &pins;
         env.childWriters = &writers;
+        env.isBlockingActive = [this] { return services.blockListManager.isBlockingActive(); };
     }
 
     bool signIn(bool signedIn)

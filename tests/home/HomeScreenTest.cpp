@@ -4,6 +4,8 @@
 #include "home/GuardEditorEnvironment.h"
 #include "home/RiskyWordEditorModel.h"
 #include "home/VpnAllowedAppsEditorModel.h"
+#include "home/SafeInternetStatusCardModel.h"
+#include "account/SignInRoute.h"
 #include "lock/PinGate.h"
 
 #include "support/QmlWarningGuard.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,128 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
             }
             EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
         }
+    }
+}
+
+// The status card offers a step only where the home screen would act on it: the card shows the home
+// screen's level lock, including the cases the card cannot see itself (a locked child's Mac that does not
+// filter; a stored level whose first status load failed).
+TEST(HomeScreen, TheStatusCardOffersOnlyWhatTheLevelLockAllows)
+{
+    const struct {
+        const char* name;
+        DeviceRole role;
+        bool installed;
+        bool failFirstLoad;
+        bool locked;
+    } cases[] = {
+        {"personal, on", DeviceRole::personal, true, false, false},
+        {"personal, off", DeviceRole::personal, false, false, false},
+        {"fleet, first load failed", DeviceRole::fleet, true, true, true},
+        {"locked child, off", DeviceRole::familyChild, false, false, true},
+    };
+    QmlWarningGuard warnings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitTestEnvironment kit;
+        HomeWorld w;
+        w.setRole(c.role);
+        if (c.installed)
+            w.install(ProtectionLevel::strong);
+        if (c.failFirstLoad)
+            w.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+                                               platform::dnsSettingsErrors::invalid(QStringLiteral("Load failed")));
+        HomeModel::setEnvironment(w.environment());
+        const auto reset = qScopeGuard([] { HomeModel::setEnvironment({}); });
+        KitScene scene(homeScene);
+        ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
+        HomeWorld::settle();
+        auto* model = scene.find("home")->property("viewModel").value<HomeModel*>();
+        ASSERT_NE(model, nullptr);
+        QQuickItem* card = qobject_cast<QQuickItem*>(scene.find("card_status")->property("item").value<QObject*>());
+        ASSERT_NE(card, nullptr);
+        auto* cardModel = card->property("model").value<SafeInternetStatusCardModel*>();
+        ASSERT_NE(cardModel, nullptr);
+
+        EXPECT_EQ(model->isLevelLocked(), c.locked);
+        EXPECT_EQ(cardModel->isLocked(), c.locked);
+        EXPECT_EQ(KitScene::findItem(card, QStringLiteral("statusAction"))->isVisible(), !c.locked);
+        scene.click(card);
+        HomeWorld::settle();
+        EXPECT_EQ(model->showProtectionSelectionSheet(), !c.locked);
+        model->setShowProtectionSelectionSheet(false);
+
+        // A parent's unlock lifts the lock on the child's Mac, and the card follows at once.
+        if (c.role == DeviceRole::familyChild) {
+            w.setRole(DeviceRole::familyChild, true);
+            EXPECT_FALSE(cardModel->isLocked());
+            EXPECT_TRUE(KitScene::findItem(card, QStringLiteral("statusAction"))->isVisible());
+        }
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+// Signed out on a personal Mac nothing is enforced: the page says so above the cards, a guard the user
+// switched on says it is not enforced, and both lead to the sign-in. Signing in takes the notice away.
+TEST(HomeScreen, SignedOutThePageSaysNothingIsEnforcedAndLeadsToSignIn)
+{
+    int requests = 0;
+    SignInRoute::install([&requests] { ++requests; });
+    const auto uninstall = qScopeGuard([] { SignInRoute::install({}); });
+    for (const QString look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look.toStdString());
+        QmlWarningGuard warnings;
+        {
+            KitTestEnvironment kit;
+            if (look == "ar")
+                kit.language->setSelectedLanguage(QStringLiteral("ar"));
+            if (look == "dark")
+                AppAppearance::save(AppAppearance::dark);
+            GuardsWorld guards(DeviceRole::personal, false);
+            guards.set("user_enabled_guards", QStringList{"youtube_shorts"});
+            RuzavCatalog::setEnvironment(guards.env);
+            HomeWorld w;
+            HomeEnvironment environment = w.environment();
+            environment.isBlockingActive = [&guards] { return guards.services.blockListManager.isBlockingActive(); };
+            HomeModel::setEnvironment(environment);
+            const auto reset = qScopeGuard([] {
+                HomeModel::setEnvironment({});
+                RuzavCatalog::setEnvironment({});
+            });
+
+            KitScene scene(homeScene);
+            ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
+            HomeWorld::settle();
+            auto* model = scene.find("home")->property("viewModel").value<HomeModel*>();
+            ASSERT_NE(model, nullptr);
+            QQuickItem* notice = scene.find("signInNotice");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(notice->isVisible());
+            QQuickItem* reels = qobject_cast<QQuickItem*>(scene.find("card_reelsAndShorts")->property("item").value<QObject*>());
+            ASSERT_NE(reels, nullptr);
+            EXPECT_TRUE(KitScene::findItem(reels, QStringLiteral("ruzavSignIn"))->isVisible());
+            if (look == "en") {
+                EXPECT_EQ(scene.find("signInNoticeMessage")->property("text"),
+                          "Nothing is enforced because no account is signed in on this device.");
+                EXPECT_EQ(KitScene::findItem(reels, QStringLiteral("ruzavPillLabel"))->property("text"), "Not enforced");
+            }
+            QTest::qWait(50);
+            saveScreen(scene.root.get(), QStringLiteral("home-signed-out-%1").arg(look));
+
+            const int before = requests;
+            scene.click(scene.find("signInNoticeButton"));
+            scene.click(KitScene::findItem(reels, QStringLiteral("ruzavSignIn")));
+            EXPECT_EQ(requests, before + 2);
+            EXPECT_EQ(model->ruzavSheetGroup(), "") << "the card's sign-in does not open the guard sheet";
+
+            guards.signIn(true);
+            guards.services.blockListManager.refreshBlockingActive();
+            w.t->defaultCenter().post(QStringLiteral("veskBlockingPolicyChanged"));
+            HomeWorld::settle();
+            EXPECT_FALSE(notice->isVisible());
+            EXPECT_FALSE(KitScene::findItem(reels, QStringLiteral("ruzavSignIn"))->isVisible());
+        }
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
     }
 }
 

@@ -1,8 +1,6 @@
 #include "home/SafeInternetStatusCardModel.h"
 
-#include "account/DeviceRoleStore.h"
 #include "platform/Analytics.h"
-#include "platform/MemoryKeychain.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -14,35 +12,25 @@
 
 namespace {
 
-// The card's world: the role in a keychain, the two guard sets, the monitor's flags, the parent unlock
-// and the analytics client.
+// The card's world: the monitor's flags and the analytics client.
 struct CardWorld {
     CardWorld()
     {
         environment.isPaused = [this] { return paused; };
         environment.isCutOff = [this] { return cutOff; };
-        environment.strictRule.emplace(DeviceRoleStore(keychain), [this] { return orgGuards; },
-                                       [this] { return userGuards; });
-        environment.isParentUnlocked = [this] { return parentUnlocked; };
         environment.observe = [this](QObject* receiver, std::function<void()> changed) {
             QObject::connect(&monitorChanged, &QObject::objectNameChanged, receiver, changed);
         };
         environment.analytics = &analytics;
     }
 
-    platform::MemoryKeychain keychain;
-    QSet<QString> orgGuards;
-    QSet<QString> userGuards;
     bool paused = false;
     bool cutOff = false;
-    bool parentUnlocked = false;
-    // Stands in for the monitor's and the role state's change signals.
+    // Stands in for the monitor's change signals.
     QObject monitorChanged;
     platform::RecordingAnalytics analytics;
     SafeInternetStatusCardEnvironment environment;
 };
-
-const QString prevention = QStringLiteral("dns_change_prevention");
 
 } // namespace
 
@@ -60,10 +48,8 @@ TEST(StatusCard, StatesTextsLockAndTap)
         bool enabled;
         bool paused;
         bool cutOff;
-        DeviceRole role;
-        QSet<QString> org;
-        QSet<QString> user;
-        bool unlocked;
+        // The home screen's level lock.
+        bool locked;
         // Expected.
         const char* state;
         const char* tint;
@@ -73,51 +59,41 @@ TEST(StatusCard, StatesTextsLockAndTap)
         const char* title;
         const char* subtitle;
         const char* action;
-        bool locked;
         Tap tap;
     } cases[] = {
-        {"off", "none", false, false, false, DeviceRole::personal, {}, {}, false,
-         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", false, levels},
-        {"off whatever the enabled flag says", "none", true, true, true, DeviceRole::personal, {}, {}, false,
-         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", false, levels},
-        {"pending setup", "strong", false, false, false, DeviceRole::personal, {}, {}, false,
-         "pendingSetup", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Finish Setup", false, tutorial},
-        {"pending setup is never locked", "weak", false, true, false, DeviceRole::fleet, {prevention}, {}, false,
-         "pendingSetup", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Finish Setup", false, tutorial},
-        {"on", "moderate", true, false, false, DeviceRole::personal, {}, {}, false,
-         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Moderate Protection", onSubtitle, "Change", false, levels},
-        {"cut off without a pause is plain on", "strong", true, false, true, DeviceRole::personal, {}, {}, false,
-         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", false, levels},
-        {"paused", "weak", true, true, false, DeviceRole::personal, {}, {}, false,
-         "paused", "orange", "pause.fill", "Paused", 0.8, "Weak Protection", pausedSubtitle, "Change", false, levels},
-        {"cut off", "strong", true, true, true, DeviceRole::personal, {}, {}, false,
-         "cutOff", "orange", "pause.fill", "Paused", 0.8, "Strong Protection", cutOffSubtitle, "Change", false, levels},
-        {"fleet Mac, on, no prevention", "strong", true, false, false, DeviceRole::fleet, {}, {}, false,
-         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", true, nothing},
-        {"fleet Mac, off", "none", false, false, false, DeviceRole::fleet, {}, {}, false,
-         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", false, levels},
-        {"organisation's prevention", "strong", true, false, false, DeviceRole::personal, {prevention}, {}, false,
-         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", true, nothing},
-        {"user's prevention, paused", "moderate", true, true, false, DeviceRole::personal, {}, {prevention}, false,
-         "paused", "orange", "pause.fill", "Paused", 0.8, "Moderate Protection", pausedSubtitle, "Change", true,
-         nothing},
-        {"family child", "strong", true, false, false, DeviceRole::familyChild, {}, {}, false,
-         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", true, nothing},
-        {"family child with a parent unlock", "strong", true, true, true, DeviceRole::familyChild, {prevention}, {},
-         true, "cutOff", "orange", "pause.fill", "Paused", 0.8, "Strong Protection", cutOffSubtitle, "Change", false,
-         levels},
+        {"off", "none", false, false, false, false,
+         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", levels},
+        {"off whatever the enabled flag says", "none", true, true, true, false,
+         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", levels},
+        {"pending setup", "strong", false, false, false, false,
+         "pendingSetup", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Finish Setup", tutorial},
+        {"on", "moderate", true, false, false, false,
+         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Moderate Protection", onSubtitle, "Change", levels},
+        {"cut off without a pause is plain on", "strong", true, false, true, false,
+         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", levels},
+        {"paused", "weak", true, true, false, false,
+         "paused", "orange", "pause.fill", "Paused", 0.8, "Weak Protection", pausedSubtitle, "Change", levels},
+        {"cut off", "strong", true, true, true, false,
+         "cutOff", "orange", "pause.fill", "Paused", 0.8, "Strong Protection", cutOffSubtitle, "Change", levels},
+        {"locked, on", "strong", true, false, false, true,
+         "on", "green", "bolt.fill", "PROTECTED", 0.8, "Strong Protection", onSubtitle, "Change", nothing},
+        {"locked, paused", "moderate", true, true, false, true,
+         "paused", "orange", "pause.fill", "Paused", 0.8, "Moderate Protection", pausedSubtitle, "Change", nothing},
+        // A locked child's Mac, or a stored level before the first status load: the card is off or waits
+        // for setup, yet the home screen opens nothing, so the card offers nothing either.
+        {"locked, off", "none", false, false, false, true,
+         "off", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Secure Now", nothing},
+        {"locked, pending setup", "weak", false, true, false, true,
+         "pendingSetup", "blue", "", "Off", 0, "Safe Internet", offSubtitle, "Finish Setup", nothing},
     };
     for (const auto& c : cases) {
         CardWorld world;
-        ASSERT_TRUE(DeviceRoleStore(world.keychain).write(c.role));
-        world.orgGuards = c.org;
-        world.userGuards = c.user;
         world.paused = c.paused;
         world.cutOff = c.cutOff;
-        world.parentUnlocked = c.unlocked;
         SafeInternetStatusCardModel card(world.environment);
         card.setSelectedProtection(QString::fromLatin1(c.level));
         card.setEnabled(c.enabled);
+        card.setLocked(c.locked);
 
         EXPECT_EQ(card.stateText(), QString::fromLatin1(c.state)) << c.what;
         EXPECT_EQ(card.tint(), QString::fromLatin1(c.tint)) << c.what;
@@ -162,17 +138,14 @@ TEST(StatusCard, FollowsItsInputsAndRereadsTheGuardsAndRole)
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(card.stateText(), QStringLiteral("paused"));
 
-    // A guard set or a role change shows at the next question, without any notice.
+    // The lock is the home screen's, announced when it changes.
     EXPECT_FALSE(card.isLocked());
-    world.userGuards = {prevention};
+    card.setLocked(true);
     EXPECT_TRUE(card.isLocked());
-    world.userGuards.clear();
-    ASSERT_TRUE(DeviceRoleStore(world.keychain).write(DeviceRole::familyChild));
-    EXPECT_TRUE(card.isLocked());
-    world.parentUnlocked = true;
-    EXPECT_FALSE(card.isLocked());
+    card.setLocked(true);
+    EXPECT_EQ(changed.count(), 4);
 
-    // Without an environment: the plain states, never locked, no event.
+    // Without an environment: the plain states, unlocked until told, no event.
     SafeInternetStatusCardModel bare(SafeInternetStatusCardEnvironment{});
     bare.setSelectedProtection(QStringLiteral("moderate"));
     bare.setEnabled(true);
@@ -203,7 +176,6 @@ TEST(StatusCard, RendersEveryStateInEveryLook)
     QmlWarningGuard guard;
     for (const char* look : looks) {
         CardWorld world;
-        ASSERT_TRUE(DeviceRoleStore(world.keychain).write(DeviceRole::fleet));
         SafeInternetStatusCardModel::setEnvironment(world.environment);
         KitTestEnvironment kit;
         applyLook(kit, look);
@@ -214,6 +186,8 @@ Window {
     color: Theme.palette(grid).appBackground
     property int levelChoices: 0
     property int tutorials: 0
+    // The home screen's lock, as a fleet Mac holds it over a filtering level.
+    property bool locked: true
     AppLanguageModifier {
         id: grid
         anchors.fill: parent
@@ -227,11 +201,11 @@ Window {
             SafeInternetStatusCard { objectName: "pending"; width: 360; height: 210; selectedProtection: "strong"
                 onOpenTutorial: window.tutorials++ }
             SafeInternetStatusCard { objectName: "on"; width: 360; height: 210; selectedProtection: "moderate"
-                isEnabled: true }
+                isEnabled: true; isLocked: window.locked }
             SafeInternetStatusCard { objectName: "paused"; width: 360; height: 210; selectedProtection: "weak"
-                isEnabled: true }
+                isEnabled: true; isLocked: window.locked }
             SafeInternetStatusCard { objectName: "cutOff"; width: 360; height: 210; selectedProtection: "strong"
-                isEnabled: true }
+                isEnabled: true; isLocked: window.locked }
         }
     }
 }
@@ -242,7 +216,7 @@ Window {
         };
         ASSERT_NE(modelOf("off"), nullptr);
         EXPECT_EQ(modelOf("on")->stateText(), QStringLiteral("on"));
-        // The fleet Mac locks the filtering cards: no step on them.
+        // The home screen's lock over the filtering cards: no step on them.
         EXPECT_FALSE(KitScene::findItem(view.find("on"), QStringLiteral("statusAction"))->isVisible());
         EXPECT_TRUE(KitScene::findItem(view.find("off"), QStringLiteral("statusAction"))->isVisible());
         view.click(view.find("off"));
@@ -255,8 +229,7 @@ Window {
         saveScreen(view.root.get(), QStringLiteral("status-card-locked-%1").arg(look));
 
         // The same states unlocked, then with the monitor paused and cut off.
-        ASSERT_TRUE(DeviceRoleStore(world.keychain).write(DeviceRole::personal));
-        world.monitorChanged.setObjectName(QStringLiteral("personal"));
+        view.root->setProperty("locked", false);
         EXPECT_TRUE(KitScene::findItem(view.find("on"), QStringLiteral("statusAction"))->isVisible());
         saveScreen(view.root.get(), QStringLiteral("status-card-%1").arg(look));
         world.paused = true;

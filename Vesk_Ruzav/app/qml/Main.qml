@@ -6,7 +6,8 @@ import VeskRuzav.Lock
 // The main window: 800 by 700, identified as "main". Its root view shows one of three screens, as the
 // root view model decides: the first-run steps, the Accessibility-permission step or the main
 // interface; over them the card shown while a browser sign-in waits and the card stack; and, while the
-// application is locked, the PIN card. Closing the window keeps the application running in the tray;
+// application is locked, the PIN card; and over everything the result sheet of an update check the user
+// asked for. Closing the window keeps the application running in the tray;
 // the application's Quit shortcut ends it.
 Window {
     id: window
@@ -30,6 +31,8 @@ Window {
     property QtObject languageManager: null
     property QtObject rootViewModel: null
     property PinGate pinGate: null
+    // The update check the user asked for: its result sheet (null: none shown).
+    property QtObject updateReport: null
 
     readonly property string content: rootViewModel ? rootViewModel.content : "main"
 
@@ -129,6 +132,12 @@ Window {
     PinGateCover {
         objectName: "pinGateCover"
         gate: window.pinGate
+    }
+
+    ResultSheetHost {
+        objectName: "updateCheckSheet"
+        anchors.fill: parent
+        presentation: window.updateReport ? window.updateReport.presentation : null
     }
 
     Shortcut {

@@ -104,6 +104,13 @@ Rectangle {
             width: scroll.width - 32
             spacing: 16
 
+            SignInNotice {
+                objectName: "signInNotice"
+                Layout.fillWidth: true
+                visible: root.viewModel.showSignInNotice
+                onSignIn: root.viewModel.signIn()
+            }
+
             BlockerCard {
                 objectName: "permissionWarningCard"
                 Layout.fillWidth: true

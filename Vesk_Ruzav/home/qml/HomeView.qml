@@ -30,6 +30,7 @@ Rectangle {
             property var homeModel: null
             selectedProtection: homeModel ? homeModel.selectedProtection : "none"
             isEnabled: homeModel ? homeModel.isEnabled : false
+            isLocked: homeModel ? homeModel.isLevelLocked : false
             onOpenLevelChoice: if (homeModel) homeModel.openLevelChoice()
             onOpenTutorial: if (homeModel) homeModel.openTutorial()
         }
@@ -225,6 +226,16 @@ Rectangle {
                         ignoreUnknownSignals: true
                         function onAllowTapped() { root.viewModel.openNotificationSettings() }
                     }
+                }
+
+                SignInNotice {
+                    objectName: "signInNotice"
+                    visible: root.viewModel.showSignInNotice
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    Layout.topMargin: 16
+                    onSignIn: root.viewModel.signIn()
                 }
 
                 EmergencyPassBanner {

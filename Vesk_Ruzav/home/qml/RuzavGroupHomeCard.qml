@@ -5,8 +5,9 @@ import VeskRuzav.UiKit
 import VeskRuzav.Home
 
 // A guard group's card on the home screen: the group's symbol and status pill, its title and subtitle,
-// its guards' icons and, for the risky-word group while it is on, how many words are guarded. Tapping
-// anywhere emits `tapped`; the card reloads when it appears.
+// its guards' icons and, for the risky-word group while it is on, how many words are guarded. A guard the
+// user switched on that nothing enforces (no account signed in) says so, with a "Sign In" button. Tapping
+// anywhere else emits `tapped`; the card reloads when it appears.
 //
 //     RuzavGroupHomeCard { group: "riskyWords"; onTapped: openSheet("riskyWords") }
 T.AbstractButton {
@@ -18,6 +19,7 @@ T.AbstractButton {
 
     readonly property color tint: cardModel.tint
     readonly property color primary: Theme.palette(root).primaryLabel
+    readonly property bool signedOut: cardModel.pill === "signedOut"
     readonly property string countLabel: cardModel.guardCount === 1
         ? qsTrId("On")
         : qsTrId("%lld of %lld").replace("%lld", cardModel.enabledCount).replace("%lld", cardModel.guardCount)
@@ -61,7 +63,7 @@ T.AbstractButton {
                     spacing: 6
                     RuzavSymbol {
                         objectName: "ruzavPillSymbol"
-                        visible: cardModel.pill !== "off"
+                        visible: cardModel.pill !== "off" && !root.signedOut
                         name: cardModel.pill === "orgLocked" ? "lock.fill" : "bolt.fill"
                         pointSize: 10
                         weight: Font.DemiBold
@@ -70,7 +72,8 @@ T.AbstractButton {
                     }
                     Text {
                         objectName: "ruzavPillLabel"
-                        text: cardModel.pill === "off" ? qsTrId("Off") : root.countLabel
+                        text: cardModel.pill === "off" ? qsTrId("Off")
+                              : root.signedOut ? qsTrId("Not enforced") : root.countLabel
                         textFormat: Text.PlainText
                         font: Theme.appFont(12, Font.DemiBold)
                         color: root.tint
@@ -96,8 +99,10 @@ T.AbstractButton {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                objectName: "ruzavCardSubtitle"
                 Layout.fillWidth: true
-                text: qsTrId(cardModel.subtitle)
+                text: root.signedOut ? qsTrId("Switched on, but not enforced: no account is signed in.")
+                                     : qsTrId(cardModel.subtitle)
                 textFormat: Text.PlainText
                 font: Theme.appFont(13, Font.DemiBold)
                 color: root.primary
@@ -134,6 +139,31 @@ T.AbstractButton {
                 maximumLineCount: 1
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+            T.AbstractButton {
+                id: signInButton
+                objectName: "ruzavSignIn"
+                visible: root.signedOut
+                focusPolicy: Qt.NoFocus
+                implicitWidth: signInLabel.implicitWidth + 20
+                implicitHeight: signInLabel.implicitHeight + 8
+                Accessible.name: signInLabel.text
+                onClicked: cardModel.signIn()
+                background: Rectangle {
+                    radius: height / 2
+                    color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, signInButton.down ? 0.45 : 0.3)
+                    border.color: root.tint
+                    border.width: 1
+                }
+                contentItem: Text {
+                    id: signInLabel
+                    text: qsTrId("Sign In")
+                    textFormat: Text.PlainText
+                    font: Theme.appFont(12, Font.Bold)
+                    color: root.primary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
             RuzavSymbol { name: "arrow.forward"; pointSize: 14; weight: Font.Bold; color: root.tint }
         }
     }

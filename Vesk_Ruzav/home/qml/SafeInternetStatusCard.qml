@@ -4,12 +4,13 @@ import VeskRuzav.UiKit
 import VeskRuzav.Home
 
 // The home screen's Safe Internet card: whether the DNS filter is off, waiting in System Settings, on at
-// a level or paused, and the one next step. The home screen gives the level and the enabled flag, and
-// handles the two requests:
+// a level or paused, and the one next step. The home screen gives the level, the enabled flag and its
+// level lock, and handles the two requests:
 //
 //     SafeInternetStatusCard {
 //         selectedProtection: "strong"
 //         isEnabled: true
+//         isLocked: homeModel.isLevelLocked
 //         onOpenLevelChoice: ...
 //         onOpenTutorial: ...
 //     }
@@ -20,6 +21,7 @@ Item {
 
     property string selectedProtection: "none"
     property bool isEnabled: false
+    property bool isLocked: false
     readonly property alias model: statusModel
 
     signal openLevelChoice()
@@ -38,6 +40,7 @@ Item {
         id: statusModel
         selectedProtection: root.selectedProtection
         isEnabled: root.isEnabled
+        isLocked: root.isLocked
         onOpenLevelChoice: root.openLevelChoice()
         onOpenTutorial: root.openTutorial()
     }

@@ -7,6 +7,90 @@
         <source>Update available</source>
         <translation>يتوفر تحديث</translation>
     </message>
+    <message id="Checking for Updates…">
+        <source>Checking for Updates…</source>
+        <translation>جارٍ البحث عن تحديثات…</translation>
+    </message>
+    <message id="Looking for a newer version of Vesk Redav.">
+        <source>Looking for a newer version of Vesk Redav.</source>
+        <translation>نبحث عن إصدار أحدث من Vesk Redav.</translation>
+    </message>
+    <message id="Update found">
+        <source>Update found</source>
+        <translation>تم العثور على تحديث</translation>
+    </message>
+    <message id="Vesk Redav %@ is being downloaded and installed. The application restarts when it is ready.">
+        <source>Vesk Redav %@ is being downloaded and installed. The application restarts when it is ready.</source>
+        <translation>يجري تنزيل Vesk Redav %@ وتثبيته. سيُعاد تشغيل التطبيق عندما يصبح جاهزًا.</translation>
+    </message>
+    <message id="You're up to date">
+        <source>You're up to date</source>
+        <translation>لديك أحدث إصدار</translation>
+    </message>
+    <message id="You have the newest version of Vesk Redav.">
+        <source>You have the newest version of Vesk Redav.</source>
+        <translation>أنت تستخدم أحدث إصدار من Vesk Redav.</translation>
+    </message>
+    <message id="Update ready">
+        <source>Update ready</source>
+        <translation>التحديث جاهز</translation>
+    </message>
+    <message id="The update is installed when Vesk Redav quits.">
+        <source>The update is installed when Vesk Redav quits.</source>
+        <translation>سيُثبَّت التحديث عند إنهاء Vesk Redav.</translation>
+    </message>
+    <message id="Update installed">
+        <source>Update installed</source>
+        <translation>تم تثبيت التحديث</translation>
+    </message>
+    <message id="Vesk Redav restarts with the new version.">
+        <source>Vesk Redav restarts with the new version.</source>
+        <translation>سيُعاد تشغيل Vesk Redav بالإصدار الجديد.</translation>
+    </message>
+    <message id="Could not check for updates">
+        <source>Could not check for updates</source>
+        <translation>تعذّر البحث عن تحديثات</translation>
+    </message>
+    <message id="Could not install the update">
+        <source>Could not install the update</source>
+        <translation>تعذّر تثبيت التحديث</translation>
+    </message>
+    <message id="Another check or an update is already running. Try again in a moment.">
+        <source>Another check or an update is already running. Try again in a moment.</source>
+        <translation>يجري بحث آخر أو تحديث بالفعل. حاول مرة أخرى بعد قليل.</translation>
+    </message>
+    <message id="This copy does not run from an installed application, so it cannot update itself.">
+        <source>This copy does not run from an installed application, so it cannot update itself.</source>
+        <translation>هذه النسخة لا تعمل من تطبيق مثبّت، لذا لا يمكنها تحديث نفسها.</translation>
+    </message>
+    <message id="The update server could not be reached. Check your internet connection and try again.">
+        <source>The update server could not be reached. Check your internet connection and try again.</source>
+        <translation>تعذّر الوصول إلى خادم التحديثات. تحقّق من اتصالك بالإنترنت وحاول مرة أخرى.</translation>
+    </message>
+    <message id="The update server answered with an error. Try again later.">
+        <source>The update server answered with an error. Try again later.</source>
+        <translation>أجاب خادم التحديثات بخطأ. حاول مرة أخرى لاحقًا.</translation>
+    </message>
+    <message id="The update server's answer could not be read.">
+        <source>The update server's answer could not be read.</source>
+        <translation>تعذّرت قراءة ردّ خادم التحديثات.</translation>
+    </message>
+    <message id="The update could not be downloaded.">
+        <source>The update could not be downloaded.</source>
+        <translation>تعذّر تنزيل التحديث.</translation>
+    </message>
+    <message id="The update's signature does not check, so it was not installed.">
+        <source>The update's signature does not check, so it was not installed.</source>
+        <translation>توقيع التحديث غير صالح، لذلك لم يُثبَّت.</translation>
+    </message>
+    <message id="The downloaded copy is not a valid newer version, so it was not installed.">
+        <source>The downloaded copy is not a valid newer version, so it was not installed.</source>
+        <translation>النسخة التي نُزّلت ليست إصدارًا أحدث صالحًا، لذلك لم تُثبَّت.</translation>
+    </message>
+    <message id="The application could not be replaced; this version keeps running.">
+        <source>The application could not be replaced; this version keeps running.</source>
+        <translation>تعذّر استبدال التطبيق؛ سيستمر هذا الإصدار في العمل.</translation>
+    </message>
     <message id="Back">
         <source>Back</source>
         <translation>رجوع</translation>
@@ -1806,6 +1890,22 @@
     <message id="Nothing is blocked right now">
         <source>Nothing is blocked right now</source>
         <translation>لا شيء محظور الآن</translation>
+    </message>
+    <message id="Not enforced">
+        <source>Not enforced</source>
+        <translation>غير مطبّق</translation>
+    </message>
+    <message id="Switched on, but not enforced: no account is signed in.">
+        <source>Switched on, but not enforced: no account is signed in.</source>
+        <translation>مُفعّل، لكنه غير مطبّق: لم يُسجَّل الدخول إلى أي حساب.</translation>
+    </message>
+    <message id="Sign In">
+        <source>Sign In</source>
+        <translation>تسجيل الدخول</translation>
+    </message>
+    <message id="Nothing is enforced because no account is signed in on this device.">
+        <source>Nothing is enforced because no account is signed in on this device.</source>
+        <translation>لا يُطبَّق شيء لأنه لم يُسجَّل الدخول إلى أي حساب على هذا الجهاز.</translation>
     </message>
     <message id="Next: %1$@, %2$@">
         <source>Next: %1$@, %2$@</source>

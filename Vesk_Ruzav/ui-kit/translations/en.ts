@@ -7,6 +7,90 @@
         <source>Update available</source>
         <translation>Update available</translation>
     </message>
+    <message id="Checking for Updates…">
+        <source>Checking for Updates…</source>
+        <translation>Checking for Updates…</translation>
+    </message>
+    <message id="Looking for a newer version of Vesk Redav.">
+        <source>Looking for a newer version of Vesk Redav.</source>
+        <translation>Looking for a newer version of Vesk Redav.</translation>
+    </message>
+    <message id="Update found">
+        <source>Update found</source>
+        <translation>Update found</translation>
+    </message>
+    <message id="Vesk Redav %@ is being downloaded and installed. The application restarts when it is ready.">
+        <source>Vesk Redav %@ is being downloaded and installed. The application restarts when it is ready.</source>
+        <translation>Vesk Redav %@ is being downloaded and installed. The application restarts when it is ready.</translation>
+    </message>
+    <message id="You're up to date">
+        <source>You're up to date</source>
+        <translation>You're up to date</translation>
+    </message>
+    <message id="You have the newest version of Vesk Redav.">
+        <source>You have the newest version of Vesk Redav.</source>
+        <translation>You have the newest version of Vesk Redav.</translation>
+    </message>
+    <message id="Update ready">
+        <source>Update ready</source>
+        <translation>Update ready</translation>
+    </message>
+    <message id="The update is installed when Vesk Redav quits.">
+        <source>The update is installed when Vesk Redav quits.</source>
+        <translation>The update is installed when Vesk Redav quits.</translation>
+    </message>
+    <message id="Update installed">
+        <source>Update installed</source>
+        <translation>Update installed</translation>
+    </message>
+    <message id="Vesk Redav restarts with the new version.">
+        <source>Vesk Redav restarts with the new version.</source>
+        <translation>Vesk Redav restarts with the new version.</translation>
+    </message>
+    <message id="Could not check for updates">
+        <source>Could not check for updates</source>
+        <translation>Could not check for updates</translation>
+    </message>
+    <message id="Could not install the update">
+        <source>Could not install the update</source>
+        <translation>Could not install the update</translation>
+    </message>
+    <message id="Another check or an update is already running. Try again in a moment.">
+        <source>Another check or an update is already running. Try again in a moment.</source>
+        <translation>Another check or an update is already running. Try again in a moment.</translation>
+    </message>
+    <message id="This copy does not run from an installed application, so it cannot update itself.">
+        <source>This copy does not run from an installed application, so it cannot update itself.</source>
+        <translation>This copy does not run from an installed application, so it cannot update itself.</translation>
+    </message>
+    <message id="The update server could not be reached. Check your internet connection and try again.">
+        <source>The update server could not be reached. Check your internet connection and try again.</source>
+        <translation>The update server could not be reached. Check your internet connection and try again.</translation>
+    </message>
+    <message id="The update server answered with an error. Try again later.">
+        <source>The update server answered with an error. Try again later.</source>
+        <translation>The update server answered with an error. Try again later.</translation>
+    </message>
+    <message id="The update server's answer could not be read.">
+        <source>The update server's answer could not be read.</source>
+        <translation>The update server's answer could not be read.</translation>
+    </message>
+    <message id="The update could not be downloaded.">
+        <source>The update could not be downloaded.</source>
+        <translation>The update could not be downloaded.</translation>
+    </message>
+    <message id="The update's signature does not check, so it was not installed.">
+        <source>The update's signature does not check, so it was not installed.</source>
+        <translation>The update's signature does not check, so it was not installed.</translation>
+    </message>
+    <message id="The downloaded copy is not a valid newer version, so it was not installed.">
+        <source>The downloaded copy is not a valid newer version, so it was not installed.</source>
+        <translation>The downloaded copy is not a valid newer version, so it was not installed.</translation>
+    </message>
+    <message id="The application could not be replaced; this version keeps running.">
+        <source>The application could not be replaced; this version keeps running.</source>
+        <translation>The application could not be replaced; this version keeps running.</translation>
+    </message>
     <message id="Back">
         <source>Back</source>
         <translation>Back</translation>
@@ -1738,6 +1822,22 @@
     <message id="Nothing is blocked right now">
         <source>Nothing is blocked right now</source>
         <translation>Nothing is blocked right now</translation>
+    </message>
+    <message id="Not enforced">
+        <source>Not enforced</source>
+        <translation>Not enforced</translation>
+    </message>
+    <message id="Switched on, but not enforced: no account is signed in.">
+        <source>Switched on, but not enforced: no account is signed in.</source>
+        <translation>Switched on, but not enforced: no account is signed in.</translation>
+    </message>
+    <message id="Sign In">
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message id="Nothing is enforced because no account is signed in on this device.">
+        <source>Nothing is enforced because no account is signed in on this device.</source>
+        <translation>Nothing is enforced because no account is signed in on this device.</translation>
     </message>
     <message id="Next: %1$@, %2$@">
         <source>Next: %1$@, %2$@</source>
