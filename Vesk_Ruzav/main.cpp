@@ -4,6 +4,7 @@
 #include "app/VeskRuzavMacApp.h"
 #include "backend/AccountServiceAddress.h"
 #include "platform/Console.h"
+#include "platform/LogRules.h"
 #include "platform/MediaBackend.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -52,6 +53,8 @@ void timeFirstFrame(QQuickWindow* window)
 
 int main(int argc, char** argv)
 {
+    // Before the web engine starts, which would otherwise dump its set-up.
+    platform::installDefaultLogRules();
     // Before anything could make a player.
     platform::media::chooseBackend();
     QtWebEngineQuick::initialize();
