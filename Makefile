@@ -77,8 +77,10 @@ trial-block-editor: programs
 trial-blocker: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-blocker.txt
 
+# Its clock starts at a fixed time (a Monday morning, this machine's wall-clock time), so that the reports
+# of its three days are the same whenever it is started.
 trial-home: programs
-	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt --start-at 2025-03-10T08:00
 
 trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)
