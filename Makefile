@@ -1,8 +1,10 @@
 # The two commands of the README, and a few more.
-#   make run        build and start the application (under Xvfb when there is no display)
-#   make test       build and run every test
+#   make run        build the programs and the bundle's signature (not the tests or the benchmarks) and
+#                   start the application (under Xvfb when there is no display)
+#   make test       build everything and run every test
 #   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
-#   make bench      build and run the benchmarks
+#   make bench      build everything and run the benchmarks
+#   make programs   build the programs and the bundle's signature only (what run and the trials use)
 #   make trial      start the application on the trial-run script scripts/trial-run.txt
 #   make trial-safe-internet   the same with scripts/trial-safe-internet.txt (Safe Internet's modes)
 #   make trial-account         the same with scripts/trial-account.txt (sign-in, restore, refresh, sign-out)
@@ -25,7 +27,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-protection test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-protection test test-asan bench clean
 
 all: build
 
@@ -38,44 +40,49 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
+programs: configure
+	@cmake --build --preset $(PRESET) --target vesk_programs
+
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-run: build
+run: programs
 	@scripts/run-app build/$(PRESET)
 
-trial: build
+trial: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-run.txt
 
-trial-safe-internet: build
+trial-safe-internet: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-safe-internet.txt
 
-trial-account: build
+trial-account: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-account.txt
 
-trial-shell: build
+trial-shell: programs
 	@root=$$(mktemp -d) && VESK_ROOT="$$root" VESK_TRIAL_SIGNING_KEY="$(CURDIR)/build/$(PRESET)/signing/development-signing.key" \
 	  scripts/run-app build/$(PRESET) --installed --simulate scripts/trial-shell.txt; rm -rf "$$root"
 
-trial-lock: build
+trial-lock: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-lock.txt
 
-trial-mindful-pause: build
+trial-mindful-pause: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-mindful-pause.txt
 
-trial-block-editor: build
+trial-block-editor: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-block-editor.txt
 
-trial-blocker: build
+trial-blocker: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-blocker.txt
 
-trial-home: build
-	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt
+# Its clock starts at a fixed time (a Monday morning, this machine's wall-clock time), so that the reports
+# of its three days are the same whenever it is started.
+trial-home: programs
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt --start-at 2025-03-10T08:00
 
-trial-protection: build
+trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)
 
 bench: build

@@ -4,6 +4,7 @@
 #include "app/VeskRuzavMacApp.h"
 #include "backend/AccountServiceAddress.h"
 #include "platform/Console.h"
+#include "platform/LogRules.h"
 #include "platform/MediaBackend.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -19,6 +20,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QUrl>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -52,6 +54,8 @@ void timeFirstFrame(QQuickWindow* window)
 
 int main(int argc, char** argv)
 {
+    // Before the web engine starts, which would otherwise dump its set-up.
+    platform::installDefaultLogRules();
     // Before anything could make a player.
     platform::media::chooseBackend();
     QtWebEngineQuick::initialize();
@@ -73,6 +77,13 @@ int main(int argc, char** argv)
         QStringLiteral("With --simulate: a protected session starts the bundle's own relaunch helper program, as "
                        "the application does outside trial runs."));
     parser.addOption(realRelaunchHelper);
+    const QCommandLineOption startAt(
+        QStringLiteral("start-at"),
+        QStringLiteral("With --simulate: the trial's clock starts at <time> (YYYY-MM-DDTHH:MM[:SS], this machine's "
+                       "wall-clock time, or with Z or an offset an instant) and runs on from there, so that the run "
+                       "gives the same dates and hours whenever it is started."),
+        QStringLiteral("time"));
+    parser.addOption(startAt);
     parser.addPositionalArgument(QStringLiteral("url"),
                                  QStringLiteral("An address in the application's own scheme (a sign-in callback)."),
                                  QStringLiteral("[url]"));
@@ -121,6 +132,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::optional<QDateTime> start;
+    if (parser.isSet(startAt)) {
+        start = platform::trialStartTime(parser.value(startAt), QTimeZone::systemTimeZone());
+        if (!start) {
+            std::fprintf(stderr, "Vesk Redav: --start-at %s is no time of the form YYYY-MM-DDTHH:MM[:SS]\n",
+                         qPrintable(parser.value(startAt)));
+            return 2;
+        }
+    }
+
     std::optional<QTemporaryDir> scratch;
     QString rootFolder = qEnvironmentVariable(platform::Paths::rootVariable);
     if (rootFolder.isEmpty()) {
@@ -137,7 +158,7 @@ int main(int argc, char** argv)
         qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
-    auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder));
+    auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder, start));
     // A trial runs the copy it was started from, wherever that lies; its folders are its own.
     root->setInstallCheck(false);
     root->setRealRelaunchHelper(parser.isSet(realRelaunchHelper));

@@ -63,11 +63,12 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     return platform;
 }
 
-std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root)
+std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
+                                                     std::optional<QDateTime> start)
 {
     Parts parts;
-    // Real time that a script may skip forward.
-    parts.clock = std::make_unique<TrialClock>();
+    // Real time (or a time given, run on at real speed) that a script may skip forward.
+    parts.clock = std::make_unique<TrialClock>(std::move(start));
     parts.keychain = std::make_unique<MemoryKeychain>();
     parts.paths = Paths::underRoot(root);
     parts.mainBundleIdentifier = mainBundleIdentifier;

@@ -25,6 +25,7 @@
 #include <QMutex>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -57,9 +58,11 @@ public:
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
     // (Paths::forApplication(): never the environment's).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
-    // The facilities of a trial run: the system clock, but an in-memory keychain and every folder under
-    // `root`, so that nothing the run does reaches the user's own data.
-    static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root);
+    // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
+    // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
+    // nothing the run does reaches the user's own data.
+    static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
+                                                       std::optional<QDateTime> start = std::nullopt);
     // The bundle folder that holds an executable at <bundle>/Contents/MacOS/<program>, or empty.
     static QString bundlePathOfExecutable(const QString& executablePath);
 

@@ -14,9 +14,9 @@ constexpr qint64 idlePumpMs = 250;
 
 } // namespace
 
-TrialClock::TrialClock()
-    : m_clock(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone())
-    , m_startMs(QDateTime::currentMSecsSinceEpoch())
+TrialClock::TrialClock(std::optional<QDateTime> start)
+    : m_clock(start ? start->toUTC() : QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone())
+    , m_startMs(start ? start->toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch())
     , m_pump(std::make_unique<QTimer>())
 {
     m_elapsed.start();

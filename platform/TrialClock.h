@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -12,10 +13,12 @@ namespace platform {
 
 // The clock of a trial run: it follows real time, and a script may skip time forward (an hour-long pass,
 // a five-minute countdown) without waiting for it. Every timer of the run is on it, so skipping fires
-// what falls due on the way, in order, as the real time would have. GUI thread only.
+// what falls due on the way, in order, as the real time would have. It reads the real time, or starts at
+// `start` and runs on from there at real speed, so that a run's dates and hours are the same whenever it
+// is started. Its time zone is the system's. GUI thread only.
 class TrialClock final : public Clock {
 public:
-    TrialClock();
+    explicit TrialClock(std::optional<QDateTime> start = std::nullopt);
     ~TrialClock() override;
 
     QDateTime now() const override;

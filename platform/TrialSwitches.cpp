@@ -2,6 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include <QRegularExpression>
+#include <QTimeZone>
+
 namespace platform {
 
 QStringList reopenArguments(const QProcessEnvironment& environment)
@@ -27,6 +30,25 @@ std::optional<QString> setAsideTrialSwitches(const QStringList& names)
         return std::nullopt;
     return QStringLiteral("%1 %2 set but ignored outside trial runs")
         .arg(set.join(QStringLiteral(", ")), set.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+}
+
+std::optional<QDateTime> trialStartTime(const QString& text, const QTimeZone& zone)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2})?(Z|[+-]\\d{2}:\\d{2})?$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime written = QDateTime::fromString(text, Qt::ISODate);
+    if (!written.isValid())
+        return std::nullopt;
+    if (written.timeSpec() != Qt::LocalTime)
+        return written;
+    // Without an offset the text is a wall-clock time: read in the given zone, not the process's.
+    const QDateTime wall(written.date(), written.time(), zone);
+    // A wall-clock time the zone skips (the hour a summer time begins) is none.
+    if (!wall.isValid() || wall.time() != written.time())
+        return std::nullopt;
+    return wall;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,5 +23,10 @@ QStringList reopenArguments(const QProcessEnvironment& environment);
 // tests (`names`): removes each from the process environment, so that no program the application starts
 // sees them either, and answers the one log line naming those that were set, or nothing when none was.
 std::optional<QString> setAsideTrialSwitches(const QStringList& names);
+
+// The start time a trial's clock is given on its command line: "YYYY-MM-DDTHH:MM[:SS]", a wall-clock
+// time in `zone` (the same local hour in any zone), or with "Z" or "±HH:MM" an instant. Nothing when the
+// text is no such time.
+std::optional<QDateTime> trialStartTime(const QString& text, const QTimeZone& zone);
 
 } // namespace platform

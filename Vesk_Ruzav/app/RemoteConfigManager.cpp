@@ -12,14 +12,18 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 #include <atomic>
+#include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcRemoteConfig, "vesk.app.remoteconfig", QtInfoMsg)
 
 std::atomic<RemoteConfigManager*> sharedManager{nullptr};
 
@@ -125,10 +129,9 @@ QCoro::Task<> RemoteConfigManager::fetchAndActivate()
     const Fetched fetched = co_await fetch();
     if (!self)
         co_return;
-    if (!fetched.values) {
-        platform::consoleLine(QStringLiteral("Remote Config fetch error: ") + fetched.error);
+    noteOutcome(fetched);
+    if (!fetched.values)
         co_return;
-    }
     m_lastFetched = *fetched.values;
     activate(fetched.envelope);
     m_vpnTorList.applyRemote(valueOf(*fetched.values, vpnTorListKey));
@@ -142,7 +145,10 @@ QCoro::Task<> RemoteConfigManager::checkForUpdates()
         co_return;
     QPointer<RemoteConfigManager> self(this);
     const Fetched fetched = co_await fetch();
-    if (!self || !fetched.values)
+    if (!self)
+        co_return;
+    noteOutcome(fetched);
+    if (!fetched.values)
         co_return;
     const bool listChanged = valueOf(*fetched.values, vpnTorListKey) != valueOf(m_lastFetched, vpnTorListKey);
     m_lastFetched = *fetched.values;
@@ -187,6 +193,19 @@ QCoro::Task<RemoteConfigManager::Fetched> RemoteConfigManager::fetch()
     QByteArray envelope = reply->readAll();
     std::optional<QMap<QString, QString>> values = verifiedValuesOf(envelope, &error);
     co_return Fetched{std::move(values), error, std::move(envelope)};
+}
+
+void RemoteConfigManager::noteOutcome(const Fetched& fetched)
+{
+    if (fetched.values) {
+        m_failureReported = false;
+        return;
+    }
+    // Offline, the checks every 15 minutes would repeat the same line all day: one says it until a fetch
+    // succeeds again.
+    if (std::exchange(m_failureReported, true))
+        return;
+    qCWarning(lcRemoteConfig).noquote() << QStringLiteral("Remote Config fetch error: ") + fetched.error;
 }
 
 std::optional<QMap<QString, QString>> RemoteConfigManager::verifiedValuesOf(const QByteArray& envelope,

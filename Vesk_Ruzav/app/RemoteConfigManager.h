@@ -36,11 +36,13 @@ class Timer;
 // applies); the block list may also be given as the JSON object itself. Every start fetches. A fetch whose
 // signature checks is activated: the envelope is kept under "remote_config_activated", the values are
 // published, and the block list is handed to the VPN and Tor list. A failed fetch (no answer, no envelope,
-// a signature that does not check, a document that does not read) prints one console line and changes
-// nothing: the last activated values stay, also across a restart (they are published again when the
-// manager is made, after their signature has been checked again), and only before the first successful
-// fetch the defaults apply. A stored copy whose signature no longer checks is not used: the defaults
-// apply until the next successful fetch.
+// a signature that does not check, a document that does not read) changes nothing: the last activated
+// values stay, also across a restart (they are published again when the manager is made, after their
+// signature has been checked again), and only before the first successful fetch the defaults apply. The
+// first failed fetch (at the start or in an update check) after the start or a successful fetch logs one
+// warning (category "vesk.app.remoteconfig"); the failures after it are silent until a fetch succeeds. A
+// stored copy whose signature no longer checks is not used: the defaults apply until the next successful
+// fetch.
 //
 // While the application runs, the document is fetched again every 15 minutes; when the block list in it
 // changed, the fetched values are activated and the new list handed over at once. Other changed values
@@ -136,6 +138,8 @@ private:
         QByteArray envelope;
     };
     QCoro::Task<Fetched> fetch();
+    // Logs the first failure after a success (or the start) as a warning; a success ends the silence.
+    void noteOutcome(const Fetched& fetched);
     // The values of a signed envelope whose signature checks with m_publicKey.
     std::optional<QMap<QString, QString>> verifiedValuesOf(const QByteArray& envelope, QString* error) const;
     static std::optional<QMap<QString, QString>> valuesOf(const QByteArray& document, QString* error);
@@ -156,6 +160,8 @@ private:
     // check compares against.
     QMap<QString, QString> m_lastFetched;
     int m_fetchesRunning = 0;
+    // A failed fetch has been reported and no fetch has succeeded since.
+    bool m_failureReported = false;
 
     bool m_isUnderReview = false;
     QStringList m_cooldownWhitelistIds;

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 
 QString logLevelRawValue(LogLevel level)
 {
@@ -31,6 +32,10 @@ std::optional<LogLevel> logLevelFromRawValue(const QString& raw)
 }
 
 namespace {
+
+// The debug and info lines: the account side's routine (what was initialised, stored, found), debug
+// messages that are off unless asked for (QT_LOGGING_RULES="vesk.backend.log.debug=true").
+Q_LOGGING_CATEGORY(lcRoutine, "vesk.backend.log", QtInfoMsg)
 
 // "HH:mm:ss.zzz", written digit by digit: some lines go out on every request, and the pattern-driven
 // QDateTime::toString costs several times more for the same text.
@@ -73,5 +78,10 @@ void Logger::log(LogLevel level, const QString& message, const std::exception* e
 {
     if (!isEnabled)
         return;
+    if (level == LogLevel::debug || level == LogLevel::info) {
+        if (lcRoutine().isDebugEnabled())
+            qCDebug(lcRoutine).noquote() << format(timeOfDayText(QDateTime::currentDateTime().time()), level, tag, message, error);
+        return;
+    }
     platform::consoleLine(format(timeOfDayText(QDateTime::currentDateTime().time()), level, tag, message, error));
 }

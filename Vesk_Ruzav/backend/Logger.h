@@ -11,8 +11,10 @@ enum class LogLevel { debug, info, warning, error };
 QString logLevelRawValue(LogLevel level);
 std::optional<LogLevel> logLevelFromRawValue(const QString& raw);
 
-// The tagged console logger of the account side: one line (two with an error) on standard output
-// when enabled. A plain value; each component keeps its own.
+// The tagged logger of the account side: one line (two with an error) when enabled. Warnings and errors
+// go to standard output; debug and info lines, the routine ones, are debug messages of the logging
+// category "vesk.backend.log", off unless the logging rules switch them on. A plain value; each
+// component keeps its own.
 struct Logger {
     QString tag;
     bool isEnabled = true;

@@ -7,6 +7,12 @@
 #include "platform/Defaults.h"
 #include "platform/StoredJson.h"
 
+#include <QLoggingCategory>
+
+namespace {
+// Every reading and writing of the list: routine, so a debug message (QT_LOGGING_RULES turns it on).
+Q_LOGGING_CATEGORY(lcSchedules, "vesk.blocking.schedules", QtInfoMsg)
+} // namespace
 
 ScheduleStore::ScheduleStore(platform::Defaults& defaults, platform::NotificationCenter& defaultCenter,
                              const platform::Clock& clock, ChildBlockerLink& childBlocker, QObject* parent)
@@ -78,7 +84,7 @@ bool ScheduleStore::save()
     m_loaded.mark(m_defaults.value(storageKey));
     m_defaultCenter.post(didChangeNotification, {}, this);
     m_childBlocker.localStoreSaved();
-    platform::consoleLine(QStringLiteral("Schedules saved successfully."));
+    qCDebug(lcSchedules, "Schedules saved successfully.");
     return true;
 }
 
@@ -90,7 +96,7 @@ void ScheduleStore::load()
         return;
     if (!stored.isValid()) {
         m_loaded.mark(stored);
-        platform::consoleLine(QStringLiteral("No saved schedules found."));
+        qCDebug(lcSchedules, "No saved schedules found.");
         return;
     }
     auto read = blockingjson::decodeEach<PCSchedule>(stored, &PCSchedule::fromJson);
@@ -113,5 +119,5 @@ void ScheduleStore::load()
     }
     replaceSchedules(std::move(read.items));
     m_loaded.mark(stored);
-    platform::consoleLine(QStringLiteral("Schedules loaded successfully: %1 schedules.").arg(m_schedules.size()));
+    qCDebug(lcSchedules, "Schedules loaded successfully: %lld schedules.", static_cast<long long>(m_schedules.size()));
 }

@@ -7,6 +7,7 @@
 #include "backend/VeskIdError.h"
 #include "backend/VeskIdGraphQLQueries.h"
 
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 #include <QJsonArray>
@@ -93,7 +94,7 @@ TEST_F(AccountRepositoriesTest, ACacheIsDueAfterFiveMinutes)
     EXPECT_FALSE(cache.shouldFetch(false));
     EXPECT_EQ(cache.cacheAge(), 300);
     platform.clock().advance(1s);
-    StdoutCapture console;
+    LogCapture console{"vesk.backend.log"};
     EXPECT_TRUE(cache.shouldFetch(false));
     EXPECT_TRUE(console.finish().contains(QStringLiteral("Cache expired (age: 301s / max: 300s), should fetch")));
     // Set back: a negative age is still valid.

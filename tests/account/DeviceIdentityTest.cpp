@@ -4,6 +4,7 @@
 #include "backend/VeskIdError.h"
 
 #include "ScriptedKeychain.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -36,7 +37,7 @@ TEST(DeviceIdManager, GeneratesTheIdentifierOnceAndThenHandsItOut)
     TestPlatform platform;
     ScriptedKeychain keychain;
 
-    StdoutCapture firstOut;
+    LogCapture firstOut{"vesk.backend.log"};
     const QString id = DeviceIdManager(keychain, platform->standardDefaults()).deviceId();
     const QString firstPrinted = firstOut.finish();
     EXPECT_TRUE(isUpperCaseUuid(id)) << id.toStdString();
@@ -47,7 +48,7 @@ TEST(DeviceIdManager, GeneratesTheIdentifierOnceAndThenHandsItOut)
     EXPECT_EQ(item->data, id.toUtf8());
     EXPECT_EQ(item->accessible, QStringLiteral("ck"));
 
-    StdoutCapture secondOut;
+    LogCapture secondOut{"vesk.backend.log"};
     EXPECT_EQ(DeviceIdManager(keychain, platform->standardDefaults()).deviceId(), id);
     const QString secondPrinted = secondOut.finish();
     EXPECT_TRUE(secondPrinted.contains(QStringLiteral("🔍 DEBUG [DeviceIdManager] Retrieved device ID from Keychain")));
@@ -140,7 +141,7 @@ TEST(DeviceIdManager, CopiesTheLegacyDefaultIntoTheKeychainAndLeavesTheDefault)
     defaults.set(StorageKeys::legacyDeviceId, QStringLiteral("legacy-id-42"));
     ScriptedKeychain keychain;
 
-    StdoutCapture out;
+    LogCapture out{"vesk.backend.log"};
     EXPECT_EQ(DeviceIdManager(keychain, defaults).deviceId(), QStringLiteral("legacy-id-42"));
     EXPECT_TRUE(out.finish().contains(QStringLiteral("ℹ️  INFO [DeviceIdManager] Migrating device ID from UserDefaults to Keychain")));
     EXPECT_EQ(keychain.peek(deviceService, idAccount, true)->data, QByteArray("legacy-id-42"));
@@ -181,7 +182,7 @@ TEST(DeviceIdManager, SimultaneousFirstCallsAgreeOnOneIdentifier)
     MemoryKeychain keychain;
     std::vector<QString> ids(6);
     std::vector<std::thread> threads;
-    StdoutCapture out;
+    LogCapture out{"vesk.backend.log"};
     for (QString& id : ids)
         threads.emplace_back([&] { id = DeviceIdManager(keychain, platform->standardDefaults()).deviceId(); });
     for (auto& thread : threads)

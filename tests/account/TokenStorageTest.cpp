@@ -4,6 +4,7 @@
 #include "backend/VeskIdError.h"
 
 #include "ScriptedKeychain.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -63,7 +64,7 @@ TEST(TokenStorage, PurgeOnFreshInstallRemovesOnlyALeftoverSession)
         seedSession(keychain);
         keychain.seed(StorageKeys::deviceService, StorageKeys::deviceIdAccount, "id", true);
 
-        StdoutCapture out;
+        LogCapture out{"vesk.backend.log"};
         TokenStorage::purgeOnFreshInstall(keychain, defaults);
         const QString printed = out.finish();
 
@@ -93,7 +94,7 @@ TEST(TokenStorage, StoresReplacesAndReadsTheAccessTokenWithoutLoggingIt)
     EXPECT_EQ(storage.service(), QStringLiteral("com.vesk.id.keychain"));
     EXPECT_FALSE(storage.hasAccessToken());
 
-    StdoutCapture out;
+    LogCapture out{"vesk.backend.log"};
     storage.storeAccessToken("tok-first-0001");
     storage.storeAccessToken("tok-second-0002");
     const QString printed = out.finish();
@@ -179,7 +180,7 @@ TEST(TokenStorage, ClearAllEmptiesBothStoresAndAlwaysLogs)
         keychain.seed(sessionService, "unrelated", "keep", true);
         TokenStorage storage(keychain);
 
-        StdoutCapture out;
+        LogCapture out{"vesk.backend.log"};
         storage.clearAll();
         EXPECT_TRUE(out.finish().contains(QStringLiteral("ℹ️  INFO [TokenStorage] All tokens cleared")));
         EXPECT_EQ(sessionItemsLeft(keychain), 0);

@@ -14,6 +14,7 @@
 
 #include "platform/UrlOpener.h"
 #include "support/Eventually.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 #include <QJsonArray>
@@ -132,12 +133,14 @@ TEST_F(VeskIdSDKTest, StartUpShowsTheCachedProfileAtOnceThenTheDownloadedOne)
     });
 
     StdoutCapture console;
+
+    LogCapture routine{"vesk.backend.log"};
     const auto restored = awaitTask(sdk->initializeProfile());
     ASSERT_TRUE(restored.ok()) << restored.what();
     EXPECT_EQ(sdk->authState(), AuthState::authenticated(signInToken));
     EXPECT_EQ(records().deviceRecordId(), QStringLiteral("rec-1")) << "adopted from the cached profile";
     ASSERT_TRUE(eventually([&] { return sdk->serverProfile().has_value(); }));
-    const QString log = console.finish();
+    const QString log = console.finish() + routine.finish();
 
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], std::make_pair(QStringLiteral("Cached"), 0));
@@ -158,8 +161,9 @@ TEST_F(VeskIdSDKTest, StartUpWithoutATokenAsksForOneRefresh)
     store.write(StorageKeys::refreshToken, QStringLiteral("R1"));
     service.refreshAnswers(503, "{}");
     StdoutCapture console;
+    LogCapture routine{"vesk.backend.log"};
     EXPECT_TRUE(awaitTask(sdk->initializeProfile()).ok());
-    const QString log = console.finish();
+    const QString log = console.finish() + routine.finish();
     EXPECT_EQ(service.refreshRequests().size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("🔍 Token storage state - hasAccessToken: false")));
     EXPECT_TRUE(log.contains(QStringLiteral("❌ No token found in storage")));
@@ -256,6 +260,8 @@ TEST_P(VeskIdSDKSignInTest, SignInStoresTheTokenRegistersThisMacAndHandsOverTheP
         defaults().set(QString::fromLatin1(VeskIdSDK::pushTokenDefaultsKey), *c.pushToken);
 
     StdoutCapture console;
+
+    LogCapture routine{"vesk.backend.log"};
     auto pending = captureTask(sdk->login());
     EXPECT_EQ(sdk->authState(), AuthState::authenticating());
     ASSERT_EQ(opener.opened().size(), 1);
@@ -282,7 +288,7 @@ TEST_P(VeskIdSDKSignInTest, SignInStoresTheTokenRegistersThisMacAndHandsOverTheP
         QCoreApplication::processEvents();
         EXPECT_EQ(service.count(Q::updateFirebaseToken), 0);
     }
-    const QString log = console.finish();
+    const QString log = console.finish() + routine.finish();
     EXPECT_TRUE(log.contains(QStringLiteral("✅ Login successful")));
     EXPECT_EQ(log.contains(QStringLiteral("⚠️ Device registration failed, continuing anyway: ")), !c.registrationAccepted);
     EXPECT_FALSE(log.contains(signInToken));
@@ -316,10 +322,12 @@ TEST_F(VeskIdSDKTest, AFailedSignInIsPublishedAsTheErrorState)
             service.answer(Q::getMe, Answer::raw(500, "{}"));
 
         StdoutCapture console;
+
+        LogCapture routine{"vesk.backend.log"};
         auto pending = captureTask(sdk->login());
         ASSERT_TRUE(flow->handleCallback(callbackWith(c.tokenItem)));
         const auto result = QCoro::waitFor(pending);
-        const QString log = console.finish();
+        const QString log = console.finish() + routine.finish();
 
         ASSERT_FALSE(result.ok());
         std::exception_ptr raised = result.error;

@@ -14,6 +14,7 @@
 #include "support/Eventually.h"
 #include "support/FakeAccountService.h"
 #include "support/QmlWarningGuard.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,8 @@ protected:
 
 TEST_F(AccountSession, SignsInThroughTheCallbackRestoresAtTheNextStartRefreshesOnceAndSignsOut)
 {
+    // The account side's routine lines, read here together with the printed ones.
+    LogCapture routine{"vesk.backend.log", true, true};
     StdoutCapture log;
     QmlWarningGuard qmlWarnings;
     // Sign-in: the browser page, its callback to this copy, the profile and this Mac's registration.

@@ -5,6 +5,7 @@
 #include "platform/CodeSignature.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QtPrinters.h"
 #include "support/StdoutCapture.h"
@@ -78,6 +79,9 @@ struct ConfigFixture {
 };
 
 const QJsonObject blockList{{"bundleIDs", QJsonArray{"com.example.tunnel"}}, {"hosts", QJsonArray{"VPN.example.net"}}};
+
+// Where the manager logs.
+constexpr const char* remoteConfigLog = "vesk.app.remoteconfig";
 
 TEST(RemoteConfig, AFetchPublishesItsValuesAndHandsOverTheBlockList)
 {
@@ -166,8 +170,9 @@ TEST(RemoteConfig, AFailedFetchKeepsTheLastActivatedValuesAlsoAcrossARestart)
 {
     ConfigFixture f;
     auto manager = f.make();
-    f.serve({{"review_version", "2.4.0"}, {"uninstall_cooldown_whitelist", "a"}, {"ruzav_wa_support", "+1 555 0100"},
-             {"vpn_tor_list", blockList}});
+    const QJsonObject values{{"review_version", "2.4.0"}, {"uninstall_cooldown_whitelist", "a"},
+                             {"ruzav_wa_support", "+1 555 0100"}, {"vpn_tor_list", blockList}};
+    f.serve(values);
     f.fetch(*manager);
 
     const struct {
@@ -183,11 +188,14 @@ TEST(RemoteConfig, AFailedFetchKeepsTheLastActivatedValuesAlsoAcrossARestart)
         {"a value that is no text", R"({"review_version": 2.4})", 200, "\"review_version\" is no text", true},
     };
     for (const auto& failure : failures) {
+        // Each failure follows a success, so that it is the one logged.
+        f.serve(values);
+        f.fetch(*manager);
         if (failure.sign)
             f.serveSigned(failure.body);
         else
             f.serveBytes(failure.body, failure.status);
-        StdoutCapture console;
+        LogCapture console{remoteConfigLog};
         f.fetch(*manager);
         const QString printed = console.finish();
         EXPECT_TRUE(printed.startsWith("Remote Config fetch error: ")) << failure.name << ": " << printed.toStdString();
@@ -205,7 +213,7 @@ TEST(RemoteConfig, AFailedFetchKeepsTheLastActivatedValuesAlsoAcrossARestart)
     EXPECT_TRUE(relaunched->isUnderReview());
     EXPECT_EQ(relaunched->cooldownWhitelistIds(), QStringList{"a"});
     EXPECT_EQ(relaunched->whatsAppSupportNumber(), "+1 555 0100");
-    StdoutCapture console;
+    LogCapture console{remoteConfigLog};
     f.fetch(*relaunched);
     EXPECT_TRUE(console.finish().startsWith("Remote Config fetch error: "));
     EXPECT_EQ(relaunched->cooldownWhitelistIds(), QStringList{"a"});
@@ -238,8 +246,11 @@ TEST(RemoteConfig, OnlyADocumentSignedWithTheConfigurationKeyIsActivated)
         {"signature lengthened", QByteArray(good).replace("\"signature\":\"", "\"signature\":\"AAAA")},
     };
     for (const auto& c : refused) {
+        // Each refusal follows a success, so that it is the one logged.
+        f.serve({{"uninstall_cooldown_whitelist", "a"}, {"vpn_tor_list", blockList}});
+        f.fetch(*manager);
         f.serveBytes(c.body);
-        StdoutCapture console;
+        LogCapture console{remoteConfigLog};
         f.fetch(*manager);
         EXPECT_TRUE(console.finish().startsWith("Remote Config fetch error: ")) << c.name;
         EXPECT_EQ(manager->cooldownWhitelistIds(), QStringList{"a"}) << c.name;
@@ -299,7 +310,7 @@ TEST(RemoteConfig, AFetchThatNeverAnswersTimesOut)
         QMutexLocker lock(&f.mutex);
         f.answer = LocalHttpServer::Response{200, "{}", "application/json", {}, 10s};
     }
-    StdoutCapture console;
+    LogCapture console{remoteConfigLog};
     bool done = false;
     [](RemoteConfigManager& m, bool& finished) -> QCoro::Task<> {
         co_await m.fetchAndActivate();
@@ -309,6 +320,50 @@ TEST(RemoteConfig, AFetchThatNeverAnswersTimesOut)
     EXPECT_TRUE(eventually([&] { return done; }, 3s));
     EXPECT_TRUE(console.finish().contains("Remote Config fetch error: The request timed out."));
     f.server.stop();
+}
+
+TEST(RemoteConfig, AnUnreachableHostIsOneWarningUntilAFetchSucceeds)
+{
+    ConfigFixture f;
+    // A port on this machine where nothing listens any more.
+    LocalHttpServer gone;
+    ASSERT_TRUE(gone.start());
+    const QUrl unreachable = gone.url("/config.json");
+    gone.stop();
+    f.defaults().set(RemoteConfigManager::addressSettingKey, unreachable.toString());
+    auto manager = f.make();
+    const auto failAFewTimes = [&] {
+        manager->start();
+        for (int i = 0; i < 3; ++i) {
+            f.fetch(*manager);
+            QCoro::waitFor(manager->checkForUpdates());
+        }
+    };
+    StdoutCapture console;
+    LogCapture log{remoteConfigLog};
+    failAFewTimes();
+    ASSERT_TRUE(eventually([&] { return !log.lines().isEmpty(); }));
+    f.fetch(*manager);
+    QList<LogCapture::Line> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].type, QtWarningMsg);
+    EXPECT_TRUE(lines[0].message.startsWith("Remote Config fetch error: ")) << lines[0].message.toStdString();
+
+    // Once a fetch succeeds, the next failure is said again, once.
+    f.defaults().set(RemoteConfigManager::addressSettingKey, f.server.url("/config.json").toString());
+    f.serve({{"ruzav_wa_support", "+1 555 0100"}});
+    f.fetch(*manager);
+    ASSERT_EQ(manager->whatsAppSupportNumber(), "+1 555 0100");
+    EXPECT_EQ(log.lines().size(), 1);
+    f.serveBytes("{}", 503);
+    for (int i = 0; i < 3; ++i)
+        f.fetch(*manager);
+    lines = log.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].type, QtWarningMsg);
+    EXPECT_TRUE(lines[1].message.contains("HTTP status 503")) << lines[1].message.toStdString();
+    log.finish();
+    EXPECT_EQ(console.finish(), "");
 }
 
 TEST(RemoteConfig, WhileRunningOnlyAChangedBlockListIsApplied)

@@ -1,6 +1,7 @@
 #include "backend/Logger.h"
 #include "backend/VeskIdError.h"
 
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 #include <QRegularExpression>
@@ -49,10 +50,42 @@ TEST(Logger, LinesAndErrorSuffixes)
 TEST(Logger, WritesOneLineWithTheTimeOfDayAndNothingWhenDisabled)
 {
     StdoutCapture out;
-    Logger{"ProfileCache", true}.log(LogLevel::info, "Profile cached");
+    Logger{"ProfileCache", true}.log(LogLevel::warning, "Profile cached");
     Logger{"ProfileCache", false}.log(LogLevel::error, "hidden", std::runtime_error("x"));
     const QString printed = out.finish();
 
-    static const QRegularExpression line(QStringLiteral("^\\[([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d\\.\\d{3}\\] ℹ️  INFO \\[ProfileCache\\] Profile cached\\n$"));
+    static const QRegularExpression line(QStringLiteral("^\\[([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d\\.\\d{3}\\] ⚠️  WARNING \\[ProfileCache\\] Profile cached\\n$"));
     EXPECT_TRUE(line.match(printed).hasMatch()) << printed.toStdString();
+}
+
+// Debug and info lines are routine: debug messages of the logger's category, off by default; warnings
+// and errors are printed.
+TEST(Logger, RoutineLevelsAreDebugMessagesOffByDefaultAndTheOthersArePrinted)
+{
+    const auto logEach = [] {
+        for (LogLevel level : {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error})
+            Logger{"TokenStorage", true}.log(level, logLevelRawValue(level).right(4));
+    };
+    {
+        StdoutCapture out;
+        LogCapture untouched{"vesk.backend.log", false};
+        logEach();
+        EXPECT_TRUE(untouched.lines().isEmpty());
+        untouched.finish();
+        const QString printed = out.finish();
+        EXPECT_EQ(printed.count(QLatin1Char('\n')), 2) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("WARNING [TokenStorage] NING") && printed.contains("ERROR [TokenStorage] RROR"))
+            << printed.toStdString();
+    }
+    StdoutCapture out;
+    LogCapture log{"vesk.backend.log"};
+    logEach();
+    const QList<LogCapture::Line> lines = log.lines();
+    log.finish();
+    EXPECT_EQ(out.finish().count(QLatin1Char('\n')), 2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].type, QtDebugMsg);
+    EXPECT_TRUE(lines[0].message.endsWith("🔍 DEBUG [TokenStorage] EBUG")) << lines[0].message.toStdString();
+    EXPECT_EQ(lines[1].type, QtDebugMsg);
+    EXPECT_TRUE(lines[1].message.endsWith("ℹ️  INFO [TokenStorage] INFO")) << lines[1].message.toStdString();
 }

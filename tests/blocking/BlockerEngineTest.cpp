@@ -5,7 +5,7 @@
 #include "blocking/ScheduleStore.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/SimulatedScutil.h"
-#include "support/StdoutCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -312,30 +312,29 @@ TEST(BlockerEngine, TheRelaunchGuardFollowsWhatMustPersist)
 
 TEST(BlockerEngine, ARefreshReadsTheStoredSessionsOnlyAfterTheyChanged)
 {
-    // Every reading of the stored sessions prints one line: what it found, or why it could not.
-    const auto readings = [](const QString& printed) {
-        return printed.count(QStringLiteral("Schedules loaded successfully")) + printed.count(QStringLiteral("No saved schedules"))
-            + printed.count(QStringLiteral("Failed to decode schedules"));
+    // Every reading of the stored sessions logs one line of what it found.
+    const auto readings = [](const QString& logged) {
+        return logged.count(QStringLiteral("Schedules loaded successfully")) + logged.count(QStringLiteral("No saved schedules"));
     };
     EngineFixture f;
-    StdoutCapture first;
+    LogCapture first{"vesk.blocking.schedules"};
     f.engine->refresh();
     f.engine->refresh();
     EXPECT_EQ(readings(first.finish()), 1) << "nothing stored: said once";
 
     f.storeSessions({f.appSession("s", {"com.game"})});
-    StdoutCapture changed;
+    LogCapture changed{"vesk.blocking.schedules"};
     f.engine->refresh();
     EXPECT_EQ(changed.finish().count(QStringLiteral("Schedules loaded successfully: 1 schedules.")), 1);
     EXPECT_TRUE(f.engine->decision().blocked.contains("com.game"));
 
-    StdoutCapture unchanged;
+    LogCapture unchanged{"vesk.blocking.schedules"};
     for (int i = 0; i < 3; ++i)
         f.engine->refresh();
     EXPECT_EQ(readings(unchanged.finish()), 0);
 
     // A change by another store is read once, by the store the engine, the policy and the watcher share.
-    StdoutCapture again;
+    LogCapture again{"vesk.blocking.schedules"};
     f.storeSessions({f.appSession("s", {"com.game"}), f.appSession("t", {"com.other"})});
     f.t->defaultCenter().post(ScheduleStore::didChangeNotification);
     f.engine->refresh();

@@ -7,6 +7,7 @@
 #include "account/ParentUnlock.h"
 
 #include "BlockingTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -19,6 +20,9 @@
 using namespace platform;
 
 namespace {
+
+// The store's reading and writing, logged as debug messages.
+constexpr const char* schedulesLog = "vesk.blocking.schedules";
 
 PCSchedule session(const QString& id, const QString& name = QStringLiteral("Focus"))
 {
@@ -62,7 +66,7 @@ struct Fixture : ChildSideFixture {
 TEST(ScheduleStore, StartsEmptyWithoutAStoredListAndReadsBackWhatItSaved)
 {
     Fixture f;
-    StdoutCapture out;
+    LogCapture out{schedulesLog};
     auto first = f.store();
     EXPECT_TRUE(first->schedules().isEmpty());
     EXPECT_EQ(out.finish(), "No saved schedules found.\n");
@@ -72,13 +76,13 @@ TEST(ScheduleStore, StartsEmptyWithoutAStoredListAndReadsBackWhatItSaved)
     daily.type = ScheduleType::daily;
     daily.selectedDays = Day::weekdays();
     daily.kind = BlockKind::websites;
-    StdoutCapture saving;
+    LogCapture saving{schedulesLog};
     first->add(session("A"));
     first->add(daily);
     EXPECT_EQ(saving.finish(), "Schedules saved successfully.\nSchedules saved successfully.\n");
     EXPECT_EQ(f.stored(), PCSchedule::encodeList({session("A"), daily}));
 
-    StdoutCapture loading;
+    LogCapture loading{schedulesLog};
     auto second = f.store();
     EXPECT_EQ(loading.finish(), "Schedules loaded successfully: 2 schedules.\n");
     EXPECT_EQ(second->schedules(), (QList<PCSchedule>{session("A"), daily}));
@@ -86,6 +90,35 @@ TEST(ScheduleStore, StartsEmptyWithoutAStoredListAndReadsBackWhatItSaved)
     EXPECT_EQ(second->schedule("missing"), std::nullopt);
     // Saving posts only its own notification; what blocks is announced by the callers.
     EXPECT_TRUE(f.otherPosts.isEmpty());
+}
+
+TEST(ScheduleStore, ItsRoutineLinesAreDebugMessagesThatAreOffByDefault)
+{
+    // Nothing stored, a save, a reading of a changed list: what a running application does all day.
+    const auto routine = [](Fixture& f) {
+        auto store = f.store();
+        store->add(session("A"));
+        f.defaults().set("schedules", PCSchedule::encodeList({session("B")}));
+        store->load();
+    };
+    {
+        Fixture f;
+        StdoutCapture console;
+        LogCapture untouched{schedulesLog, false};
+        routine(f);
+        EXPECT_TRUE(untouched.lines().isEmpty());
+        untouched.finish();
+        EXPECT_EQ(console.finish(), "");
+    }
+    Fixture f;
+    LogCapture log{schedulesLog};
+    routine(f);
+    const QList<LogCapture::Line> lines = log.lines();
+    ASSERT_EQ(lines.size(), 3);
+    for (const LogCapture::Line& line : lines) {
+        EXPECT_EQ(line.type, QtDebugMsg) << line.message.toStdString();
+        EXPECT_EQ(line.category, schedulesLog);
+    }
 }
 
 TEST(ScheduleStore, AddReplacesBySameIdAndMovesItLastDeleteAlwaysRewrites)
@@ -124,7 +157,7 @@ TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
     auto store = f.store();
     QSignalSpy changes(store.get(), &ScheduleStore::schedulesChanged);
 
-    StdoutCapture same;
+    LogCapture same{schedulesLog};
     store->load();
     store->load();
     EXPECT_EQ(same.finish(), "");
@@ -132,12 +165,12 @@ TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
 
     // What the store saved itself is no change either.
     store->add(session("B"));
-    StdoutCapture saved;
+    LogCapture saved{schedulesLog};
     store->load();
     EXPECT_EQ(saved.finish(), "");
 
     f.defaults().set("schedules", PCSchedule::encodeList({session("C")}));
-    StdoutCapture changed;
+    LogCapture changed{schedulesLog};
     store->load();
     store->load();
     EXPECT_EQ(changed.finish(), "Schedules loaded successfully: 1 schedules.\n");
@@ -150,7 +183,7 @@ TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
 
     // Gone: said once, and the list stays.
     f.defaults().remove("schedules");
-    StdoutCapture gone;
+    LogCapture gone{schedulesLog};
     store->load();
     store->load();
     EXPECT_EQ(gone.finish(), "No saved schedules found.\n");

@@ -54,3 +54,21 @@ TEST(TrialClock, ASkipFromInsideATimerFiresWhatFallsDue)
     EXPECT_GE(ticks, 100);
     EXPECT_LE(ticks, 101);
 }
+
+// A run given a start reads that time wherever and whenever it runs, and runs on from it.
+TEST(TrialClock, AGivenStartIsWhereTheClockBegins)
+{
+    const QDateTime start(QDate(2025, 3, 10), QTime(8, 0), QTimeZone("Asia/Tokyo"));
+    platform::TrialClock clock(start);
+    EXPECT_GE(clock.now().toMSecsSinceEpoch(), start.toMSecsSinceEpoch());
+    EXPECT_LT(start.msecsTo(clock.now()), 1000);
+    int fired = 0;
+    auto hour = clock.singleShot(3600s, [&] {
+        ++fired;
+        EXPECT_LT(start.addSecs(3600).msecsTo(clock.now()), 1000);
+    });
+    clock.skip(3600s);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(start.secsTo(clock.now()), 3600);
+    EXPECT_LT(start.secsTo(clock.now()), 3610);
+}

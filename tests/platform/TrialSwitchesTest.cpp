@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 TEST(TrialSwitches, AProductionStartNamesTheSetOnesOnceAndRemovesThemFromItsEnvironment)
@@ -37,5 +39,35 @@ TEST(TrialSwitches, AReopenedTrialCopyIsTheSameTrialAndEveryOtherCopyIsOpenedBar
         for (qsizetype i = 0; i + 1 < c.environment.size(); i += 2)
             environment.insert(c.environment[i], c.environment[i + 1]);
         EXPECT_EQ(platform::reopenArguments(environment), c.expected) << c.environment.join(' ').toStdString();
+    }
+}
+
+TEST(TrialSwitches, ATrialStartIsAWallClockTimeInTheZoneOrAnInstant)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* text;
+        QDateTime expected; // invalid: refused
+    } cases[] = {
+        {"2025-03-10T08:00", QDateTime(QDate(2025, 3, 10), QTime(8, 0), berlin)},
+        {"2025-03-10T08:00:30", QDateTime(QDate(2025, 3, 10), QTime(8, 0, 30), berlin)},
+        {"2025-03-10T08:00:00Z", QDateTime(QDate(2025, 3, 10), QTime(8, 0), QTimeZone::utc())},
+        {"2025-03-10T08:00:00+09:00", QDateTime(QDate(2025, 3, 9), QTime(23, 0), QTimeZone::utc())},
+        // The hour Berlin's summer time skips.
+        {"2025-03-30T02:30", {}},
+        {"2025-02-30T08:00", {}},
+        {"2025-03-10", {}},
+        {"08:00", {}},
+        {"2025-03-10 08:00", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDateTime> start = platform::trialStartTime(QString::fromLatin1(c.text), berlin);
+        if (!c.expected.isValid()) {
+            EXPECT_EQ(start, std::nullopt) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(start) << c.text;
+        EXPECT_EQ(start->toMSecsSinceEpoch(), c.expected.toMSecsSinceEpoch()) << c.text;
     }
 }

@@ -1,6 +1,7 @@
 #include "SafeInternetMonitorSupport.h"
 
 #include "support/Eventually.h"
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ TEST(SafeInternetMonitor, SwitchesModesAsResolverAndPortalChange)
     EXPECT_EQ(monitor->machine().pending, Mode::veskDown);
     EXPECT_EQ(monitor->nextTickAt(), in(clock, 5s));
     EXPECT_TRUE(monitor->isPaused());
+    // The mode change is a routine line of the account side's logger, read with the printed ones.
+    LogCapture routine{"vesk.backend.log", true, true};
     StdoutCapture capture;
     rig.advance(*monitor, 5s);
     const QString log = capture.finish();

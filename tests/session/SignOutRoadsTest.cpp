@@ -3,6 +3,7 @@
 #include "account/TokenStorage.h"
 #include "blocking/OrgPolicy.h"
 
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 using Answer = FakeAccountService::Answer;
@@ -161,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionTest, TwoRemovalOutcomesStartOneSignOut)
 {
     start({DeviceRole::familyChild, accessToken});
+    // The account side's routine lines, read here together with the printed ones.
+    LogCapture routine{"vesk.backend.log", true, true};
     StdoutCapture console;
     EXPECT_TRUE(manager->handleChildDeviceRemoved());
     // The first removal made the role personal; the second outcome still counts as a removal, so that
@@ -240,6 +243,10 @@ TEST_F(SessionTest, ClearingParentalCachesRemovesEveryPermissionsKeyAndNothingEl
         defaults().set(key, QStringLiteral("v"));
     icons->store(QStringLiteral("com.example.app"), QUrl(QStringLiteral("https://icons.example/a.png")),
                  QStringLiteral("App"));
+
+    // The account side's routine lines, read here together with the printed ones.
+
+    LogCapture routine{"vesk.backend.log", true, true};
 
     StdoutCapture console;
     manager->clearParentalControlCaches();

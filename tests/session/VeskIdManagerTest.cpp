@@ -2,6 +2,7 @@
 
 #include "backend/VeskIdError.h"
 
+#include "support/LogCapture.h"
 #include "support/StdoutCapture.h"
 
 using Answer = FakeAccountService::Answer;
@@ -45,6 +46,8 @@ TEST_P(StartUpTest, TheStoredSessionIsPublishedBeforeConfigureReturns)
 {
     const StartUpCase& c = GetParam();
     seed({DeviceRole::personal, c.token, std::nullopt, c.cached, c.unreadableCache});
+    // The account side's routine lines, read here together with the printed ones.
+    LogCapture routine{"vesk.backend.log", true, true};
     StdoutCapture console;
     build();
     const QString output = console.finish();
@@ -97,6 +100,10 @@ TEST_F(SessionTest, ACancelledLoginEndsInTheErrorStateAndReachesTheCaller)
     QList<bool> loading;
     QObject::connect(manager.get(), &VeskIdManager::isLoadingChanged, [&] { loading << manager->isLoading(); });
 
+    // The account side's routine lines, read here together with the printed ones.
+
+    LogCapture routine{"vesk.backend.log", true, true};
+
     StdoutCapture console;
     auto login = captureTask(manager->login());
     drain();
@@ -140,6 +147,8 @@ TEST_F(SessionTest, EachAccountStateIsLoggedWithoutSecrets)
          "[VeskIdManager] Auth error: Authentication failed: token <redacted> of <redacted>"},
     };
     for (const auto& c : cases) {
+        // The account side's routine lines, read here together with the printed ones.
+        LogCapture routine{"vesk.backend.log", true, true};
         StdoutCapture console;
         manager->authStatusChanged(c.state);
         const QString output = console.finish();
@@ -183,6 +192,10 @@ TEST_F(SessionTest, APushTokenWaitsForTheSignIn)
 {
     start();
     defaults().set(VeskIdManager::fcmTokenKey, QStringLiteral("fcm-1"));
+
+    // The account side's routine lines, read here together with the printed ones.
+
+    LogCapture routine{"vesk.backend.log", true, true};
 
     StdoutCapture console;
     manager->syncFCMToken(std::nullopt, false);
@@ -230,6 +243,8 @@ TEST_F(SessionTest, AMissingDeviceRecordIsRecheckedOnceBeforeOneRepeat)
 
     service.answer(Q::updateFirebaseToken,
                    Answer::errors({FakeAccountService::errorEntry(QStringLiteral("No device found for ") + email)}));
+    // The account side's routine lines, read here together with the printed ones.
+    LogCapture routine{"vesk.backend.log", true, true};
     StdoutCapture console;
     manager->syncFCMToken(QStringLiteral("fcm-1"), false);
     // The client reports each failed request before handing the failure on.

@@ -21,9 +21,16 @@ bool isKnownNoise(const QString& message)
     return registration.match(message).hasMatch() || environment.match(message).hasMatch();
 }
 
+// A test machine reaches no remote configuration host: the application's one warning about it (tested
+// where the configuration is) says so whenever a test starts the whole application.
+bool isUnreachableConfiguration(const QMessageLogContext& context)
+{
+    return context.category && qstrcmp(context.category, "vesk.app.remoteconfig") == 0;
+}
+
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isKnownNoise(message)) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !isKnownNoise(message) && !isUnreachableConfiguration(context)) {
         QMutexLocker lock(&mutex);
         collected << message;
     }
