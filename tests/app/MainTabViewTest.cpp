@@ -61,7 +61,8 @@ TEST(MainTabView, TabsRoutesAndGateInEveryLook)
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
             ASSERT_TRUE(world.tabs.isShown());
             EXPECT_TRUE(world.sidebar.isShown());
-            EXPECT_EQ(scene.find("screenTimeText")->property("text").toString(), "2h 5m");
+            EXPECT_EQ(scene.find("screenTimeText")->property("text").toString(),
+                      QByteArray(look) == "ar" ? QString::fromUtf8("٢ س ٥ د") : QStringLiteral("2h 5m"));
             EXPECT_EQ(scene.find("accountName")->property("text").toString(), "Aisha Rahman");
             EXPECT_EQ(scene.find("managedDeviceNoteSlot")->height(), 0);
             save(scene, QString::fromLatin1(look));

@@ -265,7 +265,7 @@ TEST(LimitHUD, RendersInEveryLook)
             w.front("com.example.video");
             w.hud.refresh();
             ASSERT_TRUE(w.hud.isShown());
-            EXPECT_EQ(w.hud.text(), "1h 5m");
+            EXPECT_EQ(w.hud.text(), QByteArray(look) == "ar" ? QString::fromUtf8("١ س ٥ د") : QStringLiteral("1h 5m"));
             QQuickWindow* window = w.hud.window();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
             for (const bool revealed : {false, true}) {

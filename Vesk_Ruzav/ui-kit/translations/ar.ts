@@ -679,6 +679,14 @@
         <source>Continue to %@</source>
         <translation>المتابعة إلى %@</translation>
     </message>
+    <message id="%lldd">
+        <source>%lldd</source>
+        <translation>%lld ي</translation>
+    </message>
+    <message id="%llds">
+        <source>%llds</source>
+        <translation>%lld ث</translation>
+    </message>
     <message id="%lldh">
         <source>%lldh</source>
         <translation>%lld س</translation>

@@ -763,6 +763,14 @@
         <source>Continue to %@</source>
         <translation>Continue to %@</translation>
     </message>
+    <message id="%lldd">
+        <source>%lldd</source>
+        <translation>%lldd</translation>
+    </message>
+    <message id="%llds">
+        <source>%llds</source>
+        <translation>%llds</translation>
+    </message>
     <message id="%lldh">
         <source>%lldh</source>
         <translation>%lldh</translation>
