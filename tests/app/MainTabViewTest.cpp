@@ -119,6 +119,33 @@ TEST(MainTabView, TabsRoutesAndGateInEveryLook)
     }
 }
 
+// Every tab that has a title bar shows its title at the same height, and each tab is rendered while it
+// is selected, so that its sidebar symbol can be seen in its selected form.
+TEST(MainTabView, TitlesSitAtOneHeightOnEveryTab)
+{
+    QmlWarningGuard guard;
+    {
+        MainViewWorld world(DeviceRole::personal);
+        KitScene scene(sceneText(false));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QMap<QString, qreal> tops;
+        for (const QString& tab : {"home", "blocker", "habitTracker", "prayers", "parentalControl", "analytics", "profile"}) {
+            world.tabs.setSelectedTabRawValue(tab);
+            QCoreApplication::processEvents();
+            QQuickItem* root = scene.find(("tabRoot_" + tab).toLatin1());
+            ASSERT_TRUE(shown(root)) << tab.toStdString();
+            save(scene, QStringLiteral("tab-") + tab);
+            QQuickItem* title = KitScene::findItem(root, QStringLiteral("screenTitleText"));
+            if (title && title->isVisible() && !title->property("text").toString().isEmpty())
+                tops.insert(tab, title->mapToScene(QPointF(0, 0)).y());
+        }
+        ASSERT_TRUE(tops.contains("home") && tops.contains("blocker") && tops.contains("analytics")) << tops.size();
+        for (auto it = tops.cbegin(); it != tops.cend(); ++it)
+            EXPECT_EQ(it.value(), tops.value("home")) << it.key().toStdString();
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
 TEST(MainTabView, AChildsMacListsFiveTabsAndGatesItsSettings)
 {
     QmlWarningGuard guard;
