@@ -4,6 +4,7 @@
 #include "blocking/UsageTracker.h"
 #include "platform/Clock.h"
 #include "session/VeskIdManager.h"
+#include "ui-kit/DisplayFormat.h"
 
 #include <QCoro/QCoroTask>
 #include <QJSEngine>
@@ -79,10 +80,12 @@ SidebarViewModel* SidebarViewModel::create(QQmlEngine*, QJSEngine*)
 
 QString SidebarViewModel::formatScreenTime(double seconds)
 {
+    using DisplayFormat::Unit;
     const qint64 whole = seconds > 0 ? qint64(seconds) : 0;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (whole < 3600)
-        return QStringLiteral("%1m").arg(whole / 60);
-    return QStringLiteral("%1h %2m").arg(whole / 3600).arg(whole % 3600 / 60);
+        return DisplayFormat::joined({{Unit::minutes, whole / 60}}, locale);
+    return DisplayFormat::joined({{Unit::hours, whole / 3600}, {Unit::minutes, whole % 3600 / 60}}, locale);
 }
 
 QString SidebarViewModel::accountName() const

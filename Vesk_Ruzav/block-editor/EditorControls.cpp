@@ -1,5 +1,6 @@
 #include "block-editor/EditorControls.h"
 
+#include "ui-kit/DisplayFormat.h"
 #include "ui-kit/LanguageManager.h"
 #include "ui-kit/Localization.h"
 
@@ -21,39 +22,21 @@ Day dayOf(Qt::DayOfWeek day)
     return *Day::fromWeekday(day == Qt::Sunday ? 1 : int(day) + 1);
 }
 
-QString replacingCount(QString text, const QString& count)
-{
-    return text.replace(QLatin1String("%lld"), count);
-}
-
 } // namespace
 
 QLocale displayLocale(const QString& languageCode, const QLocale& system)
 {
-    const QLocale selected(languageCode);
-    if (system.language() == selected.language() && system.script() == selected.script())
-        return system;
-    return selected;
+    return DisplayFormat::displayLocale(languageCode, system);
 }
 
 QLocale displayLocale()
 {
-    if (LanguageManager* language = LanguageManager::shared())
-        return displayLocale(language->languageCode(), QLocale::system());
-    return QLocale();
+    return DisplayFormat::displayLocale();
 }
 
 QString durationText(int minutes, const QLocale& locale)
 {
-    const int total = std::max(0, minutes);
-    const int hours = total / 60;
-    const int rest = total % 60;
-    QStringList parts;
-    if (hours > 0)
-        parts << replacingCount(appLocalized(QStringLiteral("%lldh")), locale.toString(hours));
-    if (rest > 0 || hours == 0)
-        parts << replacingCount(appLocalized(QStringLiteral("%lldm")), locale.toString(rest));
-    return parts.join(QLatin1Char(' '));
+    return DisplayFormat::duration(minutes, locale);
 }
 
 QString durationText(int minutes)

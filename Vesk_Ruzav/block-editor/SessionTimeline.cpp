@@ -2,6 +2,7 @@
 
 #include "blocking/CalendarMath.h"
 #include "blocking/EmergencyPass.h"
+#include "ui-kit/DisplayFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,17 +91,23 @@ double scheduleWindowSeconds(const PCSchedule& session, const QTimeZone& zone)
 
 QString sessionRemainingText(double seconds)
 {
+    using DisplayFormat::Unit;
+    const QLocale locale = DisplayFormat::displayLocale();
+    const auto twoDigits = [&locale](qint64 value) {
+        return DisplayFormat::withLocaleDigits(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')), locale);
+    };
     const qint64 s = std::max<qint64>(0, std::llround(seconds));
     if (s < 60)
-        return QStringLiteral("%1s").arg(s);
+        return DisplayFormat::unit(Unit::seconds, s, locale);
     if (s < 3600) {
         const qint64 m = s / 60;
         const qint64 r = s % 60;
         if (r == 0)
-            return QStringLiteral("%1m").arg(m);
-        return QStringLiteral("%1m %2s").arg(m).arg(r, 2, 10, QLatin1Char('0'));
+            return DisplayFormat::unit(Unit::minutes, m, locale);
+        return DisplayFormat::unit(Unit::minutes, m, locale) + QLatin1Char(' ') + DisplayFormat::unit(Unit::seconds, twoDigits(r));
     }
-    return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60, 2, 10, QLatin1Char('0'));
+    return DisplayFormat::unit(Unit::hours, s / 3600, locale) + QLatin1Char(' ')
+           + DisplayFormat::unit(Unit::minutes, twoDigits((s % 3600) / 60));
 }
 
 SessionProgressBarModel::SessionProgressBarModel(QObject* parent)

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Workspace.h"
+#include "ui-kit/DisplayFormat.h"
 #include "watchers/BrowserWatcher.h"
 
 #include <QCursor>
@@ -172,12 +173,7 @@ std::optional<double> LimitHUD::orgLimitRemaining(const QString& bundleID, const
 
 QString LimitHUD::formatRemaining(double seconds)
 {
-    const qint64 minutes = std::max<qint64>(0, qint64(std::ceil(seconds / 60)));
-    if (minutes < 60)
-        return QStringLiteral("%1m").arg(minutes);
-    if (minutes % 60 == 0)
-        return QStringLiteral("%1h").arg(minutes / 60);
-    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+    return DisplayFormat::duration(std::max<qint64>(0, qint64(std::ceil(seconds / 60))));
 }
 
 bool LimitHUD::isBrowser(const QString& bundleID) const

@@ -5,6 +5,7 @@
 #include "lock/PinGate.h"
 #include "blocking/AppLimitStore.h"
 #include "platform/Clock.h"
+#include "ui-kit/DisplayFormat.h"
 
 #include <QUrl>
 
@@ -56,9 +57,11 @@ void TimeLimitsModel::setEnvironment(TimeLimitsEnvironment environment)
 
 QString TimeLimitsModel::allowanceText(int minutes)
 {
+    using DisplayFormat::Unit;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (minutes < 60)
-        return QStringLiteral("%1m").arg(minutes);
-    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+        return DisplayFormat::joined({{Unit::minutes, minutes}}, locale);
+    return DisplayFormat::joined({{Unit::hours, minutes / 60}, {Unit::minutes, minutes % 60}}, locale);
 }
 
 QVariantList TimeLimitsModel::limits() const

@@ -1,5 +1,7 @@
 #include "mindful-pause/MindfulPauseHomeCardModel.h"
 
+#include "ui-kit/DisplayFormat.h"
+
 #include <QGuiApplication>
 
 MindfulPauseHomeCardModel::MindfulPauseHomeCardModel(Source source, int appCount, MindfulPauseRate::Today today,
@@ -31,9 +33,9 @@ QString MindfulPauseHomeCardModel::statusWord() const
 QString MindfulPauseHomeCardModel::percentText() const
 {
     if (m_today.triggered <= 0)
-        return QStringLiteral("0%");
+        return DisplayFormat::percent(0);
     // Whole numbers, so that 29 of 100 reads 29% (the same in floating point gives 28.999...).
-    return QString::number(qint64(m_today.letGo) * 100 / m_today.triggered) + QLatin1Char('%');
+    return DisplayFormat::percent(qint64(m_today.letGo) * 100 / m_today.triggered);
 }
 
 QString MindfulPauseHomeCardModel::figureText() const

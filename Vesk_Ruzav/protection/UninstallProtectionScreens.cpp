@@ -2,6 +2,7 @@
 
 #include "account/DeviceRoleState.h"
 #include "platform/Clock.h"
+#include "ui-kit/DisplayFormat.h"
 #include "ui-kit/Localization.h"
 
 #include <QMetaObject>
@@ -80,8 +81,10 @@ QString UninstallProtectionPresenter::badge() const
 
 QString UninstallProtectionPresenter::shortRemaining() const
 {
+    using DisplayFormat::Unit;
     const qint64 s = wholeSeconds(remainingCooldown);
-    return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60);
+    return DisplayFormat::joined({{Unit::hours, s / 3600}, {Unit::minutes, (s % 3600) / 60}},
+                                 DisplayFormat::displayLocale());
 }
 
 // ---- services

@@ -226,7 +226,7 @@ QVariantList AnalyticsDateSelectorModel::days() const
     QVariantList rows;
     for (const QDateTime& day : stripDates(now(), c)) {
         rows << QVariantMap{{QStringLiteral("initial"), weekdayInitial(day, c)},
-                            {QStringLiteral("number"), QString::number(cal::local(day, c).date().day())},
+                            {QStringLiteral("number"), c.locale.toString(cal::local(day, c).date().day())},
                             {QStringLiteral("selected"), cal::sameDay(day, selected, c)}};
     }
     return rows;

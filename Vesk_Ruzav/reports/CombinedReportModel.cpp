@@ -1,6 +1,7 @@
 #include "reports/CombinedReportModel.h"
 
 #include "reports/ReportViews.h"
+#include "ui-kit/DisplayFormat.h"
 
 #include <QUrl>
 
@@ -81,7 +82,7 @@ QVariantMap CombinedReportModel::summary() const
     QVariantList stats;
     if (!day)
         stats << QVariantMap{{"value", SummarySection::formatDuration(c.totalScreenTime)}, {"label", "SCREEN TIME"}};
-    stats << QVariantMap{{"value", QString::number(c.pickups)}, {"label", "PICKUPS"}};
+    stats << QVariantMap{{"value", DisplayFormat::count(c.pickups)}, {"label", "PICKUPS"}};
     return {{"dateLine", c.dateRangeText(calendar.locale, calendar.zone)},
             {"headline", SummarySection::formatDuration(day ? c.totalScreenTime : c.totalScreenTime / days)},
             {"caption", day ? "SCREEN TIME" : "DAILY AVERAGE"},
@@ -113,7 +114,7 @@ QVariantMap CombinedReportModel::pickupsChart() const
     for (const IntChartDataPoint& point : c.pickupsChartData) {
         values << double(point.value);
         labels << point.label;
-        captions << QString::number(point.value);
+        captions << DisplayFormat::count(point.value);
     }
     const auto bars = barGeometry(c.period, values, captions, double(scale.maximum), m_chartWidth, fixedChartHeight);
     return chart(c.period == ReportPeriod::daily ? "Pickups per Hour" : "Pickups per Day", scale.labels, c.period,

@@ -1,6 +1,7 @@
 #include "reports/ReportRecords.h"
 
 #include "block-editor/EditorControls.h"
+#include "ui-kit/DisplayFormat.h"
 
 ReportPeriod reportPeriod(AnalyticsDatePeriod period)
 {
@@ -42,7 +43,8 @@ QString CombinedReportConfiguration::dateRangeText(const QLocale& locale, const 
 QString shortDurationLabel(double seconds)
 {
     const double hours = seconds / 3600.0;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (hours >= 1)
-        return QString::asprintf("%.1fh", hours);
-    return QString::number(qint64(seconds / 60.0)) + QLatin1Char('m');
+        return DisplayFormat::unit(DisplayFormat::Unit::hours, locale.toString(hours, 'f', 1));
+    return DisplayFormat::unit(DisplayFormat::Unit::minutes, qint64(seconds / 60.0), locale);
 }

@@ -1,14 +1,23 @@
 #include "reports/ReportViews.h"
 
+#include "ui-kit/DisplayFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-QString hours(qint64 value)
+using DisplayFormat::Unit;
+
+QString hoursText(qint64 value)
 {
-    return QString::number(value) + QLatin1Char('h');
+    return DisplayFormat::unit(Unit::hours, value, DisplayFormat::displayLocale());
+}
+
+QString minutesText(qint64 value)
+{
+    return DisplayFormat::unit(Unit::minutes, value, DisplayFormat::displayLocale());
 }
 
 // The month axis: point index and label of days 7, 14, 21 and 28.
@@ -26,38 +35,39 @@ QString SummarySection::formatDuration(double seconds)
     const qint64 days = totalMinutes / (24 * 60);
     const qint64 hourPart = totalMinutes % (24 * 60) / 60;
     const qint64 minutes = totalMinutes % 60;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (days == 0) {
         if (hourPart == 0)
-            return QStringLiteral("%1m").arg(minutes);
-        return QStringLiteral("%1h %2m").arg(hourPart).arg(minutes);
+            return DisplayFormat::joined({{Unit::minutes, minutes}}, locale);
+        return DisplayFormat::joined({{Unit::hours, hourPart}, {Unit::minutes, minutes}}, locale);
     }
     if (hourPart > 0)
-        return QStringLiteral("%1d %2h").arg(days).arg(hourPart);
-    return QStringLiteral("%1d %2m").arg(days).arg(minutes);
+        return DisplayFormat::joined({{Unit::days, days}, {Unit::hours, hourPart}}, locale);
+    return DisplayFormat::joined({{Unit::days, days}, {Unit::minutes, minutes}}, locale);
 }
 
 AxisScale<double> ChartSection::yAxisScale(ReportPeriod period, double m)
 {
-    const QString zero = QStringLiteral("0m");
+    const QString zero = minutesText(0);
     if (period == ReportPeriod::daily) {
         if (m <= 1800)
-            return {1800, {zero, QStringLiteral("15m"), QStringLiteral("30m")}};
+            return {1800, {zero, minutesText(15), minutesText(30)}};
         if (m <= 3600)
-            return {3600, {zero, QStringLiteral("30m"), QStringLiteral("1h")}};
+            return {3600, {zero, minutesText(30), hoursText(1)}};
         if (m <= 7200)
-            return {7200, {zero, hours(1), hours(2)}};
+            return {7200, {zero, hoursText(1), hoursText(2)}};
         const auto h = static_cast<qint64>(std::ceil(m / 3600.0));
         const qint64 half = (h + 1) / 2;
         const qint64 top = 2 * half;
-        return {3600.0 * top, {zero, hours(half), hours(top)}};
+        return {3600.0 * top, {zero, hoursText(half), hoursText(top)}};
     }
     if (m <= 14400)
-        return {14400, {zero, hours(2), hours(4)}};
+        return {14400, {zero, hoursText(2), hoursText(4)}};
     if (m <= 28800)
-        return {28800, {zero, hours(4), hours(8)}};
+        return {28800, {zero, hoursText(4), hoursText(8)}};
     if (m <= 43200)
-        return {43200, {zero, hours(6), hours(12)}};
-    return {86400, {zero, hours(12), hours(24)}};
+        return {43200, {zero, hoursText(6), hoursText(12)}};
+    return {86400, {zero, hoursText(12), hoursText(24)}};
 }
 
 AxisScale<qint64> IntChartSection::yAxisScale(qint64 m)
@@ -77,7 +87,7 @@ AxisScale<qint64> IntChartSection::yAxisScale(qint64 m)
         maximum = 100;
     else
         maximum = (m + 49) / 50 * 50;
-    return {maximum, {QStringLiteral("0"), QString::number(maximum / 2), QString::number(maximum)}};
+    return {maximum, {DisplayFormat::count(0), DisplayFormat::count(maximum / 2), DisplayFormat::count(maximum)}};
 }
 
 QList<double> verticalGridPositions(ReportPeriod period, int n, double w)
@@ -125,7 +135,7 @@ QList<AxisLabel> xAxisLabels(ReportPeriod period, const QStringList& pointLabels
     case ReportPeriod::monthly:
         for (const auto& [index, label] : monthAxisMarks) {
             if (index < n)
-                labels.append({QString::fromLatin1(label), (index + 0.5) * w / n, false});
+                labels.append({DisplayFormat::withLocaleDigits(QString::fromLatin1(label)), (index + 0.5) * w / n, false});
         }
         break;
     }
@@ -161,9 +171,10 @@ QString ReportAppRowView::formattedDuration(double seconds)
     const qint64 h = s / 3600;
     const qint64 m = s % 3600 / 60;
     const qint64 sec = s % 60;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (s >= 3600)
-        return QStringLiteral("%1h %2m %3s").arg(h).arg(m).arg(sec);
+        return DisplayFormat::joined({{Unit::hours, h}, {Unit::minutes, m}, {Unit::seconds, sec}}, locale);
     if (s >= 60)
-        return QStringLiteral("%1m %2s").arg(m).arg(sec);
-    return QStringLiteral("%1s").arg(sec);
+        return DisplayFormat::joined({{Unit::minutes, m}, {Unit::seconds, sec}}, locale);
+    return DisplayFormat::joined({{Unit::seconds, sec}}, locale);
 }

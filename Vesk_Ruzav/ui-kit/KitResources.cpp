@@ -1,6 +1,7 @@
 #include "ui-kit/KitResources.h"
 
 #include "ui-kit/BloomGlow.h"
+#include "ui-kit/DisplayFormat.h"
 #include "ui-kit/Palette.h"
 #include "ui-kit/SystemSymbols.h"
 
@@ -48,4 +49,14 @@ QVariantList KitResources::bloomLayers(qreal width, qreal height, int edge, bool
 QObject* KitResources::windowOf(QQuickItem* item) const
 {
     return item ? item->window() : nullptr;
+}
+
+QString KitResources::count(qint64 value) const
+{
+    return DisplayFormat::count(value);
+}
+
+QString KitResources::withLocaleDigits(const QString& text) const
+{
+    return DisplayFormat::withLocaleDigits(text);
 }

@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE QString availableSymbolName(const QString& name, const QStringList& fallbacks) const;
     // The two ellipses of a bloom card's glow: [{x, y, width, height, blurRadius, opacity}, ...].
     Q_INVOKABLE QVariantList bloomLayers(qreal width, qreal height, int edge, bool dark, qreal intensity) const;
+    // A count, and a catalogue text's digits, in the display locale's digits (see DisplayFormat).
+    Q_INVOKABLE QString count(qint64 value) const;
+    Q_INVOKABLE QString withLocaleDigits(const QString& text) const;
     // The window an item is shown in, or null.
     Q_INVOKABLE QObject* windowOf(QQuickItem* item) const;
 };

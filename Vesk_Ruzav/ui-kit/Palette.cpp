@@ -59,6 +59,12 @@ const AppearanceColor& accentTeal()
     return color;
 }
 
+const AppearanceColor& accentForeground()
+{
+    static const AppearanceColor color = rgb(255, 255, 255, 20, 20, 21);
+    return color;
+}
+
 const AppearanceColor& primaryLabel()
 {
     static const AppearanceColor color{QColor::fromRgbF(0, 0, 0, 0.85), QColor::fromRgbF(1, 1, 1, 0.85)};
@@ -88,6 +94,7 @@ const QList<std::pair<QString, const AppearanceColor*>>& entries()
         {QStringLiteral("noteCardBackground"), &noteCardBackground()},
         {QStringLiteral("accentGreen"), &accentGreen()},
         {QStringLiteral("accentTeal"), &accentTeal()},
+        {QStringLiteral("accentForeground"), &accentForeground()},
         {QStringLiteral("primaryLabel"), &primaryLabel()},
         {QStringLiteral("secondaryLabel"), &secondaryLabel()},
         {QStringLiteral("ultraThinMaterial"), &ultraThinMaterial()},

@@ -39,6 +39,9 @@ const AppearanceColor& noteCardBackground();
 const AppearanceColor& accentGreen();
 // The last stop of the accent gradient.
 const AppearanceColor& accentTeal();
+// Titles and symbols drawn on an accent fill: white in the light scheme; near-black in the dark scheme,
+// whose pale accent white would hardly stand out from (1.2 to 1; near-black gives about 15 to 1).
+const AppearanceColor& accentForeground();
 
 // The desktop's own label colours (the "primary" and "secondary" foreground styles) and its most
 // translucent material; this desktop has none of its own, so the kit defines them.

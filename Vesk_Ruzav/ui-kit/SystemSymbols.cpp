@@ -26,6 +26,10 @@ const QList<SystemSymbols::Symbol>& symbols()
         {QStringLiteral("ellipsis"),
          QStringLiteral("M7 12 A1 1 0 1 1 6.99 12 Z M13 12 A1 1 0 1 1 12.99 12 Z M19 12 A1 1 0 1 1 18.99 12 Z"), false},
         {QStringLiteral("timer"), QStringLiteral("M12 5 A8 8 0 1 1 11.99 5 Z M12 9 L12 13 M10 2.5 L14 2.5"), false},
+        {QStringLiteral("hourglass"),
+         QStringLiteral("M6 3.5 L18 3.5 M6 20.5 L18 20.5 M7 3.5 C7 9 12 10 12 12 C12 14 7 15 7 20.5 "
+                        "M17 3.5 C17 9 12 10 12 12 C12 14 17 15 17 20.5"),
+         false},
     };
     return all;
 }

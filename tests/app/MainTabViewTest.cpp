@@ -61,7 +61,8 @@ TEST(MainTabView, TabsRoutesAndGateInEveryLook)
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
             ASSERT_TRUE(world.tabs.isShown());
             EXPECT_TRUE(world.sidebar.isShown());
-            EXPECT_EQ(scene.find("screenTimeText")->property("text").toString(), "2h 5m");
+            EXPECT_EQ(scene.find("screenTimeText")->property("text").toString(),
+                      QByteArray(look) == "ar" ? QString::fromUtf8("٢ س ٥ د") : QStringLiteral("2h 5m"));
             EXPECT_EQ(scene.find("accountName")->property("text").toString(), "Aisha Rahman");
             EXPECT_EQ(scene.find("managedDeviceNoteSlot")->height(), 0);
             save(scene, QString::fromLatin1(look));
@@ -116,6 +117,33 @@ TEST(MainTabView, TabsRoutesAndGateInEveryLook)
         }
         EXPECT_TRUE(guard.warnings().isEmpty()) << look << ": " << guard.warnings().join('\n').toStdString();
     }
+}
+
+// Every tab that has a title bar shows its title at the same height, and each tab is rendered while it
+// is selected, so that its sidebar symbol can be seen in its selected form.
+TEST(MainTabView, TitlesSitAtOneHeightOnEveryTab)
+{
+    QmlWarningGuard guard;
+    {
+        MainViewWorld world(DeviceRole::personal);
+        KitScene scene(sceneText(false));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QMap<QString, qreal> tops;
+        for (const QString& tab : {"home", "blocker", "habitTracker", "prayers", "parentalControl", "analytics", "profile"}) {
+            world.tabs.setSelectedTabRawValue(tab);
+            QCoreApplication::processEvents();
+            QQuickItem* root = scene.find(("tabRoot_" + tab).toLatin1());
+            ASSERT_TRUE(shown(root)) << tab.toStdString();
+            save(scene, QStringLiteral("tab-") + tab);
+            QQuickItem* title = KitScene::findItem(root, QStringLiteral("screenTitleText"));
+            if (title && title->isVisible() && !title->property("text").toString().isEmpty())
+                tops.insert(tab, title->mapToScene(QPointF(0, 0)).y());
+        }
+        ASSERT_TRUE(tops.contains("home") && tops.contains("blocker") && tops.contains("analytics")) << tops.size();
+        for (auto it = tops.cbegin(); it != tops.cend(); ++it)
+            EXPECT_EQ(it.value(), tops.value("home")) << it.key().toStdString();
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 
 TEST(MainTabView, AChildsMacListsFiveTabsAndGatesItsSettings)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -400,6 +401,43 @@ TEST_F(RootViewScreens, GetStartedEndsOnboarding)
     QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
     EXPECT_TRUE(f.platform->standardDefaults().boolValue(onboardingKey));
     EXPECT_NE(KitScene::findItem(window->contentItem(), "mainTabView"), nullptr);
+}
+
+// The WCAG contrast ratio of two opaque colours: 1 for the same colour, 21 for black on white.
+static double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In the dark appearance the welcome button's title stands out from its fill by at least 4.5 to 1.
+TEST_F(RootViewScreens, WelcomeButtonIsReadableInTheDark)
+{
+    MainViewWorld world(DeviceRole::personal);
+    world.kit.appearance.save(AppAppearance::dark);
+    RootFixture f(std::nullopt, true);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{"rootViewModel", QVariant::fromValue<QObject*>(f.model.get())}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QQuickItem* button = KitScene::findItem(window->contentItem(), "getStartedButton");
+    ASSERT_NE(button, nullptr);
+    QQuickItem* title = KitScene::findItem(button, "mainCTAButtonTitle");
+    QQuickItem* pill = KitScene::findItem(button, "mainCTAButtonPill");
+    ASSERT_TRUE(title && pill);
+    auto* fill = pill->property("background").value<QQuickItem*>();
+    ASSERT_NE(fill, nullptr);
+    const QColor text = title->property("color").value<QColor>();
+    const QColor background = fill->property("color").value<QColor>();
+    EXPECT_EQ(background.alpha(), 255);
+    EXPECT_GE(contrastRatio(text, background), 4.5) << text.name().toStdString() << " on " << background.name().toStdString();
 }
 
 // A link that names no screen (a stray sign-in callback with its token, an unknown host) is dropped at

@@ -89,7 +89,7 @@ TEST_F(DetailView, RendersRunningUpcomingAndStrictInEnglishArabicAndDark)
             EXPECT_EQ(scene.find("sessionStopButton")->isVisible(), !strict) << look << id;
             EXPECT_EQ(scene.find("strictModeBadge")->isVisible(), strict);
             if (QByteArray(id) == "run")
-                EXPECT_TRUE(status.contains("20m")) << status.toStdString();
+                EXPECT_TRUE(status.contains(arabic ? QString::fromUtf8("٢٠ د") : QStringLiteral("20m"))) << status.toStdString();
             if (QByteArray(id) == "later") {
                 // Tomorrow's start carries its day, in the language's digits.
                 EXPECT_TRUE(status.contains(arabic ? QString::fromUtf8("١٠") : QStringLiteral("Tue 10:00")))

@@ -265,7 +265,7 @@ TEST(LimitHUD, RendersInEveryLook)
             w.front("com.example.video");
             w.hud.refresh();
             ASSERT_TRUE(w.hud.isShown());
-            EXPECT_EQ(w.hud.text(), "1h 5m");
+            EXPECT_EQ(w.hud.text(), QByteArray(look) == "ar" ? QString::fromUtf8("١ س ٥ د") : QStringLiteral("1h 5m"));
             QQuickWindow* window = w.hud.window();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
             for (const bool revealed : {false, true}) {
@@ -310,4 +310,36 @@ TEST(LimitHUD, RendersInEveryLook)
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
     }
+}
+
+// The pill draws its hourglass with the kit's symbol (the interface font has no hourglass glyph), and at
+// rest, before the pointer comes near, its time stays readable: only its capsule fades.
+TEST(LimitHUD, PillShowsTheKitsHourglassAndReadableTimeAtRest)
+{
+    QmlWarningGuard warnings;
+    {
+        KitTestEnvironment kit;
+        PillWorld w;
+        w.storeLimits({limit("v", 65)});
+        w.front("com.example.video");
+        w.hud.refresh();
+        ASSERT_TRUE(w.hud.isShown());
+        QQuickWindow* window = w.hud.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(300);
+        ASSERT_FALSE(w.hud.revealed());
+
+        QQuickItem* hourglass = KitScene::findItem(window->contentItem(), QStringLiteral("pillHourglass"));
+        ASSERT_NE(hourglass, nullptr);
+        EXPECT_EQ(hourglass->property("name").toString(), "hourglass");
+        EXPECT_TRUE(hourglass->property("available").toBool());
+
+        QQuickItem* text = KitScene::findItem(window->contentItem(), QStringLiteral("pillText"));
+        ASSERT_NE(text, nullptr);
+        double opacity = 1;
+        for (QQuickItem* item = text; item; item = item->parentItem())
+            opacity *= item->opacity();
+        EXPECT_GE(opacity, 0.85);
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }

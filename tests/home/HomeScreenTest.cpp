@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -289,6 +290,39 @@ TEST(HomeScreen, SignedOutThePageSaysNothingIsEnforcedAndLeadsToSignIn)
             EXPECT_FALSE(KitScene::findItem(reels, QStringLiteral("ruzavSignIn"))->isVisible());
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+
+// The texts a person reads on the home screen name the product "Vesk Redav", in every language, never
+// by the name its code and files carry.
+TEST(HomeScreen, NamesTheProductAsItsUsersKnowIt)
+{
+    for (const QString language : {"en", "ar"}) {
+        SCOPED_TRACE(language.toStdString());
+        KitTestEnvironment kit;
+        kit.language->setSelectedLanguage(language);
+        HomeWorld w;
+        w.setRole(DeviceRole::personal);
+        w.notifications = platform::NotificationAuthorization::denied;
+        w.install(ProtectionLevel::strong);
+        HomeModel::setEnvironment(w.environment());
+        {
+            KitScene scene(homeScene);
+            ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
+            HomeWorld::settle();
+            QStringList texts;
+            const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                const QVariant text = item->property("text");
+                if (item->isVisible() && text.typeId() == QMetaType::QString && !text.toString().isEmpty())
+                    texts << text.toString();
+                for (QQuickItem* child : item->childItems())
+                    collect(child);
+            };
+            collect(scene.root->contentItem());
+            ASSERT_FALSE(texts.isEmpty());
+            const QStringList internal = texts.filter(QStringLiteral("VeskRuzav"), Qt::CaseInsensitive);
+            EXPECT_TRUE(internal.isEmpty()) << internal.join('\n').toStdString();
+            EXPECT_FALSE(texts.filter(QStringLiteral("Vesk Redav")).isEmpty()) << texts.join('\n').toStdString();
+        }
+        HomeModel::setEnvironment({});
     }
 }
 

@@ -125,7 +125,8 @@ TEST(SheetsViews, SheetsWorkAndRenderInEveryLook)
                       {"more", "More", "المزيد"}};
         for (const auto& t : titles)
             EXPECT_EQ(textOf(tileLabel(scene, t.target)), QString::fromUtf8(look == "ar" ? t.arabic : t.english)) << t.target;
-        EXPECT_TRUE(textOf(scene.find("shareMessage")).endsWith(" https://veskredav.com"));
+        // The address is shown with a word joiner after its scheme, which keeps it in one piece.
+        EXPECT_TRUE(textOf(scene.find("shareMessage")).remove(QChar(0x2060)).endsWith(" https://veskredav.com"));
 
         scene.click(scene.find("notificationWarningAllow"));
         EXPECT_EQ(scene.root->property("allows").toInt(), 1);
@@ -162,6 +163,37 @@ TEST(SheetsViews, SheetsWorkAndRenderInEveryLook)
         scene.click(scene.find("openWhatsAppButton"));
         EXPECT_EQ(world.opened.last(), "https://wa.me/15550100");
         EXPECT_EQ(scene.root->property("supportCloses").toInt(), 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The share message's address stays in one piece at any width the card may have: when it does not fit
+// at the end of a line it moves to the next one whole, never breaking after "https://".
+TEST(SheetsViews, ShareLinkNeverBreaksAfterItsScheme)
+{
+    QmlWarningGuard guard;
+    for (const QString look : {"en", "ar"}) {
+        SCOPED_TRACE(look.toStdString());
+        SheetsLook world(look);
+        KitScene scene(sheetsScene);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* message = scene.find("shareMessage");
+        ASSERT_NE(message, nullptr);
+        int checked = 0;
+        for (qreal width = 200; width <= 600; width += 4) {
+            message->setWidth(width);
+            const QString text = textOf(message);
+            const qsizetype scheme = text.indexOf(QStringLiteral("https:"));
+            ASSERT_GE(scheme, 0);
+            QRectF first, last;
+            ASSERT_TRUE(QMetaObject::invokeMethod(message, "positionToRectangle", Q_RETURN_ARG(QRectF, first),
+                                                  Q_ARG(int, int(scheme))));
+            ASSERT_TRUE(QMetaObject::invokeMethod(message, "positionToRectangle", Q_RETURN_ARG(QRectF, last),
+                                                  Q_ARG(int, int(text.size() - 1))));
+            EXPECT_EQ(first.y(), last.y()) << "width " << width;
+            ++checked;
+        }
+        EXPECT_GT(checked, 80);
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -94,7 +94,7 @@ TEST(MindfulPauseTexts, EveryTextHasEnglishAndArabic)
 TEST(MindfulPauseTexts, TheHomeCardsFigureIsInTheSelectedLanguage)
 {
     QmlWarningGuard guard;
-    for (const auto& [language, figure] : {std::pair{"en", "2 of 3"}, std::pair{"ar", "2 من 3"}}) {
+    for (const auto& [language, figure] : {std::pair{"en", "2 of 3"}, std::pair{"ar", "٢ من ٣"}}) {
         KitTestEnvironment kit;
         kit.language->setSelectedLanguage(QString::fromLatin1(language));
         MindfulPauseHomeCardModel model({}, 3, MindfulPauseRate::Today{3, 2}, true);

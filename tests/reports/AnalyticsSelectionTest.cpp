@@ -168,6 +168,25 @@ TEST(AnalyticsStrip, AppearingAndTapping)
     EXPECT_EQ(days[14].toMap()["initial"], "S");
 }
 
+// The strip's day numbers are written in the digits of the dates beside them; the weekday letters stay.
+TEST(AnalyticsStrip, DayNumbersFollowTheDatesDigits)
+{
+    const struct {
+        QLocale locale;
+        const char* first;
+        const char* last;
+    } cases[] = {{sundayFirst, "22", "5"}, {QLocale(QLocale::Arabic, QLocale::Egypt), "٢٢", "٥"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        Selector s(at(2026, 4, 5, 18, 45), c.locale);
+        const QVariantList days = s.model.days();
+        ASSERT_EQ(days.size(), 15);
+        EXPECT_EQ(days[0].toMap()["number"].toString(), QString::fromUtf8(c.first));
+        EXPECT_EQ(days[14].toMap()["number"].toString(), QString::fromUtf8(c.last));
+        EXPECT_EQ(days[14].toMap()["initial"], "S");
+    }
+}
+
 TEST(AnalyticsSelector, MonthTitles)
 {
     const QDateTime now = at(2026, 12, 16, 10, 0);

@@ -2,6 +2,7 @@
 
 #include "reports/CombinedReportModel.h"
 #include "reports/ReportViews.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -57,6 +58,39 @@ TEST(ReportViewsFormat, RowDurationAndWeekCaption)
     for (const auto& c : cases) {
         EXPECT_EQ(ReportAppRowView::formattedDuration(c.seconds), QString::fromLatin1(c.row)) << c.seconds;
         EXPECT_EQ(shortDurationLabel(c.seconds), QString::fromLatin1(c.caption)) << c.seconds;
+    }
+}
+
+// In Arabic every figure of a report, its durations, axis labels and captions, is written in Arabic
+// digits with Arabic unit letters, as its dates are; in English nothing changes.
+TEST(ReportViewsFormat, FiguresFollowTheSelectedLanguage)
+{
+    const struct {
+        const char* language;
+        const char* summary;
+        const char* row;
+        const char* caption;
+        QStringList screenAxis;
+        QStringList pickupsAxis;
+        QStringList monthDays;
+    } cases[] = {
+        {"en", "1h 5m", "1h 2m 5s", "1.5h", {"0m", "15m", "30m"}, {"0", "5", "10"}, {"7", "14", "21", "28"}},
+        {"ar", "١ س ٥ د", "١ س ٢ د ٥ ث", "١٫٥ س", {"٠ د", "١٥ د", "٣٠ د"}, {"٠", "٥", "١٠"},
+         {"٧", "١٤", "٢١", "٢٨"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        KitTestEnvironment kit;
+        kit.language->setSelectedLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(SummarySection::formatDuration(3900), QString::fromUtf8(c.summary));
+        EXPECT_EQ(ReportAppRowView::formattedDuration(3725), QString::fromUtf8(c.row));
+        EXPECT_EQ(shortDurationLabel(5400), QString::fromUtf8(c.caption));
+        EXPECT_EQ(ChartSection::yAxisScale(ReportPeriod::daily, 0).labels, c.screenAxis);
+        EXPECT_EQ(IntChartSection::yAxisScale(7).labels, c.pickupsAxis);
+        QStringList days;
+        for (const AxisLabel& label : xAxisLabels(ReportPeriod::monthly, QStringList(30, QString()), 300))
+            days << label.text;
+        EXPECT_EQ(days, c.monthDays);
     }
 }
 

@@ -402,6 +402,24 @@ TEST_F(ProtectionScreens, ConfirmationBurstsOncePerAppearanceAndContinueOnlyClea
     EXPECT_EQ(confetti->property("bursts").toInt(), 2);
 }
 
+// The confetti rises no higher than the top of the card the confirmation is shown in, which clips what
+// lies outside it: the farthest piece, a whole piece high, stays inside.
+TEST_F(ProtectionScreens, ConfettiStaysInsideTheCard)
+{
+    KitTestEnvironment kit;
+    KitScene view(scene(R"(
+    SafeInternetCongratsView { objectName: "congrats"; width: 460; height: 260 }
+)", 460, 260));
+    ASSERT_TRUE(view.root) << view.errors.join('\n').toStdString();
+    QQuickItem* congrats = view.find("congrats");
+    QQuickItem* confetti = view.find("confetti");
+    ASSERT_TRUE(congrats && confetti);
+    const qreal centre = confetti->mapToItem(congrats, QPointF(0, 0)).y();
+    const qreal highest = centre - confetti->property("radius").toReal() - confetti->property("confettiSize").toReal();
+    EXPECT_GE(highest, 0);
+    EXPECT_GT(confetti->property("radius").toReal(), 60) << "still a burst";
+}
+
 // Every screen in English, Arabic and dark, to PNG files beside the test program.
 TEST_F(ProtectionScreens, ScreensRenderInEveryLook)
 {

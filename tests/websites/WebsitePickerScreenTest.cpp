@@ -203,3 +203,34 @@ TEST(WebsitePickerScreens, PickersInEnglishArabicAndDark)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// Category chips that do not fit show that they scroll: a bar under them, and a fade on each side that
+// has more chips, from the strip's start (the right end in Arabic) to its other end.
+TEST(WebsitePickerScreens, ChipsThatDoNotFitShowThatTheyScroll)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar"}) {
+        SCOPED_TRACE(look);
+        const bool arabic = QByteArray(look) == "ar";
+        KitTestEnvironment kit(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+        KitScene view(QByteArray(pickerScene).replace("%1", startingTargets()));
+        ASSERT_TRUE(view.root) << view.errors.join('\n').toStdString();
+        view.root->findChild<QObject*>("websiteCover")->setProperty("isPresented", true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.find("chipStripFrame") != nullptr; }, 3000));
+        QTest::qWait(50);
+        QQuickItem* frame = view.find("chipStripFrame");
+        auto* strip = qobject_cast<QQuickItem*>(frame->childItems().value(0));
+        ASSERT_TRUE(strip && strip->property("contentWidth").toReal() > strip->width());
+        EXPECT_TRUE(view.find("chipScrollBar")->isVisible());
+        const qreal end = strip->property("contentWidth").toReal() - strip->width();
+        for (const qreal x : {qreal(0), end}) {
+            strip->setProperty("contentX", x);
+            EXPECT_EQ(view.find("chipFadeLeft")->isVisible(), x > 0) << x;
+            EXPECT_EQ(view.find("chipFadeRight")->isVisible(), x < end) << x;
+        }
+        strip->setProperty("contentX", arabic ? end : 0);
+        savePng(view, QStringLiteral("website-picker-chips-%1").arg(look));
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+

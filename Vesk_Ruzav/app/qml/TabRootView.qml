@@ -57,9 +57,11 @@ MacCardBlur {
         }
     }
 
+    // Every tab's content starts the same distance below the window's top, so that the titles of the
+    // tabs that draw their own (Home) sit at the height of the shell's.
     Loader {
         anchors.fill: parent
-        anchors.topMargin: root.titles[root.tab] !== undefined ? 14 : 0
+        anchors.topMargin: 14
         sourceComponent: root.titles[root.tab] !== undefined ? titledComponent : screenComponent
     }
 }

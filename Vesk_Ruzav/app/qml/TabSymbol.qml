@@ -18,9 +18,11 @@ Item {
     // {stroke: outline and marks, fill: filled outline, knockout: marks drawn over the fill}.
     readonly property var symbols: ({
         "house": { stroke: "M4 10.5 L12 3.5 L20 10.5 V20 H14 V14.5 H10 V20 H4 Z" },
-        "house.fill": { fill: "M4 10.5 L12 3.5 L20 10.5 V20 H14 V14.5 H10 V20 H4 Z" },
+        "house.fill": { fill: "M4 10.5 L12 3.5 L20 10.5 V20 H14 V14.5 H10 V20 H4 Z", knockout: "M10.9 20.6 V15.6 H13.1 V20.6" },
         "hand.raised": { stroke: "M8 13 V6 A1.5 1.5 0 0 1 11 6 V11 M11 6 V4.5 A1.5 1.5 0 0 1 14 4.5 V11 M14 5.5 A1.5 1.5 0 0 1 17 5.5 V12 M17 8.5 A1.5 1.5 0 0 1 20 8.5 V14 C20 18 17 21 13 21 C10 21 8.5 19.5 7 17 L4.5 13.5 A1.5 1.5 0 0 1 7 12 L8 13" },
-        "hand.raised.fill": { fill: "M8 13 V6 A1.5 1.5 0 0 1 11 6 V4.5 A1.5 1.5 0 0 1 14 4.5 V5.5 A1.5 1.5 0 0 1 17 5.5 V8.5 A1.5 1.5 0 0 1 20 8.5 V14 C20 18 17 21 13 21 C10 21 8.5 19.5 7 17 L4.5 13.5 A1.5 1.5 0 0 1 7 12 Z" },
+        // The filled hand keeps its fingers apart with cut-out lines, so it still reads as a hand at sidebar size.
+        "hand.raised.fill": { fill: "M8 13 V6 A1.5 1.5 0 0 1 11 6 V4.5 A1.5 1.5 0 0 1 14 4.5 V5.5 A1.5 1.5 0 0 1 17 5.5 V8.5 A1.5 1.5 0 0 1 20 8.5 V14 C20 18 17 21 13 21 C10 21 8.5 19.5 7 17 L4.5 13.5 A1.5 1.5 0 0 1 7 12 Z",
+                              knockout: "M11 5.5 V11.5 M14 5 V11.5 M17 8 V12.5" },
         "checkmark.circle": { stroke: "M12 3 A9 9 0 1 0 12.01 3 Z M8 12.5 L11 15.5 L16.5 9" },
         "checkmark.circle.fill": { fill: "M12 3 A9 9 0 1 0 12.01 3 Z", knockout: "M8 12.5 L11 15.5 L16.5 9" },
         "moon.stars": { stroke: "M19.5 14.5 A8 8 0 1 1 9.5 4.5 A6.5 6.5 0 0 0 19.5 14.5 Z M17 3 V7 M15 5 H19" },

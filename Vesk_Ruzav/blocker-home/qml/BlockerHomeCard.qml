@@ -118,7 +118,7 @@ Item {
             spacing: 2
             Text {
                 objectName: "activeCount"
-                text: qsTrId("%lld").replace("%lld", root.viewModel.activeCount)
+                text: qsTrId("%lld").replace("%lld", Theme.count(root.viewModel.activeCount))
                 textFormat: Text.PlainText
                 font: Theme.appFont(26, Font.Bold)
                 color: root.cyan

@@ -55,7 +55,7 @@ Rectangle {
             color: root.primary
         }
         Text {
-            text: String(parent.count)
+            text: Theme.count(parent.count)
             textFormat: Text.PlainText
             font: Theme.appFont(15, Font.DemiBold)
             color: root.faded(0.6)
@@ -137,7 +137,7 @@ Rectangle {
                         tint: root.tints[modelData.cardType]
                         title: qsTrId(modelData.title)
                         subtitle: qsTrId(modelData.subtitle)
-                        footer: qsTrId(modelData.footerKey).replace("%lld", modelData.total)
+                        footer: qsTrId(modelData.footerKey).replace("%lld", Theme.count(modelData.total))
                         active: modelData.active
                         locked: root.viewModel.locked
                         onTapped: root.viewModel.openCard(modelData.cardType)

@@ -45,7 +45,7 @@ Item {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "cardPill"
-                text: root.active < 1 ? qsTrId("Off") : qsTrId("%lld active").replace("%lld", root.active)
+                text: root.active < 1 ? qsTrId("Off") : qsTrId("%lld active").replace("%lld", Theme.count(root.active))
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 font.pixelSize: 12

@@ -266,6 +266,7 @@ Rectangle {
                     Layout.bottomMargin: 16
                     title: "Continue"
                     backgroundColor: root.green
+                    foregroundColor: "white"
                     onAction: root.viewModel.continuePrimer()
                 }
             }

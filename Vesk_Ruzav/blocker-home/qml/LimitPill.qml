@@ -2,7 +2,8 @@ import QtQuick
 import VeskRuzav.UiKit
 
 // The time-left pill: an hourglass and the time left on a capsule of ultra-thin material. It keeps its
-// own size (never truncates or wraps) and is translucent until `revealed`.
+// own size (never truncates or wraps). Until `revealed` its capsule is translucent and its content only
+// slightly faded, so the time stays readable without covering what lies below.
 Item {
     id: root
 
@@ -11,27 +12,32 @@ Item {
 
     implicitWidth: row.implicitWidth + 32
     implicitHeight: row.implicitHeight + 20
-    opacity: revealed ? 1.0 : 0.35
-
-    Behavior on opacity {
-        NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
-    }
 
     GlassCapsule {
         anchors.fill: parent
+        opacity: root.revealed ? 1.0 : 0.35
+
+        Behavior on opacity {
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
     }
 
     Row {
         id: row
         anchors.centerIn: parent
         spacing: 8
+        opacity: root.revealed ? 1.0 : 0.9
 
-        Text {
+        Behavior on opacity {
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+
+        SymbolImage {
             objectName: "pillHourglass"
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u23F3"
-            textFormat: Text.PlainText
-            font.pixelSize: 17
+            name: "hourglass"
+            pointSize: 17
+            weight: Font.DemiBold
             color: Theme.primaryLabel
         }
         Text {

@@ -20,6 +20,6 @@ Text {
     opacity: 0.6
     text: SessionMetaCaption.pieces(apps, sites, allowed)
               .map(piece => piece.count < 0 ? qsTrId(piece.key)
-                                            : qsTrId(piece.key).replace("%lld", piece.count))
+                                            : qsTrId(piece.key).replace("%lld", Theme.count(piece.count)))
               .join(" \u00B7 ")
 }

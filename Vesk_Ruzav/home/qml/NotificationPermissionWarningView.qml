@@ -39,7 +39,7 @@ Item {
             anchors.right: allowButton.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTrId("Please provide notification permission for critical update to Veskruzav service")
+            text: qsTrId("Please provide notification permission for critical update to Vesk Redav service")
             font: Theme.appFont(13, Font.Medium)
             color: root.colors.primaryLabel
             wrapMode: Text.WordWrap

@@ -22,7 +22,7 @@ T.AbstractButton {
     readonly property bool signedOut: cardModel.pill === "signedOut"
     readonly property string countLabel: cardModel.guardCount === 1
         ? qsTrId("On")
-        : qsTrId("%lld of %lld").replace("%lld", cardModel.enabledCount).replace("%lld", cardModel.guardCount)
+        : qsTrId("%lld of %lld").replace("%lld", Theme.count(cardModel.enabledCount)).replace("%lld", Theme.count(cardModel.guardCount))
 
     RuzavGroupHomeCardModel { id: cardModel }
 
@@ -131,7 +131,7 @@ T.AbstractButton {
             Text {
                 objectName: "ruzavWordCount"
                 visible: cardModel.showsWordCount
-                text: qsTrId("%lld words").replace("%lld", cardModel.wordCount)
+                text: qsTrId("%lld words").replace("%lld", Theme.count(cardModel.wordCount))
                 textFormat: Text.PlainText
                 font: Theme.appFont(12, Font.DemiBold)
                 color: root.primary

@@ -100,15 +100,30 @@ Item {
                     x: 12
                     y: 12
                     width: parent.width - 24
-                    text: shareModel.shareMessage
+                    // A word joiner after the scheme keeps the address in one piece: the line breaker
+                    // would otherwise break it after "https://". Copying takes the message without it.
+                    text: shareModel.shareMessage.replace("://", "://\u2060")
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
+                    Keys.onPressed: (event) => {
+                        if (event.matches(StandardKey.Copy) && selectedText.length > 0) {
+                            plainCopy.text = selectedText.replace(/\u2060/g, "")
+                            plainCopy.selectAll()
+                            plainCopy.copy()
+                            event.accepted = true
+                        }
+                    }
                     wrapMode: TextEdit.Wrap
                     font: Theme.appFont(12, Font.Normal)
                     color: root.faded(0.7)
                     selectionColor: Theme.appGreen
                     horizontalAlignment: TextEdit.AlignLeft
+                }
+                TextEdit {
+                    id: plainCopy
+                    visible: false
+                    textFormat: TextEdit.PlainText
                 }
             }
 

@@ -101,7 +101,7 @@ T.AbstractButton {
             }
             Text {
                 Layout.fillWidth: true
-                text: qsTrId("Require a PIN to access VeskRuzav and change settings")
+                text: qsTrId("Require a PIN to access Vesk Redav and change settings")
                 font: Theme.appFont(13, Font.DemiBold)
                 color: root.fade(root.colors.primaryLabel, 0.6)
                 wrapMode: Text.WordWrap

@@ -81,7 +81,7 @@ T.AbstractButton {
             Text {
                 objectName: "homeCardSubtitle"
                 Layout.fillWidth: true
-                text: root.appCount > 0 ? qsTrId("%1 apps · breathe first").arg(root.appCount)
+                text: root.appCount > 0 ? qsTrId("%1 apps · breathe first").arg(Theme.count(root.appCount))
                                         : qsTrId("One breath before you scroll")
                 font: Theme.appFont(13, Font.DemiBold)
                 color: root.primary
@@ -120,7 +120,7 @@ T.AbstractButton {
             MindfulPauseFigure {
                 objectName: "homeCardFigure"
                 visible: root.triggered > 0
-                text: root.model !== null ? qsTrId("%lld of %lld").replace("%lld", root.model.letGo).replace("%lld", root.model.triggered) : ""
+                text: root.model !== null ? qsTrId("%lld of %lld").replace("%lld", Theme.count(root.model.letGo)).replace("%lld", Theme.count(root.model.triggered)) : ""
                 size: 26
                 unitScale: 0.6
                 color: root.tint

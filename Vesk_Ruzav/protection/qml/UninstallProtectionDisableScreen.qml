@@ -65,6 +65,7 @@ Item {
                 Layout.fillWidth: true
                 title: "Start cooldown"
                 backgroundColor: root.appGreen
+                foregroundColor: "white"
                 padding: 20
                 onAction: root.model.startCooldown()
             }
@@ -109,6 +110,7 @@ Item {
                 Layout.fillWidth: true
                 title: "I want protection again"
                 backgroundColor: root.appGreen
+                foregroundColor: "white"
                 padding: 20
                 onAction: root.model.keepProtection()
             }
@@ -151,6 +153,7 @@ Item {
                     Layout.fillWidth: true
                     title: "Confirm Disable"
                     backgroundColor: "red"
+                    foregroundColor: "white"
                     padding: 20
                     onAction: root.model.confirmDisable()
                 }

@@ -111,7 +111,7 @@ RowLayout {
         Text {
             objectName: "appPickups"
             Layout.fillWidth: true
-            text: qsTrId("%lld pickups").replace("%lld", row.app.pickups)
+            text: qsTrId("%lld pickups").replace("%lld", Theme.count(row.app.pickups))
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: Theme.appFont(12, Font.Normal)

@@ -127,7 +127,7 @@ ReportSectionFrame {
                     required property var modelData
                     x: chart.leadingX(modelData.centerX, 0) - width / 2
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.localizable ? qsTrId(modelData.text) : modelData.text
+                    text: modelData.localizable ? Theme.localeDigits(qsTrId(modelData.text)) : modelData.text
                     textFormat: Text.PlainText
                     font: Theme.appFont(12, Font.Normal)
                     color: chart.secondary

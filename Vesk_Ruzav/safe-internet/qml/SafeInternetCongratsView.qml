@@ -108,6 +108,8 @@ Item {
         }
     }
 
+    // The burst rises from the centre no higher than the view's top (the card it is shown in clips what
+    // lies outside), then falls out of sight at the bottom as it fades.
     ConfettiBurst {
         id: confetti
         objectName: "confetti"
@@ -115,5 +117,7 @@ Item {
         width: 0
         height: 0
         z: 1
+        radius: Math.max(0, Math.min(200, root.height / 2 - confettiSize))
+        fallHeight: root.height
     }
 }

@@ -68,21 +68,29 @@ Item {
             x: (root.width - 64 * scale) / 2
             y: (root.height - 64 * scale) / 2
 
+            readonly property bool gradientLayer: modelData.gradient !== undefined
+
             ShapePath {
                 fillColor: layer.modelData.template === "fill" ? root.templateColor
                            : layer.modelData.fill !== undefined ? layer.modelData.fill : "transparent"
-                fillGradient: layer.modelData.gradient !== undefined ? gradient : null
                 strokeColor: layer.modelData.template === "stroke" ? root.templateColor
                              : layer.modelData.stroke !== undefined ? layer.modelData.stroke : "transparent"
                 strokeWidth: layer.modelData.width !== undefined ? layer.modelData.width : 0
-                PathSvg { path: layer.modelData.path }
+                PathSvg { path: layer.gradientLayer ? "" : layer.modelData.path }
             }
 
-            LinearGradient {
-                id: gradient
-                x1: 0; y1: 0; x2: 64; y2: 64
-                GradientStop { position: 0; color: layer.modelData.gradient !== undefined ? layer.modelData.gradient[0] : "transparent" }
-                GradientStop { position: 1; color: layer.modelData.gradient !== undefined ? layer.modelData.gradient[1] : "transparent" }
+            // A gradient layer, its gradient declared inside its path: the hardware renderer fills a path
+            // only with a gradient declared there, not with one declared beside it (the software renderer
+            // takes either).
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: 64; y2: 64
+                    GradientStop { position: 0; color: layer.gradientLayer ? layer.modelData.gradient[0] : "transparent" }
+                    GradientStop { position: 1; color: layer.gradientLayer ? layer.modelData.gradient[1] : "transparent" }
+                }
+                PathSvg { path: layer.gradientLayer ? layer.modelData.path : "" }
             }
         }
     }

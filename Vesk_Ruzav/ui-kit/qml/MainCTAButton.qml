@@ -22,7 +22,8 @@ Item {
     // False: clicks are ignored and the button is drawn at half opacity.
     property bool isEnabled: true
     property color backgroundColor: Theme.palette(root).accentGreen
-    property color foregroundColor: "white"
+    // Readable on the accent in either scheme (white would fade into the dark scheme's pale accent).
+    property color foregroundColor: Theme.palette(root).accentForeground
     // The horizontal margin around the whole button.
     property real padding: 0
     property string trailingIcon

@@ -82,6 +82,15 @@ QtObject {
         })
     }
 
+    // A count in the selected language's digits ("1204"; Arabic digits in Arabic), and a translated
+    // text's digits written the same way ("12 AM").
+    function count(value) {
+        return KitResources.count(value)
+    }
+    function localeDigits(text) {
+        return KitResources.withLocaleDigits(text)
+    }
+
     // The first of the symbol and its fallbacks that can be drawn.
     function availableSymbolName(name, fallbacks) {
         return KitResources.availableSymbolName(name, fallbacks === undefined ? [] : fallbacks)

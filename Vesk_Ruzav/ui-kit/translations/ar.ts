@@ -391,9 +391,9 @@
         <source>Pin Code</source>
         <translation>رمز PIN</translation>
     </message>
-    <message id="Require a PIN to access VeskRuzav and change settings">
-        <source>Require a PIN to access VeskRuzav and change settings</source>
-        <translation>اطلب رمز PIN للوصول إلى VeskRuzav وتغيير الإعدادات</translation>
+    <message id="Require a PIN to access Vesk Redav and change settings">
+        <source>Require a PIN to access Vesk Redav and change settings</source>
+        <translation>اطلب رمز PIN للوصول إلى Vesk Redav وتغيير الإعدادات</translation>
     </message>
     <message id="Emergency Pass">
         <source>Emergency Pass</source>
@@ -762,6 +762,14 @@
     <message id="Continue to %@">
         <source>Continue to %@</source>
         <translation>المتابعة إلى %@</translation>
+    </message>
+    <message id="%lldd">
+        <source>%lldd</source>
+        <translation>%lld ي</translation>
+    </message>
+    <message id="%llds">
+        <source>%llds</source>
+        <translation>%lld ث</translation>
     </message>
     <message id="%lldh">
         <source>%lldh</source>
@@ -2187,9 +2195,9 @@
         <source>Ask a parent to unlock this Mac first.</source>
         <translation>اطلب من أحد الوالدين فتح قفل هذا الجهاز أولًا.</translation>
     </message>
-    <message id="Please provide notification permission for critical update to Veskruzav service">
-        <source>Please provide notification permission for critical update to Veskruzav service</source>
-        <translation>يرجى منح إذن الإشعارات لتصلك التحديثات المهمة لخدمة Veskruzav</translation>
+    <message id="Please provide notification permission for critical update to Vesk Redav service">
+        <source>Please provide notification permission for critical update to Vesk Redav service</source>
+        <translation>يرجى منح إذن الإشعارات لتصلك التحديثات المهمة لخدمة Vesk Redav</translation>
     </message>
     <message id="Allow">
         <source>Allow</source>

@@ -487,9 +487,9 @@
         <source>Pin Code</source>
         <translation>Pin Code</translation>
     </message>
-    <message id="Require a PIN to access VeskRuzav and change settings">
-        <source>Require a PIN to access VeskRuzav and change settings</source>
-        <translation>Require a PIN to access VeskRuzav and change settings</translation>
+    <message id="Require a PIN to access Vesk Redav and change settings">
+        <source>Require a PIN to access Vesk Redav and change settings</source>
+        <translation>Require a PIN to access Vesk Redav and change settings</translation>
     </message>
     <message id="This code has expired">
         <source>This code has expired</source>
@@ -846,6 +846,14 @@
     <message id="Continue to %@">
         <source>Continue to %@</source>
         <translation>Continue to %@</translation>
+    </message>
+    <message id="%lldd">
+        <source>%lldd</source>
+        <translation>%lldd</translation>
+    </message>
+    <message id="%llds">
+        <source>%llds</source>
+        <translation>%llds</translation>
     </message>
     <message id="%lldh">
         <source>%lldh</source>
@@ -2119,9 +2127,9 @@
         <source>Ask a parent to unlock this Mac first.</source>
         <translation>Ask a parent to unlock this Mac first.</translation>
     </message>
-    <message id="Please provide notification permission for critical update to Veskruzav service">
-        <source>Please provide notification permission for critical update to Veskruzav service</source>
-        <translation>Please provide notification permission for critical update to Veskruzav service</translation>
+    <message id="Please provide notification permission for critical update to Vesk Redav service">
+        <source>Please provide notification permission for critical update to Vesk Redav service</source>
+        <translation>Please provide notification permission for critical update to Vesk Redav service</translation>
     </message>
     <message id="Allow">
         <source>Allow</source>

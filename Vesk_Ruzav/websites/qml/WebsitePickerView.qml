@@ -189,44 +189,95 @@ Rectangle {
                         font: Theme.appFont(13, Font.Bold)
                         color: root.faded(0.6)
                     }
-                    Flickable {
-                        id: chipStrip
-                        // Right to left the strip starts at its right end, until the user moves it.
-                        property bool moved: false
-                        function placeStart() {
-                            if (!moved)
-                                contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                        }
-                        onWidthChanged: placeStart()
-                        onContentWidthChanged: placeStart()
-                        onMovementStarted: moved = true
+                    // The chips scroll sideways when they do not fit: the side with more chips fades out
+                    // and a thin bar under them shows where the visible part lies.
+                    Item {
+                        objectName: "chipStripFrame"
                         Layout.fillWidth: true
-                        implicitHeight: chipRows.implicitHeight
-                        contentWidth: chipRows.implicitWidth
-                        contentHeight: chipRows.implicitHeight
-                        flickableDirection: Flickable.HorizontalFlick
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-                        Column {
-                            id: chipRows
-                            spacing: 6
-                            readonly property int half: Math.ceil(root.viewModel.chips.length / 2)
-                            Repeater {
-                                model: [root.viewModel.chips.slice(0, chipRows.half),
-                                        root.viewModel.chips.slice(chipRows.half)]
-                                Row {
-                                    // Both rows start at the leading edge, the right one right to left.
-                                    x: LayoutMirroring.enabled ? chipRows.width - width : 0
-                                    spacing: 6
-                                    Repeater {
-                                        model: modelData
-                                        CategoryChip {
-                                            objectName: "chip_" + modelData.nameKey
-                                            chip: modelData
-                                            onClicked: root.viewModel.toggleChip(modelData.id)
+                        implicitHeight: chipStrip.height + (chipBar.visible ? chipBar.height + 6 : 0)
+                        readonly property bool overflows: chipStrip.contentWidth > chipStrip.width + 1
+
+                        Flickable {
+                            id: chipStrip
+                            // Right to left the strip starts at its right end, until the user moves it.
+                            property bool moved: false
+                            function placeStart() {
+                                if (!moved)
+                                    contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                            }
+                            onWidthChanged: placeStart()
+                            onContentWidthChanged: placeStart()
+                            onMovementStarted: moved = true
+                            width: parent.width
+                            height: chipRows.implicitHeight
+                            contentWidth: chipRows.implicitWidth
+                            contentHeight: chipRows.implicitHeight
+                            flickableDirection: Flickable.HorizontalFlick
+                            boundsBehavior: Flickable.StopAtBounds
+                            clip: true
+                            Column {
+                                id: chipRows
+                                spacing: 6
+                                readonly property int half: Math.ceil(root.viewModel.chips.length / 2)
+                                Repeater {
+                                    model: [root.viewModel.chips.slice(0, chipRows.half),
+                                            root.viewModel.chips.slice(chipRows.half)]
+                                    Row {
+                                        // Both rows start at the leading edge, the right one right to left.
+                                        x: LayoutMirroring.enabled ? chipRows.width - width : 0
+                                        spacing: 6
+                                        Repeater {
+                                            model: modelData
+                                            CategoryChip {
+                                                objectName: "chip_" + modelData.nameKey
+                                                chip: modelData
+                                                onClicked: root.viewModel.toggleChip(modelData.id)
+                                            }
                                         }
                                     }
                                 }
+                            }
+                        }
+
+                        Rectangle {
+                            objectName: "chipFadeLeft"
+                            visible: chipStrip.contentX > 1
+                            width: 36
+                            height: chipStrip.height
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: root.color }
+                                GradientStop { position: 1; color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0) }
+                            }
+                        }
+                        Rectangle {
+                            objectName: "chipFadeRight"
+                            visible: chipStrip.contentX < chipStrip.contentWidth - chipStrip.width - 1
+                            x: parent.width - width
+                            width: 36
+                            height: chipStrip.height
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0) }
+                                GradientStop { position: 1; color: root.color }
+                            }
+                        }
+                        Rectangle {
+                            id: chipBar
+                            objectName: "chipScrollBar"
+                            visible: parent.overflows
+                            y: chipStrip.height + 6
+                            width: parent.width
+                            height: 3
+                            radius: 1.5
+                            color: root.faded(0.08)
+                            Rectangle {
+                                height: parent.height
+                                radius: parent.radius
+                                color: root.faded(0.3)
+                                width: Math.max(24, parent.width * chipStrip.width / Math.max(1, chipStrip.contentWidth))
+                                x: (parent.width - width) * chipStrip.contentX
+                                   / Math.max(1, chipStrip.contentWidth - chipStrip.width)
                             }
                         }
                     }
