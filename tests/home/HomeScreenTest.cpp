@@ -290,6 +290,8 @@ TEST(HomeScreen, SignedOutThePageSaysNothingIsEnforcedAndLeadsToSignIn)
             EXPECT_FALSE(KitScene::findItem(reels, QStringLiteral("ruzavSignIn"))->isVisible());
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+    }
+}
 
 // The texts a person reads on the home screen name the product "Vesk Redav", in every language, never
 // by the name its code and files carry.
