@@ -403,17 +403,6 @@ TEST_F(RootViewScreens, GetStartedEndsOnboarding)
     EXPECT_NE(KitScene::findItem(window->contentItem(), "mainTabView"), nullptr);
 }
 
-// The WCAG contrast ratio of two opaque colours: 1 for the same colour, 21 for black on white.
-static double contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // In the dark appearance the welcome button's title stands out from its fill by at least 4.5 to 1.
 TEST_F(RootViewScreens, WelcomeButtonIsReadableInTheDark)
 {

@@ -591,6 +591,13 @@ TEST(Updater, TheCheckSheetsRenderInEveryLook)
             EXPECT_TRUE(scene.find("resultSheetPanel")->isVisible());
             if (look == "en")
                 EXPECT_EQ(scene.find("resultTitle")->property("text").toString(), sheet.model.title);
+            // In the dark scheme the button's title stands out from its pale accent fill.
+            if (look == "dark") {
+                QObject* button = scene.find("resultButton");
+                EXPECT_GE(contrastRatio(button->property("foregroundColor").value<QColor>(),
+                                        button->property("backgroundColor").value<QColor>()),
+                          4.5);
+            }
             saveScreen(scene.root.get(), QStringLiteral("update-check-%1-%2").arg(sheet.name, look));
         }
     }

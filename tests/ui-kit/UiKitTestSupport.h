@@ -139,7 +139,20 @@ public:
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+
+// The WCAG contrast ratio of two opaque colours: 1 for the same colour, 21 for black on white.
+inline double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // Renders `window` to <the test program's folder>/<name>.png once `settleMs` have let it draw, and names the
 // file on standard output, so that a person can look at the screen a test loaded. False when the file

@@ -137,7 +137,6 @@ Item {
             Layout.bottomMargin: 20
             title: "Done"
             backgroundColor: root.colors.accentGreen
-            foregroundColor: "white"
             onAction: MacCardEnvironment.macCardDismiss()
         }
     }

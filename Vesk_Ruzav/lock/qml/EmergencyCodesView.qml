@@ -297,7 +297,6 @@ Item {
                 title: "Generate Emergency Code"
                 leadingIcon: "key.fill"
                 backgroundColor: root.colors.accentGreen
-                foregroundColor: "white"
                 isEnabled: root.viewModel.canGenerate
                 onAction: root.viewModel.requestCode()
             }

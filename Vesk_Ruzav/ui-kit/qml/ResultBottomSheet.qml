@@ -69,7 +69,6 @@ Item {
                 Layout.topMargin: 8
                 title: root.model ? root.model.buttonTitle : ""
                 backgroundColor: root.colors.accentGreen
-                foregroundColor: "white"
                 padding: 20
                 onAction: root.okay()
             }
