@@ -1,6 +1,7 @@
 #include "lock/EmergencyCodeGenerator.h"
 
 #include "platform/Console.h"
+#include "ui-kit/DisplayFormat.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -150,9 +151,5 @@ EmergencyCodeData EmergencyCodeGenerator::generate(int requestedMinutes, const Q
 
 QString EmergencyCodeGenerator::formatDuration(int minutes)
 {
-    if (minutes <= 59)
-        return QStringLiteral("%1m").arg(minutes);
-    const int h = minutes / 60;
-    const int r = minutes % 60;
-    return r == 0 ? QStringLiteral("%1h").arg(h) : QStringLiteral("%1h %2m").arg(h).arg(r);
+    return DisplayFormat::duration(minutes);
 }

@@ -46,7 +46,7 @@ public:
     static QString makeCode(qint64 timestamp, int durationMinutes, const EmergencyCodeSecrets& secrets);
     // h = h × base + u over the UTF-16 units, in wrapping signed 32-bit arithmetic.
     static qint32 stableHash(const QString& text, qint64 base);
-    // "5m", "1h", "1h 30m".
+    // "5m", "1h", "1h 30m", in the selected language's digits and units (DisplayFormat::duration).
     static QString formatDuration(int minutes);
     // Six characters of the Unicode numeric property after trimming white space; empty otherwise.
     static QString sixNumerals(const QString& typed);

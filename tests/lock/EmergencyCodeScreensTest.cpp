@@ -176,14 +176,18 @@ Window {
         ASSERT_NE(screen, nullptr);
         auto* model = screen->property("viewModel").value<EmergencyCodesViewModel*>();
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(scene.find("selectedDurationText")->property("text").toString(), "30m");
+        // Durations and counts in the selected language's digits and units.
+        const bool arabic = QByteArray(look) == "ar";
+        EXPECT_EQ(scene.find("selectedDurationText")->property("text").toString(),
+                  arabic ? QString::fromUtf8("٣٠ د") : QStringLiteral("30m"));
         EXPECT_FALSE(scene.find("activeCodesSection")->isVisible());
         model->setSelectedDuration(5);
         model->requestCode(); // no PIN: at once
         model->setSelectedDuration(120);
         model->requestCode();
         EXPECT_TRUE(scene.find("activeCodesSection")->isVisible());
-        EXPECT_EQ(scene.find("activeCodesBadge")->property("text").toString(), "2/5");
+        EXPECT_EQ(scene.find("activeCodesBadge")->property("text").toString(),
+                  arabic ? QString::fromUtf8("٢/٥") : QStringLiteral("2/5"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("codeDisplaySheet") != nullptr; }));
         saveScreen(scene.root.get(), QStringLiteral("emergency-codes-%1").arg(look), 50);
         scene.click(scene.find("displayCopy"));
@@ -213,7 +217,10 @@ Window {
     }
 })");
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
-        EXPECT_TRUE(scene.find("parentCodeValidFor")->property("text").toString().contains("2h"));
+        EXPECT_TRUE(scene.find("parentCodeValidFor")
+                        ->property("text")
+                        .toString()
+                        .contains(QByteArray(look) == "ar" ? QString::fromUtf8("٢ س") : QStringLiteral("2h")));
         scene.click(scene.find("parentCodeCopy"));
         EXPECT_EQ(pasted.last(), "482913");
         saveScreen(scene.root.get(), QStringLiteral("parent-code-sheet-%1").arg(look), 50);

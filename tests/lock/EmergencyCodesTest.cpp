@@ -7,6 +7,7 @@
 #include "platform/MemoryKeychain.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,11 @@ TEST(EmergencyCodes, GenerateSnapsFormatsAndSelfChecks)
         EXPECT_NE(a.id, b.id);
     }
     EXPECT_EQ(EmergencyCodeGenerator::formatDuration(90), "1h 30m");
+    {
+        // In the selected language's digits and units, as the rest of the screen.
+        KitTestEnvironment kit(QStringLiteral("ar"));
+        EXPECT_EQ(EmergencyCodeGenerator::formatDuration(90), QString::fromUtf8("١ س ٣٠ د"));
+    }
 
     EmergencyCodeData d;
     d.expiresAt = generation;

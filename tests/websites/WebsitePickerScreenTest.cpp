@@ -116,6 +116,11 @@ TEST(WebsitePickerScreens, PickersInEnglishArabicAndDark)
         if (!arabic) {
             EXPECT_EQ(count, QStringLiteral("%1 of %2 websites").arg(total - 1).arg(total));
             EXPECT_EQ(prop(view.find("summaryTitle"), "text").toString(), QStringLiteral("%1 websites blocked").arg(total));
+        } else {
+            // The counts are in the language's digits, as the rest of the screen.
+            const QLocale arabicDigits(QLocale::Arabic, QLocale::Egypt);
+            EXPECT_TRUE(count.startsWith(arabicDigits.toString(total - 1))) << count.toStdString();
+            EXPECT_TRUE(count.contains(arabicDigits.toString(total))) << count.toStdString();
         }
 
         // The chosen mode's card carries the green tint and outline, the other the plain tint only.

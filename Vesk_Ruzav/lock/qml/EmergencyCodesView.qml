@@ -143,7 +143,7 @@ Item {
         spacing: 8
         Text {
             Layout.alignment: Qt.AlignTop
-            text: qsTrId("%lld.").replace("%lld", parent.number)
+            text: qsTrId("%lld.").replace("%lld", Theme.count(parent.number))
             font: Theme.appFont(14, Font.DemiBold)
             color: root.colors.secondaryLabel
         }
@@ -265,7 +265,7 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
-                            text: qsTrId("%lld min").replace("%lld", 5)
+                            text: qsTrId("%lld min").replace("%lld", Theme.count(5))
                             font: Theme.appFont(12, Font.Normal)
                             color: root.colors.secondaryLabel
                         }
@@ -322,7 +322,7 @@ Item {
                             id: badge
                             objectName: "activeCodesBadge"
                             anchors.centerIn: parent
-                            text: qsTrId("%lld/%lld").replace("%lld", root.viewModel.activeCodeCount).replace("%lld", 5)
+                            text: qsTrId("%lld/%lld").replace("%lld", Theme.count(root.viewModel.activeCodeCount)).replace("%lld", Theme.count(5))
                             font: Theme.appFont(12, Font.DemiBold)
                             color: root.colors.secondaryLabel
                         }

@@ -163,7 +163,7 @@ Item {
                                     Text {
                                         objectName: "todayCount"
                                         visible: root.viewModel.triggeredToday !== 0
-                                        text: qsTrId("%lld of %lld").replace("%lld", root.viewModel.letGoToday).replace("%lld", root.viewModel.triggeredToday)
+                                        text: qsTrId("%lld of %lld").replace("%lld", Theme.count(root.viewModel.letGoToday)).replace("%lld", Theme.count(root.viewModel.triggeredToday))
                                         font: Theme.appFont(15, Font.DemiBold)
                                         color: root.faded(root.colors.primaryLabel, 0.6)
                                     }

@@ -393,9 +393,9 @@ Rectangle {
                         objectName: "summaryTitle"
                         Layout.fillWidth: true
                         text: !root.viewModel.allowOnly
-                              ? qsTrId("%lld websites blocked").replace("%lld", root.viewModel.siteCount)
+                              ? qsTrId("%lld websites blocked").replace("%lld", Theme.count(root.viewModel.siteCount))
                               : root.viewModel.warns ? qsTrId("Every website is blocked")
-                                                     : qsTrId("Only %lld websites open").replace("%lld", root.viewModel.siteCount)
+                                                     : qsTrId("Only %lld websites open").replace("%lld", Theme.count(root.viewModel.siteCount))
                         font: Theme.appFont(15, Font.Bold)
                         color: root.viewModel.warns ? "orange" : root.primary
                     }
@@ -529,9 +529,9 @@ Rectangle {
                             Text {
                                 objectName: "categoryCount"
                                 text: categoryRow.allChecked
-                                      ? qsTrId("%lld websites").replace("%lld", categoryRow.row.total)
-                                      : qsTrId("%lld of %lld websites").replace("%lld", categoryRow.row.checkedCount)
-                                                                       .replace("%lld", categoryRow.row.total)
+                                      ? qsTrId("%lld websites").replace("%lld", Theme.count(categoryRow.row.total))
+                                      : qsTrId("%lld of %lld websites").replace("%lld", Theme.count(categoryRow.row.checkedCount))
+                                                                       .replace("%lld", Theme.count(categoryRow.row.total))
                                 font: Theme.appFont(13)
                                 color: root.faded(0.5)
                             }
@@ -579,7 +579,7 @@ Rectangle {
                     contentItem: Text {
                         id: bulkText
                         text: categoryRow.allChecked ? qsTrId("Clear all")
-                                                     : qsTrId("Block all %lld").replace("%lld", categoryRow.row.total)
+                                                     : qsTrId("Block all %lld").replace("%lld", Theme.count(categoryRow.row.total))
                         font: Theme.appFont(13, Font.Bold)
                         color: root.accent
                     }
