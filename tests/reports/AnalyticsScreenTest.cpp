@@ -177,7 +177,8 @@ TEST(AnalyticsScreen, RendersInEveryLook)
             selector->select("Month");
             selector->stepMonth(-1);
             QTest::qWait(50);
-            EXPECT_EQ(KitScene::findItem(scene.find("selectorView"), "navigatorTitle")->property("text"), "Last Month");
+            EXPECT_EQ(KitScene::findItem(scene.find("selectorView"), "navigatorTitle")->property("text").toString(),
+                      look == "ar" ? QString::fromUtf8("الشهر الماضي") : QStringLiteral("Last Month"));
             saveScreen(scene.root.get(), QStringLiteral("analytics-month-warning-%1").arg(look), 150);
 
             // A press on the card checks again; once trusted the report shows under the selector.

@@ -14,6 +14,17 @@ Column {
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
 
+    // The current and the last month or week by name in the selected language; any other by its dates.
+    function shownTitle(title) {
+        switch (title) {
+        case "This Month": return qsTrId("This Month")
+        case "Last Month": return qsTrId("Last Month")
+        case "This Week": return qsTrId("This Week")
+        case "Last Week": return qsTrId("Last Week")
+        }
+        return title
+    }
+
     spacing: 16
 
     component CircleButton: Rectangle {
@@ -61,7 +72,7 @@ Column {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "navigatorTitle"
-            text: navigator.title
+            text: root.shownTitle(navigator.title)
             textFormat: Text.PlainText
             font: Theme.appFont(16, Font.Medium)
             color: root.primary

@@ -1055,6 +1055,22 @@
         <source>Summary</source>
         <translation>الملخص</translation>
     </message>
+    <message id="This Month">
+        <source>This Month</source>
+        <translation>هذا الشهر</translation>
+    </message>
+    <message id="Last Month">
+        <source>Last Month</source>
+        <translation>الشهر الماضي</translation>
+    </message>
+    <message id="This Week">
+        <source>This Week</source>
+        <translation>هذا الأسبوع</translation>
+    </message>
+    <message id="Last Week">
+        <source>Last Week</source>
+        <translation>الأسبوع الماضي</translation>
+    </message>
     <message id="Today">
         <source>Today</source>
         <translation>اليوم</translation>

@@ -939,6 +939,22 @@
         <source>Summary</source>
         <translation>Summary</translation>
     </message>
+    <message id="This Month">
+        <source>This Month</source>
+        <translation>This Month</translation>
+    </message>
+    <message id="Last Month">
+        <source>Last Month</source>
+        <translation>Last Month</translation>
+    </message>
+    <message id="This Week">
+        <source>This Week</source>
+        <translation>This Week</translation>
+    </message>
+    <message id="Last Week">
+        <source>Last Week</source>
+        <translation>Last Week</translation>
+    </message>
     <message id="Today">
         <source>Today</source>
         <translation>Today</translation>
