@@ -1,13 +1,16 @@
 // Hot paths of the foundation: posting a notification to its observers, timers on the manual
-// clock, one preferences write, one log line's text.
+// clock, one preferences write, one log line's text, listing the desktop's applications.
 #include "backend/Logger.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopEntries.h"
 #include "platform/NotificationCenter.h"
 
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +69,42 @@ static void LoggerLineText(benchmark::State& state)
     }
 }
 BENCHMARK(LoggerLineText);
+
+// Listing the desktop's applications from 500 desktop entries in two folders (aim: 100 ms or less), each
+// with a localised name, an icon, a window class and URL schemes, as a desktop's entries carry them.
+static void DesktopEntriesList500(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QStringList folders{root.path() + QStringLiteral("/user/applications"),
+                              root.path() + QStringLiteral("/system/applications")};
+    for (const QString& folder : folders)
+        QDir().mkpath(folder);
+    for (int i = 0; i < 500; ++i) {
+        QFile file(folders[i % 5 == 0 ? 0 : 1] + QStringLiteral("/org.example.App%1.desktop").arg(i));
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the entries were not written");
+            return;
+        }
+        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Application %1\nName[ar]=Tatbiq %1\n"
+                                  "Name[de]=Anwendung %1\nComment=An application\nIcon=org.example.App%1\n"
+                                  "Exec=/usr/bin/app%1 %U\nStartupWMClass=App%1\nCategories=Utility;\n"
+                                  "MimeType=text/plain;x-scheme-handler/app%1;\n")
+                       .arg(i)
+                       .toUtf8());
+    }
+    platform::DesktopEntryRules rules;
+    rules.currentDesktops = {QStringLiteral("GNOME")};
+    rules.language = QStringLiteral("ar");
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        listed = platform::readDesktopEntries(folders, rules).size();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["entries"] = double(listed);
+    if (listed != 500)
+        state.SkipWithError("not every entry was listed");
+}
+BENCHMARK(DesktopEntriesList500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
