@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace platform {
 
@@ -37,6 +38,7 @@ Platform::Platform(Parts parts)
     , m_runningCopies(parts.runningCopies ? std::move(parts.runningCopies)
                                           : std::make_unique<SimulatedRunningCopies>(QCoreApplication::applicationPid(),
                                                                                      m_clock->now()))
+    , m_desktopApplications(std::move(parts.desktopApplications))
 {
     m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
                                       [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });
@@ -56,6 +58,13 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
     parts.runningCopies = std::make_unique<ProcRunningCopies>();
+    // The desktop's applications: its XDG desktop entries, named in the application's language.
+    parts.desktopApplications = [] {
+        DesktopEntryRules rules;
+        rules.currentDesktops = currentDesktops();
+        rules.language = QLocale().name();
+        return readDesktopEntries(desktopApplicationFolders(), rules);
+    };
     auto platform = std::make_unique<Platform>(std::move(parts));
     // The desktop has no permission that lets one program read another's windows: there is nothing for
     // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.

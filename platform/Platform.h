@@ -17,6 +17,7 @@
 #include "platform/ServiceManager.h"
 #include "platform/SimulatedScutil.h"
 #include "platform/SingleInstance.h"
+#include "platform/DesktopEntries.h"
 #include "platform/SyntheticEvents.h"
 #include "platform/UrlOpener.h"
 #include "platform/Workspace.h"
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,9 @@ public:
         std::unique_ptr<ProcessLauncher> processLauncher;
         // The other running copies of the application; simulated (none) when not given.
         std::unique_ptr<RunningCopies> runningCopies;
+        // Reads the desktop's installed applications (its desktop entries); none when not given, so
+        // that tests and trial runs see only the bundles under their own folders.
+        std::function<QList<DesktopEntry>()> desktopApplications;
     };
 
     explicit Platform(Parts parts);
@@ -104,6 +109,9 @@ public:
     SingleInstanceChannel& singleInstance() { return *m_singleInstance; }
     // The other running copies of this application (the process table for the real application).
     RunningCopies& runningCopies() { return *m_runningCopies; }
+    // Reads the desktop's installed applications: the XDG desktop entries for the real application,
+    // none (an empty function) for tests and trial runs.
+    const std::function<QList<DesktopEntry>()>& desktopApplications() const { return m_desktopApplications; }
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -140,6 +148,7 @@ private:
     std::unique_ptr<ProcessLauncher> m_processLauncher;
     std::unique_ptr<SingleInstanceChannel> m_singleInstance;
     std::unique_ptr<RunningCopies> m_runningCopies;
+    std::function<QList<DesktopEntry>()> m_desktopApplications;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

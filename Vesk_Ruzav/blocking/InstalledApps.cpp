@@ -1,6 +1,9 @@
 #include "blocking/InstalledApps.h"
 
+#include "platform/DesktopEntries.h"
+
 #include "platform/Clock.h"
+#include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
@@ -413,6 +416,30 @@ void InstalledApps::ensureScanned()
         if (!m_byID.contains(app.bundleID))
             m_byID.insert(app.bundleID, app);
     }
+    if (!m_desktopSource)
+        return;
+    for (const platform::DesktopEntry& entry : m_desktopSource()) {
+        if (m_byID.contains(entry.id))
+            continue;
+        const MacInstalledApp app{entry.id, entry.name, QUrl::fromLocalFile(entry.path)};
+        m_all.append(app);
+        m_byID.insert(entry.id, app);
+        // A theme icon's file is looked up where icons are drawn; an entry that names a file gives it here.
+        if (QDir::isAbsolutePath(entry.icon) && QFileInfo(entry.icon).isFile())
+            m_desktopIcons.insert(entry.id, entry.icon);
+        if (entry.urlSchemes.contains(QStringLiteral("https")))
+            m_desktopBrowsers.insert(entry.id);
+    }
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(m_all.begin(), m_all.end(), [&collator](const MacInstalledApp& a, const MacInstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+}
+
+void InstalledApps::setDesktopApplications(DesktopApplications source)
+{
+    m_desktopSource = std::move(source);
 }
 
 const QList<MacInstalledApp>& InstalledApps::all()
@@ -435,7 +462,9 @@ std::optional<InstalledApps::Info> InstalledApps::info(const QString& bundleID)
     Info info;
     if (const auto scanned = m_byID.constFind(bundleID); scanned != m_byID.constEnd()) {
         info.name = scanned->name;
-        if (const std::optional<AppBundle> bundle = AppBundle::open(scanned->url.toLocalFile()))
+        if (const auto icon = m_desktopIcons.constFind(bundleID); icon != m_desktopIcons.constEnd())
+            info.icon = *icon;
+        else if (const std::optional<AppBundle> bundle = AppBundle::open(scanned->url.toLocalFile()))
             info.icon = bundle->iconPath();
     } else {
         const std::optional<QString> path = m_workspace.urlForApplication(bundleID);
@@ -480,7 +509,9 @@ bool InstalledApps::isBrowserApp(const QString& bundleID)
 void InstalledApps::rebuildBrowserSet()
 {
     m_browsersBuiltAt = m_clock.now();
-    QSet<QString> browsers;
+    if (m_desktopSource)
+        ensureScanned();
+    QSet<QString> browsers = m_desktopBrowsers;
     for (const QString& path : applicationsOpening(QUrl(QStringLiteral("https://example.com")))) {
         if (const std::optional<AppBundle> bundle = AppBundle::open(path)) {
             if (const std::optional<QString> identifier = bundle->bundleIdentifier())

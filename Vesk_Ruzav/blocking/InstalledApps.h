@@ -17,6 +17,7 @@ namespace platform {
 class Clock;
 class Paths;
 class Workspace;
+struct DesktopEntry;
 } // namespace platform
 
 // One installed application: its bundle identifier, the name shown for it and its ".app" bundle.
@@ -81,6 +82,8 @@ public:
     // The bundle paths of the applications that open an address, by its scheme. The workspace's
     // answer, when the composition root can give one; see setURLHandlerLookup.
     using URLHandlerLookup = std::function<QStringList(const QUrl&)>;
+    // Reads the desktop's own applications (its desktop entries), when the platform has them.
+    using DesktopApplications = std::function<QList<platform::DesktopEntry>()>;
 
     // How long a browser set stays good before a miss may rebuild it.
     static constexpr std::chrono::seconds browserSetLifetime{60};
@@ -135,6 +138,11 @@ public:
     QStringList applicationsOpening(const QUrl& url) const;
     void setURLHandlerLookup(URLHandlerLookup lookup);
 
+    // The desktop's own applications join the scan beside the bundles (before the first use): each is
+    // known by its desktop file id, named and iconned by its entry, and is a browser when it opens https
+    // addresses. A bundle with the same identifier comes first.
+    void setDesktopApplications(DesktopApplications source);
+
 private:
     void ensureScanned();
     void rebuildBrowserSet();
@@ -144,8 +152,11 @@ private:
     const platform::Clock& m_clock;
     URLHandlerLookup m_urlHandlers;
 
+    DesktopApplications m_desktopSource;
     bool m_scanned = false;
     QList<MacInstalledApp> m_all;
+    QHash<QString, QString> m_desktopIcons;  // desktop file id → an icon file the entry names
+    QSet<QString> m_desktopBrowsers;         // desktop file ids of the entries that open https
     QHash<QString, MacInstalledApp> m_byID;
     QHash<QString, Info> m_cache;
     QHash<QString, QString> m_runningNames; // bundle identifier → the name it ran under

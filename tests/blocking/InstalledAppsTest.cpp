@@ -1,5 +1,6 @@
 #include "blocking/InstalledApps.h"
 
+#include "platform/DesktopEntries.h"
 #include "platform/PropertyList.h"
 #include "support/TestPlatform.h"
 
@@ -346,4 +347,52 @@ TEST(InstalledApps, RecordsAreEqualAndHashedByBundleIdentifierAlone)
     EXPECT_NE(a, b);
     EXPECT_EQ(qHash(a), qHash(renamed));
     EXPECT_EQ(QSet<MacInstalledApp>({a, renamed, b}).size(), 2);
+}
+
+// The desktop's own applications join the bundles: listed by name among them, known by their desktop file
+// id, named and iconned by their entries, browsers when they open https; a bundle of the same identifier
+// comes first. Without a desktop source (tests, trial runs) only bundles are listed.
+TEST(InstalledApps, TheDesktopsApplicationsAreListedBesideTheBundles)
+{
+    Folders f;
+    makeApp(f.applications + "/Zed.app", "zed", {{"CFBundleName", "Zed"}});
+    makeApp(f.applications + "/Shared.app", "org.example.Shared", {{"CFBundleName", "Shared Bundle"}});
+    const QString icon = f.t.root() + "/icons/calc.png";
+    writeFile(icon, "png");
+    const auto entry = [](QString id, QString name, QString iconName, QStringList schemes) {
+        platform::DesktopEntry e;
+        e.id = std::move(id);
+        e.path = "/usr/share/applications/" + e.id + ".desktop";
+        e.name = std::move(name);
+        e.icon = std::move(iconName);
+        e.exec = e.id.toLower();
+        e.urlSchemes = std::move(schemes);
+        return e;
+    };
+    const QList<platform::DesktopEntry> entries{
+        entry("org.example.Calculator", "Calculator", icon, {}),
+        entry("org.example.Browser", "browser", "org.example.Browser", {"http", "https"}),
+        entry("org.example.Shared", "Shared Entry", "", {}),
+    };
+    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    int reads = 0;
+    apps.setDesktopApplications([&] {
+        ++reads;
+        return entries;
+    });
+
+    EXPECT_EQ(ids(apps.all()), (QStringList{"org.example.Browser", "org.example.Calculator", "org.example.Shared", "zed"}));
+    EXPECT_EQ(apps.byID().value("org.example.Shared").name, "Shared Bundle");
+    EXPECT_EQ(apps.byID().value("org.example.Calculator").url,
+              QUrl::fromLocalFile("/usr/share/applications/org.example.Calculator.desktop"));
+    EXPECT_EQ(apps.info("org.example.Calculator"), (InstalledApps::Info{"Calculator", icon}));
+    EXPECT_EQ(apps.info("org.example.Browser"), (InstalledApps::Info{"browser", std::nullopt}));
+    EXPECT_EQ(apps.appName("org.example.Calculator"), "Calculator");
+    EXPECT_TRUE(apps.isBrowserApp("org.example.Browser"));
+    EXPECT_FALSE(apps.isBrowserApp("org.example.Calculator"));
+    EXPECT_EQ(reads, 1);
+
+    InstalledApps bundlesOnly(f.roots(), f.t->workspace(), f.t.clock());
+    bundlesOnly.setDesktopApplications(f.t->desktopApplications());
+    EXPECT_EQ(ids(bundlesOnly.all()), (QStringList{"org.example.Shared", "zed"}));
 }
