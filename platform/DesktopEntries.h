@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// One application of the desktop, as its desktop entry describes it (the freedesktop.org desktop entry
-// specification). Its identifier is the desktop file id without ".desktop": the file's path under its
+// One application of the desktop, as its freedesktop.org desktop entry (a ".desktop" file) describes
+// it. Its identifier is the desktop file id without ".desktop": the file's path under its
 // "applications" folder with "/" written as "-" ("org.gnome.Calculator", "kde-kate").
 struct DesktopEntry {
     QString id;

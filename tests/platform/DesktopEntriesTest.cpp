@@ -62,7 +62,7 @@ TEST(DesktopEntries, AnEntryGivesItsNameIconCommandWindowClassAndSchemes)
     EXPECT_EQ(platform::readDesktopEntries({folder}, rules).first().name, QString::fromUtf8("متصفح"));
 }
 
-// Which entries are listed, by the specification's rules; the first folder that has an identifier decides
+// Which entries are listed, by the desktop entry rules; the first folder that has an identifier decides
 // it (a user's copy replaces the system's, and hides it when it says Hidden), and a file in a subfolder is
 // known by its path with "-".
 TEST(DesktopEntries, TheStandardRulesDecideWhatIsListed)
