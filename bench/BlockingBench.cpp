@@ -23,6 +23,16 @@ QString siteName(int i)
     return QStringLiteral("site%1.%2").arg(i).arg(QLatin1String(endings[i % 6]));
 }
 
+// The first `count` site names.
+QStringList siteNames(int count)
+{
+    QStringList sites;
+    sites.reserve(count);
+    for (int i = 0; i < count; ++i)
+        sites << siteName(i);
+    return sites;
+}
+
 // A websites session in force now for a day, blocking `sites`.
 PCSchedule websitesSession(EngineFixture& f, const QString& id, const QStringList& sites)
 {
@@ -158,10 +168,7 @@ static void FilterPolicyBlockedSites(benchmark::State& state)
     bench::QuietStdout quiet;
     EngineFixture f;
     const int count = int(state.range(0));
-    QStringList sites;
-    sites.reserve(count);
-    for (int i = 0; i < count; ++i)
-        sites << siteName(i);
+    const QStringList sites = siteNames(count);
     const QList<PCSchedule> sessions{websitesSession(f, QStringLiteral("web"), sites)};
     const BlockListManager::FilterPolicyInputs inputs = BlockListManager::filterPolicyInputs(
         sessions, {}, {}, {}, {}, std::nullopt, {}, true, false, f.now(), f.t.clock().timeZone(),
@@ -193,10 +200,7 @@ static void FilterPolicySetAlone(benchmark::State& state)
     bench::QuietStdout quiet;
     EngineFixture f;
     const int count = int(state.range(0));
-    QStringList sites;
-    sites.reserve(count);
-    for (int i = 0; i < count; ++i)
-        sites << siteName(i);
+    const QStringList sites = siteNames(count);
     const PCSchedule session = websitesSession(f, QStringLiteral("web"), sites);
     qsizetype entries = 0;
     for (auto _ : state) {
@@ -223,10 +227,7 @@ static void FilterPolicyUnchangedInputs(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     EngineFixture f;
-    QStringList sites;
-    for (int i = 0; i < 100000; ++i)
-        sites << siteName(i);
-    f.storeSessions({websitesSession(f, QStringLiteral("web"), sites)});
+    f.storeSessions({websitesSession(f, QStringLiteral("web"), siteNames(100000))});
     qsizetype entries = f.services->blockListManager.currentFilterPolicy(true)->blocked.size();
     for (auto _ : state) {
         const auto policy = f.services->blockListManager.currentFilterPolicy(true);

@@ -147,11 +147,6 @@ std::optional<QString> AppUpdater::runningVersion() const
     return BundleReplacement::bundleVersion(bundle);
 }
 
-void AppUpdater::checkForUpdates()
-{
-    check(true);
-}
-
 void AppUpdater::checkForUpdatesInBackground()
 {
     check(false);

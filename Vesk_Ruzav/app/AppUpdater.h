@@ -147,8 +147,8 @@ public:
     FeedProblem lastFeedProblem() const { return m_lastFeedProblem; }
     QUrl feedUrl() const;
 
-    // The "Check for Updates…" command and the update notification's tap.
-    Q_INVOKABLE void checkForUpdates();
+    // The background check ("Check for Updates…" and the notification's tap go through
+    // UpdateCheckReport, which shows how the check ended).
     void checkForUpdatesInBackground();
     // One check; `userInitiated` installs what it finds.
     QCoro::Task<CheckOutcome> check(bool userInitiated);

@@ -107,6 +107,13 @@ void TrialRun::registerCommands(TrialCommandRegistry& registry, TrialRun* run, c
         area->registerCommands(registry);
 }
 
+TrialRun::ScriptCommands TrialRun::scriptCommands()
+{
+    ScriptCommands commands{makeAreas([] { return nullptr; }), {}};
+    registerCommands(commands.registry, nullptr, commands.areas);
+    return commands;
+}
+
 QStringList TrialRun::environmentSwitches()
 {
     return {QString::fromLatin1(platform::Paths::rootVariable),
@@ -118,9 +125,8 @@ QStringList TrialRun::environmentSwitches()
 
 std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const QString& script)
 {
-    const Areas areas = makeAreas([] { return nullptr; });
-    TrialCommandRegistry commands;
-    registerCommands(commands, nullptr, areas);
+    const ScriptCommands known = scriptCommands();
+    const TrialCommandRegistry& commands = known.registry;
     QList<Step> steps;
     const QStringList lines = script.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -144,10 +150,7 @@ std::variant<QList<TrialRun::Step>, TrialRun::ParseError> TrialRun::parse(const 
 
 QStringList TrialRun::commandUsage()
 {
-    const Areas areas = makeAreas([] { return nullptr; });
-    TrialCommandRegistry commands;
-    registerCommands(commands, nullptr, areas);
-    return commands.usage();
+    return scriptCommands().registry.usage();
 }
 
 TrialRun::TrialRun(VeskRuzavMacApp& app, QList<Step> steps, QObject* parent)

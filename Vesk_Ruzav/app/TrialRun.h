@@ -85,6 +85,12 @@ private:
     static Areas makeAreas(const std::function<VeskRuzavMacApp*()>& app);
     // Registers the run's own commands (run by `run`, none when a script is only read), then each area's.
     static void registerCommands(TrialCommandRegistry& registry, TrialRun* run, const Areas& areas);
+    // Every command a script may use, for reading a script: no application runs, so none of them acts.
+    struct ScriptCommands {
+        Areas areas;
+        TrialCommandRegistry registry;
+    };
+    static ScriptCommands scriptCommands();
 
     void runSteps();
     // Dispatches the step to its command.

@@ -3,7 +3,6 @@
 #include "platform/DesktopEntries.h"
 
 #include "platform/Clock.h"
-#include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"

@@ -282,7 +282,7 @@ TEST_F(MenuBarTest, ShowsNoSessionWhileBlockingIsNotEnforced)
     sessions->setIsBlockingActive([&enforced] { return enforced; });
     EXPECT_TRUE(sessions->sessions().isEmpty());
     EXPECT_EQ(sessionRows(), QStringList{QStringLiteral("No active sessions")});
-    EXPECT_NE(label->title(), QStringLiteral("Focus · 25m left"));
+    EXPECT_EQ(label->title(), QString()); // the icon alone
 
     enforced = true;
     t->defaultCenter().post(QStringLiteral("veskBlockingPolicyChanged"));

@@ -297,6 +297,18 @@ class RootViewScreens : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString(); }
 
+    // The application's main window over `model`, shown; nullptr when it did not load or show.
+    static QQuickWindow* showMain(QQmlApplicationEngine& engine, QObject* model)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setInitialProperties({{"rootViewModel", QVariant::fromValue(model)}});
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
+        if (engine.rootObjects().size() != 1)
+            return nullptr;
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
     QmlWarningGuard guard;
 };
 
@@ -337,12 +349,8 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
             f.model->setPermissionGuide([&] { ++grantRequests; });
 
             QQmlApplicationEngine engine;
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            engine.setInitialProperties({{"rootViewModel", QVariant::fromValue<QObject*>(f.model.get())}});
-            engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
-            ASSERT_EQ(engine.rootObjects().size(), 1);
-            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-            ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+            QQuickWindow* window = showMain(engine, f.model.get());
+            ASSERT_NE(window, nullptr);
             const auto find = [&](const char* name) { return KitScene::findItem(window->contentItem(), name); };
             ASSERT_NE(find(screen.marker), nullptr) << look << screen.content;
             EXPECT_EQ(window->color(), dark ? QColor(20, 20, 21) : QColor(246, 246, 247));
@@ -390,12 +398,8 @@ TEST_F(RootViewScreens, GetStartedEndsOnboarding)
     MainViewWorld world(DeviceRole::personal);
     RootFixture f(std::nullopt, true);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{"rootViewModel", QVariant::fromValue<QObject*>(f.model.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow* window = showMain(engine, f.model.get());
+    ASSERT_NE(window, nullptr);
     QQuickItem* button = KitScene::findItem(window->contentItem(), "getStartedButton");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
@@ -410,12 +414,8 @@ TEST_F(RootViewScreens, WelcomeButtonIsReadableInTheDark)
     world.kit.appearance.save(AppAppearance::dark);
     RootFixture f(std::nullopt, true);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{"rootViewModel", QVariant::fromValue<QObject*>(f.model.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/App/qml/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow* window = showMain(engine, f.model.get());
+    ASSERT_NE(window, nullptr);
     QQuickItem* button = KitScene::findItem(window->contentItem(), "getStartedButton");
     ASSERT_NE(button, nullptr);
     QQuickItem* title = KitScene::findItem(button, "mainCTAButtonTitle");
