@@ -87,24 +87,7 @@ bool intersects(const QStringList& a, const QStringList& b)
 
 QStringList desktopApplicationFolders()
 {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty() || !QDir::isAbsolutePath(home))
-        home = QDir::homePath() + QStringLiteral("/.local/share");
-    QStringList dataFolders{home};
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(dir))
-            dataFolders << dir;
-    }
-    QStringList folders;
-    for (const QString& data : std::as_const(dataFolders)) {
-        const QString folder = QDir::cleanPath(data + QStringLiteral("/applications"));
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    return folders;
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
 QStringList currentDesktops()

@@ -34,7 +34,8 @@ struct DesktopEntryRules {
 };
 
 // The "applications" folders of the XDG data folders, most important first: $XDG_DATA_HOME (or
-// ~/.local/share), then each of $XDG_DATA_DIRS (or /usr/local/share and /usr/share).
+// ~/.local/share), then each of $XDG_DATA_DIRS (or /usr/local/share and /usr/share), as Qt's standard
+// paths give them.
 QStringList desktopApplicationFolders();
 // The session's desktop environments, from XDG_CURRENT_DESKTOP (colon-separated).
 QStringList currentDesktops();

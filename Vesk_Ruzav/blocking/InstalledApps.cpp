@@ -1,8 +1,7 @@
 #include "blocking/InstalledApps.h"
 
-#include "platform/DesktopEntries.h"
-
 #include "platform/Clock.h"
+#include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
