@@ -56,9 +56,9 @@ void pillRefresh(benchmark::State& state)
     KitTestEnvironment kit;
     BlockerHomeWorld w;
     seed(w);
-    const qint64 pid = w.t->workspace().launch({QStringLiteral("com.example.video"), QStringLiteral("Video")});
-    w.t->workspace().activate(pid);
-    LimitHUD hud({w.t->standardDefaults(), w.t.clock(), w.t->workspace(), w.services.childBlocker, w.services.orgPolicy,
+    const qint64 pid = w.t->simulatedWorkspace().launch({QStringLiteral("com.example.video"), QStringLiteral("Video")});
+    w.t->simulatedWorkspace().activate(pid);
+    LimitHUD hud({w.t->standardDefaults(), w.t.clock(), w.t->simulatedWorkspace(), w.services.childBlocker, w.services.orgPolicy,
                   nullptr, QStringLiteral("com.quorle.veskruzav.mac"), [] { return true; },
                   [] { return std::optional<QString>(); }, [&w] { return w.usage; }});
     hud.refresh();

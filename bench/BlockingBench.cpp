@@ -111,7 +111,7 @@ static void EngineRefreshBusyMac(benchmark::State& state)
     for (auto _ : state)
         f.engine->refresh();
     state.counters["blocked"] = double(f.engine->decision().blocked.size());
-    state.counters["running"] = double(f.workspace().runningApplications().size());
+    state.counters["running"] = double(f.simulatedWorkspace().runningApplications().size());
     if (f.engine->decision().blocked.size() < 200)
         state.SkipWithError("the sessions in force did not block their applications");
 }

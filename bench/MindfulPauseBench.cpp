@@ -53,7 +53,7 @@ void ActivationToPause200(benchmark::State& state)
     const qint64 pid = w.launch(app);
     w.engine->start();
     for (auto _ : state) {
-        w.workspace().activate(pid);
+        w.simulatedWorkspace().activate(pid);
         state.PauseTiming();
         if (!w.coordinator->hasRequest()) {
             state.SkipWithError("no pause was presented");
@@ -115,7 +115,7 @@ void WatcherTickOnGuardedSite500(benchmark::State& state)
     w.defaults().set(MindfulPauseGrace::graceKey(key), w.nowSeconds() + 365.0 * 86400);
     w.show(b, "https://elsewhere.org/");
     w.start(std::nullopt);
-    const platform::RunningApplication app = *w.t->workspace().application(b.pid);
+    const platform::RunningApplication app = *w.t->simulatedWorkspace().application(b.pid);
     const QUrl outside(QStringLiteral("https://elsewhere.org/"));
     const QUrl guarded(QStringLiteral("https://news.") + siteName(499) + QStringLiteral("/story"));
     bool inside = false;
@@ -142,12 +142,12 @@ void thousandPauses(benchmark::State& state)
         state.PauseTiming();
         TestPlatform t;
         platform::Defaults& defaults = t->standardDefaults();
-        InstalledApps apps(InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock());
+        InstalledApps apps(InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock());
         OrgMindfulPause org(defaults, t.clock(), t->defaultCenter());
         GuardedItemsStore guarded(defaults, t->defaultCenter(), apps, org);
         MindfulPauseStats stats(defaults, t.clock(),
                                 t->paths().appGroupContainer(MindfulPauseStats::appGroup), apps, guarded);
-        MindfulPauseCoordinator coordinator(defaults, t.clock(), stats, org, apps, t->workspace());
+        MindfulPauseCoordinator coordinator(defaults, t.clock(), stats, org, apps, t->simulatedWorkspace());
         state.ResumeTiming();
 
         for (int i = 0; i < 1000; ++i) {

@@ -61,7 +61,7 @@ static void MonthReportFrom31DayFiles(benchmark::State& state)
         state.SkipWithError("the day files were not written");
         return;
     }
-    InstalledApps installed({}, t->workspace(), t.clock());
+    InstalledApps installed({}, t->simulatedWorkspace(), t.clock());
     // One after the other, each day reads what a month report reads.
     ReportServices services{[&t](const QString& key) {
                                 return BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key,
@@ -101,7 +101,7 @@ static void MonthReportFromLoadedRecords(benchmark::State& state)
         const QString key = UsageTracker::dayKey(day.startOfDay(berlin), berlin);
         days.insert(key, BlockerEngine::loadUsage(t->paths(), t->standardDefaults(), key));
     }
-    InstalledApps installed({}, t->workspace(), t.clock());
+    InstalledApps installed({}, t->simulatedWorkspace(), t.clock());
     const ReportServices services{[&days](const QString& key) { return days.value(key); },
                                   [&installed](const QString& id) { return installed.info(id); }};
     const ReportCalendar calendar = ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates));

@@ -185,8 +185,8 @@ struct PageWorld {
     {
         w.t->accessibility().setTrusted(true);
         browser.bundleID = QStringLiteral("com.google.Chrome");
-        browser.pid = w.t->workspace().launch({browser.bundleID, QStringLiteral("Chrome")});
-        w.t->workspace().activate(browser.pid);
+        browser.pid = w.t->simulatedWorkspace().launch({browser.bundleID, QStringLiteral("Chrome")});
+        w.t->simulatedWorkspace().activate(browser.pid);
         auto& ax = w.ax();
         browser.app = ax.addApplication(browser.pid);
         browser.window = ax.addElement(browser.app, {{"AXRole", QString("AXWindow")}});
@@ -221,7 +221,7 @@ struct PageWorld {
         elementCount = 1 + sections + n;
     }
 
-    platform::RunningApplication app() { return *w.t->workspace().application(browser.pid); }
+    platform::RunningApplication app() { return *w.t->simulatedWorkspace().application(browser.pid); }
 
     World w;
     browsertest::Browser browser;

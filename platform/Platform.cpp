@@ -17,15 +17,12 @@ Platform::Platform(Parts parts)
     , m_paths(std::move(parts.paths))
     , m_mainBundleIdentifier(std::move(parts.mainBundleIdentifier))
     , m_mainBundlePath(std::move(parts.mainBundlePath))
-    , m_workspace(std::make_unique<SimulatedWorkspace>(m_workspaceCenter, *m_clock))
     , m_accessibility(std::make_unique<SimulatedAccessibility>(m_workspaceCenter))
     , m_jobRegistry(std::make_unique<JobRegistry>(m_paths.fixed(QString::fromLatin1(JobRegistry::systemFolder))))
     , m_serviceManager(std::make_unique<SimulatedServiceManager>(m_mainBundlePath, m_jobRegistry.get()))
     , m_scutil(std::make_shared<SimulatedScutil>())
     , m_processRunner(std::make_unique<SystemProcessRunner>())
     , m_networkPaths(std::make_unique<NetworkPaths>(parts.networkSource))
-    , m_syntheticEvents(std::make_unique<SimulatedSyntheticEvents>())
-    , m_windowList(std::make_unique<SimulatedWindowList>())
     , m_analytics(std::make_unique<RecordingAnalytics>())
     , m_productAnalytics(std::make_unique<ProductAnalyticsClient>(*m_analytics))
     , m_dnsSettingsManager(std::make_unique<SimulatedDnsSettingsManager>(m_defaultCenter))
@@ -40,11 +37,56 @@ Platform::Platform(Parts parts)
                                                                                      m_clock->now()))
     , m_desktopApplications(std::move(parts.desktopApplications))
 {
+    Desktop desktop;
+    if (parts.desktop)
+        desktop = parts.desktop(m_workspaceCenter, *m_clock);
+    if (desktop.workspace) {
+        m_workspace = std::move(desktop.workspace);
+    } else {
+        auto simulated = std::make_unique<SimulatedWorkspace>(m_workspaceCenter, *m_clock);
+        m_simulatedWorkspace = simulated.get();
+        m_workspace = std::move(simulated);
+    }
+    if (desktop.windowList) {
+        m_windowList = std::move(desktop.windowList);
+    } else {
+        auto simulated = std::make_unique<SimulatedWindowList>();
+        m_simulatedWindowList = simulated.get();
+        m_windowList = std::move(simulated);
+    }
+    if (desktop.syntheticEvents) {
+        m_syntheticEvents = std::move(desktop.syntheticEvents);
+    } else {
+        auto simulated = std::make_unique<SimulatedSyntheticEvents>();
+        m_simulatedSyntheticEvents = simulated.get();
+        m_syntheticEvents = std::move(simulated);
+    }
     m_processRunner->addSimulatedTool(QStringLiteral("/usr/sbin/scutil"),
                                       [scutil = m_scutil](const QStringList& arguments) { return (*scutil)(arguments); });
 }
 
 Platform::~Platform() = default;
+
+SimulatedWorkspace& Platform::simulatedWorkspace()
+{
+    if (!m_simulatedWorkspace)
+        qFatal("The desktop session is real: there is no simulated workspace to drive");
+    return *m_simulatedWorkspace;
+}
+
+SimulatedSyntheticEvents& Platform::simulatedSyntheticEvents()
+{
+    if (!m_simulatedSyntheticEvents)
+        qFatal("The desktop session is real: there are no simulated input events to read");
+    return *m_simulatedSyntheticEvents;
+}
+
+SimulatedWindowList& Platform::simulatedWindowList()
+{
+    if (!m_simulatedWindowList)
+        qFatal("The desktop session is real: there is no simulated window list to set");
+    return *m_simulatedWindowList;
+}
 
 std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBundleIdentifier)
 {

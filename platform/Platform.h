@@ -35,6 +35,14 @@ namespace platform {
 // system one; a test creates its own with a manual clock, an in-memory keychain and a private root.
 class Platform {
 public:
+    // The facilities of the desktop session: its running applications, its windows and the input
+    // sent to them.
+    struct Desktop {
+        std::unique_ptr<Workspace> workspace;
+        std::unique_ptr<WindowList> windowList;
+        std::unique_ptr<SyntheticEvents> syntheticEvents;
+    };
+
     struct Parts {
         std::unique_ptr<Clock> clock;
         std::unique_ptr<Keychain> keychain;
@@ -52,6 +60,8 @@ public:
         // Reads the desktop's installed applications (its desktop entries); none when not given, so
         // that tests and trial runs see only the bundles under their own folders.
         std::function<QList<DesktopEntry>()> desktopApplications;
+        // The desktop session's applications, windows and input; simulated when not given.
+        std::function<Desktop(NotificationCenter& workspaceCenter, const Clock& clock)> desktop;
     };
 
     explicit Platform(Parts parts);
@@ -77,9 +87,15 @@ public:
     QString mainBundleIdentifier() const { return m_mainBundleIdentifier; }
     QString mainBundlePath() const { return m_mainBundlePath; }
 
-    // Simulated facilities, with their drivers: the running applications of the session, other
-    // applications' accessibility, the service manager, the VPN configurations behind "/usr/sbin/scutil".
-    SimulatedWorkspace& workspace() { return *m_workspace; }
+    // The running applications of the session: the real desktop's for the application on a desktop it
+    // can see, else simulated.
+    Workspace& workspace() { return *m_workspace; }
+    // The simulated session and its drivers, for tests and trial runs; fatal on a real desktop.
+    SimulatedWorkspace& simulatedWorkspace();
+    // Whether the session's applications, windows and input are simulated.
+    bool isDesktopSimulated() const { return m_simulatedWorkspace != nullptr; }
+    // Simulated facilities, with their drivers: other applications' accessibility, the service
+    // manager, the VPN configurations behind "/usr/sbin/scutil".
     SimulatedAccessibility& accessibility() { return *m_accessibility; }
     SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
     // The jobs the service manager loads, shared with the root daemon through files under the root.
@@ -87,9 +103,12 @@ public:
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
     NetworkPaths& networkPaths() { return *m_networkPaths; }
-    // Key presses and clicks sent to other applications, and the on-screen window list.
-    SimulatedSyntheticEvents& syntheticEvents() { return *m_syntheticEvents; }
-    SimulatedWindowList& windowList() { return *m_windowList; }
+    // Key presses and clicks sent to other applications, and the on-screen window list (with their
+    // simulated twins and drivers for tests and trial runs; fatal on a real desktop).
+    SyntheticEvents& syntheticEvents() { return *m_syntheticEvents; }
+    WindowList& windowList() { return *m_windowList; }
+    SimulatedSyntheticEvents& simulatedSyntheticEvents();
+    SimulatedWindowList& simulatedWindowList();
     // Product analytics events, recorded.
     RecordingAnalytics& analytics() { return *m_analytics; }
     // The product-analytics client the application records through: the events go on to analytics()
@@ -131,15 +150,18 @@ private:
     NotificationCenter m_defaultCenter;
     NotificationCenter m_workspaceCenter;
     NotificationCenter m_distributedCenter;
-    std::unique_ptr<SimulatedWorkspace> m_workspace;
+    std::unique_ptr<Workspace> m_workspace;
+    SimulatedWorkspace* m_simulatedWorkspace = nullptr;
     std::unique_ptr<SimulatedAccessibility> m_accessibility;
     std::unique_ptr<JobRegistry> m_jobRegistry;
     std::unique_ptr<SimulatedServiceManager> m_serviceManager;
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;
     std::unique_ptr<NetworkPaths> m_networkPaths;
-    std::unique_ptr<SimulatedSyntheticEvents> m_syntheticEvents;
-    std::unique_ptr<SimulatedWindowList> m_windowList;
+    std::unique_ptr<SyntheticEvents> m_syntheticEvents;
+    std::unique_ptr<WindowList> m_windowList;
+    SimulatedSyntheticEvents* m_simulatedSyntheticEvents = nullptr;
+    SimulatedWindowList* m_simulatedWindowList = nullptr;
     std::unique_ptr<RecordingAnalytics> m_analytics;
     std::unique_ptr<ProductAnalyticsClient> m_productAnalytics;
     std::unique_ptr<SimulatedDnsSettingsManager> m_dnsSettingsManager;

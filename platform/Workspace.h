@@ -68,6 +68,8 @@ public:
     virtual bool hide(qint64 processIdentifier) = 0;
     virtual bool terminate(qint64 processIdentifier) = 0;
     virtual bool forceTerminate(qint64 processIdentifier) = 0;
+    // Brings the application to the front, unhiding it.
+    virtual bool activate(qint64 processIdentifier) = 0;
     // Opens the application bundle at `bundlePath`, bringing it to the front only when `activates`.
     // False when it is not an application bundle.
     virtual bool openApplication(const QString& bundlePath, bool activates) = 0;
@@ -99,10 +101,10 @@ public:
     // Reads the bundle's Info.plist and launches it under its identifier and name; an application of
     // that identifier that already runs is only activated (when asked to).
     bool openApplication(const QString& bundlePath, bool activates) override;
+    bool activate(qint64 processIdentifier) override;
 
     // Driving the simulation.
     qint64 launch(const Launch& launch);
-    bool activate(qint64 processIdentifier);
     bool quit(qint64 processIdentifier); // the application quits by itself
     void installApplication(const QString& bundleIdentifier, const QString& bundlePath);
     void sleep();

@@ -90,7 +90,14 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
         return;
     }
     auto& platform = app->platform();
-    auto& workspace = platform.workspace();
+    // Launching, quitting, sleep and wake drive a simulated session; on a real desktop the programs and
+    // the machine do them.
+    const bool drivesSimulation = command == QLatin1String("launch") || command == QLatin1String("quit") ||
+                                  command == QLatin1String("sleep") || command == QLatin1String("wake");
+    if (drivesSimulation && !platform.isDesktopSimulated()) {
+        consoleLine(QStringLiteral("trial: line %1: %2 drives a simulated desktop; this one is real").arg(line).arg(command));
+        return;
+    }
     if (command == QLatin1String("sign-in")) {
         // The trial's keychain is in memory: this token never leaves the run.
         TokenStorage(platform.keychain()).storeAccessToken(QStringLiteral("trial-run"));
@@ -102,15 +109,15 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
         app->accessibilityPermission().recheck();
     } else if (command == QLatin1String("launch")) {
         const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];
-        workspace.launch({args[0], name, false});
+        platform.simulatedWorkspace().launch({args[0], name, false});
     } else if (command == QLatin1String("activate") || command == QLatin1String("quit")) {
         const qint64 pid = latestInstance(args[0]);
         if (pid == 0)
             consoleLine(QStringLiteral("trial: line %1: %2 is not running").arg(line).arg(args[0]));
         else if (command == QLatin1String("activate"))
-            workspace.activate(pid);
+            platform.workspace().activate(pid);
         else
-            workspace.quit(pid);
+            platform.simulatedWorkspace().quit(pid);
     } else if (command == QLatin1String("block-apps")) {
         PCSchedule session;
         session.id = QStringLiteral("trial-%1").arg(++m_sessions);
@@ -129,9 +136,9 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
     } else if (command == QLatin1String("unlock")) {
         platform.distributedCenter().post(platform::distributed_notification::screenIsUnlocked);
     } else if (command == QLatin1String("sleep")) {
-        workspace.sleep();
+        platform.simulatedWorkspace().sleep();
     } else if (command == QLatin1String("wake")) {
-        workspace.wake();
+        platform.simulatedWorkspace().wake();
     } else if (command == QLatin1String("network-change")) {
         platform.networkPaths().simulateChange();
     }

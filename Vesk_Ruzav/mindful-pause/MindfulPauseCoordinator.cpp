@@ -29,7 +29,7 @@ QString withWholeNumber(const QString& key, qint64 number)
 
 MindfulPauseCoordinator::MindfulPauseCoordinator(platform::Defaults& standardDefaults, const platform::Clock& clock,
                                                  MindfulPauseStats& stats, OrgMindfulPause& org,
-                                                 InstalledApps& installedApps, platform::SimulatedWorkspace& workspace,
+                                                 InstalledApps& installedApps, platform::Workspace& workspace,
                                                  QObject* parent)
     : QObject(parent)
     , m_defaults(standardDefaults)

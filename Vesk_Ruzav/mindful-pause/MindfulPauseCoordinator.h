@@ -20,7 +20,7 @@ class OrgMindfulPause;
 namespace platform {
 class Clock;
 class Defaults;
-class SimulatedWorkspace;
+class Workspace;
 } // namespace platform
 
 // The one owner of the pause in progress. A trigger (the application-activation engine, the website
@@ -54,7 +54,7 @@ public:
 
     MindfulPauseCoordinator(platform::Defaults& standardDefaults, const platform::Clock& clock,
                             MindfulPauseStats& stats, OrgMindfulPause& org, InstalledApps& installedApps,
-                            platform::SimulatedWorkspace& workspace, QObject* parent = nullptr);
+                            platform::Workspace& workspace, QObject* parent = nullptr);
     ~MindfulPauseCoordinator() override;
 
     // The composition root's instance (nullptr until it installs one).
@@ -116,7 +116,7 @@ private:
     MindfulPauseStats& m_stats;
     OrgMindfulPause& m_org;
     InstalledApps& m_installedApps;
-    platform::SimulatedWorkspace& m_workspace;
+    platform::Workspace& m_workspace;
 
     std::optional<PauseRequest> m_request;
     std::optional<qint64> m_target;

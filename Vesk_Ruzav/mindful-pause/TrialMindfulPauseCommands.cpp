@@ -102,7 +102,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
     } else if (command == QLatin1String("browser")) {
         auto& ax = platform.accessibility();
         Browser browser;
-        browser.pid = platform.workspace().launch({arguments[0], arguments[0], false});
+        browser.pid = platform.simulatedWorkspace().launch({arguments[0], arguments[0], false});
         const platform::AXElement app = ax.addApplication(browser.pid);
         const platform::AXElement window = ax.addElement(app, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXWindow"))}});
         ax.setFrame(window, QRectF(200, 120, 900, 640));
@@ -114,7 +114,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
         ax.setActions(browser.field, {QStringLiteral("AXConfirm")});
         browser.web = ax.addElement(window, {{QStringLiteral("AXRole"), QString(QStringLiteral("AXWebArea"))}});
         m_browser = browser;
-        platform.workspace().activate(browser.pid);
+        platform.simulatedWorkspace().activate(browser.pid);
         // Well within the watcher's half-second scan, so that its next scan reads the loaded page.
         m_follow = platform.clock().repeating(std::chrono::milliseconds(50), [this] {
             if (followField())

@@ -160,7 +160,7 @@ TEST(TrialRun, AScriptBlocksAnApplicationWhileOthersKeepRunning)
     QSignalSpy ended(&run, &TrialRun::endRequested);
     run.start();
 
-    auto& workspace = app.platform().workspace();
+    auto& workspace = app.platform().simulatedWorkspace();
     const auto running = [&](const QString& id) {
         for (const auto& a : workspace.runningApplications())
             if (a.bundleIdentifier == id)

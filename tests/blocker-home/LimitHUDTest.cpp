@@ -27,8 +27,8 @@ struct PillWorld : BlockerHomeWorld {
 
     void front(const QString& bundleID)
     {
-        const qint64 pid = t->workspace().launch({bundleID, bundleID});
-        ASSERT_TRUE(t->workspace().activate(pid));
+        const qint64 pid = t->simulatedWorkspace().launch({bundleID, bundleID});
+        ASSERT_TRUE(t->simulatedWorkspace().activate(pid));
     }
     // The pill's text, or "hidden".
     QString pill()
@@ -41,7 +41,7 @@ struct PillWorld : BlockerHomeWorld {
     std::optional<QString> host;
     QPoint pointer{10, 10};
     int flushes = 0;
-    LimitHUD hud{{t->standardDefaults(), t.clock(), t->workspace(), services.childBlocker, services.orgPolicy, nullptr,
+    LimitHUD hud{{t->standardDefaults(), t.clock(), t->simulatedWorkspace(), services.childBlocker, services.orgPolicy, nullptr,
                   ownID, [this] { return active; }, [this] { return host; },
                   [this] {
                       ++flushes;

@@ -151,7 +151,7 @@ struct ManagerFixture {
     mutable TestPlatform t;
     ParentUnlock unlock;
     std::unique_ptr<DeviceRoleState> roleState;
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     std::unique_ptr<OrgPolicy> orgPolicy;
     RedavPreferences preferences{t->standardDefaults(), DeviceRoleStore(t->keychain()), t->defaultCenter(),
                                  [this] { return manager->isBlockingActive(); }};

@@ -51,7 +51,7 @@ TEST(BlockerEngine, ABlockedApplicationIsShieldedHiddenAndTerminatedOnLaunch)
     const qint64 pid = f.launch("com.game");
     EXPECT_FALSE(f.isRunning(pid));
     EXPECT_EQ(f.shield.subjectsAndReasons(), (QList<std::pair<QString, BlockReason>>{{"com.game", BlockReason::appBlock}}));
-    EXPECT_EQ(f.workspace().requests(),
+    EXPECT_EQ(f.simulatedWorkspace().requests(),
               (QStringList{QStringLiteral("hide %1").arg(pid), QStringLiteral("terminate %1").arg(pid)}));
 
     // Not before start: nothing is enforced.
@@ -68,13 +68,13 @@ TEST(BlockerEngine, ABlockedApplicationIsShieldedHiddenAndTerminatedOnLaunch)
 TEST(BlockerEngine, TheShieldNamesTheApplication)
 {
     EngineFixture f;
-    f.workspace().installApplication("com.example.Known", f.t->paths().fixed("/Applications/Known Tool.app"));
+    f.simulatedWorkspace().installApplication("com.example.Known", f.t->paths().fixed("/Applications/Known Tool.app"));
     f.storeSessions({f.appSession("s", {"com.example.Known", "com.example.Game", "com.example.Nameless"})});
     f.engine->start();
 
-    f.workspace().launch({QStringLiteral("com.example.Known"), QStringLiteral("Known"), false});
-    f.workspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
-    f.workspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
+    f.simulatedWorkspace().launch({QStringLiteral("com.example.Known"), QStringLiteral("Known"), false});
+    f.simulatedWorkspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
+    f.simulatedWorkspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
     EXPECT_EQ(f.shield.subjectsAndReasons(), (QList<std::pair<QString, BlockReason>>{
                                                  {"Known Tool", BlockReason::appBlock},
                                                  {"Game", BlockReason::appBlock},
@@ -92,7 +92,7 @@ TEST(BlockerEngine, EnforcementIsDebouncedForTwoSecondsPerApplication)
     EXPECT_EQ(f.shield.shown.size(), 1);
     EXPECT_TRUE(f.isRunning(within));
     f.t.clock().advance(1ms);
-    f.workspace().activate(within);
+    f.simulatedWorkspace().activate(within);
     EXPECT_EQ(f.shield.shown.size(), 2);
     EXPECT_FALSE(f.isRunning(within));
 }
@@ -108,7 +108,7 @@ TEST(BlockerEngine, AnApplicationThatIgnoresTerminateIsForcedThreeSecondsLater)
     EXPECT_TRUE(f.isRunning(pid));
     f.t.clock().advance(1ms);
     EXPECT_FALSE(f.isRunning(pid));
-    EXPECT_EQ(f.workspace().requests().last(), QStringLiteral("force %1").arg(pid));
+    EXPECT_EQ(f.simulatedWorkspace().requests().last(), QStringLiteral("force %1").arg(pid));
 }
 
 TEST(BlockerEngine, TheForcedTerminateSparesAProgramThatReusedTheProcessIdentifier)
@@ -120,12 +120,12 @@ TEST(BlockerEngine, TheForcedTerminateSparesAProgramThatReusedTheProcessIdentifi
     // The blocked application ends by itself within the three seconds, and the system gives its process
     // identifier to the next program started.
     f.t.clock().advance(1s);
-    ASSERT_TRUE(f.workspace().quit(pid));
-    const qint64 reused = f.workspace().launch({QStringLiteral("com.editor"), QStringLiteral("Editor"), false, pid});
+    ASSERT_TRUE(f.simulatedWorkspace().quit(pid));
+    const qint64 reused = f.simulatedWorkspace().launch({QStringLiteral("com.editor"), QStringLiteral("Editor"), false, pid});
     ASSERT_EQ(reused, pid);
     f.t.clock().advance(2s);
     EXPECT_TRUE(f.isRunning(reused));
-    EXPECT_FALSE(f.workspace().requests().contains(QStringLiteral("force %1").arg(pid)));
+    EXPECT_FALSE(f.simulatedWorkspace().requests().contains(QStringLiteral("force %1").arg(pid)));
 }
 
 TEST(BlockerEngine, SystemApplicationsAndThisApplicationAreNeverTouched)
@@ -140,7 +140,7 @@ TEST(BlockerEngine, SystemApplicationsAndThisApplicationAreNeverTouched)
         EXPECT_TRUE(f.isRunning(pid)) << id.toStdString();
     }
     EXPECT_TRUE(f.shield.shown.isEmpty());
-    EXPECT_TRUE(f.workspace().requests().isEmpty());
+    EXPECT_TRUE(f.simulatedWorkspace().requests().isEmpty());
 }
 
 TEST(BlockerEngine, TheReasonNamesTheStrongestSourceOfTheBlock)
@@ -264,7 +264,7 @@ TEST(BlockerEngine, WithoutSessionsOnlyTheUsageTimerRuns)
     EXPECT_EQ(f.t.clock().nextFireDate(), f.now().addSecs(60));
 
     const qint64 pid = f.launch("com.editor");
-    f.workspace().activate(pid);
+    f.simulatedWorkspace().activate(pid);
     f.t.clock().advance(60s);
     // The tick booked the minute in front.
     EXPECT_DOUBLE_EQ(f.engine->usage().seconds.value("com.editor"), 60);

@@ -65,7 +65,7 @@ struct EngineFixture {
     }
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
-    platform::SimulatedWorkspace& workspace() { return t->workspace(); }
+    platform::SimulatedWorkspace& simulatedWorkspace() { return t->simulatedWorkspace(); }
     QDateTime now() { return t.clock().now(); }
     QDateTime at(int hour, int minute, int second = 0, int dayOffset = 0)
     {
@@ -75,11 +75,11 @@ struct EngineFixture {
 
     qint64 launch(const QString& bundleID, bool ignoresTerminate = false)
     {
-        return workspace().launch({bundleID, bundleID, ignoresTerminate});
+        return simulatedWorkspace().launch({bundleID, bundleID, ignoresTerminate});
     }
     bool isRunning(qint64 pid)
     {
-        const auto app = workspace().application(pid);
+        const auto app = simulatedWorkspace().application(pid);
         return app && !app->isTerminated;
     }
 

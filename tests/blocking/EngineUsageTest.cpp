@@ -113,14 +113,14 @@ TEST(EngineUsage, SwitchingBooksTheFrontApplicationButNeverTheLoginWindowOrThisA
     EngineFixture f;
     f.engine->start();
     const qint64 editor = f.launch("com.editor");
-    f.workspace().activate(editor);
+    f.simulatedWorkspace().activate(editor);
     f.t.clock().advance(30s);
-    f.workspace().activate(f.launch("com.apple.loginwindow"));
+    f.simulatedWorkspace().activate(f.launch("com.apple.loginwindow"));
     EXPECT_FALSE(f.engine->usage().current.has_value());
     f.t.clock().advance(30s);
-    f.workspace().activate(f.launch("com.quorle.veskruzav.mac"));
+    f.simulatedWorkspace().activate(f.launch("com.quorle.veskruzav.mac"));
     EXPECT_FALSE(f.engine->usage().current.has_value());
-    f.workspace().activate(editor);
+    f.simulatedWorkspace().activate(editor);
     f.t.clock().advance(10s);
     f.engine->flushUsage();
 
@@ -243,7 +243,7 @@ TEST(EngineUsage, CrossingMidnightClosesTheOldDayAtMidnightAndReopensAtTheFirstC
     EngineFixture f;
     f.t.clock().setNow(f.at(23, 50));
     f.engine->start();
-    f.workspace().activate(f.launch("com.apple.Safari"));
+    f.simulatedWorkspace().activate(f.launch("com.apple.Safari"));
     f.watcher.host = QStringLiteral("example.com");
     f.engine->switchSite(f.watcher.host, f.now());
 
@@ -265,19 +265,19 @@ TEST(EngineUsage, PausesCloseTheSpansAndAPassStopsAllBooking)
     EngineFixture f;
     f.engine->start();
     const qint64 editor = f.launch("com.editor");
-    f.workspace().activate(editor);
+    f.simulatedWorkspace().activate(editor);
     f.t.clock().advance(30s);
     // Locking the screen puts the login window in front, as the system does.
     f.t->distributedCenter().post(platform::distributed_notification::screenIsLocked);
     EXPECT_TRUE(f.engine->accrualPaused());
     EXPECT_FALSE(f.engine->usage().current);
     EXPECT_EQ(f.dayFile(f.now())->seconds.value("com.editor"), 30);
-    f.workspace().activate(f.launch("com.apple.loginwindow"));
+    f.simulatedWorkspace().activate(f.launch("com.apple.loginwindow"));
 
     // The usage timer goes on ticking, but the login window is never use.
     f.t.clock().advance(10min);
     EXPECT_EQ(f.engine->usage().seconds.value("com.editor"), 30);
-    f.workspace().activate(editor);
+    f.simulatedWorkspace().activate(editor);
     f.t->distributedCenter().post(platform::distributed_notification::screenIsUnlocked);
     EXPECT_FALSE(f.engine->accrualPaused());
     f.t.clock().advance(30s);

@@ -181,7 +181,7 @@ TEST(InstalledApps, ScannedOnceOnFirstUse)
 {
     Folders f;
     makeApp(f.applications + "/One.app", "one");
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     makeApp(f.applications + "/Two.app", "two"); // installed before the first use
     EXPECT_EQ(ids(apps.all()), QStringList({"one", "two"}));
     makeApp(f.applications + "/Three.app", "three");
@@ -198,7 +198,7 @@ TEST(InstalledApps, InfoGivesNameAndIconOfScannedAndWorkspaceApplications)
     writeFile(scanned + "/Contents/Resources/AppIcon.icns", "icns");
     makeApp(f.applications + "/Escape.app", "escape", {{"CFBundleIconFile", "../../../Scanned.app/Contents/Info.plist"}});
     makeApp(f.applications + "/NoIcon.app", "no-icon", {{"CFBundleIconFile", "Missing.icns"}});
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
 
     EXPECT_EQ(apps.info("scanned"), (InstalledApps::Info{"Scanned Name", scanned + "/Contents/Resources/AppIcon.icns"}));
     EXPECT_EQ(apps.info("escape"), (InstalledApps::Info{"Escape", std::nullopt}));
@@ -210,7 +210,7 @@ TEST(InstalledApps, InfoGivesNameAndIconOfScannedAndWorkspaceApplications)
                                   {{"CFBundleName", "Ignored"}, {"CFBundleIconFile", "Tool.png"}});
     writeFile(later + "/Contents/Resources/Tool.png", "png");
     EXPECT_EQ(apps.info("later"), std::nullopt); // still unknown to the workspace
-    f.t->workspace().installApplication("later", later);
+    f.t->simulatedWorkspace().installApplication("later", later);
     EXPECT_EQ(apps.info("later"), (InstalledApps::Info{"Later Tool", later + "/Contents/Resources/Tool.png"}));
 
     // Answers are kept.
@@ -226,8 +226,8 @@ TEST(InstalledApps, AppNameIsTheInstalledNameElseTheRunningNameElseTheIdentifier
 {
     Folders f;
     makeApp(f.applications + "/Scanned.app", "com.example.scanned", {{"CFBundleName", "Scanned Name"}});
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
-    auto& workspace = f.t->workspace();
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    auto& workspace = f.t->simulatedWorkspace();
     workspace.launch({QStringLiteral("com.example.scanned"), QStringLiteral("Running Scanned"), false});
     const qint64 game = workspace.launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
     workspace.launch({QStringLiteral("com.example.blank"), QStringLiteral(" "), false});
@@ -255,7 +255,7 @@ TEST(InstalledApps, BrowserSetIsRebuiltOnAMissAtMostOncePerMinute)
     Folders f;
     const QString browser = makeApp(f.applications + "/Browser.app", "com.example.browser");
     const QString later = makeApp(f.applications + "/Later.app", "com.example.later");
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     QStringList handlers{browser, f.t.root() + "/gone.app"};
     QList<QUrl> asked;
     apps.setURLHandlerLookup([&](const QUrl& url) {
@@ -305,7 +305,7 @@ TEST(InstalledApps, WithoutALookupTheBundlesThatDeclareTheSchemeOpenIt)
     makeApp(f.applications + "/Mail.app", "mail",
             {{"CFBundleURLTypes", QVariantList{QVariantMap{{"CFBundleURLSchemes", QVariantList{"mailto"}}}}}});
     makeApp(f.applications + "/Plain.app", "plain");
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
 
     EXPECT_EQ(apps.applicationsOpening(QUrl("https://example.com/a")), QStringList{f.applications + "/Web.app"});
     EXPECT_EQ(apps.applicationsOpening(QUrl("mailto:a@example.com")), QStringList{f.applications + "/Mail.app"});
@@ -320,9 +320,9 @@ TEST(InstalledApps, XulAnswerIsKeptForTheLifeOfTheProcess)
     const QString firefox = makeApp(f.applications + "/Firefox.app", "org.example.firefox");
     writeFile(firefox + "/Contents/MacOS/XUL", "lib");
     const QString chrome = makeApp(f.applications + "/Chrome.app", "com.example.chrome");
-    f.t->workspace().installApplication("org.example.firefox", firefox);
-    f.t->workspace().installApplication("com.example.chrome", chrome);
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    f.t->simulatedWorkspace().installApplication("org.example.firefox", firefox);
+    f.t->simulatedWorkspace().installApplication("com.example.chrome", chrome);
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
 
     EXPECT_TRUE(apps.isXULBrowserApp("org.example.firefox"));
     EXPECT_FALSE(apps.isXULBrowserApp("com.example.chrome"));
@@ -331,7 +331,7 @@ TEST(InstalledApps, XulAnswerIsKeptForTheLifeOfTheProcess)
     EXPECT_FALSE(apps.isXULBrowserApp("org.example.waterfox"));
     const QString waterfox = makeApp(f.applications + "/Waterfox.app", "org.example.waterfox");
     writeFile(waterfox + "/Contents/MacOS/XUL", "lib");
-    f.t->workspace().installApplication("org.example.waterfox", waterfox);
+    f.t->simulatedWorkspace().installApplication("org.example.waterfox", waterfox);
     EXPECT_FALSE(apps.isXULBrowserApp("org.example.waterfox"));
 
     QFile::remove(firefox + "/Contents/MacOS/XUL");
@@ -374,7 +374,7 @@ TEST(InstalledApps, TheDesktopsApplicationsAreListedBesideTheBundles)
         entry("org.example.Browser", "browser", "org.example.Browser", {"http", "https"}),
         entry("org.example.Shared", "Shared Entry", "", {}),
     };
-    InstalledApps apps(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     int reads = 0;
     apps.setDesktopApplications([&] {
         ++reads;
@@ -392,7 +392,7 @@ TEST(InstalledApps, TheDesktopsApplicationsAreListedBesideTheBundles)
     EXPECT_FALSE(apps.isBrowserApp("org.example.Calculator"));
     EXPECT_EQ(reads, 1);
 
-    InstalledApps bundlesOnly(f.roots(), f.t->workspace(), f.t.clock());
+    InstalledApps bundlesOnly(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     bundlesOnly.setDesktopApplications(f.t->desktopApplications());
     EXPECT_EQ(ids(bundlesOnly.all()), (QStringList{"org.example.Shared", "zed"}));
 }

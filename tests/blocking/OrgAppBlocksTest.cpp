@@ -80,7 +80,7 @@ struct AppBlocksFixture {
     TestPlatform t;
     ParentUnlock unlock;
     std::unique_ptr<DeviceRoleState> roleState;
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     std::unique_ptr<OrgPolicy> policy;
     PolicyChangeCounter posts{t->defaultCenter()};
 };

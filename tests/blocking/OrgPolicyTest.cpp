@@ -85,7 +85,7 @@ struct PolicyFixture {
     TestPlatform t;
     ParentUnlock unlock;
     std::unique_ptr<DeviceRoleState> roleState;
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     QList<OrgPolicy::AppRuleTargets> rules;
     std::unique_ptr<OrgPolicy> policy;
 };
@@ -327,7 +327,7 @@ TEST(OrgPolicy, ClearRemovesEveryKeyResetsTheSyncAndReturnsToPersonal)
 
     // Without organisation management installed, clearing still works.
     PolicyFixture bare(DeviceRole::fleet);
-    InstalledApps unused({}, bare.t->workspace(), bare.t.clock());
+    InstalledApps unused({}, bare.t->simulatedWorkspace(), bare.t.clock());
     OrgPolicy policy(bare.defaults(), bare.t.clock(), DeviceRoleStore(bare.t->keychain()), *bare.roleState, unused,
                      bare.t->defaultCenter());
     bare.defaults().set(OrgPolicy::blockedAppsKey, QStringList{"block_youtube_app"});

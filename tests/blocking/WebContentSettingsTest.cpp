@@ -37,7 +37,7 @@ struct RulesFixture {
     TestPlatform t;
     ParentUnlock unlock;
     std::unique_ptr<DeviceRoleState> roleState;
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     std::unique_ptr<OrgPolicy> orgPolicy;
     bool blockingActive = true;
     RedavPreferences preferences{t->standardDefaults(), DeviceRoleStore(t->keychain()), t->defaultCenter(),

@@ -16,7 +16,7 @@ TEST(EnginePause, AGuardedApplicationIsHiddenAndPausedOverItsWindow)
     w.guard({game});
     const qint64 pid = w.launch(game);
     w.engine->start();
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
 
     ASSERT_TRUE(w.coordinator->hasRequest());
     const PauseRequest& request = *w.coordinator->request();
@@ -33,20 +33,20 @@ TEST(EnginePause, AGuardedApplicationIsHiddenAndPausedOverItsWindow)
     w.coordinator->continueToApp();
     EXPECT_FALSE(w.coordinator->hasRequest());
     EXPECT_FALSE(w.isHidden(pid));
-    EXPECT_EQ(w.workspace().frontmostApplication()->processIdentifier, pid);
+    EXPECT_EQ(w.simulatedWorkspace().frontmostApplication()->processIdentifier, pid);
     EXPECT_EQ(w.stats->attemptsLast24Hours(game), 1);
     EXPECT_NEAR(MindfulPauseGrace::graceUntil(w.defaults(), game), w.now() + 30, 0.01);
 
     // Within the grace it comes and goes freely; once the grace has passed it is paused again, and
     // letting go leaves it hidden.
     const qint64 atlas = w.launch("com.example.atlas");
-    w.workspace().activate(atlas);
+    w.simulatedWorkspace().activate(atlas);
     w.f.t.clock().advance(std::chrono::seconds(29));
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     EXPECT_FALSE(w.coordinator->hasRequest());
-    w.workspace().activate(atlas);
+    w.simulatedWorkspace().activate(atlas);
     w.f.t.clock().advance(std::chrono::seconds(1));
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     ASSERT_TRUE(w.coordinator->hasRequest());
     EXPECT_EQ(w.coordinator->attempts(), 2);
     w.coordinator->letGo();
@@ -90,7 +90,7 @@ TEST(EnginePause, ActivationsThatAreLeftAlone)
         const std::optional<PauseRequest> before = w.coordinator->request();
         const qint64 pid = w.launch(game);
         w.engine->start();
-        w.workspace().activate(pid);
+        w.simulatedWorkspace().activate(pid);
         EXPECT_EQ(w.coordinator->request(), before);
         EXPECT_FALSE(w.wasAskedTo("hide", pid));
         EXPECT_TRUE(w.f.shield.shown.isEmpty());
@@ -115,7 +115,7 @@ TEST(EnginePause, TheSystemsApplicationsAndOurOwnAreNeverPausedOrShielded)
         SCOPED_TRACE(id.toStdString());
         ASSERT_TRUE(w.org().isOverDailyLimit(id, w.f.now()));
         const qint64 pid = w.launch(id);
-        w.workspace().activate(pid);
+        w.simulatedWorkspace().activate(pid);
         EXPECT_FALSE(w.coordinator->hasRequest());
         EXPECT_FALSE(w.wasAskedTo("hide", pid));
         EXPECT_FALSE(w.wasAskedTo("terminate", pid));
@@ -132,7 +132,7 @@ TEST(EnginePause, TheStoredListIsReadAsItStandsAndAMissingFrameStillPauses)
     w.guard({"web:example.com", gone});
     const qint64 pid = w.launch(gone, std::nullopt);
     w.engine->start();
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     ASSERT_TRUE(w.coordinator->hasRequest());
     EXPECT_EQ(w.coordinator->app(), gone);
     EXPECT_EQ(w.coordinator->request()->windowFrame, std::nullopt);
@@ -145,7 +145,7 @@ TEST(EnginePause, AnOrganisationApplicationUnderItsLimitIsPausedAndItsContinueCo
     w.setPolicy({{{game, 2}}, 20, 2});
     const qint64 pid = w.launch(game);
     w.engine->start();
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     ASSERT_TRUE(w.coordinator->hasRequest()) << "not in the user's list, guarded by the policy";
     EXPECT_EQ(w.coordinator->seconds(), 20);
     EXPECT_TRUE(w.isHidden(pid));
@@ -158,14 +158,14 @@ TEST(EnginePause, AnOrganisationApplicationUnderItsLimitIsPausedAndItsContinueCo
 
     // The second open uses up the day's limit; the next activation after the grace is shielded and closed.
     w.f.t.clock().advance(std::chrono::seconds(6));
-    w.workspace().activate(w.launch("com.example.atlas"));
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(w.launch("com.example.atlas"));
+    w.simulatedWorkspace().activate(pid);
     ASSERT_TRUE(w.coordinator->hasRequest());
     w.coordinator->continueToApp();
     ASSERT_TRUE(w.org().isOverDailyLimit(game, w.f.now()));
     EXPECT_TRUE(w.f.shield.shown.isEmpty()) << "the continue's own activation is inside the grace";
     w.f.t.clock().advance(std::chrono::seconds(6));
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     EXPECT_FALSE(w.coordinator->hasRequest());
     ASSERT_EQ(w.f.shield.shown.size(), 1);
     EXPECT_EQ(w.f.shield.shown[0].subject, "Game");
@@ -173,7 +173,7 @@ TEST(EnginePause, AnOrganisationApplicationUnderItsLimitIsPausedAndItsContinueCo
     EXPECT_EQ(blockReasonRawValue(w.f.shield.shown[0].reason), "app_limit");
     EXPECT_EQ(w.f.shield.shown[0].frame, std::nullopt);
     EXPECT_TRUE(w.f.shield.shown[0].forApp);
-    const QStringList requests = w.workspace().requests();
+    const QStringList requests = w.simulatedWorkspace().requests();
     ASSERT_GE(requests.size(), 2);
     EXPECT_EQ(requests.mid(requests.size() - 2), (QStringList{"hide " + QString::number(pid), "terminate " + QString::number(pid)}));
 }
@@ -195,7 +195,7 @@ TEST(EnginePause, AnOrganisationApplicationOverItsLimitIsLeftAloneInItsGraceOrWh
         c.prepare(w);
         const qint64 pid = w.launch(game);
         w.engine->start();
-        w.workspace().activate(pid);
+        w.simulatedWorkspace().activate(pid);
         EXPECT_TRUE(w.f.shield.shown.isEmpty());
         EXPECT_FALSE(w.coordinator->hasRequest());
         EXPECT_FALSE(w.wasAskedTo("hide", pid));
@@ -211,7 +211,7 @@ TEST(EnginePause, AnOrganisationApplicationOverItsLimitIsShieldedEvenDuringAnEme
     w.f.services->emergencyPass.setActive(true);
     const qint64 pid = w.launch(game);
     w.engine->start();
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     ASSERT_EQ(w.f.shield.shown.size(), 1);
     EXPECT_TRUE(w.wasAskedTo("terminate", pid));
 }
@@ -221,7 +221,7 @@ TEST(EnginePause, StartingTwiceObservesOnceAndInstallsTheOverlayOnce)
     EngineWorld w;
     w.guard({game});
     const qint64 pid = w.launch(game);
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     EXPECT_FALSE(w.coordinator->hasRequest()) << "not started";
 
     int installs = 0;
@@ -229,19 +229,19 @@ TEST(EnginePause, StartingTwiceObservesOnceAndInstallsTheOverlayOnce)
     w.engine->start([&] { ++installs; });
     EXPECT_TRUE(w.engine->isStarted());
     EXPECT_EQ(installs, 1);
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     EXPECT_EQ(w.stats->attemptsLast24Hours(game), 1);
 
     // A notice without an application, or of an application without an identifier, changes nothing.
     w.coordinator->letGo();
     w.f.t->workspaceCenter().post(QString::fromLatin1(platform::workspace_notification::didActivateApplication));
-    const qint64 anonymous = w.workspace().launch({std::nullopt, "Anonymous"});
-    w.workspace().activate(anonymous);
+    const qint64 anonymous = w.simulatedWorkspace().launch({std::nullopt, "Anonymous"});
+    w.simulatedWorkspace().activate(anonymous);
     EXPECT_FALSE(w.coordinator->hasRequest());
 
     // Gone, it observes nothing any more.
     w.engine.reset();
-    w.workspace().activate(pid);
+    w.simulatedWorkspace().activate(pid);
     EXPECT_FALSE(w.coordinator->hasRequest());
 }
 

@@ -27,14 +27,14 @@ struct EngineWorld {
         f.t->accessibility().setTrusted(true);
         stats = std::make_unique<MindfulPauseStats>(defaults(), f.t.clock(), std::nullopt, apps(), guarded);
         coordinator = std::make_unique<MindfulPauseCoordinator>(defaults(), f.t.clock(), *stats, org(), apps(),
-                                                                f.workspace());
+                                                                f.simulatedWorkspace());
         engine = std::make_unique<MacMindfulPauseEngine>(MacMindfulPauseEngine::Services{
-            f.t.clock(), f.workspace(), f.t->workspaceCenter(), f.t->accessibility(), defaults(), org(), apps(),
+            f.t.clock(), f.simulatedWorkspace(), f.t->workspaceCenter(), f.t->accessibility(), defaults(), org(), apps(),
             f.services->emergencyPass, *f.engine, f.shield, *coordinator});
     }
 
     platform::Defaults& defaults() { return f.defaults(); }
-    platform::SimulatedWorkspace& workspace() { return f.workspace(); }
+    platform::SimulatedWorkspace& simulatedWorkspace() { return f.simulatedWorkspace(); }
     InstalledApps& apps() { return f.services->installedApps; }
     OrgMindfulPause& org() { return f.services->orgMindfulPause; }
     double now() { return double(f.now().toMSecsSinceEpoch()) / 1000.0; }
@@ -60,7 +60,7 @@ struct EngineWorld {
     // Launches an application in the background; with `frame`, it has a focused window of that frame.
     qint64 launch(const QString& bundleID, std::optional<QRectF> frame = windowFrame)
     {
-        const qint64 pid = workspace().launch({bundleID, bundleID});
+        const qint64 pid = simulatedWorkspace().launch({bundleID, bundleID});
         const platform::AXElement app = f.t->accessibility().addApplication(pid);
         if (frame) {
             const platform::AXElement window = f.t->accessibility().addElement(app, {{"AXRole", QString("AXWindow")}});
@@ -69,10 +69,10 @@ struct EngineWorld {
         }
         return pid;
     }
-    bool isHidden(qint64 pid) { return workspace().application(pid)->isHidden; }
+    bool isHidden(qint64 pid) { return simulatedWorkspace().application(pid)->isHidden; }
     bool wasAskedTo(const QString& request, qint64 pid)
     {
-        return workspace().requests().contains(request + ' ' + QString::number(pid));
+        return simulatedWorkspace().requests().contains(request + ' ' + QString::number(pid));
     }
 
     EngineFixture f;

@@ -33,7 +33,7 @@ TEST(PausedAppTest, AGuardKeyIsValidForADottedDomainOrAnInstalledApplication)
     EXPECT_EQ(PausedApp{"com.example.game"}.displayName(w.apps), "Game");
     EXPECT_EQ(PausedApp{"com.unknown"}.displayName(w.apps), "com.unknown");
     // An application that runs without being installed goes by the name it runs under.
-    w.t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    w.t->simulatedWorkspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
     EXPECT_EQ(PausedApp{"com.example.Social"}.displayName(w.apps), "Social");
 }
 

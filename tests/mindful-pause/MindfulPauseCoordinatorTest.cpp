@@ -104,13 +104,13 @@ TEST(MindfulPauseCoordinatorTest, TheTargetComesBackOnContinueAndStaysHiddenOnLe
 {
     for (const bool letGo : {false, true}) {
         PauseWorld w;
-        const qint64 pid = w.t->workspace().launch({QString("com.example.game"), "Game"});
-        w.t->workspace().activate(pid);
-        w.t->workspace().hide(pid);
+        const qint64 pid = w.t->simulatedWorkspace().launch({QString("com.example.game"), "Game"});
+        w.t->simulatedWorkspace().activate(pid);
+        w.t->simulatedWorkspace().hide(pid);
         w.coordinator->present("com.example.game", false, std::nullopt, pid);
         letGo ? w.coordinator->letGo() : w.coordinator->continueToApp();
 
-        const auto app = w.t->workspace().application(pid);
+        const auto app = w.t->simulatedWorkspace().application(pid);
         EXPECT_EQ(app->isHidden, letGo);
         EXPECT_EQ(app->isActive, !letGo);
         EXPECT_FALSE(w.coordinator->target());
@@ -137,9 +137,9 @@ TEST(MindfulPauseCoordinatorTest, TheWalkAwayRunsOnceOnLetGoAndNeverOnContinue)
 TEST(MindfulPauseCoordinatorTest, AReplacedPauseLeavesNeitherItsTargetNorItsWalkAway)
 {
     PauseWorld w;
-    const qint64 browser = w.t->workspace().launch({QString("com.example.atlas"), "Atlas"});
-    const qint64 game = w.t->workspace().launch({QString("com.example.game"), "Game"});
-    w.t->workspace().activate(game);
+    const qint64 browser = w.t->simulatedWorkspace().launch({QString("com.example.atlas"), "Atlas"});
+    const qint64 game = w.t->simulatedWorkspace().launch({QString("com.example.game"), "Game"});
+    w.t->simulatedWorkspace().activate(game);
     int walks = 0;
     w.coordinator->present("web:a.b", false, std::nullopt, browser, [&walks] { ++walks; });
     const QUuid first = w.coordinator->request()->id;
@@ -150,7 +150,7 @@ TEST(MindfulPauseCoordinatorTest, AReplacedPauseLeavesNeitherItsTargetNorItsWalk
     w.coordinator->letGo();
     EXPECT_EQ(walks, 0);
     EXPECT_EQ(w.stats->lifetimeTotals("web:a.b").attempts, 0);
-    EXPECT_EQ(w.t->workspace().frontmostApplication()->processIdentifier, game);
+    EXPECT_EQ(w.t->simulatedWorkspace().frontmostApplication()->processIdentifier, game);
 }
 
 // A link may name only a guarded entry: one on the stored list or among the organisation's applications.
@@ -200,7 +200,7 @@ TEST(MindfulPauseCoordinatorTest, ALinkIsIgnoredWhileAPauseShowsAndAtMostOneIsTa
     w.guarded.add("com.example.atlas");
     const QString game = "veskruzav://pause?app=com.example.game";
     const QString atlas = "veskruzav://pause?app=com.example.atlas";
-    const qint64 pid = w.t->workspace().launch({QString("com.example.game"), "Game"});
+    const qint64 pid = w.t->simulatedWorkspace().launch({QString("com.example.game"), "Game"});
     int walks = 0;
     w.coordinator->present("com.example.game", false, std::nullopt, pid, [&walks] { ++walks; });
     const QUuid shown = w.coordinator->request()->id;
@@ -261,7 +261,7 @@ TEST(WebPauseBridgeTest, TheWindowFallbackTargetsTheBrowserAndClosesTheTabOnLetG
 {
     PauseWorld w;
     WebPauseBridge bridge(*w.coordinator, *w.stats, w.apps);
-    const qint64 browser = w.t->workspace().launch({QString("com.example.atlas"), "Atlas"});
+    const qint64 browser = w.t->simulatedWorkspace().launch({QString("com.example.atlas"), "Atlas"});
     int closes = 0;
     EXPECT_FALSE(bridge.isPauseShown());
     bridge.presentWindow("web:a.b", browser, QRectF(0, 0, 800, 600), [&closes] { ++closes; });

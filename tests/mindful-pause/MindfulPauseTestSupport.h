@@ -29,7 +29,7 @@ struct PauseWorld {
         stats = std::make_unique<MindfulPauseStats>(defaults(), t.clock(), container(), apps, guarded,
                                                     archiveLimitBytes);
         coordinator = std::make_unique<MindfulPauseCoordinator>(defaults(), t.clock(), *stats, org, apps,
-                                                                t->workspace());
+                                                                t->simulatedWorkspace());
     }
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
@@ -49,7 +49,7 @@ struct PauseWorld {
     void setPolicy(const OrgMindfulPause::Policy& policy) { defaults().set("org_mindful_pause", policy.toJson()); }
 
     TestPlatform t;
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     OrgMindfulPause org{t->standardDefaults(), t.clock(), t->defaultCenter()};
     bool familyChild = false;
     QList<QPair<QString, bool>> childSyncs;

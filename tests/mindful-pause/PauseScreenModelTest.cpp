@@ -131,8 +131,8 @@ TEST(PauseScreenModel, BreathingAlternatesInhaleAndExhaleUntilStopped)
 TEST(PauseScreenModel, TargetNameOfAnApplicationIsItsName)
 {
     TestPlatform t;
-    InstalledApps apps(InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock());
-    t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    InstalledApps apps(InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock());
+    t->simulatedWorkspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
     const struct {
         const char* key;
         const char* shown;

@@ -141,7 +141,7 @@ protected:
     TestPlatform t;
     ParentUnlock unlock;
     DeviceRoleState roles{DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock};
-    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock()};
+    InstalledApps apps{InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock()};
     OrgMindfulPause org{t->standardDefaults(), t.clock(), t->defaultCenter()};
     FakeCore fake;
     std::unique_ptr<MindfulScreensContext> context;

@@ -138,7 +138,7 @@ TEST(SetupOperations, AppsAndSuggestionsToggleAndTheListFollowsOutsideChanges)
 TEST(SetupOperations, GuardedApplicationsTheScanDoesNotKnowAreListedByName)
 {
     SetupWorld world;
-    world.t->workspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
+    world.t->simulatedWorkspace().launch({QStringLiteral("com.example.Social"), QStringLiteral("Social"), false});
     world.items.stored = {"com.example.Social", "web:a.b", "com.example.notes", "com.apple.dock", "com.example.gone"};
     MindfulPauseSetupModel& setup = world.make();
     const auto rows = [&setup] {

@@ -29,7 +29,7 @@ struct InstalledAppsWorld {
             if (info.open(QIODevice::WriteOnly))
                 info.write(*platform::plist::toXml(QVariantMap{{"CFBundleIdentifier", bundleID}, {"CFBundleName", name}}));
         }
-        installed.emplace(InstalledApps::searchRoots(t->paths()), t->workspace(), t.clock());
+        installed.emplace(InstalledApps::searchRoots(t->paths()), t->simulatedWorkspace(), t.clock());
     }
 
     TestPlatform t;

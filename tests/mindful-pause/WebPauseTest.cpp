@@ -110,17 +110,17 @@ TEST(WebPause, WithoutAnAddressFieldThePauseWindowCoversTheBrowserAndALetGoClose
     EXPECT_EQ(w.coordinator->request()->windowFrame, std::optional<QRectF>(browsertest::windowFrame));
     EXPECT_EQ(w.coordinator->target(), std::optional<qint64>(b.pid));
     EXPECT_TRUE(w.coordinator->hasWalkAway());
-    EXPECT_FALSE(w.t->workspace().application(b.pid)->isHidden) << "the browser is not hidden";
+    EXPECT_FALSE(w.t->simulatedWorkspace().application(b.pid)->isHidden) << "the browser is not hidden";
     EXPECT_FALSE(w.watcher->pending());
 
     // Another application came to the front meanwhile; letting go brings the browser back and closes
     // its tab once, 0.3 seconds later.
-    const qint64 mail = w.t->workspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
-    w.t->workspace().activate(mail);
+    const qint64 mail = w.t->simulatedWorkspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
+    w.t->simulatedWorkspace().activate(mail);
     w.coordinator->letGo();
     w.coordinator->letGo();
     EXPECT_EQ(w.events(key), (QList<Kind>{Kind::triggered, Kind::letGo}));
-    EXPECT_EQ(w.t->workspace().frontmostApplication()->processIdentifier, b.pid);
+    EXPECT_EQ(w.t->simulatedWorkspace().frontmostApplication()->processIdentifier, b.pid);
     w.advance(std::chrono::milliseconds(299));
     EXPECT_TRUE(w.keys(b).isEmpty());
     w.advance(std::chrono::seconds(2));
@@ -130,9 +130,9 @@ TEST(WebPause, WithoutAnAddressFieldThePauseWindowCoversTheBrowserAndALetGoClose
     w.watcher->rearm();
     ASSERT_TRUE(w.coordinator->hasRequest());
     EXPECT_EQ(w.coordinator->attempts(), 2);
-    w.t->workspace().activate(mail);
+    w.t->simulatedWorkspace().activate(mail);
     w.coordinator->continueToApp();
-    EXPECT_EQ(w.t->workspace().frontmostApplication()->processIdentifier, b.pid);
+    EXPECT_EQ(w.t->simulatedWorkspace().frontmostApplication()->processIdentifier, b.pid);
     EXPECT_NEAR(MindfulPauseGrace::graceUntil(w.defaults(), key), w.nowSeconds() + 30, 0.01);
     w.advance(std::chrono::seconds(1));
     EXPECT_EQ(w.keys(b), QStringList{"cmd-w"});
@@ -149,13 +149,13 @@ TEST(WebPause, AWebsiteIsNotPausedWhileAnApplicationPauseShows)
     w.show(b, "https://other.example/");
     w.start(std::nullopt);
 
-    const qint64 gamePid = w.t->workspace().launch({game, QStringLiteral("Game")});
-    w.t->workspace().activate(gamePid);
+    const qint64 gamePid = w.t->simulatedWorkspace().launch({game, QStringLiteral("Game")});
+    w.t->simulatedWorkspace().activate(gamePid);
     ASSERT_TRUE(w.coordinator->hasRequest());
     ASSERT_EQ(w.coordinator->app(), game);
 
     w.show(b, "https://example.com/");
-    w.t->workspace().activate(b.pid);
+    w.t->simulatedWorkspace().activate(b.pid);
     w.watcher->rearm();
     w.advance(BrowserWatcher::scanInterval);
     EXPECT_TRUE(w.steers(b).isEmpty());

@@ -22,11 +22,11 @@ struct WebPauseWorld : browsertest::World {
                                                     guarded);
         coordinator = std::make_unique<MindfulPauseCoordinator>(defaults(), t.clock(), *stats,
                                                                 services->orgMindfulPause, services->installedApps,
-                                                                t->workspace());
+                                                                t->simulatedWorkspace());
         bridge = std::make_unique<WebPauseBridge>(*coordinator, *stats, services->installedApps);
         watcher->setMindfulPause(bridge.get());
         appPause = std::make_unique<MacMindfulPauseEngine>(MacMindfulPauseEngine::Services{
-            t.clock(), t->workspace(), t->workspaceCenter(), t->accessibility(), defaults(),
+            t.clock(), t->simulatedWorkspace(), t->workspaceCenter(), t->accessibility(), defaults(),
             services->orgMindfulPause, services->installedApps, services->emergencyPass, *engine, shield,
             *coordinator});
     }

@@ -152,13 +152,13 @@ TEST(SimulatedAccessibility, TerminationTakesTheApplicationsTreeAway)
     TestPlatform t;
     SimulatedAccessibility& ax = t->accessibility();
     ax.setTrusted(true);
-    const qint64 browser = t->workspace().launch({"com.apple.Safari", "Safari"});
-    const qint64 other = t->workspace().launch({"com.apple.TextEdit", "TextEdit"});
+    const qint64 browser = t->simulatedWorkspace().launch({"com.apple.Safari", "Safari"});
+    const qint64 other = t->simulatedWorkspace().launch({"com.apple.TextEdit", "TextEdit"});
     const AXElement app = ax.addApplication(browser);
     const AXElement window = ax.addElement(app, {{"AXRole", QString("AXWindow")}});
     const AXElement otherApp = ax.addApplication(other);
 
-    ASSERT_TRUE(t->workspace().quit(browser));
+    ASSERT_TRUE(t->simulatedWorkspace().quit(browser));
     EXPECT_EQ(ax.copyAttributeValue(app, "AXRole").error, AXError::cannotComplete);
     EXPECT_EQ(ax.copyAttributeValue(window, "AXRole").error, AXError::invalidElement);
     EXPECT_TRUE(ax.copyAttributeValue(otherApp, "AXRole").ok());

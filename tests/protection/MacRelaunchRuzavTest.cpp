@@ -42,7 +42,7 @@ struct Fixture {
     int runningHelpers() const
     {
         int n = 0;
-        for (const auto& app : t->platform().workspace().runningApplications())
+        for (const auto& app : t->platform().simulatedWorkspace().runningApplications())
             n += app.bundleIdentifier == helperId;
         return n;
     }
@@ -64,7 +64,7 @@ TEST(MacRelaunchRuzav, SessionActiveRegistersAndLaunchesTheHelperOnce)
     EXPECT_EQ(f.t->platform().serviceManager().registrationCount(ServiceKind::loginItem, helperId), 1);
     EXPECT_EQ(f.loginItem(), ServiceStatus::enabled);
     EXPECT_EQ(f.runningHelpers(), 1);
-    EXPECT_FALSE(f.t->platform().workspace().frontmostApplication().has_value()); // opened without activating
+    EXPECT_FALSE(f.t->platform().simulatedWorkspace().frontmostApplication().has_value()); // opened without activating
 
     f.guard->setSessionActive(false);
     EXPECT_EQ(f.preference(), false);
@@ -76,7 +76,7 @@ TEST(MacRelaunchRuzav, AForceQuitHelperIsReopenedWhileASessionIsActive)
 {
     Fixture f;
     f.guard->setSessionActive(true);
-    auto& workspace = f.t->platform().workspace();
+    auto& workspace = f.t->platform().simulatedWorkspace();
     const auto helper = workspace.runningApplications().first().processIdentifier;
     workspace.forceTerminate(helper);
     EXPECT_EQ(f.runningHelpers(), 1);

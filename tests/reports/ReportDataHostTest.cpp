@@ -123,7 +123,7 @@ TEST(ReportDataHost, ReportsTheEngineUsageUpToNow)
     UsageTracker yesterday(UsageTracker::dayKey(f.now().addDays(-1), f.t.clock().timeZone()));
     yesterday.seconds.insert("com.mail", 900);
     ASSERT_TRUE(yesterday.saveDayFile(f.t->paths()));
-    f.workspace().activate(f.launch("com.editor"));
+    f.simulatedWorkspace().activate(f.launch("com.editor"));
     f.t.clock().advance(5min);
 
     UsageReportModel model(usageReportEnvironment(f.t.platform(), *f.engine, f.services->installedApps));
@@ -151,11 +151,11 @@ TEST(ReportDataHost, RowsNameTheApplications)
 {
     EngineFixture f;
     f.engine->start();
-    const qint64 game = f.workspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
-    const qint64 nameless = f.workspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
-    f.workspace().activate(game);
+    const qint64 game = f.simulatedWorkspace().launch({QStringLiteral("com.example.Game"), QStringLiteral("Game"), false});
+    const qint64 nameless = f.simulatedWorkspace().launch({QStringLiteral("com.example.Nameless"), QString(), false});
+    f.simulatedWorkspace().activate(game);
     f.t.clock().advance(5min);
-    f.workspace().activate(nameless);
+    f.simulatedWorkspace().activate(nameless);
     f.t.clock().advance(2min);
 
     UsageReportModel model(usageReportEnvironment(f.t.platform(), *f.engine, f.services->installedApps));

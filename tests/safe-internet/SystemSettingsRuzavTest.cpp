@@ -25,7 +25,7 @@ struct SettingsWorld {
         permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
                                                                       t->defaultCenter(), t.clock());
         guard = std::make_unique<SystemSettingsRuzav>(
-            t.clock(), t->workspace(), t->accessibility(), t->syntheticEvents(), t->workspaceCenter(),
+            t.clock(), t->simulatedWorkspace(), t->accessibility(), t->simulatedSyntheticEvents(), t->workspaceCenter(),
             t->defaultCenter(), *roles, DeviceRoleStore(t->keychain()),
             SafeInternetStrictRule(DeviceRoleStore(t->keychain()), [] { return QSet<QString>{}; },
                                    [this] { return userGuards; }),
@@ -33,7 +33,7 @@ struct SettingsWorld {
         guard->setProfileEnabledSource([this] { return profileEnabled; });
 
         // System Settings in front, its network pane selected, this application's entry shown.
-        settings = t->workspace().launch({QString("com.apple.systempreferences"), "System Settings"});
+        settings = t->simulatedWorkspace().launch({QString("com.apple.systempreferences"), "System Settings"});
         const platform::AXElement app = t->accessibility().addApplication(settings);
         window = t->accessibility().addElement(app, {{ax::role, QString("AXWindow")}});
         t->accessibility().setAttribute(app, ax::focusedWindow, window);
@@ -41,10 +41,10 @@ struct SettingsWorld {
         const platform::AXElement row = t->accessibility().addElement(window, {{ax::selected, true}});
         t->accessibility().addElement(row, {{ax::identifier, QString("com.apple.Network-Settings.extension")}});
         nameText = t->accessibility().addElement(window, {{ax::role, QString("AXStaticText")}, {ax::value, QString("VESK REDAV")}});
-        t->workspace().activate(settings);
+        t->simulatedWorkspace().activate(settings);
     }
 
-    int closes() { return int(t->syntheticEvents().keyPresses(settings).size()); }
+    int closes() { return int(t->simulatedSyntheticEvents().keyPresses(settings).size()); }
     void drain() { QCoreApplication::processEvents(); }
 
     TestPlatform t;
@@ -69,7 +69,7 @@ TEST(SystemSettingsRuzav, ClosesTheNetworkPaneOnAChildsMac)
     world.guard->start();
     ASSERT_TRUE(world.guard->isScanning());
     ASSERT_EQ(world.closes(), 1);
-    const platform::SyntheticEvent press = world.t->syntheticEvents().keyPresses(world.settings).first();
+    const platform::SyntheticEvent press = world.t->simulatedSyntheticEvents().keyPresses(world.settings).first();
     EXPECT_EQ(press.virtualKey, platform::keys::w);
     EXPECT_EQ(press.flags, quint64(platform::commandFlag));
     EXPECT_TRUE(world.shield.shown.isEmpty());
@@ -99,8 +99,8 @@ TEST(SystemSettingsRuzav, ClosesTheNetworkPaneOnAChildsMac)
     EXPECT_EQ(world.closes(), 3);
 
     // Another application in front stops the scan.
-    const qint64 other = world.t->workspace().launch({QString("com.example.editor"), "Editor"});
-    world.t->workspace().activate(other);
+    const qint64 other = world.t->simulatedWorkspace().launch({QString("com.example.editor"), "Editor"});
+    world.t->simulatedWorkspace().activate(other);
     world.drain();
     EXPECT_FALSE(world.guard->isScanning());
 }

@@ -80,8 +80,8 @@ TEST(AccessibilityGuideGeometry, PanelGoesToTheScreenThatHoldsTheWindow)
 TEST(AccessibilityGuideGeometry, SettingsWindowIsTheFrontmostLargeOrdinaryOne)
 {
     TestPlatform t;
-    auto& workspace = t->workspace();
-    auto& windows = t->windowList();
+    auto& workspace = t->simulatedWorkspace();
+    auto& windows = t->simulatedWindowList();
     EXPECT_EQ(Panel::systemSettingsWindowFrame(workspace, windows), std::nullopt) << "settings not running";
 
     const qint64 other = workspace.launch({QStringLiteral("com.example.Other"), QStringLiteral("Other")});
@@ -158,8 +158,8 @@ protected:
 
     qint64 startSettings(const QRectF& frame)
     {
-        settings = t->workspace().launch({settingsID, QStringLiteral("System Settings")});
-        t->windowList().setWindows({windowOf(settings, frame)});
+        settings = t->simulatedWorkspace().launch({settingsID, QStringLiteral("System Settings")});
+        t->simulatedWindowList().setWindows({windowOf(settings, frame)});
         return settings;
     }
     void tick(int ticks = 1) { t.clock().advance(Panel::trackInterval * ticks); }
@@ -176,7 +176,7 @@ protected:
     QmlWarningGuard guard;
     TestPlatform t;
     AccessibilityPermissionManager permissions{t->accessibility(), t->standardDefaults(), t->defaultCenter(), t.clock()};
-    Panel panel{t->workspace(), t->windowList(), t.clock(), permissions, QString()};
+    Panel panel{t->simulatedWorkspace(), t->simulatedWindowList(), t.clock(), permissions, QString()};
     QList<QUrl> opened;
     qint64 settings = 0;
 };
@@ -201,16 +201,16 @@ TEST_F(AccessibilityGuideTest, PanelWaitsForTheSettingsWindowThenFollowsIt)
     EXPECT_EQ(panel.missedTicks(), 0);
     EXPECT_EQ(placed(), QRect(442, 389, 512, 393));
 
-    t->windowList().setWindows({windowOf(settings, QRectF(300, 150, 800, 600))});
+    t->simulatedWindowList().setWindows({windowOf(settings, QRectF(300, 150, 800, 600))});
     tick();
     EXPECT_EQ(placed(), QRect(542, 339, 512, 393)) << "follows within one tick";
 
     // Shrunk to 300 points: hidden, then back.
-    t->windowList().setWindows({windowOf(settings, QRectF(300, 150, 300, 600))});
+    t->simulatedWindowList().setWindows({windowOf(settings, QRectF(300, 150, 300, 600))});
     tick();
     EXPECT_FALSE(panel.isShown());
     EXPECT_EQ(panel.missedTicks(), 1);
-    t->windowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
+    t->simulatedWindowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
     tick();
     EXPECT_TRUE(panel.isShown());
     EXPECT_EQ(panel.missedTicks(), 0);
@@ -221,7 +221,7 @@ TEST_F(AccessibilityGuideTest, ThirtyTwoMissesInARowCloseTheGuide)
     startSettings(QRectF(100, 100, 900, 700));
     panel.show();
     ASSERT_TRUE(panel.isShown());
-    t->windowList().setWindows({});
+    t->simulatedWindowList().setWindows({});
     tick(31);
     EXPECT_TRUE(panel.isOpen());
     EXPECT_FALSE(panel.isShown());
@@ -232,7 +232,7 @@ TEST_F(AccessibilityGuideTest, ThirtyTwoMissesInARowCloseTheGuide)
     EXPECT_EQ(t.clock().activeTimerCount(), 0);
 
     // Shown again: a fresh panel that docks as soon as the window is back.
-    t->windowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
+    t->simulatedWindowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
     panel.show();
     EXPECT_TRUE(panel.isShown());
     EXPECT_EQ(opened.size(), 2);
@@ -246,10 +246,10 @@ TEST_F(AccessibilityGuideTest, HeldPermissionCloseAndReshowBehave)
     tick(3);
 
     // Shown again while open: the link again, the same panel, the count reset, one timer.
-    t->windowList().setWindows({});
+    t->simulatedWindowList().setWindows({});
     tick();
     EXPECT_EQ(panel.missedTicks(), 1);
-    t->windowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
+    t->simulatedWindowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
     panel.show();
     EXPECT_EQ(panel.window(), first);
     EXPECT_EQ(panel.missedTicks(), 0);

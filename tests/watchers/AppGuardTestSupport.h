@@ -39,8 +39,8 @@ struct GuardWorld {
 
     AppGuardServices services()
     {
-        return AppGuardServices{t.clock(),          t->workspace(),          t->workspaceCenter(),
-                                t->defaultCenter(), t->accessibility(),      t->syntheticEvents(),
+        return AppGuardServices{t.clock(),          t->simulatedWorkspace(),          t->workspaceCenter(),
+                                t->defaultCenter(), t->accessibility(),      t->simulatedSyntheticEvents(),
                                 *permission,        blocking->preferences,   blocking->orgPolicy,
                                 shield};
     }
@@ -57,12 +57,12 @@ struct GuardWorld {
     // Launches an application and brings it to the front.
     qint64 bringUp(const QString& bundleID, const QString& name = {})
     {
-        const qint64 pid = t->workspace().launch({bundleID, name});
-        t->workspace().activate(pid);
+        const qint64 pid = t->simulatedWorkspace().launch({bundleID, name});
+        t->simulatedWorkspace().activate(pid);
         return pid;
     }
 
-    QList<platform::SyntheticEvent> keyPresses(qint64 pid) { return t->syntheticEvents().keyPresses(pid); }
+    QList<platform::SyntheticEvent> keyPresses(qint64 pid) { return t->simulatedSyntheticEvents().keyPresses(pid); }
 
     TestPlatform t;
     ParentUnlock unlock;

@@ -82,11 +82,11 @@ TEST(BrowserWatcher, ItScansOnlyABrowserInFrontWhileSomethingIsToBeWatched)
     }
 
     // Another application in front stops the scanning at the next re-arm.
-    const qint64 mail = w.t->workspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
-    w.t->workspace().activate(mail);
+    const qint64 mail = w.t->simulatedWorkspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
+    w.t->simulatedWorkspace().activate(mail);
     w.watcher->rearm();
     EXPECT_FALSE(w.watcher->isScanning());
-    w.t->workspace().activate(safari.pid);
+    w.t->simulatedWorkspace().activate(safari.pid);
     w.watcher->rearm();
     EXPECT_TRUE(w.watcher->isScanning());
 }
@@ -128,8 +128,8 @@ TEST(BrowserWatcher, TheWebsiteSpanFollowsTheHostAndClosesOnRearm)
     EXPECT_NEAR(w.engine->usage().seconds.value("web:news.example"), 10.5, 0.01);
 
     // A re-arm closes the span at its own time; without a browser in front nothing opens it again.
-    const qint64 mail = w.t->workspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
-    w.t->workspace().activate(mail);
+    const qint64 mail = w.t->simulatedWorkspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
+    w.t->simulatedWorkspace().activate(mail);
     w.t.clock().advance(std::chrono::seconds(3));
     w.watcher->rearm();
     EXPECT_FALSE(w.engine->usage().currentSite);
@@ -144,7 +144,7 @@ TEST(BrowserWatcher, TheWebsiteSpanFollowsTheHostAndClosesOnRearm)
     EXPECT_EQ(w.engine->usage(), *saved) << "nothing open, nothing written";
 
     // A blocked page leaves the span closed and the last host as it was.
-    w.t->workspace().activate(b.pid);
+    w.t->simulatedWorkspace().activate(b.pid);
     w.show(b, "https://bad.com/");
     w.watcher->rearm();
     EXPECT_FALSE(w.engine->usage().currentSite);
@@ -350,10 +350,10 @@ TEST(BrowserWatcher, WithoutAnAddressFieldThePauseWindowWalksAwayByClosingTheTab
     EXPECT_EQ(pause.windowFrame, std::optional<QRectF>(browsertest::windowFrame));
     EXPECT_FALSE(w.watcher->pending());
 
-    const qint64 mail = w.t->workspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
-    w.t->workspace().activate(mail);
+    const qint64 mail = w.t->simulatedWorkspace().launch({QStringLiteral("com.apple.Mail"), QStringLiteral("Mail")});
+    w.t->simulatedWorkspace().activate(mail);
     pause.walkAway();
-    EXPECT_EQ(w.t->workspace().frontmostApplication()->processIdentifier, b.pid);
+    EXPECT_EQ(w.t->simulatedWorkspace().frontmostApplication()->processIdentifier, b.pid);
     w.advance(std::chrono::milliseconds(299));
     EXPECT_TRUE(w.keys(b).isEmpty());
     w.advance(std::chrono::milliseconds(1));

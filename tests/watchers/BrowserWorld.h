@@ -101,8 +101,8 @@ struct World {
     {
         Browser b;
         b.bundleID = bundleID;
-        b.pid = t->workspace().launch({bundleID, bundleID + QStringLiteral(" Browser")});
-        t->workspace().activate(b.pid);
+        b.pid = t->simulatedWorkspace().launch({bundleID, bundleID + QStringLiteral(" Browser")});
+        t->simulatedWorkspace().activate(b.pid);
         b.app = ax().addApplication(b.pid);
         b.window = ax().addElement(b.app, {{"AXRole", QString("AXWindow")}});
         ax().setFrame(b.window, windowFrame);
@@ -159,7 +159,7 @@ struct World {
     QStringList keys(const Browser& b)
     {
         QStringList names;
-        for (const platform::SyntheticEvent& e : t->syntheticEvents().keyPresses(b.pid)) {
+        for (const platform::SyntheticEvent& e : t->simulatedSyntheticEvents().keyPresses(b.pid)) {
             if (e.virtualKey == platform::keys::w && e.flags == platform::commandFlag)
                 names << QStringLiteral("cmd-w");
             else if (e.virtualKey == platform::keys::returnKey)

@@ -60,7 +60,7 @@ TEST(RiskyWordGuard, ShieldsTheWindowAtMostEveryFiveSeconds)
     EXPECT_EQ(shown.reason, BlockReason::riskyWord);
     EXPECT_EQ(shown.frame, windowFrame);
     EXPECT_TRUE(shown.forApp);
-    EXPECT_TRUE(f.t->syntheticEvents().events().isEmpty()); // nothing else is done to the application
+    EXPECT_TRUE(f.t->simulatedSyntheticEvents().events().isEmpty()); // nothing else is done to the application
 
     // Checks every 3 seconds, shields 5 seconds apart at the least: about every 6 seconds.
     f.t.clock().advance(13s);

@@ -226,7 +226,7 @@ TEST(TabSteering, APageThatOnlyLooksLikeTheShieldIsJudgedLikeAnyOther)
     w.setUserGuard("group_block_vpn_tor", true);
     const Browser b = w.launch();
     const Browser other = w.launch(QStringLiteral("com.brave.Browser"));
-    w.t->workspace().activate(b.pid);
+    w.t->simulatedWorkspace().activate(b.pid);
     const QString shield = steerToShield(w, b, World::blocking({"bad.com", "evil.example"}));
     const QString token = World::tabToken(shield);
     ASSERT_EQ(token.size(), 32);
@@ -249,7 +249,7 @@ TEST(TabSteering, APageThatOnlyLooksLikeTheShieldIsJudgedLikeAnyOther)
     EXPECT_TRUE(w.steers(b).last().endsWith("#d=veskredav.quorle.com.evil.example"));
 
     // The real token, in another browser, is nothing either.
-    w.t->workspace().activate(other.pid);
+    w.t->simulatedWorkspace().activate(other.pid);
     w.watcher->rearm();
     w.show(other, answered(shield, "close=1"));
     w.advance(BrowserWatcher::scanInterval);

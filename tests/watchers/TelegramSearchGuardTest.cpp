@@ -53,7 +53,7 @@ TEST(TelegramSearchGuard, EscapesTheSearchFieldAndShieldsTheWindowAfterItSettles
     f.guard->start(); // the first check runs at once
     ASSERT_EQ(f.escapes(), 1);
     EXPECT_EQ(f.keyPresses(f.pid).first(), (SyntheticEvent{SyntheticEvent::Kind::keyDown, f.pid, keys::escape, noFlags, {}}));
-    EXPECT_EQ(f.t->syntheticEvents().events().size(), 2); // key down and key up
+    EXPECT_EQ(f.t->simulatedSyntheticEvents().events().size(), 2); // key down and key up
     const QDateTime acted = f.t.clock().now();
 
     expectShieldAfterSettling(f, acted, QStringLiteral("Telegram search"), BlockReason::telegramSearch, windowFrame);
@@ -133,14 +133,14 @@ TEST(TelegramSearchGuard, ChecksOnlyWhileInForceWithPermissionAndTelegramInFront
     EXPECT_EQ(f.shield.shown.size(), 1); // the shield of the last action still came
     EXPECT_EQ(f.t.clock().activeTimerCount(), 0);
 
-    f.t->workspace().activate(f.pid);
+    f.t->simulatedWorkspace().activate(f.pid);
     EXPECT_TRUE(f.guard->isArmed());
     EXPECT_EQ(f.escapes(), 2);
 
     // Without the permission the next look stops the check.
     f.permission->setPermission(false);
-    f.t->workspace().activate(other);
-    f.t->workspace().activate(f.pid);
+    f.t->simulatedWorkspace().activate(other);
+    f.t->simulatedWorkspace().activate(f.pid);
     EXPECT_FALSE(f.guard->isArmed());
 
     f.permission->setPermission(true);

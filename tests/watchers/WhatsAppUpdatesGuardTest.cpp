@@ -47,7 +47,7 @@ struct WhatsAppFixture : GuardWorld {
     QList<SyntheticEvent> clicks()
     {
         QList<SyntheticEvent> found;
-        for (const auto& event : t->syntheticEvents().events())
+        for (const auto& event : t->simulatedSyntheticEvents().events())
             if (event.kind == SyntheticEvent::Kind::mouseClick)
                 found << event;
         return found;
@@ -65,7 +65,7 @@ TEST(WhatsAppUpdatesGuard, ClicksChatsAndShieldsTheWindowAfterItSettles)
     WhatsAppFixture f;
     f.mark(explore, 6);
     f.guard->start();
-    ASSERT_EQ(f.t->syntheticEvents().events().size(), 1); // one click, no key
+    ASSERT_EQ(f.t->simulatedSyntheticEvents().events().size(), 1); // one click, no key
     EXPECT_EQ(f.clicks().first().point, chatsFrame.center());
     const QDateTime acted = f.t.clock().now();
 
@@ -150,7 +150,7 @@ TEST(WhatsAppUpdatesGuard, ActsAtMostOnceEveryTwoSecondsAndWatchesOnlyTheStoreAp
     other.guard->start();
     other.t.clock().advance(2s);
     EXPECT_FALSE(other.guard->isArmed());
-    EXPECT_TRUE(other.t->syntheticEvents().events().isEmpty());
+    EXPECT_TRUE(other.t->simulatedSyntheticEvents().events().isEmpty());
 }
 
 TEST(WhatsAppUpdatesGuard, SelectedToggleDescriptionNamesTheUpdatesTab)
