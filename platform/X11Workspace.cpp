@@ -1,0 +1,979 @@
+#include "platform/X11Workspace.h"
+
+// GIO's headers name struct members "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <glib.h>
+#pragma pop_macro("signals")
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <xcb/xcb_icccm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+// This glibc's header declares the pidfd calls without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+namespace wn = workspace_notification;
+
+// A process's file in /proc, at most `limit` bytes; empty when it cannot be read.
+QByteArray readProcFile(qint64 pid, const char* file, qsizetype limit)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/%s", static_cast<long long>(pid), file);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(limit - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    bytes.truncate(used);
+    return bytes;
+}
+
+QString baseName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// The program a command line runs: its first word's base name, past a leading "env VAR=value …".
+QString programOf(const QStringList& arguments)
+{
+    qsizetype i = 0;
+    if (!arguments.isEmpty() && baseName(arguments.first()) == QLatin1String("env")) {
+        i = 1;
+        while (i < arguments.size() &&
+               (arguments[i].contains(QLatin1Char('=')) || arguments[i].startsWith(QLatin1Char('-'))))
+            ++i;
+    }
+    return i < arguments.size() ? baseName(arguments[i]) : QString();
+}
+
+// The program of a desktop entry's Exec line (quoted as a shell would quote it).
+QString execProgram(const QString& exec)
+{
+    const QByteArray utf8 = exec.toUtf8();
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(utf8.constData(), &argc, &argv, nullptr))
+        return {};
+    QStringList arguments;
+    for (gint i = 0; i < argc; ++i)
+        arguments << QString::fromUtf8(argv[i]);
+    g_strfreev(argv);
+    return programOf(arguments);
+}
+
+qint64 bootSeconds()
+{
+    const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    bytes.truncate(used);
+    const qsizetype at = bytes.indexOf("\nbtime ");
+    if (at < 0)
+        return 0;
+    return bytes.mid(at + 7, bytes.indexOf('\n', at + 7) - at - 7).trimmed().toLongLong();
+}
+
+double secondsSinceBoot()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A process is read again for a few seconds after it started: between fork and exec it carries its
+// parent's names.
+constexpr double youngSeconds = 3;
+
+QString hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name);
+}
+
+struct GObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+// The readable application entry at `path`, or nothing.
+std::unique_ptr<GDesktopAppInfo, GObjectDeleter> applicationEntry(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    return std::unique_ptr<GDesktopAppInfo, GObjectDeleter>(g_desktop_app_info_new_from_filename(file.constData()));
+}
+
+} // namespace
+
+struct X11Workspace::Process {
+    qint64 pid = 0;
+    qint64 parent = 0;
+    quint64 startTicks = 0;
+    QString executable; // base names of /proc/<pid>/exe, of its command's program, and its process name
+    QString command;
+    QString name;
+    quint64 appKey = 0;
+    bool young = true;
+    quint64 generation = 0;
+    int pidfd = -1;
+    QSocketNotifier* exitNotifier = nullptr;
+
+    void unwatch()
+    {
+        if (exitNotifier) {
+            // It may be the notifier whose signal runs now.
+            exitNotifier->setEnabled(false);
+            exitNotifier->deleteLater();
+            exitNotifier = nullptr;
+        }
+        if (pidfd >= 0)
+            ::close(pidfd);
+        pidfd = -1;
+    }
+    ~Process() { unwatch(); }
+};
+
+struct X11Workspace::Window {
+    qint64 pid = 0;
+    QString instance;
+    QString windowClass;
+    bool withdrawnOrIconic = false; // WM_STATE Iconic
+    bool hidden = false;            // _NET_WM_STATE_HIDDEN
+};
+
+struct X11Workspace::App {
+    RunningApplication info;
+    // The desktop file id (or this application's own identifier); nothing for a window without an entry.
+    std::optional<QString> entryId;
+    QList<qint64> members;
+};
+
+struct X11Workspace::Match {
+    std::optional<QString> id;
+    QString name;
+};
+
+X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, NotificationCenter& workspaceCenter,
+                           const Clock& clock, Options options)
+    : m_x(std::move(connection))
+    , m_center(workspaceCenter)
+    , m_clock(clock)
+    , m_options(std::move(options))
+{
+    m_uid = ::getuid();
+    m_ownPid = ::getpid();
+    m_ticksPerSecond = std::max(1L, ::sysconf(_SC_CLK_TCK));
+    m_bootSeconds = bootSeconds();
+    loadEntries();
+
+    if (m_x) {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_x->xcb(), m_x->root(), XCB_CW_EVENT_MASK, &mask);
+        m_wmState = m_x->atom("WM_STATE");
+        m_wmChangeState = m_x->atom("WM_CHANGE_STATE");
+        readClientList();
+        readActiveWindow();
+        m_xNotifier = new QSocketNotifier(m_x->fileDescriptor(), QSocketNotifier::Read, this);
+        connect(m_xNotifier, &QSocketNotifier::activated, this, [this] { readXEvents(); });
+    }
+    scanProcesses();
+    // What runs already was not launched or activated now.
+    m_pending.clear();
+
+    m_scanTimer = new QTimer(this);
+    m_scanTimer->setTimerType(Qt::CoarseTimer);
+    connect(m_scanTimer, &QTimer::timeout, this, [this] { scanProcesses(); });
+    m_scanTimer->start(m_options.scanInterval);
+
+    m_entriesTimer = new QTimer(this);
+    m_entriesTimer->setSingleShot(true);
+    m_entriesTimer->setInterval(std::chrono::milliseconds(500));
+    connect(m_entriesTimer, &QTimer::timeout, this, [this] { reloadEntries(); });
+    m_folderWatcher = new QFileSystemWatcher(this);
+    for (const QString& folder : std::as_const(m_options.applicationFolders)) {
+        if (QFileInfo(folder).isDir())
+            m_folderWatcher->addPath(folder);
+    }
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_entriesTimer, qOverload<>(&QTimer::start));
+}
+
+X11Workspace::~X11Workspace() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Reading
+
+QList<RunningApplication> X11Workspace::runningApplications() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_running;
+}
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication() const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const RunningApplication& app : m_running) {
+        if (app.isActive)
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> X11Workspace::application(qint64 processIdentifier) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const RunningApplication& app : m_running) {
+        if (app.processIdentifier == processIdentifier)
+            return app;
+    }
+    const auto ended = m_ended.constFind(processIdentifier);
+    if (ended != m_ended.cend())
+        return *ended;
+    return std::nullopt;
+}
+
+std::optional<QString> X11Workspace::urlForApplication(const QString& bundleIdentifier) const
+{
+    if (bundleIdentifier.isEmpty())
+        return std::nullopt;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const DesktopEntry& entry : m_entries) {
+            if (entry.id == bundleIdentifier)
+                return entry.path;
+        }
+    }
+    // An entry installed since the list was read: the id's "-" may stand for a folder's "/", and the
+    // first folder that has the id decides.
+    const QStringList parts = bundleIdentifier.split(QLatin1Char('-'));
+    if (parts.size() > 9 || bundleIdentifier.contains(QLatin1Char('/')) || bundleIdentifier.startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    const int joins = int(parts.size()) - 1;
+    for (const QString& folder : m_options.applicationFolders) {
+        for (int slashes = 0; slashes < (1 << joins); ++slashes) {
+            QString relative = parts.first();
+            for (int i = 0; i < joins; ++i)
+                relative += ((slashes >> i) & 1 ? QLatin1Char('/') : QLatin1Char('-')) + parts[i + 1];
+            const QString path = folder + QLatin1Char('/') + relative + QStringLiteral(".desktop");
+            if (!QFileInfo(path).isFile())
+                continue;
+            if (!applicationEntry(path))
+                return std::nullopt;
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Requests
+
+quint64 X11Workspace::runningKey(qint64 processIdentifier) const
+{
+    for (const auto& [key, app] : m_apps) {
+        if (app.info.processIdentifier == processIdentifier)
+            return key;
+    }
+    return 0;
+}
+
+QList<quint32> X11Workspace::windowsOf(quint64 appKey) const
+{
+    QList<quint32> windows;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it) {
+        const auto process = m_processes.find(it->pid);
+        if (process != m_processes.end() && process->second->appKey == appKey)
+            windows << it.key();
+    }
+    return windows;
+}
+
+bool X11Workspace::hide(qint64 processIdentifier)
+{
+    const quint64 key = runningKey(processIdentifier);
+    if (key == 0)
+        return false;
+    if (!m_x)
+        return true;
+    for (const quint32 window : windowsOf(key)) {
+        // ICCCM: a client asks to be iconified with WM_CHANGE_STATE to the root window.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_wmChangeState;
+        event.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+        xcb_send_event(m_x->xcb(), 0, m_x->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(m_x->xcb());
+    return true;
+}
+
+bool X11Workspace::activate(qint64 processIdentifier)
+{
+    const quint64 key = runningKey(processIdentifier);
+    if (key == 0)
+        return false;
+    if (!m_x)
+        return true;
+    QList<quint32> windows = windowsOf(key);
+    // Bottom to top, so that its topmost window ends active.
+    xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+    xcb_ewmh_get_windows_reply_t stacking;
+    if (xcb_ewmh_get_client_list_stacking_reply(ewmh, xcb_ewmh_get_client_list_stacking(ewmh, m_x->screenNumber()),
+                                                &stacking, nullptr)) {
+        QList<quint32> order(stacking.windows, stacking.windows + stacking.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&stacking);
+        std::stable_sort(windows.begin(), windows.end(),
+                         [&order](quint32 a, quint32 b) { return order.indexOf(a) < order.indexOf(b); });
+    }
+    for (const quint32 window : std::as_const(windows))
+        xcb_ewmh_request_change_active_window(ewmh, m_x->screenNumber(), window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                              XCB_CURRENT_TIME, m_activeWindow);
+    xcb_flush(m_x->xcb());
+    // The reply may have brought events along that the descriptor no longer announces.
+    QMetaObject::invokeMethod(this, [this] { readXEvents(); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool X11Workspace::terminate(qint64 processIdentifier) { return signalApplication(processIdentifier, SIGTERM); }
+
+bool X11Workspace::forceTerminate(qint64 processIdentifier) { return signalApplication(processIdentifier, SIGKILL); }
+
+bool X11Workspace::signalApplication(qint64 processIdentifier, int signal)
+{
+    const quint64 key = runningKey(processIdentifier);
+    if (key == 0 || processIdentifier == m_ownPid)
+        return false;
+    for (const qint64 pid : std::as_const(m_apps.at(key).members)) {
+        const auto it = m_processes.find(pid);
+        if (it == m_processes.end() || it->second->pidfd < 0 || pid == m_ownPid || pid <= 1)
+            continue;
+        // Only the user's own processes: the real uid now. The pidfd (opened for this very process)
+        // still being alive afterwards shows the status read was this process's, not a reused pid's.
+        const QByteArray status = readProcFile(pid, "status", 4096);
+        const qsizetype at = status.indexOf("\nUid:");
+        if (at < 0)
+            continue;
+        const QList<QByteArray> uids = status.mid(at + 5, status.indexOf('\n', at + 5) - at - 5).simplified().split(' ');
+        bool ok = false;
+        if (uids.value(0).toULongLong(&ok) != m_uid || !ok)
+            continue;
+        if (::pidfd_send_signal(it->second->pidfd, 0, nullptr, 0) != 0)
+            continue;
+        ::pidfd_send_signal(it->second->pidfd, signal, nullptr, 0);
+    }
+    return true;
+}
+
+bool X11Workspace::openApplication(const QString& bundlePath, bool activates)
+{
+    // A new program's window is put in front by the window manager as it maps it.
+    Q_UNUSED(activates);
+    const auto entry = applicationEntry(bundlePath);
+    if (!entry)
+        return false;
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch(G_APP_INFO(entry.get()), nullptr, nullptr, &error);
+    if (error) {
+        qWarning("Could not start %s: %s", qPrintable(bundlePath), error->message);
+        g_error_free(error);
+    }
+    return launched;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Installed applications
+
+void X11Workspace::loadEntries()
+{
+    QList<DesktopEntry> entries = m_options.entries ? m_options.entries() : QList<DesktopEntry>{};
+    m_byProgram.clear();
+    m_byComm.clear();
+    m_byWindowClass.clear();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString program = execProgram(entries[i].exec);
+        if (!program.isEmpty()) {
+            m_byProgram[program] << i;
+            // The kernel keeps 15 bytes of a process's name.
+            m_byComm[QString::fromUtf8(program.toUtf8().left(15))] << i;
+        }
+        if (!entries[i].startupWMClass.isEmpty())
+            m_byWindowClass[entries[i].startupWMClass] << i;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_entries = std::move(entries);
+}
+
+void X11Workspace::reloadEntries()
+{
+    loadEntries();
+    rematchUnplaced();
+    update();
+    flush();
+}
+
+void X11Workspace::rematchUnplaced()
+{
+    for (auto& [pid, process] : m_processes) {
+        if (process->appKey == 0)
+            place(*process);
+    }
+}
+
+std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) const
+{
+    const auto entryMatch = [this](const QList<int>& indexes) -> std::optional<Match> {
+        if (indexes.isEmpty())
+            return std::nullopt;
+        const DesktopEntry& entry = m_entries[indexes.first()];
+        return Match{entry.id, entry.name};
+    };
+    for (const Window& window : m_windows) {
+        if (window.pid != process.pid)
+            continue;
+        for (const QString& wmClass : {window.instance, window.windowClass}) {
+            if (!wmClass.isEmpty())
+                if (auto found = entryMatch(m_byWindowClass.value(wmClass)))
+                    return found;
+        }
+    }
+    for (const QString& program : {process.executable, process.command}) {
+        if (!program.isEmpty())
+            if (auto found = entryMatch(m_byProgram.value(program)))
+                return found;
+    }
+    if (!process.name.isEmpty())
+        return entryMatch(m_byComm.value(process.name));
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Processes
+
+bool X11Workspace::readProcess(qint64 pid, Process& process) const
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld", static_cast<long long>(pid));
+    struct stat info {};
+    // The folder's owner is the effective uid (root for a process that cannot be dumped): a quick no.
+    if (::stat(path, &info) != 0 || info.st_uid != m_uid)
+        return false;
+    const QByteArray stat = readProcFile(pid, "stat", 2048);
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return false;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+        return false;
+    constexpr quint64 kernelThread = 0x00200000; // PF_KTHREAD
+    if (fields[6].toULongLong() & kernelThread)
+        return false;
+    const QByteArray status = readProcFile(pid, "status", 4096);
+    const qsizetype at = status.indexOf("\nUid:");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const quint64 realUid =
+        status.mid(at + 5, status.indexOf('\n', at + 5) - at - 5).simplified().split(' ').value(0).toULongLong(&ok);
+    if (!ok || realUid != m_uid)
+        return false;
+
+    process.pid = pid;
+    process.parent = fields[1].toLongLong();
+    process.startTicks = fields[19].toULongLong();
+    process.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    char target[4096];
+    std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(pid));
+    const ssize_t length = ::readlink(path, target, sizeof target - 1);
+    process.executable.clear();
+    if (length > 0) {
+        QString executable = QFile::decodeName(QByteArray(target, length));
+        if (executable.endsWith(QLatin1String(" (deleted)")))
+            executable.chop(10);
+        process.executable = baseName(executable);
+    }
+    QStringList arguments;
+    const QByteArray commandLine = readProcFile(pid, "cmdline", 4096);
+    for (const QByteArray& argument : commandLine.split('\0')) {
+        if (!argument.isEmpty())
+            arguments << QFile::decodeName(argument);
+    }
+    process.command = programOf(arguments);
+    return true;
+}
+
+X11Workspace::Process* X11Workspace::classify(qint64 pid, int depth)
+{
+    if (pid <= 0)
+        return nullptr;
+    if (const auto it = m_processes.find(pid); it != m_processes.end())
+        return it->second.get();
+    if (m_otherProcesses.contains(pid))
+        return nullptr;
+    auto process = std::make_unique<Process>();
+    process->generation = m_generation;
+    if (!readProcess(pid, *process)) {
+        m_otherProcesses.insert(pid, m_generation);
+        return nullptr;
+    }
+    process->young = secondsSinceBoot() - double(process->startTicks) / double(m_ticksPerSecond) < youngSeconds;
+    Process& placed = *m_processes.emplace(pid, std::move(process)).first->second;
+    // Its parent first: whether it is part of an application depends on the parent's.
+    if (depth < 64 && placed.parent > 1)
+        classify(placed.parent, depth + 1);
+    place(placed);
+    return &placed;
+}
+
+void X11Workspace::place(Process& process)
+{
+    if (process.appKey != 0)
+        return;
+    if (process.pid == m_ownPid) {
+        startApp(process, Match{m_options.ownBundleIdentifier.isEmpty() ? std::nullopt
+                                                                         : std::optional(m_options.ownBundleIdentifier),
+                                m_options.ownName.isEmpty() ? process.name : m_options.ownName});
+        return;
+    }
+    quint64 parentKey = 0;
+    if (const auto parent = m_processes.find(process.parent); parent != m_processes.end())
+        parentKey = parent->second->appKey;
+    if (const std::optional<Match> found = match(process)) {
+        const auto parentApp = m_apps.find(parentKey);
+        if (parentApp != m_apps.end() && parentApp->second.entryId == found->id)
+            join(process, parentKey);
+        else
+            startApp(process, *found);
+        return;
+    }
+    if (parentKey != 0) {
+        join(process, parentKey);
+        return;
+    }
+    for (const Window& window : std::as_const(m_windows)) {
+        if (window.pid == process.pid) {
+            startApp(process, Match{std::nullopt, window.windowClass.isEmpty() ? process.name : window.windowClass});
+            return;
+        }
+    }
+}
+
+bool X11Workspace::watchExit(Process& process)
+{
+    if (process.pidfd >= 0)
+        return true;
+    const int pidfd = int(::pidfd_open(pid_t(process.pid), 0));
+    if (pidfd < 0)
+        return false;
+    // The descriptor is of the process read only when the pid still names a process of that start.
+    Process now;
+    if (!readProcess(process.pid, now) || now.startTicks != process.startTicks) {
+        ::close(pidfd);
+        return false;
+    }
+    process.pidfd = pidfd;
+    process.exitNotifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
+    const qint64 pid = process.pid;
+    connect(process.exitNotifier, &QSocketNotifier::activated, this, [this, pid] { processExited(pid); });
+    return true;
+}
+
+void X11Workspace::join(Process& process, quint64 appKey)
+{
+    if (!watchExit(process))
+        return;
+    process.appKey = appKey;
+    m_apps.at(appKey).members << process.pid;
+}
+
+void X11Workspace::startApp(Process& process, const Match& match)
+{
+    if (!watchExit(process))
+        return;
+    const quint64 key = m_nextAppKey++;
+    App app;
+    app.entryId = match.id;
+    app.members << process.pid;
+    app.info.processIdentifier = process.pid;
+    app.info.bundleIdentifier = match.id;
+    app.info.localizedName = match.name;
+    const qint64 startMs = qint64(double(process.startTicks) * 1000.0 / double(m_ticksPerSecond));
+    app.info.launchDate = m_bootSeconds > 0 ? QDateTime::fromMSecsSinceEpoch(m_bootSeconds * 1000 + startMs, QTimeZone::utc())
+                                            : m_clock.now();
+    process.appKey = key;
+    m_apps.emplace(key, std::move(app));
+    m_pending.append({wn::didLaunchApplication, process.pid});
+}
+
+void X11Workspace::processExited(qint64 pid)
+{
+    const auto it = m_processes.find(pid);
+    if (it == m_processes.end())
+        return;
+    const quint64 key = it->second->appKey;
+    const auto app = m_apps.find(key);
+    if (app != m_apps.end() && app->second.info.processIdentifier == pid) {
+        endApp(key);
+    } else {
+        if (app != m_apps.end())
+            app->second.members.removeAll(pid);
+        m_processes.erase(pid);
+    }
+    update();
+    flush();
+}
+
+void X11Workspace::endApp(quint64 appKey)
+{
+    auto node = m_apps.extract(appKey);
+    App& app = node.mapped();
+    const qint64 pid = app.info.processIdentifier;
+    app.info.isTerminated = true;
+    app.info.isActive = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ended.insert(pid, app.info);
+    }
+    m_pending.append({wn::didTerminateApplication, pid});
+    m_processes.erase(pid);
+    // What it left running stands on its own now, oldest first (parents before children).
+    QList<Process*> survivors;
+    for (const qint64 member : std::as_const(app.members)) {
+        const auto it = m_processes.find(member);
+        if (it == m_processes.end())
+            continue;
+        it->second->appKey = 0;
+        it->second->unwatch();
+        survivors << it->second.get();
+    }
+    std::sort(survivors.begin(), survivors.end(),
+              [](const Process* a, const Process* b) { return a->startTicks < b->startTicks; });
+    for (Process* survivor : std::as_const(survivors))
+        place(*survivor);
+}
+
+void X11Workspace::scanProcesses()
+{
+    ++m_generation;
+    QList<qint64> fresh;
+    if (DIR* proc = ::opendir("/proc")) {
+        while (const dirent* entry = ::readdir(proc)) {
+            if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+                continue;
+            const qint64 pid = std::strtoll(entry->d_name, nullptr, 10);
+            if (const auto known = m_processes.find(pid); known != m_processes.end()) {
+                known->second->generation = m_generation;
+                continue;
+            }
+            if (const auto other = m_otherProcesses.find(pid); other != m_otherProcesses.end()) {
+                *other = m_generation;
+                continue;
+            }
+            fresh << pid;
+        }
+        ::closedir(proc);
+    }
+    // Gone: those of no application (an application's processes leave through their exit notice).
+    m_otherProcesses.removeIf([this](const auto& item) { return item.value() != m_generation; });
+    std::erase_if(m_processes,
+                  [this](const auto& item) { return item.second->appKey == 0 && item.second->generation != m_generation; });
+
+    // Young processes are read again: one caught between fork and exec has become its program since.
+    const double now = secondsSinceBoot();
+    for (auto& [pid, process] : m_processes) {
+        if (!process->young)
+            continue;
+        if (now - double(process->startTicks) / double(m_ticksPerSecond) >= youngSeconds)
+            process->young = false;
+        Process current;
+        if (!readProcess(pid, current) || current.startTicks != process->startTicks)
+            continue;
+        process->parent = current.parent;
+        if (current.executable == process->executable && current.command == process->command &&
+            current.name == process->name)
+            continue;
+        process->executable = current.executable;
+        process->command = current.command;
+        process->name = current.name;
+        const auto app = m_apps.find(process->appKey);
+        if (app != m_apps.end() && app->second.info.processIdentifier == pid)
+            continue; // an application's own process keeps its application
+        if (app != m_apps.end()) {
+            app->second.members.removeAll(pid);
+            process->appKey = 0;
+            process->unwatch();
+        }
+        place(*process);
+    }
+
+    std::sort(fresh.begin(), fresh.end());
+    for (const qint64 pid : std::as_const(fresh))
+        classify(pid);
+    update();
+    flush();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// X
+
+void X11Workspace::readXEvents()
+{
+    if (!m_x)
+        return;
+    xcb_connection_t* c = m_x->xcb();
+    bool clientList = false;
+    bool active = false;
+    QList<quint32> states;
+    QList<quint32> owners;
+    xcb_generic_event_t* event = xcb_poll_for_event(c);
+    while (event) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+            if (property->window == m_x->root()) {
+                clientList = clientList || property->atom == ewmh->_NET_CLIENT_LIST;
+                active = active || property->atom == ewmh->_NET_ACTIVE_WINDOW;
+            } else if (m_windows.contains(property->window)) {
+                if (property->atom == m_wmState || property->atom == ewmh->_NET_WM_STATE) {
+                    if (!states.contains(property->window))
+                        states << property->window;
+                } else if (property->atom == ewmh->_NET_WM_PID || property->atom == XCB_ATOM_WM_CLASS) {
+                    if (!owners.contains(property->window))
+                        owners << property->window;
+                }
+            }
+        }
+        std::free(event);
+        event = xcb_poll_for_event(c);
+        if (!event && (clientList || active || !states.isEmpty() || !owners.isEmpty())) {
+            if (clientList)
+                readClientList();
+            if (active)
+                readActiveWindow();
+            for (const quint32 window : std::as_const(states))
+                readWindowState(window);
+            for (const quint32 window : std::as_const(owners)) {
+                m_windows.remove(window);
+                readWindows({window});
+            }
+            clientList = active = false;
+            states.clear();
+            owners.clear();
+            // Events that came in with the replies.
+            event = xcb_poll_for_queued_event(c);
+        }
+    }
+    if (xcb_connection_has_error(c) && m_xNotifier) {
+        qWarning("The connection to the X server is lost: running applications are no longer followed");
+        m_xNotifier->setEnabled(false);
+    }
+    update();
+    flush();
+}
+
+void X11Workspace::readClientList()
+{
+    xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+    xcb_ewmh_get_windows_reply_t list;
+    QList<quint32> current;
+    if (xcb_ewmh_get_client_list_reply(ewmh, xcb_ewmh_get_client_list(ewmh, m_x->screenNumber()), &list, nullptr)) {
+        current = QList<quint32>(list.windows, list.windows + list.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&list);
+    }
+    m_windows.removeIf([&current](const auto& item) { return !current.contains(item.key()); });
+    QList<quint32> added;
+    for (const quint32 window : std::as_const(current)) {
+        if (!m_windows.contains(window))
+            added << window;
+    }
+    if (!added.isEmpty())
+        readWindows(added);
+}
+
+void X11Workspace::readWindows(const QList<quint32>& windows)
+{
+    xcb_connection_t* c = m_x->xcb();
+    xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    struct Cookies {
+        xcb_get_property_cookie_t pid, wmClass, machine;
+    };
+    QList<Cookies> cookies;
+    for (const quint32 window : windows) {
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+        cookies << Cookies{xcb_ewmh_get_wm_pid(ewmh, window), xcb_icccm_get_wm_class(c, window),
+                           xcb_icccm_get_wm_client_machine(c, window)};
+    }
+    static const QString localHost = hostName();
+    QList<qint64> owners;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        Window window;
+        uint32_t pid = 0;
+        if (xcb_ewmh_get_wm_pid_reply(ewmh, cookies[i].pid, &pid, nullptr))
+            window.pid = pid;
+        xcb_icccm_get_wm_class_reply_t wmClass;
+        if (xcb_icccm_get_wm_class_reply(c, cookies[i].wmClass, &wmClass, nullptr)) {
+            window.instance = QString::fromLocal8Bit(wmClass.instance_name);
+            window.windowClass = QString::fromLocal8Bit(wmClass.class_name);
+            xcb_icccm_get_wm_class_reply_wipe(&wmClass);
+        }
+        xcb_icccm_get_text_property_reply_t machine;
+        if (xcb_icccm_get_wm_client_machine_reply(c, cookies[i].machine, &machine, nullptr)) {
+            // A window of a program on another machine names a process there.
+            const QString name = QString::fromLocal8Bit(machine.name, int(machine.name_len));
+            if (!localHost.isEmpty() && name != localHost && name != QLatin1String("localhost"))
+                window.pid = 0;
+            xcb_icccm_get_text_property_reply_wipe(&machine);
+        }
+        m_windows.insert(windows[i], window);
+        if (window.pid > 0 && !owners.contains(window.pid))
+            owners << window.pid;
+    }
+    for (const quint32 window : windows)
+        readWindowState(window);
+    // A window may make its process an application (its WM_CLASS, or a window of its own).
+    for (const qint64 pid : std::as_const(owners)) {
+        const auto known = m_processes.find(pid);
+        if (known == m_processes.end())
+            classify(pid);
+        else if (known->second->appKey == 0)
+            place(*known->second);
+    }
+}
+
+void X11Workspace::readWindowState(quint32 window)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    xcb_connection_t* c = m_x->xcb();
+    xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+    const auto wmStateCookie = xcb_get_property(c, 0, window, m_wmState, m_wmState, 0, 2);
+    const auto netStateCookie = xcb_ewmh_get_wm_state(ewmh, window);
+    bool iconic = false;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, wmStateCookie, nullptr)) {
+        if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            iconic = static_cast<const uint32_t*>(xcb_get_property_value(reply))[0] == XCB_ICCCM_WM_STATE_ICONIC;
+        std::free(reply);
+    }
+    bool hidden = false;
+    xcb_ewmh_get_atoms_reply_t states;
+    if (xcb_ewmh_get_wm_state_reply(ewmh, netStateCookie, &states, nullptr)) {
+        for (uint32_t i = 0; i < states.atoms_len; ++i)
+            hidden = hidden || states.atoms[i] == ewmh->_NET_WM_STATE_HIDDEN;
+        xcb_ewmh_get_atoms_reply_wipe(&states);
+    }
+    it->withdrawnOrIconic = iconic;
+    it->hidden = hidden;
+}
+
+void X11Workspace::readActiveWindow()
+{
+    xcb_ewmh_connection_t* ewmh = m_x->ewmh();
+    xcb_window_t active = XCB_NONE;
+    if (!xcb_ewmh_get_active_window_reply(ewmh, xcb_ewmh_get_active_window(ewmh, m_x->screenNumber()), &active,
+                                          nullptr))
+        active = XCB_NONE;
+    m_activeWindow = active;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Derived state
+
+void X11Workspace::update()
+{
+    struct Count {
+        int windows = 0;
+        int iconified = 0;
+    };
+    QHash<quint64, Count> counts;
+    quint64 activeKey = 0;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it) {
+        const auto process = m_processes.find(it->pid);
+        if (process == m_processes.end() || process->second->appKey == 0)
+            continue;
+        Count& count = counts[process->second->appKey];
+        ++count.windows;
+        if (it->withdrawnOrIconic || it->hidden)
+            ++count.iconified;
+        if (it.key() == m_activeWindow)
+            activeKey = process->second->appKey;
+    }
+    QList<RunningApplication> running;
+    for (auto& [key, app] : m_apps) {
+        const Count count = counts.value(key);
+        app.info.isHidden = count.windows > 0 && count.iconified == count.windows;
+        app.info.isActive = key == activeKey;
+        running << app.info;
+    }
+    if (activeKey != m_frontKey) {
+        m_frontKey = activeKey;
+        if (activeKey != 0)
+            m_pending.append({wn::didActivateApplication, m_apps.at(activeKey).info.processIdentifier});
+    }
+    std::stable_sort(running.begin(), running.end(), [](const RunningApplication& a, const RunningApplication& b) {
+        return a.launchDate < b.launchDate;
+    });
+    QMutexLocker lock(&m_mutex);
+    m_running = std::move(running);
+}
+
+void X11Workspace::flush()
+{
+    const auto pending = std::exchange(m_pending, {});
+    for (const auto& [name, pid] : pending) {
+        QVariantMap info;
+        info.insert(QString::fromLatin1(wn::applicationKey), pid);
+        m_center.post(QString::fromLatin1(name), info, this);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,218 @@
+#include "platform/X11Workspace.h"
+
+#include "support/DesktopPrograms.h"
+#include "support/Eventually.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace platform;
+namespace wn = platform::workspace_notification;
+using namespace std::chrono_literals;
+
+namespace {
+
+class X11WorkspaceTest : public ::testing::Test {
+protected:
+    X11WorkspaceTest()
+    {
+        m_recorder = m_center.addObserver(QString(), [this](const Notification& n) {
+            events << qMakePair(n.name, n.userInfo.value(QString::fromLatin1(wn::applicationKey)).toLongLong());
+        });
+    }
+
+    X11Workspace& workspace()
+    {
+        if (!m_workspace) {
+            auto connection = X11Connection::open();
+            EXPECT_TRUE(connection);
+            m_workspace = std::make_unique<X11Workspace>(std::move(connection), m_center, m_clock,
+                                                         programs.workspaceOptions());
+        }
+        return *m_workspace;
+    }
+
+    // The running application of `bundleIdentifier` on this display other than `except`, once one shows up.
+    std::optional<RunningApplication> awaitRunning(const QString& bundleIdentifier, qint64 except = 0)
+    {
+        std::optional<RunningApplication> found;
+        eventually(
+            [&] {
+                for (const RunningApplication& app : workspace().runningApplications())
+                    if (app.bundleIdentifier == bundleIdentifier && app.processIdentifier != except &&
+                        DesktopPrograms::onThisDisplay(app.processIdentifier))
+                        found = app;
+                return found.has_value();
+            },
+            10s);
+        return found;
+    }
+
+    bool posted(const char* name, qint64 pid) const { return events.contains(qMakePair(QString::fromLatin1(name), pid)); }
+    bool awaitPosted(const char* name, qint64 pid)
+    {
+        return eventually([&] { return posted(name, pid); }, 10s);
+    }
+    bool awaitEnded(qint64 pid)
+    {
+        return eventually([&] { return workspace().application(pid) && workspace().application(pid)->isTerminated; }, 10s);
+    }
+
+    DesktopPrograms programs;
+    NotificationCenter m_center;
+    ManualClock m_clock;
+    QList<QPair<QString, qint64>> events;
+
+private:
+    ObserverToken m_recorder;
+    std::unique_ptr<X11Workspace> m_workspace;
+};
+
+} // namespace
+
+TEST_F(X11WorkspaceTest, AProgramOpenedFromItsEntryRunsUnderItsIdAndNameAndComesToTheFront)
+{
+    // This process is the application itself.
+    const auto own = workspace().application(::getpid());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->bundleIdentifier, QStringLiteral("com.quorle.veskruzav.mac"));
+    EXPECT_EQ(own->localizedName, QStringLiteral("Vesk Redav"));
+
+    EXPECT_EQ(workspace().urlForApplication("xterm"), programs.entryPath("xterm"));
+    EXPECT_TRUE(workspace().openApplication(programs.entryPath("xterm"), true));
+    const auto xterm = awaitRunning("xterm");
+    ASSERT_TRUE(xterm);
+    programs.endAtTeardown(xterm->processIdentifier);
+    EXPECT_EQ(xterm->localizedName, QStringLiteral("Test Terminal"));
+    EXPECT_FALSE(xterm->isTerminated);
+    EXPECT_TRUE(posted(wn::didLaunchApplication, xterm->processIdentifier));
+    // Its launch date is its process's start, the same at every reading.
+    EXPECT_TRUE(xterm->launchDate.isValid());
+    EXPECT_LE(qAbs(xterm->launchDate.secsTo(QDateTime::currentDateTimeUtc())), 60);
+
+    // The window manager makes its window active.
+    ASSERT_TRUE(awaitPosted(wn::didActivateApplication, xterm->processIdentifier));
+    ASSERT_TRUE(workspace().frontmostApplication());
+    EXPECT_EQ(workspace().frontmostApplication()->processIdentifier, xterm->processIdentifier);
+    EXPECT_TRUE(workspace().application(xterm->processIdentifier)->isActive);
+    EXPECT_EQ(workspace().application(xterm->processIdentifier)->launchDate, xterm->launchDate);
+}
+
+TEST_F(X11WorkspaceTest, EntriesThatCannotBeOpenedAndIdsInstalledLater)
+{
+    EXPECT_FALSE(workspace().openApplication(programs.folder() + "/missing.desktop", true));
+    EXPECT_FALSE(workspace().openApplication(programs.writeFile("notes.txt", "not an entry\n"), true));
+    EXPECT_FALSE(workspace().openApplication(
+        programs.writeFile("link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.com\n"), true));
+    EXPECT_EQ(workspace().urlForApplication("nothing-here"), std::nullopt);
+
+    // Installed after the workspace read the entries: found by its id, a folder's "/" written "-".
+    const QString later = programs.addEntry("vendor/game", "Game", "xclock");
+    EXPECT_EQ(workspace().urlForApplication("vendor-game"), later);
+}
+
+TEST_F(X11WorkspaceTest, AProgramStartedByTheUserIsSeenAndActivationMovesTheFront)
+{
+    workspace();
+    QProcess& started = programs.start("xterm");
+    const auto byUser = awaitRunning("xterm");
+    ASSERT_TRUE(byUser);
+    EXPECT_EQ(byUser->processIdentifier, started.processId());
+    EXPECT_EQ(byUser->localizedName, QStringLiteral("Test Terminal"));
+    EXPECT_TRUE(awaitPosted(wn::didLaunchApplication, byUser->processIdentifier));
+    ASSERT_TRUE(awaitPosted(wn::didActivateApplication, byUser->processIdentifier));
+
+    // A second one: an application instance of its own.
+    QProcess& second = programs.start("xterm");
+    const auto other = awaitRunning("xterm", byUser->processIdentifier);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->processIdentifier, second.processId());
+    ASSERT_TRUE(eventually([&] { return workspace().frontmostApplication() &&
+                                        workspace().frontmostApplication()->processIdentifier == other->processIdentifier; }, 10s));
+
+    events.clear();
+    EXPECT_TRUE(workspace().activate(byUser->processIdentifier));
+    ASSERT_TRUE(awaitPosted(wn::didActivateApplication, byUser->processIdentifier));
+    EXPECT_EQ(workspace().frontmostApplication()->processIdentifier, byUser->processIdentifier);
+    EXPECT_FALSE(workspace().application(other->processIdentifier)->isActive);
+}
+
+TEST_F(X11WorkspaceTest, HideIconifiesItsWindowsAndActivateBringsThemBack)
+{
+    workspace();
+    QProcess& started = programs.start("xterm");
+    const auto xterm = awaitRunning("xterm");
+    ASSERT_TRUE(xterm);
+    const qint64 pid = started.processId();
+    ASSERT_TRUE(eventually([&] { return !programs.windowsOf(pid).isEmpty(); }, 10s));
+
+    EXPECT_TRUE(workspace().hide(pid));
+    ASSERT_TRUE(eventually([&] { return workspace().application(pid)->isHidden; }, 10s));
+    for (const quint32 window : programs.windowsOf(pid))
+        EXPECT_EQ(programs.wmState(window), XCB_ICCCM_WM_STATE_ICONIC);
+
+    EXPECT_TRUE(workspace().activate(pid));
+    ASSERT_TRUE(eventually([&] { return !workspace().application(pid)->isHidden && workspace().application(pid)->isActive; }, 10s));
+    for (const quint32 window : programs.windowsOf(pid))
+        EXPECT_EQ(programs.wmState(window), XCB_ICCCM_WM_STATE_NORMAL);
+}
+
+TEST_F(X11WorkspaceTest, TerminateAndForceTerminateEndItAndPostItsTermination)
+{
+    workspace();
+    QProcess& clock = programs.start("xclock");
+    const qint64 clockPid = clock.processId();
+    const auto xclock = awaitRunning("xclock");
+    ASSERT_TRUE(xclock);
+    EXPECT_EQ(xclock->processIdentifier, clockPid);
+    EXPECT_EQ(xclock->localizedName, QStringLiteral("Test Clock"));
+    EXPECT_TRUE(workspace().terminate(clockPid));
+    ASSERT_TRUE(awaitEnded(clockPid));
+    EXPECT_TRUE(posted(wn::didTerminateApplication, clockPid));
+    EXPECT_FALSE(workspace().terminate(clockPid)); // ended: no longer running
+    EXPECT_TRUE(eventually([&] { return clock.state() == QProcess::NotRunning; }));
+
+    // A program without a window that ignores SIGTERM: found in /proc, ended only by SIGKILL.
+    QProcess& stubborn = programs.start(programs.stubbornScript());
+    const qint64 stubbornPid = stubborn.processId();
+    const auto ignoring = awaitRunning("stubborn");
+    ASSERT_TRUE(ignoring);
+    EXPECT_EQ(ignoring->processIdentifier, stubbornPid);
+    EXPECT_EQ(ignoring->localizedName, QStringLiteral("Stubborn"));
+    EXPECT_TRUE(workspace().terminate(stubbornPid));
+    EXPECT_EQ(stubborn.state(), QProcess::Running);
+    EXPECT_FALSE(workspace().application(stubbornPid)->isTerminated);
+    EXPECT_TRUE(workspace().forceTerminate(stubbornPid));
+    ASSERT_TRUE(awaitEnded(stubbornPid));
+    EXPECT_TRUE(posted(wn::didTerminateApplication, stubbornPid));
+    EXPECT_EQ(workspace().application(stubbornPid)->bundleIdentifier, QStringLiteral("stubborn"));
+    EXPECT_TRUE(eventually([&] { return stubborn.state() == QProcess::NotRunning; }));
+}
+
+TEST_F(X11WorkspaceTest, UnknownProcessesAndOtherUsersProcessesAreRefused)
+{
+    constexpr qint64 unknown = 999'999'999;
+    EXPECT_FALSE(workspace().hide(unknown));
+    EXPECT_FALSE(workspace().activate(unknown));
+    EXPECT_FALSE(workspace().terminate(unknown));
+    EXPECT_FALSE(workspace().forceTerminate(unknown));
+    EXPECT_EQ(workspace().application(unknown), std::nullopt);
+    EXPECT_FALSE(workspace().terminate(1));
+    EXPECT_FALSE(workspace().forceTerminate(::getpid())); // never this process
+    EXPECT_EQ(::kill(::getpid(), 0), 0);
+
+    if (::getuid() != 0)
+        GTEST_SKIP() << "making another user's process takes root";
+    // A program of an installed entry, run by another user.
+    programs.addEntry("nap", "Nap", "sleep");
+    workspace().reloadEntries();
+    QProcess& foreign = programs.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "sleep", "300"});
+    ASSERT_TRUE(eventually([&] { return programs.commOf(foreign.processId()) == "sleep"; }));
+    workspace().scanProcesses();
+    EXPECT_EQ(workspace().application(foreign.processId()), std::nullopt);
+    EXPECT_FALSE(workspace().terminate(foreign.processId()));
+    EXPECT_FALSE(workspace().forceTerminate(foreign.processId()));
+    EXPECT_EQ(foreign.state(), QProcess::Running);
+    EXPECT_EQ(::kill(pid_t(foreign.processId()), 0), 0);
+}
