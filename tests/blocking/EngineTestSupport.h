@@ -46,7 +46,9 @@ struct FakeLimitHUD final : LimitHUDLink {
 };
 
 struct EngineFixture {
-    explicit EngineFixture(DeviceRole role = DeviceRole::personal, bool signedIn = true)
+    // `desktop`, when given, makes the platform's desktop session (else simulated).
+    explicit EngineFixture(DeviceRole role = DeviceRole::personal, bool signedIn = true, TestDesktop desktop = {})
+        : t({}, std::move(desktop))
     {
         EXPECT_TRUE(DeviceRoleStore(t->keychain()).write(role));
         if (signedIn)
