@@ -20,6 +20,10 @@
 #                              the time-left pill, a category of sites blocked)
 #   make trial-home            the same with scripts/trial-home.txt (the home screen's cards, guards and
 #                              Safe Internet levels, and the usage reports of three days of use)
+#   make trial-desktop         the application on a real X11 desktop of its own (Xvfb and openbox) with two
+#                              real programs: a session blocks the clock, the shield covers it and it is
+#                              ended, the terminal runs on (scripts/trial-desktop; screenshots in
+#                              build/<preset>/trial-desktop/)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -27,7 +31,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-protection test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection test test-asan bench clean
 
 all: build
 
@@ -81,6 +85,9 @@ trial-blocker: programs
 # of its three days are the same whenever it is started.
 trial-home: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt --start-at 2025-03-10T08:00
+
+trial-desktop: programs
+	@scripts/trial-desktop build/$(PRESET)
 
 trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)

@@ -6,6 +6,7 @@
 #include "platform/Console.h"
 #include "platform/LogRules.h"
 #include "platform/MediaBackend.h"
+#include "platform/X11Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     // Before anything could make a player.
     platform::media::chooseBackend();
     QtWebEngineQuick::initialize();
+    // The application's own windows (the shield above all) must be stacked with the applications it
+    // blocks, which it sees through the X server: on a Wayland session with XWayland it draws there too.
+    platform::preferX11Windows();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vesk Redav"));
     QApplication::setOrganizationDomain(QStringLiteral("quorle.com"));
@@ -77,6 +81,11 @@ int main(int argc, char** argv)
         QStringLiteral("With --simulate: a protected session starts the bundle's own relaunch helper program, as "
                        "the application does outside trial runs."));
     parser.addOption(realRelaunchHelper);
+    const QCommandLineOption realDesktop(
+        QStringLiteral("real-desktop"),
+        QStringLiteral("With --simulate: the run sees and steers the real X11 desktop's applications and windows, as "
+                       "the application does outside trial runs, instead of a simulated session."));
+    parser.addOption(realDesktop);
     const QCommandLineOption startAt(
         QStringLiteral("start-at"),
         QStringLiteral("With --simulate: the trial's clock starts at <time> (YYYY-MM-DDTHH:MM[:SS], this machine's "
@@ -158,7 +167,8 @@ int main(int argc, char** argv)
         qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
-    auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(bundleIdentifier, rootFolder, start));
+    auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(
+        bundleIdentifier, rootFolder, start, parser.isSet(realDesktop)));
     // A trial runs the copy it was started from, wherever that lies; its folders are its own.
     root->setInstallCheck(false);
     root->setRealRelaunchHelper(parser.isSet(realRelaunchHelper));

@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
+#include "platform/Console.h"
 #include "platform/KeychainFactory.h"
+#include "platform/X11Desktop.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/TrialClock.h"
 
@@ -88,6 +90,31 @@ SimulatedWindowList& Platform::simulatedWindowList()
     return *m_simulatedWindowList;
 }
 
+namespace {
+
+// The desktop's applications: its XDG desktop entries, named in the application's language.
+QList<DesktopEntry> systemDesktopEntries()
+{
+    DesktopEntryRules rules;
+    rules.currentDesktops = currentDesktops();
+    rules.language = QLocale().name();
+    return readDesktopEntries(desktopApplicationFolders(), rules);
+}
+
+// The session's real applications, windows and input when the blocker can see them; otherwise the
+// simulated ones stay, and the user is told why nothing will be blocked.
+void useRealDesktop(Platform::Parts& parts, const QString& mainBundleIdentifier)
+{
+    X11DesktopChoice choice = chooseX11Desktop(parts.desktopApplications, mainBundleIdentifier,
+                                               QCoreApplication::applicationName());
+    if (choice.factory)
+        parts.desktop = std::move(choice.factory);
+    else
+        consoleLine(QStringLiteral("Vesk Redav: ") + choice.problem);
+}
+
+} // namespace
+
 std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBundleIdentifier)
 {
     Parts parts;
@@ -100,13 +127,8 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
     parts.runningCopies = std::make_unique<ProcRunningCopies>();
-    // The desktop's applications: its XDG desktop entries, named in the application's language.
-    parts.desktopApplications = [] {
-        DesktopEntryRules rules;
-        rules.currentDesktops = currentDesktops();
-        rules.language = QLocale().name();
-        return readDesktopEntries(desktopApplicationFolders(), rules);
-    };
+    parts.desktopApplications = systemDesktopEntries;
+    useRealDesktop(parts, mainBundleIdentifier);
     auto platform = std::make_unique<Platform>(std::move(parts));
     // The desktop has no permission that lets one program read another's windows: there is nothing for
     // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.
@@ -115,7 +137,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
 }
 
 std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
-                                                     std::optional<QDateTime> start)
+                                                     std::optional<QDateTime> start, bool realDesktop)
 {
     Parts parts;
     // Real time (or a time given, run on at real speed) that a script may skip forward.
@@ -125,6 +147,10 @@ std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleI
     parts.mainBundleIdentifier = mainBundleIdentifier;
     parts.mainBundlePath = bundlePathOfExecutable(QCoreApplication::applicationFilePath());
     parts.networkSource = NetworkPaths::Source::simulated;
+    if (realDesktop) {
+        parts.desktopApplications = systemDesktopEntries;
+        useRealDesktop(parts, mainBundleIdentifier);
+    }
     return std::make_unique<Platform>(std::move(parts));
 }
 

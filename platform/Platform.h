@@ -69,15 +69,20 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The real facilities: the system clock, the Secret Service keychain (or, with a warning, when the
+    // The real facilities: the desktop session's applications, windows and input on X11 (simulated, with a
+    // message on the console saying the blocker cannot see them, on a session without an X server or
+    // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
     // (Paths::forApplication(): never the environment's).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
     // nothing the run does reaches the user's own data.
+    // With `realDesktop`, the run sees and steers the real X11 desktop's applications, windows and input
+    // (and lists its desktop entries) as the application does; otherwise they are simulated.
     static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
-                                                       std::optional<QDateTime> start = std::nullopt);
+                                                       std::optional<QDateTime> start = std::nullopt,
+                                                       bool realDesktop = false);
     // The bundle folder that holds an executable at <bundle>/Contents/MacOS/<program>, or empty.
     static QString bundlePathOfExecutable(const QString& executablePath);
 

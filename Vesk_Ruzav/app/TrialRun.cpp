@@ -5,6 +5,7 @@
 #include "app/ShellServices.h"
 #include "app/TrialAccountCommands.h"
 #include "app/TrialDesktopCommands.h"
+#include "app/TrialRealDesktopCommands.h"
 #include "app/TrialSafeInternetCommands.h"
 #include "app/TrialShellCommands.h"
 #include "app/VeskRuzavMacApp.h"
@@ -54,6 +55,7 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
     const auto platform = reach(app, &VeskRuzavMacApp::platform);
     Areas areas;
     areas.push_back(std::make_unique<TrialDesktopCommands>(app));
+    areas.push_back(std::make_unique<TrialRealDesktopCommands>(app));
     areas.push_back(std::make_unique<TrialSafeInternetCommands>(app));
     areas.push_back(std::make_unique<TrialAccountCommands>(app));
     areas.push_back(std::make_unique<TrialShellCommands>(app));
@@ -120,6 +122,7 @@ QStringList TrialRun::environmentSwitches()
             QString::fromLatin1(AccountServiceAddress::environmentVariable),
             QString::fromLatin1(firstFrameVariable),
             QString::fromLatin1(TrialShellCommands::signingKeyVariable),
+            QString::fromLatin1(TrialRealDesktopCommands::outputVariable),
             QString::fromLatin1(platform::trialScriptVariable)};
 }
 

@@ -121,10 +121,11 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
     for (const QString& line : TrialRun::commandUsage())
         names << line.section(QLatin1Char(' '), 0, 0);
     const QStringList expected{
-        // The run's own: "wait", "skip", "restart" and "end"; then the simulated desktop's, Safe Internet's
-        // and the account's.
+        // The run's own: "wait", "skip", "restart" and "end"; then the simulated desktop's, the real
+        // desktop's, Safe Internet's and the account's.
         "wait", "skip", "sign-in", "role", "permission", "launch", "activate", "quit", "block-apps", "lock", "unlock",
-        "sleep", "wake", "network-change", "safe-internet-servers", "safe-internet", "resolver", "fallback", "portal",
+        "sleep", "wake", "network-change", "desktop-run", "desktop-windows", "desktop-screenshot", "desktop-expect",
+        "safe-internet-servers", "safe-internet", "resolver", "fallback", "portal",
         "account-sign-in", "account-grant-refresh-token", "account-expire", "account-refresh-profile",
         "account-sign-out", "restart", "end",
         // The application's areas'.

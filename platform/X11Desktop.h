@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The real desktop session on X11 (also XWayland): its running applications and their desktop entries,
+// its windows and the keys sent to them, each on a connection of its own to the session's display.
+struct X11DesktopChoice {
+    // Makes the facilities; empty when the blocker cannot see this session.
+    std::function<Platform::Desktop(NotificationCenter& workspaceCenter, const Clock& clock)> factory;
+    // Why it cannot, in words for the user; empty when it can.
+    QString problem;
+};
+
+// Looks at the session (DISPLAY, WAYLAND_DISPLAY, the window manager) and chooses. `entries` reads the
+// desktop's applications; `ownIdentifier` and `ownName` name this program's own windows.
+X11DesktopChoice chooseX11Desktop(std::function<QList<DesktopEntry>()> entries, QString ownIdentifier,
+                                  QString ownName);
+
+// Before the application object exists: Qt draws the application's windows through the X server when
+// the session has one (also under Wayland, through XWayland), unless QT_QPA_PLATFORM chooses otherwise.
+void preferX11Windows();
+
+} // namespace platform
