@@ -190,6 +190,18 @@ TEST_F(ShieldOverlayTest, SecondShowReusesTheWindowWithTheNewPageAndRestartsTheS
     EXPECT_TRUE(unexpected(guard).isEmpty()) << unexpected(guard).join('\n').toStdString();
 }
 
+TEST_F(ShieldOverlayTest, AShowForAnotherSubjectOfTheSameReasonNamesTheNewSubject)
+{
+    // The two addresses differ only after the "#": the page must still show the new subject.
+    overlay.show("First", BlockReason::appBlock, std::nullopt, true);
+    ASSERT_TRUE(pageShows("This app is blocked"));
+    ASSERT_EQ(evaluate("document.getElementById('subject-name').textContent"), "First");
+    overlay.show("Second", BlockReason::appBlock, std::nullopt, true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return evaluate("document.getElementById('subject-name').textContent") == QLatin1String("Second"); },
+        20000));
+}
+
 TEST_F(ShieldOverlayTest, WithoutThePageTheWindowStillShowsAndHidesAfterSixSeconds)
 {
     ASSERT_TRUE(QFile::remove(bundle + "/Contents/Resources/shield.html"));
