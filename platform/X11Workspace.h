@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -75,7 +76,7 @@ public:
     // when it is not a readable application entry.
     bool openApplication(const QString& bundlePath, bool activates) override;
 
-    // Looks at /proc for new processes now.
+    // Looks at /proc for new processes now, reading each at once.
     void scanProcesses();
     // Reads the installed applications again.
     void reloadEntries();
@@ -97,7 +98,8 @@ private:
     void readWindows(const QList<quint32>& windows);
     void readWindowState(quint32 window);
 
-    // Processes.
+    // Processes. `settled`: new processes are read once they have lived to the next look.
+    void scan(bool settled);
     Process* classify(qint64 pid, int depth = 0);
     bool readProcess(qint64 pid, Process& process) const;
     void place(Process& process);
@@ -134,11 +136,14 @@ private:
     std::map<qint64, std::unique_ptr<Process>> m_processes;
     QHash<qint64, quint64> m_otherProcesses; // pid -> scan generation, for processes never read again
     quint64 m_generation = 0;
+    QSet<qint64> m_waiting; // listed at the last look, to be read at the next
+    qint64 m_lastPid = 0;
     QHash<quint32, Window> m_windows;
     quint32 m_activeWindow = 0;
     std::map<quint64, App> m_apps; // running, by key: the order they were first seen
     quint64 m_nextAppKey = 1;
     quint64 m_frontKey = 0;
+    quint64 m_revision = 0; // counts the changes to the applications and their processes
     QList<std::pair<const char*, qint64>> m_pending;
 
     mutable QMutex m_mutex;
