@@ -253,8 +253,9 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
         connect(m_xNotifier, &QSocketNotifier::activated, this, [this] { readXEvents(); });
     }
     scanProcesses();
-    // What runs already was not launched or activated now.
+    // What runs already was not launched or activated now: announcing starts from here.
     m_pending.clear();
+    m_announcing = true;
 
     m_scanTimer = new QTimer(this);
     m_scanTimer->setTimerType(Qt::CoarseTimer);
@@ -1025,6 +1026,8 @@ void X11Workspace::update()
 void X11Workspace::flush()
 {
     const auto pending = std::exchange(m_pending, {});
+    if (!m_announcing)
+        return;
     for (const auto& [name, pid] : pending) {
         QVariantMap info;
         info.insert(QString::fromLatin1(wn::applicationKey), pid);

@@ -145,6 +145,7 @@ private:
     quint64 m_frontKey = 0;
     quint64 m_revision = 0; // counts the changes to the applications and their processes
     QList<std::pair<const char*, qint64>> m_pending;
+    bool m_announcing = false;
 
     mutable QMutex m_mutex;
     QList<RunningApplication> m_running;

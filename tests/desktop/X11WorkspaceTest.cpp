@@ -216,3 +216,16 @@ TEST_F(X11WorkspaceTest, UnknownProcessesAndOtherUsersProcessesAreRefused)
     EXPECT_EQ(foreign.state(), QProcess::Running);
     EXPECT_EQ(::kill(pid_t(foreign.processId()), 0), 0);
 }
+
+TEST_F(X11WorkspaceTest, WhatRunsAlreadyIsListedWithoutBeingAnnouncedAsLaunched)
+{
+    QProcess& started = programs.start("xterm");
+    const qint64 pid = started.processId();
+    ASSERT_TRUE(eventually([&] { return !programs.windowsOf(pid).isEmpty(); }, 10s));
+
+    const auto xterm = workspace().application(pid);
+    ASSERT_TRUE(xterm);
+    EXPECT_EQ(xterm->bundleIdentifier, QStringLiteral("xterm"));
+    EXPECT_FALSE(xterm->isTerminated);
+    EXPECT_TRUE(events.isEmpty());
+}
