@@ -493,16 +493,18 @@ void X11Workspace::rematchUnplaced()
     }
 }
 
-std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) const
+std::optional<X11Workspace::Match> X11Workspace::entryMatch(const QList<int>& indexes) const
 {
-    const auto entryMatch = [this](const QList<int>& indexes) -> std::optional<Match> {
-        if (indexes.isEmpty())
-            return std::nullopt;
-        const DesktopEntry& entry = m_entries[indexes.first()];
-        return Match{entry.id, entry.name};
-    };
+    if (indexes.isEmpty())
+        return std::nullopt;
+    const DesktopEntry& entry = m_entries[indexes.first()];
+    return Match{entry.id, entry.name};
+}
+
+std::optional<X11Workspace::Match> X11Workspace::windowMatch(qint64 pid) const
+{
     for (const Window& window : m_windows) {
-        if (window.pid != process.pid)
+        if (window.pid != pid)
             continue;
         for (const QString& wmClass : {window.instance, window.windowClass}) {
             if (!wmClass.isEmpty())
@@ -510,6 +512,13 @@ std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) c
                     return found;
         }
     }
+    return std::nullopt;
+}
+
+std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) const
+{
+    if (auto found = windowMatch(process.pid))
+        return found;
     for (const QString& program : {process.executable, process.command}) {
         if (!program.isEmpty())
             if (auto found = entryMatch(m_byProgram.value(program)))
@@ -943,7 +952,57 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
             classify(pid);
         else if (known->second->appKey == 0)
             place(*known->second);
+        else
+            claimByWindow(*known->second);
     }
+}
+
+void X11Workspace::claimByWindow(Process& process)
+{
+    // The entry whose StartupWMClass its window carries decides, also for a process first seen without
+    // a window: part of its launcher's application, or taken for another entry by its program.
+    const std::optional<Match> found = windowMatch(process.pid);
+    const auto app = m_apps.find(process.appKey);
+    if (!found || app == m_apps.end() || app->second.entryId == found->id || app->second.info.processIdentifier == m_ownPid)
+        return;
+    App& current = app->second;
+    if (current.info.processIdentifier == process.pid) {
+        current.entryId = found->id;
+        current.info.bundleIdentifier = found->id;
+        current.info.localizedName = found->name;
+        m_pending.append({wn::didLaunchApplication, process.pid});
+        ++m_revision;
+        return;
+    }
+    // It leaves its launcher's application with the processes it started.
+    QList<Process*> moving{&process};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const qint64 member : std::as_const(current.members)) {
+            const auto it = m_processes.find(member);
+            if (it == m_processes.end() || moving.contains(it->second.get()))
+                continue;
+            const bool child = std::any_of(moving.cbegin(), moving.cend(),
+                                           [&](const Process* mover) { return mover->pid == it->second->parent; });
+            if (child) {
+                moving << it->second.get();
+                grew = true;
+            }
+        }
+    }
+    for (Process* mover : std::as_const(moving))
+        current.members.removeAll(mover->pid);
+    process.appKey = 0;
+    startApp(process, *found);
+    const quint64 key = process.appKey;
+    for (Process* mover : std::as_const(moving)) {
+        if (mover == &process)
+            continue;
+        mover->appKey = key;
+        if (key != 0)
+            m_apps.at(key).members << mover->pid;
+    }
+    ++m_revision;
 }
 
 void X11Workspace::readWindowState(quint32 window)

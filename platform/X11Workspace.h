@@ -103,7 +103,10 @@ private:
     Process* classify(qint64 pid, int depth = 0);
     bool readProcess(qint64 pid, Process& process) const;
     void place(Process& process);
+    std::optional<Match> entryMatch(const QList<int>& indexes) const;
+    std::optional<Match> windowMatch(qint64 pid) const;
     std::optional<Match> match(const Process& process) const;
+    void claimByWindow(Process& process);
     void join(Process& process, quint64 appKey);
     void startApp(Process& process, const Match& match);
     void endApp(quint64 appKey);
