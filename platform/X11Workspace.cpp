@@ -213,7 +213,7 @@ struct X11Workspace::Window {
     qint64 pid = 0;
     QString instance;
     QString windowClass;
-    bool withdrawnOrIconic = false; // WM_STATE Iconic
+    bool iconic = false;            // WM_STATE Iconic
     bool hidden = false;            // _NET_WM_STATE_HIDDEN
 };
 
@@ -274,7 +274,13 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
     connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_entriesTimer, qOverload<>(&QTimer::start));
 }
 
-X11Workspace::~X11Workspace() = default;
+X11Workspace::~X11Workspace()
+{
+    // Nothing is read from the connection or the processes once they are gone.
+    delete m_xNotifier;
+    m_xNotifier = nullptr;
+    m_processes.clear();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Reading
@@ -1027,7 +1033,7 @@ void X11Workspace::readWindowState(quint32 window)
             hidden = hidden || states.atoms[i] == ewmh->_NET_WM_STATE_HIDDEN;
         xcb_ewmh_get_atoms_reply_wipe(&states);
     }
-    it->withdrawnOrIconic = iconic;
+    it->iconic = iconic;
     it->hidden = hidden;
 }
 
@@ -1058,7 +1064,7 @@ void X11Workspace::update()
             continue;
         Count& count = counts[process->second->appKey];
         ++count.windows;
-        if (it->withdrawnOrIconic || it->hidden)
+        if (it->iconic || it->hidden)
             ++count.iconified;
         if (it.key() == m_activeWindow)
             activeKey = process->second->appKey;
