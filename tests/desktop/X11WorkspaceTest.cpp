@@ -255,3 +255,15 @@ TEST_F(X11WorkspaceTest, AWindowWhoseClassAnEntryNamesMakesItsProcessThatApplica
     EXPECT_EQ(workspace().application(launcherPid)->bundleIdentifier, QStringLiteral("launcher"));
     EXPECT_FALSE(workspace().application(launcherPid)->isTerminated);
 }
+
+TEST_F(X11WorkspaceTest, AnEntryInstalledWhileItRunsIsFollowed)
+{
+    workspace();
+    const QString program = programs.writeScript("later", "while :; do sleep 1; done\n");
+    programs.addEntry("later", "Installed Later", program);
+    QProcess& started = programs.start(program);
+    const auto later = awaitRunning("later");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->processIdentifier, started.processId());
+    EXPECT_EQ(later->localizedName, QStringLiteral("Installed Later"));
+}
