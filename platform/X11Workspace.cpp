@@ -40,18 +40,18 @@ namespace {
 
 namespace wn = workspace_notification;
 
-// A process's file in /proc, at most `limit` bytes; empty when it cannot be read.
-QByteArray readProcFile(qint64 pid, const char* file, qsizetype limit)
+// Reads a process's file in /proc into `buffer` (at most `size` bytes); the bytes read, 0 when it
+// cannot be read.
+qsizetype readProcFile(qint64 pid, const char* file, char* buffer, qsizetype size)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%lld/%s", static_cast<long long>(pid), file);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return {};
-    QByteArray bytes(limit, Qt::Uninitialized);
+        return 0;
     qsizetype used = 0;
-    while (used < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + used, size_t(limit - used));
+    while (used < size) {
+        const ssize_t n = ::read(fd, buffer + used, size_t(size - used));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -59,8 +59,23 @@ QByteArray readProcFile(qint64 pid, const char* file, qsizetype limit)
         used += n;
     }
     ::close(fd);
-    bytes.truncate(used);
-    return bytes;
+    return used;
+}
+
+// The real uid of a process (its status file's first Uid), or nothing.
+std::optional<uid_t> realUid(qint64 pid)
+{
+    char status[4096];
+    const qsizetype length = readProcFile(pid, "status", status, sizeof status - 1);
+    status[length] = '\0';
+    const char* at = std::strstr(status, "\nUid:");
+    if (!at)
+        return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long uid = std::strtoull(at + 5, &end, 10);
+    if (end == at + 5)
+        return std::nullopt;
+    return uid_t(uid);
 }
 
 QString baseName(const QString& path)
@@ -116,6 +131,22 @@ qint64 bootSeconds()
     if (at < 0)
         return 0;
     return bytes.mid(at + 7, bytes.indexOf('\n', at + 7) - at - 7).trimmed().toLongLong();
+}
+
+// The last process identifier the kernel gave out (/proc/loadavg's last field); 0 when unknown.
+qint64 lastProcessIdentifier()
+{
+    char text[128];
+    const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (length <= 0)
+        return 0;
+    text[length] = '\0';
+    const char* last = std::strrchr(text, ' ');
+    return last ? std::strtoll(last + 1, nullptr, 10) : 0;
 }
 
 double secondsSinceBoot()
@@ -182,7 +213,7 @@ struct X11Workspace::Window {
     qint64 pid = 0;
     QString instance;
     QString windowClass;
-    bool withdrawnOrIconic = false; // WM_STATE Iconic
+    bool iconic = false;            // WM_STATE Iconic
     bool hidden = false;            // _NET_WM_STATE_HIDDEN
 };
 
@@ -222,12 +253,13 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
         connect(m_xNotifier, &QSocketNotifier::activated, this, [this] { readXEvents(); });
     }
     scanProcesses();
-    // What runs already was not launched or activated now.
+    // What runs already was not launched or activated now: announcing starts from here.
     m_pending.clear();
+    m_announcing = true;
 
     m_scanTimer = new QTimer(this);
     m_scanTimer->setTimerType(Qt::CoarseTimer);
-    connect(m_scanTimer, &QTimer::timeout, this, [this] { scanProcesses(); });
+    connect(m_scanTimer, &QTimer::timeout, this, [this] { scan(true); });
     m_scanTimer->start(m_options.scanInterval);
 
     m_entriesTimer = new QTimer(this);
@@ -242,7 +274,13 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
     connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, m_entriesTimer, qOverload<>(&QTimer::start));
 }
 
-X11Workspace::~X11Workspace() = default;
+X11Workspace::~X11Workspace()
+{
+    // Nothing is read from the connection or the processes once they are gone.
+    delete m_xNotifier;
+    m_xNotifier = nullptr;
+    m_processes.clear();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Reading
@@ -397,13 +435,7 @@ bool X11Workspace::signalApplication(qint64 processIdentifier, int signal)
             continue;
         // Only the user's own processes: the real uid now. The pidfd (opened for this very process)
         // still being alive afterwards shows the status read was this process's, not a reused pid's.
-        const QByteArray status = readProcFile(pid, "status", 4096);
-        const qsizetype at = status.indexOf("\nUid:");
-        if (at < 0)
-            continue;
-        const QList<QByteArray> uids = status.mid(at + 5, status.indexOf('\n', at + 5) - at - 5).simplified().split(' ');
-        bool ok = false;
-        if (uids.value(0).toULongLong(&ok) != m_uid || !ok)
+        if (realUid(pid) != m_uid)
             continue;
         if (::pidfd_send_signal(it->second->pidfd, 0, nullptr, 0) != 0)
             continue;
@@ -467,16 +499,18 @@ void X11Workspace::rematchUnplaced()
     }
 }
 
-std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) const
+std::optional<X11Workspace::Match> X11Workspace::entryMatch(const QList<int>& indexes) const
 {
-    const auto entryMatch = [this](const QList<int>& indexes) -> std::optional<Match> {
-        if (indexes.isEmpty())
-            return std::nullopt;
-        const DesktopEntry& entry = m_entries[indexes.first()];
-        return Match{entry.id, entry.name};
-    };
+    if (indexes.isEmpty())
+        return std::nullopt;
+    const DesktopEntry& entry = m_entries[indexes.first()];
+    return Match{entry.id, entry.name};
+}
+
+std::optional<X11Workspace::Match> X11Workspace::windowMatch(qint64 pid) const
+{
     for (const Window& window : m_windows) {
-        if (window.pid != process.pid)
+        if (window.pid != pid)
             continue;
         for (const QString& wmClass : {window.instance, window.windowClass}) {
             if (!wmClass.isEmpty())
@@ -484,6 +518,13 @@ std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) c
                     return found;
         }
     }
+    return std::nullopt;
+}
+
+std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) const
+{
+    if (auto found = windowMatch(process.pid))
+        return found;
     for (const QString& program : {process.executable, process.command}) {
         if (!program.isEmpty())
             if (auto found = entryMatch(m_byProgram.value(program)))
@@ -499,52 +540,59 @@ std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) c
 
 bool X11Workspace::readProcess(qint64 pid, Process& process) const
 {
+    // Read at every process's first sight: a few small reads into buffers of their own.
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%lld", static_cast<long long>(pid));
     struct stat info {};
-    // The folder's owner is the effective uid (root for a process that cannot be dumped): a quick no.
+    // The folder's owner is the process's effective uid (root for a process that cannot be dumped).
     if (::stat(path, &info) != 0 || info.st_uid != m_uid)
         return false;
-    const QByteArray stat = readProcFile(pid, "stat", 2048);
-    const qsizetype open = stat.indexOf('(');
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open < 0 || close < open)
+    char stat[1024];
+    const qsizetype statLength = readProcFile(pid, "stat", stat, sizeof stat - 1);
+    stat[statLength] = '\0';
+    const char* open = std::strchr(stat, '(');
+    const char* close = std::strrchr(stat, ')');
+    if (!open || !close || close < open || close[1] != ' ')
         return false;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+    // The fields after the name, from the third (state) on.
+    const char* field = close + 2;
+    const char state = *field;
+    if (state == 'Z' || state == 'X')
         return false;
-    constexpr quint64 kernelThread = 0x00200000; // PF_KTHREAD
-    if (fields[6].toULongLong() & kernelThread)
-        return false;
-    const QByteArray status = readProcFile(pid, "status", 4096);
-    const qsizetype at = status.indexOf("\nUid:");
-    if (at < 0)
-        return false;
-    bool ok = false;
-    const quint64 realUid =
-        status.mid(at + 5, status.indexOf('\n', at + 5) - at - 5).simplified().split(' ').value(0).toULongLong(&ok);
-    if (!ok || realUid != m_uid)
+    unsigned long long values[20] = {};
+    for (int i = 1; i < 20; ++i) {
+        field = std::strchr(field, ' ');
+        if (!field)
+            return false;
+        values[i] = std::strtoull(++field, nullptr, 10);
+    }
+    constexpr unsigned long long kernelThread = 0x00200000; // PF_KTHREAD
+    if (values[6] & kernelThread)
         return false;
 
     process.pid = pid;
-    process.parent = fields[1].toLongLong();
-    process.startTicks = fields[19].toULongLong();
-    process.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    process.parent = qint64(values[1]);
+    process.startTicks = values[19];
+    process.name = QString::fromUtf8(open + 1, close - open - 1);
     char target[4096];
     std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(pid));
     const ssize_t length = ::readlink(path, target, sizeof target - 1);
     process.executable.clear();
     if (length > 0) {
-        QString executable = QFile::decodeName(QByteArray(target, length));
-        if (executable.endsWith(QLatin1String(" (deleted)")))
+        QByteArrayView executable(target, length);
+        if (executable.endsWith(" (deleted)"))
             executable.chop(10);
-        process.executable = baseName(executable);
+        const qsizetype slash = executable.lastIndexOf('/');
+        process.executable = QFile::decodeName(executable.sliced(slash + 1).toByteArray());
     }
+    char commandLine[1024];
+    const qsizetype commandLength = readProcFile(pid, "cmdline", commandLine, sizeof commandLine);
     QStringList arguments;
-    const QByteArray commandLine = readProcFile(pid, "cmdline", 4096);
-    for (const QByteArray& argument : commandLine.split('\0')) {
-        if (!argument.isEmpty())
-            arguments << QFile::decodeName(argument);
+    for (qsizetype at = 0; at < commandLength && arguments.size() < 16;) {
+        const qsizetype end = std::find(commandLine + at, commandLine + commandLength, '\0') - commandLine;
+        if (end > at)
+            arguments << QFile::decodeName(QByteArray(commandLine + at, end - at));
+        at = end + 1;
     }
     process.command = programOf(arguments);
     return true;
@@ -632,6 +680,7 @@ void X11Workspace::join(Process& process, quint64 appKey)
         return;
     process.appKey = appKey;
     m_apps.at(appKey).members << process.pid;
+    ++m_revision;
 }
 
 void X11Workspace::startApp(Process& process, const Match& match)
@@ -651,6 +700,7 @@ void X11Workspace::startApp(Process& process, const Match& match)
     process.appKey = key;
     m_apps.emplace(key, std::move(app));
     m_pending.append({wn::didLaunchApplication, process.pid});
+    ++m_revision;
 }
 
 void X11Workspace::processExited(qint64 pid)
@@ -700,10 +750,24 @@ void X11Workspace::endApp(quint64 appKey)
         place(*survivor);
 }
 
-void X11Workspace::scanProcesses()
+void X11Workspace::scanProcesses() { scan(false); }
+
+void X11Workspace::scan(bool settled)
 {
+    if (settled) {
+        // Nothing to list when no process has started since the last look (the last pid given out
+        // is the same) and none is young enough to be read again.
+        const qint64 lastPid = lastProcessIdentifier();
+        const bool young = std::any_of(m_processes.cbegin(), m_processes.cend(),
+                                       [](const auto& item) { return item.second->young; });
+        if (lastPid != 0 && lastPid == m_lastPid && m_waiting.isEmpty() && !young)
+            return;
+        m_lastPid = lastPid;
+    }
+    const quint64 revision = m_revision;
     ++m_generation;
     QList<qint64> fresh;
+    QSet<qint64> waiting;
     if (DIR* proc = ::opendir("/proc")) {
         while (const dirent* entry = ::readdir(proc)) {
             if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
@@ -717,10 +781,16 @@ void X11Workspace::scanProcesses()
                 *other = m_generation;
                 continue;
             }
-            fresh << pid;
+            // A new process is read once it has lived to the next look: most that start and end
+            // within a second (a build's, a script's) are never read.
+            if (!settled || m_waiting.contains(pid))
+                fresh << pid;
+            else
+                waiting.insert(pid);
         }
         ::closedir(proc);
     }
+    m_waiting = std::move(waiting);
     // Gone: those of no application (an application's processes leave through their exit notice).
     m_otherProcesses.removeIf([this](const auto& item) { return item.value() != m_generation; });
     std::erase_if(m_processes,
@@ -750,6 +820,7 @@ void X11Workspace::scanProcesses()
             app->second.members.removeAll(pid);
             process->appKey = 0;
             process->unwatch();
+            ++m_revision;
         }
         place(*process);
     }
@@ -757,7 +828,8 @@ void X11Workspace::scanProcesses()
     std::sort(fresh.begin(), fresh.end());
     for (const qint64 pid : std::as_const(fresh))
         classify(pid);
-    update();
+    if (m_revision != revision)
+        update();
     flush();
 }
 
@@ -886,7 +958,57 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
             classify(pid);
         else if (known->second->appKey == 0)
             place(*known->second);
+        else
+            claimByWindow(*known->second);
     }
+}
+
+void X11Workspace::claimByWindow(Process& process)
+{
+    // The entry whose StartupWMClass its window carries decides, also for a process first seen without
+    // a window: part of its launcher's application, or taken for another entry by its program.
+    const std::optional<Match> found = windowMatch(process.pid);
+    const auto app = m_apps.find(process.appKey);
+    if (!found || app == m_apps.end() || app->second.entryId == found->id || app->second.info.processIdentifier == m_ownPid)
+        return;
+    App& current = app->second;
+    if (current.info.processIdentifier == process.pid) {
+        current.entryId = found->id;
+        current.info.bundleIdentifier = found->id;
+        current.info.localizedName = found->name;
+        m_pending.append({wn::didLaunchApplication, process.pid});
+        ++m_revision;
+        return;
+    }
+    // It leaves its launcher's application with the processes it started.
+    QList<Process*> moving{&process};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const qint64 member : std::as_const(current.members)) {
+            const auto it = m_processes.find(member);
+            if (it == m_processes.end() || moving.contains(it->second.get()))
+                continue;
+            const bool child = std::any_of(moving.cbegin(), moving.cend(),
+                                           [&](const Process* mover) { return mover->pid == it->second->parent; });
+            if (child) {
+                moving << it->second.get();
+                grew = true;
+            }
+        }
+    }
+    for (Process* mover : std::as_const(moving))
+        current.members.removeAll(mover->pid);
+    process.appKey = 0;
+    startApp(process, *found);
+    const quint64 key = process.appKey;
+    for (Process* mover : std::as_const(moving)) {
+        if (mover == &process)
+            continue;
+        mover->appKey = key;
+        if (key != 0)
+            m_apps.at(key).members << mover->pid;
+    }
+    ++m_revision;
 }
 
 void X11Workspace::readWindowState(quint32 window)
@@ -911,7 +1033,7 @@ void X11Workspace::readWindowState(quint32 window)
             hidden = hidden || states.atoms[i] == ewmh->_NET_WM_STATE_HIDDEN;
         xcb_ewmh_get_atoms_reply_wipe(&states);
     }
-    it->withdrawnOrIconic = iconic;
+    it->iconic = iconic;
     it->hidden = hidden;
 }
 
@@ -942,7 +1064,7 @@ void X11Workspace::update()
             continue;
         Count& count = counts[process->second->appKey];
         ++count.windows;
-        if (it->withdrawnOrIconic || it->hidden)
+        if (it->iconic || it->hidden)
             ++count.iconified;
         if (it.key() == m_activeWindow)
             activeKey = process->second->appKey;
@@ -969,6 +1091,8 @@ void X11Workspace::update()
 void X11Workspace::flush()
 {
     const auto pending = std::exchange(m_pending, {});
+    if (!m_announcing)
+        return;
     for (const auto& [name, pid] : pending) {
         QVariantMap info;
         info.insert(QString::fromLatin1(wn::applicationKey), pid);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -75,7 +76,7 @@ public:
     // when it is not a readable application entry.
     bool openApplication(const QString& bundlePath, bool activates) override;
 
-    // Looks at /proc for new processes now.
+    // Looks at /proc for new processes now, reading each at once.
     void scanProcesses();
     // Reads the installed applications again.
     void reloadEntries();
@@ -97,11 +98,15 @@ private:
     void readWindows(const QList<quint32>& windows);
     void readWindowState(quint32 window);
 
-    // Processes.
+    // Processes. `settled`: new processes are read once they have lived to the next look.
+    void scan(bool settled);
     Process* classify(qint64 pid, int depth = 0);
     bool readProcess(qint64 pid, Process& process) const;
     void place(Process& process);
+    std::optional<Match> entryMatch(const QList<int>& indexes) const;
+    std::optional<Match> windowMatch(qint64 pid) const;
     std::optional<Match> match(const Process& process) const;
+    void claimByWindow(Process& process);
     void join(Process& process, quint64 appKey);
     void startApp(Process& process, const Match& match);
     void endApp(quint64 appKey);
@@ -134,12 +139,16 @@ private:
     std::map<qint64, std::unique_ptr<Process>> m_processes;
     QHash<qint64, quint64> m_otherProcesses; // pid -> scan generation, for processes never read again
     quint64 m_generation = 0;
+    QSet<qint64> m_waiting; // listed at the last look, to be read at the next
+    qint64 m_lastPid = 0;
     QHash<quint32, Window> m_windows;
     quint32 m_activeWindow = 0;
     std::map<quint64, App> m_apps; // running, by key: the order they were first seen
     quint64 m_nextAppKey = 1;
     quint64 m_frontKey = 0;
+    quint64 m_revision = 0; // counts the changes to the applications and their processes
     QList<std::pair<const char*, qint64>> m_pending;
+    bool m_announcing = false;
 
     mutable QMutex m_mutex;
     QList<RunningApplication> m_running;

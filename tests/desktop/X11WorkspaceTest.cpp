@@ -34,7 +34,8 @@ protected:
     }
 
     // The running application of `bundleIdentifier` on this display other than `except`, once one shows up.
-    std::optional<RunningApplication> awaitRunning(const QString& bundleIdentifier, qint64 except = 0)
+    std::optional<RunningApplication> awaitRunning(const QString& bundleIdentifier, qint64 except = 0,
+                                                   std::chrono::milliseconds limit = 10s)
     {
         std::optional<RunningApplication> found;
         eventually(
@@ -45,7 +46,7 @@ protected:
                         found = app;
                 return found.has_value();
             },
-            10s);
+            limit);
         return found;
     }
 
@@ -215,4 +216,54 @@ TEST_F(X11WorkspaceTest, UnknownProcessesAndOtherUsersProcessesAreRefused)
     EXPECT_FALSE(workspace().forceTerminate(foreign.processId()));
     EXPECT_EQ(foreign.state(), QProcess::Running);
     EXPECT_EQ(::kill(pid_t(foreign.processId()), 0), 0);
+}
+
+TEST_F(X11WorkspaceTest, WhatRunsAlreadyIsListedWithoutBeingAnnouncedAsLaunched)
+{
+    QProcess& started = programs.start("xterm");
+    const qint64 pid = started.processId();
+    ASSERT_TRUE(eventually([&] { return !programs.windowsOf(pid).isEmpty(); }, 10s));
+
+    const auto xterm = workspace().application(pid);
+    ASSERT_TRUE(xterm);
+    EXPECT_EQ(xterm->bundleIdentifier, QStringLiteral("xterm"));
+    EXPECT_FALSE(xterm->isTerminated);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(X11WorkspaceTest, AWindowWhoseClassAnEntryNamesMakesItsProcessThatApplication)
+{
+    // A launcher starts the program of another entry, known only by its window's class; the program
+    // is first seen without a window, as part of the launcher.
+    programs.addEntry("game", "Game", "/opt/game/run", "StartupWMClass=VeskGame\n");
+    const QString launcher = programs.writeScript("launcher", "sh -c 'sleep 5; exec xclock -name VeskGame' &\nwait\n");
+    programs.addEntry("launcher", "Launcher", launcher);
+    workspace();
+    QProcess& started = programs.start(launcher);
+    const qint64 launcherPid = started.processId();
+    const auto launched = awaitRunning("launcher");
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(launched->processIdentifier, launcherPid);
+
+    const auto game = awaitRunning("game", 0, 20s);
+    ASSERT_TRUE(game);
+    programs.endAtTeardown(game->processIdentifier);
+    EXPECT_NE(game->processIdentifier, launcherPid);
+    EXPECT_EQ(game->localizedName, QStringLiteral("Game"));
+    EXPECT_EQ(DesktopPrograms::commOf(game->processIdentifier), QStringLiteral("xclock"));
+    EXPECT_TRUE(posted(wn::didLaunchApplication, game->processIdentifier));
+    EXPECT_EQ(workspace().application(launcherPid)->bundleIdentifier, QStringLiteral("launcher"));
+    EXPECT_FALSE(workspace().application(launcherPid)->isTerminated);
+}
+
+TEST_F(X11WorkspaceTest, AnEntryInstalledWhileItRunsIsFollowed)
+{
+    workspace();
+    const QString program = programs.writeScript("later", "while :; do sleep 1; done\n");
+    programs.addEntry("later", "Installed Later", program);
+    QProcess& started = programs.start(program);
+    const auto later = awaitRunning("later");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->processIdentifier, started.processId());
+    EXPECT_EQ(later->localizedName, QStringLiteral("Installed Later"));
 }

@@ -28,9 +28,7 @@ public:
     DesktopPrograms()
     {
         QDir().mkpath(folder());
-        const QString script = stubbornScript();
-        writeFile(QFileInfo(script).fileName(), "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString script = writeScript("stubborn", "trap '' TERM\nwhile :; do sleep 1; done\n");
         addEntry("xterm", "Test Terminal", "xterm");
         addEntry("xclock", "Test Clock", "xclock");
         addEntry("stubborn", "Stubborn", script);
@@ -51,8 +49,20 @@ public:
 
     // The scratch applications folder.
     QString folder() const { return m_dir.path() + "/applications"; }
-    // Named after this test program's process, so that no other test's program shares its name.
-    QString stubbornScript() const { return m_dir.path() + QStringLiteral("/stubborn%1").arg(::getpid() % 100000); }
+    QString stubbornScript() const { return scriptPath("stubborn"); }
+    // A shell script in the scratch folder, its name `name` followed by this test program's process
+    // identifier, so that no other test's program (the machine may run several) has its process name.
+    QString scriptPath(const QString& name) const
+    {
+        return m_dir.path() + QStringLiteral("/%1%2").arg(name).arg(::getpid() % 100000);
+    }
+    QString writeScript(const QString& name, const QByteArray& body) const
+    {
+        const QString path = scriptPath(name);
+        writeFile(QFileInfo(path).fileName(), "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
     QString entryPath(const QString& id) const { return folder() + "/" + id + ".desktop"; }
 
     // Writes a file in the scratch folder (beside the applications folder); its path.
@@ -64,14 +74,15 @@ public:
             file.write(text);
         return path;
     }
-    // An application entry at <folder>/<relativePath>.desktop; its path.
-    QString addEntry(const QString& relativePath, const QString& name, const QString& exec) const
+    // An application entry at <folder>/<relativePath>.desktop (with `moreLines` of its group); its path.
+    QString addEntry(const QString& relativePath, const QString& name, const QString& exec,
+                     const QString& moreLines = {}) const
     {
         const QString path = folder() + "/" + relativePath + ".desktop";
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n").arg(name, exec).toUtf8());
+            file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n%3").arg(name, exec, moreLines).toUtf8());
         return path;
     }
 
