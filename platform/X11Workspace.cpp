@@ -62,6 +62,43 @@ qsizetype readProcFile(qint64 pid, const char* file, char* buffer, qsizetype siz
     return used;
 }
 
+// The display a DISPLAY value names, as "host:number" (":1", ":1.0" and "unix:1" are one display);
+// empty when it names none.
+QByteArray displayKey(QByteArrayView value)
+{
+    const qsizetype colon = value.lastIndexOf(':');
+    if (colon < 0)
+        return {};
+    QByteArrayView host = value.first(colon);
+    if (host == "unix")
+        host = {};
+    QByteArrayView number = value.sliced(colon + 1);
+    if (const qsizetype dot = number.indexOf('.'); dot >= 0)
+        number = number.first(dot);
+    if (number.isEmpty())
+        return {};
+    return host.toByteArray() + ':' + number.toByteArray();
+}
+
+// The DISPLAY of a process's environment (read up to its first 32 KB); empty when it has none.
+QByteArray processDisplay(qint64 pid)
+{
+    static constexpr QByteArrayView name("DISPLAY=");
+    char environment[32768];
+    const qsizetype length = readProcFile(pid, "environ", environment, sizeof environment);
+    const QByteArrayView all(environment, length);
+    for (qsizetype at = 0; at < length;) {
+        qsizetype end = all.indexOf('\0', at);
+        if (end < 0)
+            end = length;
+        const QByteArrayView variable = all.sliced(at, end - at);
+        if (variable.startsWith(name))
+            return variable.sliced(name.size()).toByteArray();
+        at = end + 1;
+    }
+    return {};
+}
+
 // The real uid of a process (its status file's first Uid), or nothing.
 std::optional<uid_t> realUid(qint64 pid)
 {
@@ -238,6 +275,7 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
 {
     m_uid = ::getuid();
     m_ownPid = ::getpid();
+    m_display = displayKey(qgetenv("DISPLAY"));
     m_ticksPerSecond = std::max(1L, ::sysconf(_SC_CLK_TCK));
     m_bootSeconds = bootSeconds();
     loadEntries();
@@ -547,6 +585,13 @@ bool X11Workspace::readProcess(qint64 pid, Process& process) const
     // The folder's owner is the process's effective uid (root for a process that cannot be dumped).
     if (::stat(path, &info) != 0 || info.st_uid != m_uid)
         return false;
+    // A process that names another X display belongs to another desktop (another login's, a nested
+    // or virtual one); one that names none (started from a console) may be anybody's, and counts.
+    if (!m_display.isEmpty()) {
+        const QByteArray theirs = displayKey(processDisplay(pid));
+        if (!theirs.isEmpty() && theirs != m_display)
+            return false;
+    }
     char stat[1024];
     const qsizetype statLength = readProcFile(pid, "stat", stat, sizeof stat - 1);
     stat[statLength] = '\0';

@@ -30,9 +30,9 @@ namespace platform {
 
 // The running applications of an X11 session (also XWayland) and what may be asked of them.
 //
-// An application runs while a process of the user's own uid lives whose executable, command or
-// process name matches its desktop entry's Exec program, or that owns a window whose WM_CLASS
-// matches the entry's StartupWMClass. A process whose parent belongs to the same application is part
+// An application runs while a process of the user's own uid (and of this X display, when its
+// environment names one) lives whose executable, command or process name matches its desktop entry's
+// Exec program, or that owns a window whose WM_CLASS matches the entry's StartupWMClass. A process whose parent belongs to the same application is part
 // of it (one application per instance, known by its topmost process); a process that matches no entry
 // belongs to its parent's application, and when it has none but owns a window it is an application of
 // its own without an identifier. This process is the application `ownBundleIdentifier`.
@@ -132,6 +132,8 @@ private:
     qint64 m_bootSeconds = 0;
     long m_ticksPerSecond = 100;
     uid_t m_uid = 0;
+    // This desktop's display ("host:number"), from DISPLAY.
+    QByteArray m_display;
     qint64 m_ownPid = 0;
     xcb_atom_t m_wmState = XCB_ATOM_NONE;
     xcb_atom_t m_wmChangeState = XCB_ATOM_NONE;

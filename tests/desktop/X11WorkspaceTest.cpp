@@ -191,6 +191,33 @@ TEST_F(X11WorkspaceTest, TerminateAndForceTerminateEndItAndPostItsTermination)
     EXPECT_TRUE(eventually([&] { return stubborn.state() == QProcess::NotRunning; }));
 }
 
+TEST_F(X11WorkspaceTest, AProgramOfAnotherDisplayIsNotThisDesktops)
+{
+    workspace();
+    // The same program, once with this desktop's display, once with another's (another login's desktop,
+    // or another test's running beside this one), once with none (started from a console).
+    const auto startWith = [&](const QByteArray& display) -> QProcess& {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (display.isEmpty())
+            environment.remove("DISPLAY");
+        else
+            environment.insert("DISPLAY", QString::fromLatin1(display));
+        auto& process = programs.start(programs.stubbornScript(), {}, environment);
+        return process;
+    };
+    const qint64 other = startWith(":987").processId();
+    const qint64 same = startWith(qgetenv("DISPLAY") + ".0").processId();
+    const qint64 console = startWith({}).processId();
+    workspace().scanProcesses();
+    ASSERT_TRUE(eventually([&] {
+        workspace().scanProcesses();
+        return workspace().application(same) && workspace().application(console);
+    }));
+    EXPECT_EQ(workspace().application(same)->bundleIdentifier, QStringLiteral("stubborn"));
+    EXPECT_EQ(workspace().application(other), std::nullopt);
+    EXPECT_FALSE(workspace().forceTerminate(other));
+}
+
 TEST_F(X11WorkspaceTest, UnknownProcessesAndOtherUsersProcessesAreRefused)
 {
     constexpr qint64 unknown = 999'999'999;

@@ -98,9 +98,11 @@ public:
     }
 
     // Starts a program as a user would; ended with this object.
-    QProcess& start(const QString& program, const QStringList& arguments = {})
+    QProcess& start(const QString& program, const QStringList& arguments = {},
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
         process->start(program, arguments);
