@@ -6,7 +6,30 @@
 #include "platform/X11WindowList.h"
 #include "platform/X11Workspace.h"
 
+#include <cstdlib>
+
 namespace platform {
+
+QImage grabX11Screen(X11Connection& x)
+{
+    xcb_connection_t* c = x.xcb();
+    const xcb_screen_t* screen = x.screen();
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), 0, 0, screen->width_in_pixels, screen->height_in_pixels, ~0u),
+        nullptr);
+    if (!image)
+        return {};
+    QImage grabbed;
+    // Blue first in each 32-bit pixel: Qt's RGB32 on a little-endian machine.
+    if (image->depth == 24 &&
+        xcb_get_image_data_length(image) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
+        grabbed = QImage(xcb_get_image_data(image), screen->width_in_pixels, screen->height_in_pixels,
+                         QImage::Format_RGB32)
+                      .copy();
+    }
+    std::free(image);
+    return grabbed;
+}
 
 void preferX11Windows()
 {

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,12 @@ struct X11DesktopChoice {
 // desktop's applications; `ownIdentifier` and `ownName` name this program's own windows.
 X11DesktopChoice chooseX11Desktop(std::function<QList<DesktopEntry>()> entries, QString ownIdentifier,
                                   QString ownName);
+
+class X11Connection;
+
+// The whole screen of the connection's display as it shows now; null when it cannot be read (only a
+// 24-bit display, 32 bits a pixel, is read).
+QImage grabX11Screen(X11Connection& x);
 
 // Before the application object exists: Qt draws the application's windows through the X server when
 // the session has one (also under Wayland, through XWayland), unless QT_QPA_PLATFORM chooses otherwise.

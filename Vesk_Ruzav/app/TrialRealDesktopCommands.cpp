@@ -6,12 +6,12 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/X11Connection.h"
+#include "platform/X11Desktop.h"
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 
-#include <cstdlib>
 
 using platform::consoleLine;
 
@@ -26,26 +26,7 @@ QString describe(const platform::RunningApplication& app)
 QImage grabScreen()
 {
     const std::unique_ptr<platform::X11Connection> x = platform::X11Connection::open();
-    if (!x)
-        return {};
-    const xcb_screen_t* screen = x->screen();
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        x->xcb(),
-        xcb_get_image(x->xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, x->root(), 0, 0, screen->width_in_pixels,
-                      screen->height_in_pixels, ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    QImage image;
-    // A 24-bit display hands 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
-    if (reply->depth == 24 &&
-        xcb_get_image_data_length(reply) >= int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
-        image = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                       QImage::Format_RGB32)
-                    .copy();
-    }
-    std::free(reply);
-    return image;
+    return x ? platform::grabX11Screen(*x) : QImage();
 }
 
 } // namespace

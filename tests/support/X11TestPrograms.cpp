@@ -1,5 +1,7 @@
 #include "support/X11TestPrograms.h"
 
+#include "platform/X11Desktop.h"
+
 #include "support/Eventually.h"
 
 #include <xcb/xcb_icccm.h>
@@ -167,21 +169,5 @@ std::vector<xcb_atom_t> windowStates(platform::X11Connection& x, xcb_window_t wi
 
 QImage grabScreen(platform::X11Connection& x)
 {
-    xcb_connection_t* c = x.xcb();
-    const xcb_screen_t* screen = x.screen();
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), 0, 0, screen->width_in_pixels, screen->height_in_pixels, ~0u),
-        nullptr);
-    if (!image)
-        return {};
-    QImage grabbed;
-    // The test desktop's screen is 24 bits deep, each pixel in 32 bits.
-    if (image->depth == 24
-        && xcb_get_image_data_length(image) == int(screen->width_in_pixels) * screen->height_in_pixels * 4) {
-        grabbed = QImage(xcb_get_image_data(image), screen->width_in_pixels, screen->height_in_pixels,
-                         QImage::Format_RGB32)
-                      .copy();
-    }
-    std::free(image);
-    return grabbed;
+    return platform::grabX11Screen(x);
 }
