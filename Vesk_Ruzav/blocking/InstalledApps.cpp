@@ -1,5 +1,7 @@
 #include "blocking/InstalledApps.h"
 
+#include "blocking/AppIconImage.h"
+
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
@@ -422,8 +424,8 @@ void InstalledApps::ensureScanned()
         const MacInstalledApp app{entry.id, entry.name, QUrl::fromLocalFile(entry.path)};
         m_all.append(app);
         m_byID.insert(entry.id, app);
-        // A theme icon's file is looked up where icons are drawn; an entry that names a file gives it here.
-        if (QDir::isAbsolutePath(entry.icon) && QFileInfo(entry.icon).isFile())
+        // A theme icon is looked up in the icon theme where it is drawn (appicon::url).
+        if (QDir::isAbsolutePath(entry.icon) ? QFileInfo(entry.icon).isFile() : appicon::isThemeName(entry.icon))
             m_desktopIcons.insert(entry.id, entry.icon);
         if (entry.urlSchemes.contains(QStringLiteral("https")))
             m_desktopBrowsers.insert(entry.id);

@@ -72,7 +72,9 @@ public:
         bool operator==(const SearchRoot&) const = default;
     };
 
-    // An application's name and icon. The icon is the path of the bundle's icon file, when it has one.
+    // An application's name and icon. The icon is the path of the bundle's icon file, when it has one;
+    // for a desktop entry, the file or the icon theme's name its Icon gives. Screens draw it through
+    // appicon::url (blocking/AppIconImage.h).
     struct Info {
         QString name;
         std::optional<QString> icon;
@@ -155,7 +157,7 @@ private:
     DesktopApplications m_desktopSource;
     bool m_scanned = false;
     QList<MacInstalledApp> m_all;
-    QHash<QString, QString> m_desktopIcons;  // desktop file id → an icon file the entry names
+    QHash<QString, QString> m_desktopIcons;  // desktop file id → the icon file or theme icon name the entry gives
     QSet<QString> m_desktopBrowsers;         // desktop file ids of the entries that open https
     QHash<QString, MacInstalledApp> m_byID;
     QHash<QString, Info> m_cache;

@@ -386,7 +386,7 @@ TEST(InstalledApps, TheDesktopsApplicationsAreListedBesideTheBundles)
     EXPECT_EQ(apps.byID().value("org.example.Calculator").url,
               QUrl::fromLocalFile("/usr/share/applications/org.example.Calculator.desktop"));
     EXPECT_EQ(apps.info("org.example.Calculator"), (InstalledApps::Info{"Calculator", icon}));
-    EXPECT_EQ(apps.info("org.example.Browser"), (InstalledApps::Info{"browser", std::nullopt}));
+    EXPECT_EQ(apps.info("org.example.Browser"), (InstalledApps::Info{"browser", "org.example.Browser"}));
     EXPECT_EQ(apps.appName("org.example.Calculator"), "Calculator");
     EXPECT_TRUE(apps.isBrowserApp("org.example.Browser"));
     EXPECT_FALSE(apps.isBrowserApp("org.example.Calculator"));

@@ -292,13 +292,13 @@ Item {
                                                 implicitHeight: 32
                                                 Image {
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconPath !== ""
-                                                    source: orgEntry.modelData.iconPath !== "" ? "file:" + orgEntry.modelData.iconPath : ""
+                                                    visible: orgEntry.modelData.iconUrl !== ""
+                                                    source: orgEntry.modelData.iconUrl
                                                     sourceSize: Qt.size(64, 64)
                                                 }
                                                 MindfulSymbol {
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconPath === ""
+                                                    visible: orgEntry.modelData.iconUrl === ""
                                                     name: orgEntry.modelData.isWebsite ? "globe" : "app"
                                                     color: root.faded(root.colors.primaryLabel, 0.6)
                                                 }
