@@ -49,6 +49,7 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 Image {
                     id: icon
+                    objectName: "chipIcon"
                     anchors.fill: parent
                     visible: status === Image.Ready
                     source: chip.iconUrl
