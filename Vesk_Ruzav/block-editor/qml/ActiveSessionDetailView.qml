@@ -202,6 +202,7 @@ Item {
                                 implicitHeight: 20
                                 Accessible.name: modelData.name
                                 Image {
+                                    objectName: "targetIcon_" + modelData.bundleId
                                     anchors.fill: parent
                                     visible: status === Image.Ready
                                     source: modelData.iconUrl
