@@ -130,7 +130,7 @@ TEST_F(DetailView, TargetsDrawThemeIcons)
         QQuickItem* game = scene.find("targetIcon_com.example.game");
         QQuickItem* chat = scene.find("targetIcon_com.example.chat");
         ASSERT_TRUE(game && chat) << look;
-        EXPECT_TRUE(game->isVisible()) << look;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); })) << look;
         EXPECT_FALSE(chat->isVisible()) << look;
         savePng(scene.root.get(), QStringLiteral("session-detail-theme-icons-%1").arg(QLatin1String(look)));
     }

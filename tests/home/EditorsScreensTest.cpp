@@ -136,7 +136,7 @@ TEST(EditorsScreens, ChipsDrawThemeIcons)
             QQuickItem* themed = KitScene::findItem(scene.find("vpnChip_org.example.Tunnel"), QStringLiteral("chipIcon"));
             QQuickItem* unthemed = KitScene::findItem(scene.find("vpnChip_org.example.Unthemed"), QStringLiteral("chipIcon"));
             ASSERT_TRUE(themed && unthemed);
-            EXPECT_TRUE(themed->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return themed->isVisible(); }));
             EXPECT_FALSE(unthemed->isVisible());
             saveScreen(scene.root.get(), QStringLiteral("guard-editors-theme-icons-%1").arg(QLatin1String(look)));
 

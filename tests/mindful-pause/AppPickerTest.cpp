@@ -196,7 +196,8 @@ Window {
         };
         ASSERT_NE(iconOf("org.example.Calculator"), nullptr);
         ASSERT_NE(iconOf("org.example.Unthemed"), nullptr);
-        EXPECT_TRUE(iconOf("org.example.Calculator")->isVisible()) << look;
+        // An image from an address loads in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf("org.example.Calculator")->isVisible(); })) << look;
         EXPECT_FALSE(iconOf("org.example.Unthemed")->isVisible()) << look;
         saveScreen(scene.root.get(), QStringLiteral("app-picker-theme-icons-%1").arg(look));
     }

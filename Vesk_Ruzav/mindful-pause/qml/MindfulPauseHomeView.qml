@@ -291,6 +291,7 @@ Item {
                                                 implicitWidth: 32
                                                 implicitHeight: 32
                                                 Image {
+                                                    objectName: "orgIcon_" + orgEntry.modelData.key
                                                     anchors.fill: parent
                                                     visible: orgEntry.modelData.iconUrl !== ""
                                                     source: orgEntry.modelData.iconUrl
