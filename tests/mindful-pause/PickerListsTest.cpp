@@ -4,6 +4,8 @@
 #include "mindful-pause/MindfulPauseSetupModel.h"
 #include "platform/DesktopEntries.h"
 
+#include "support/ScratchIconTheme.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,23 +16,27 @@ platform::DesktopEntry desktopEntry(const QString& id, const QString& name)
     entry.id = id;
     entry.path = "/usr/share/applications/" + id + ".desktop";
     entry.name = name;
+    entry.icon = id;
     entry.exec = id.toLower();
     return entry;
 }
 
-// The rows a picker lists, as "id=name".
+// The rows a picker lists, as "id=name", with "+icon" when the row has an image to draw.
 QStringList listed(const QVariantList& rows)
 {
     QStringList out;
-    for (const QVariant& row : rows)
-        out << row.toMap().value("bundleID").toString() + "=" + row.toMap().value("name").toString();
+    for (const QVariant& row : rows) {
+        const QVariantMap map = row.toMap();
+        out << map.value("bundleID").toString() + "=" + map.value("name").toString()
+                   + (map.value("iconUrl").toUrl().scheme() == "data" ? "+icon" : "");
+    }
     return out;
 }
 
 } // namespace
 
 // Every application picker lists what InstalledApps::all lists: the desktop's applications among the
-// bundles, by name; with nothing installed, nothing (the screens then say "There are no apps to choose
+// bundles, by name, each with its icon when the icon theme has it; with nothing installed, nothing (the screens then say "There are no apps to choose
 // from."). The block editor's, the time limits' and the guards' pickers are the one AppPickerModel; the
 // mindful pause setup lists its own rows.
 TEST(PickerLists, EveryPickerListsTheDesktopsApplications)
@@ -50,6 +56,8 @@ TEST(PickerLists, EveryPickerListsTheDesktopsApplications)
                  .appRows();
          }},
     };
+    ScratchIconTheme theme;
+    theme.addThemeIcon("org.gnome.Calculator");
     for (const auto& p : pickers) {
         InstalledAppsWorld world({{"com.example.zed", "Zed"}, {"com.quorle.veskruzav.mac", "Vesk Redav"}});
         world.installed->setDesktopApplications([] {
@@ -58,7 +66,7 @@ TEST(PickerLists, EveryPickerListsTheDesktopsApplications)
         });
         GuardedItemsFixture items;
         EXPECT_EQ(listed(p.rows(*world.installed, items, world.t->defaultCenter())),
-                  (QStringList{"org.gnome.Calculator=Calculator", "xterm=XTerm", "com.example.zed=Zed"}))
+                  (QStringList{"org.gnome.Calculator=Calculator+icon", "xterm=XTerm", "com.example.zed=Zed"}))
             << p.picker;
 
         InstalledAppsWorld nothing({});
