@@ -82,8 +82,12 @@ QUrl url(const std::optional<QString>& icon)
         return QUrl::fromLocalFile(*icon);
     if (!isThemeName(*icon))
         return {};
+    // A screen asks for every row's icon each time it lists them: an icon drawn before costs one lookup.
+    QString key = *icon + QLatin1Char('\n') + themeKey();
+    if (const auto drawn = drawnThemeIcons().constFind(key); drawn != drawnThemeIcons().constEnd())
+        return *drawn;
     useDesktopIconConventions();
-    const QString key = *icon + QLatin1Char('\n') + themeKey();
+    key = *icon + QLatin1Char('\n') + themeKey();
     if (const auto drawn = drawnThemeIcons().constFind(key); drawn != drawnThemeIcons().constEnd())
         return *drawn;
     const QImage drawnImage = image(*icon);
