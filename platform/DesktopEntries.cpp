@@ -95,14 +95,49 @@ QStringList currentDesktops()
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString& id, const DesktopEntryRules& rules)
+namespace {
+
+// An application's entry, loaded; nothing when the file cannot be read or is not an application.
+KeyFile loadApplication(const QString& path)
 {
     // Every translation is kept: the names are asked for in the application's language, not the process's.
     KeyFile file(g_key_file_new());
     const QByteArray localPath = QFile::encodeName(path);
     if (!g_key_file_load_from_file(file.get(), localPath.constData(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
-        return std::nullopt;
+        return nullptr;
     if (stringOf(file.get(), "Type") != QStringLiteral("Application"))
+        return nullptr;
+    return file;
+}
+
+// The fields of a loaded entry; an empty name when it has none.
+DesktopEntry entryOf(GKeyFile* file, const QString& path, const QString& id, const QString& language)
+{
+    DesktopEntry entry;
+    entry.id = id;
+    entry.path = path;
+    entry.name = localeStringOf(file, "Name", language);
+    entry.exec = stringOf(file, "Exec").value_or(QString());
+    entry.icon = localeStringOf(file, "Icon", language);
+    entry.startupWMClass = stringOf(file, "StartupWMClass").value_or(QString());
+    entry.terminal = booleanOf(file, "Terminal");
+    for (const QString& type : listOf(file, "MimeType")) {
+        static const QString handler = QStringLiteral("x-scheme-handler/");
+        if (type.startsWith(handler, Qt::CaseInsensitive) && type.size() > handler.size()) {
+            const QString scheme = type.mid(handler.size()).toLower();
+            if (!entry.urlSchemes.contains(scheme))
+                entry.urlSchemes << scheme;
+        }
+    }
+    return entry;
+}
+
+} // namespace
+
+std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString& id, const DesktopEntryRules& rules)
+{
+    const KeyFile file = loadApplication(path);
+    if (!file)
         return std::nullopt;
     if (booleanOf(file.get(), "Hidden") || booleanOf(file.get(), "NoDisplay"))
         return std::nullopt;
@@ -117,24 +152,20 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString&
             return std::nullopt;
     }
 
-    DesktopEntry entry;
-    entry.id = id;
-    entry.path = path;
-    entry.name = localeStringOf(file.get(), "Name", rules.language);
-    entry.exec = stringOf(file.get(), "Exec").value_or(QString());
+    DesktopEntry entry = entryOf(file.get(), path, id, rules.language);
     if (entry.name.isEmpty() || entry.exec.isEmpty())
         return std::nullopt;
-    entry.icon = localeStringOf(file.get(), "Icon", rules.language);
-    entry.startupWMClass = stringOf(file.get(), "StartupWMClass").value_or(QString());
-    entry.terminal = booleanOf(file.get(), "Terminal");
-    for (const QString& type : listOf(file.get(), "MimeType")) {
-        static const QString handler = QStringLiteral("x-scheme-handler/");
-        if (type.startsWith(handler, Qt::CaseInsensitive) && type.size() > handler.size()) {
-            const QString scheme = type.mid(handler.size()).toLower();
-            if (!entry.urlSchemes.contains(scheme))
-                entry.urlSchemes << scheme;
-        }
-    }
+    return entry;
+}
+
+std::optional<DesktopEntry> readDesktopEntryAsItStands(const QString& path, const QString& id, const QString& language)
+{
+    const KeyFile file = loadApplication(path);
+    if (!file)
+        return std::nullopt;
+    DesktopEntry entry = entryOf(file.get(), path, id, language);
+    if (entry.name.isEmpty())
+        return std::nullopt;
     return entry;
 }
 

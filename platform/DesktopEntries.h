@@ -45,6 +45,12 @@ QStringList currentDesktops();
 // there, no Name or no Exec).
 std::optional<DesktopEntry> readDesktopEntry(const QString& path, const QString& id, const DesktopEntryRules& rules);
 
+// The entry in `path` known as `id` as it stands, whatever would keep it off the list (Hidden, NoDisplay,
+// OnlyShowIn, NotShowIn, TryExec, no Exec): for an application found by its file rather than in the
+// list. Its Name and Icon in `language`. Nullopt when it cannot be read, is not an application or has
+// no Name.
+std::optional<DesktopEntry> readDesktopEntryAsItStands(const QString& path, const QString& id, const QString& language);
+
 // Every listed application of `folders` (most important first, as desktopApplicationFolders gives
 // them), by identifier: for an id found in several folders the first file decides, also when it hides
 // the application (Hidden, NoDisplay or a desktop it is not shown in). Ordered by identifier.

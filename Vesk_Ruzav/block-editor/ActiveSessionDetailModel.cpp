@@ -6,6 +6,7 @@
 
 #include "account/DeviceRoleState.h"
 #include "backend/AnalyticsManager.h"
+#include "blocking/AppIconImage.h"
 #include "blocking/ScheduleStore.h"
 #include "ui-kit/Localization.h"
 
@@ -208,7 +209,8 @@ void ActiveSessionDetailModel::refresh()
             const auto info = m_context->appInfo(app);
             m_targetIcons << QVariantMap{{QStringLiteral("bundleId"), app},
                                          {QStringLiteral("name"), info && !info->name.isEmpty() ? info->name : app},
-                                         {QStringLiteral("iconPath"), info && info->icon ? *info->icon : QString()}};
+                                         {QStringLiteral("iconPath"), info && info->icon ? *info->icon : QString()},
+                                         {QStringLiteral("iconUrl"), appicon::url(info ? info->icon : std::nullopt).toString()}};
         }
         m_targetsSummary = targets.summary();
     }

@@ -137,7 +137,8 @@ class ActiveSessionDetailModel : public QObject {
     Q_PROPERTY(QString stopSymbol READ stopSymbol NOTIFY changed)
     Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY changed)
     Q_PROPERTY(bool showsTargets READ showsTargets NOTIFY changed)
-    // [{bundleId, name, iconPath}] of at most six installed applications, by bundle identifier.
+    // [{bundleId, name, iconPath, iconUrl (where a screen loads the icon from, appicon::url)}] of at most
+    // six installed applications, by bundle identifier.
     Q_PROPERTY(QVariantList targetIcons READ targetIcons NOTIFY changed)
     Q_PROPERTY(QString targetsSummary READ targetsSummary NOTIFY changed)
 

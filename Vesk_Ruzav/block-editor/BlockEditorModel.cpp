@@ -7,6 +7,7 @@
 
 #include "block-editor/EditorControls.h"
 #include "block-editor/SessionWriter.h"
+#include "blocking/AppIconImage.h"
 #include "blocking/HostNormalization.h"
 #include "blocking/ScheduleStore.h"
 #include "platform/Clock.h"
@@ -462,7 +463,7 @@ QVariantList BlockEditorModel::trailingApps() const
             continue;
         shown << QVariantMap{{QStringLiteral("bundleId"), id},
                              {QStringLiteral("name"), info->name.isEmpty() ? id : info->name},
-                             {QStringLiteral("icon"), info->icon ? QUrl::fromLocalFile(*info->icon).toString() : QString()}};
+                             {QStringLiteral("icon"), appicon::url(info->icon).toString()}};
     }
     return shown;
 }

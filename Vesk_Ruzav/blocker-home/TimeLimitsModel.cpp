@@ -2,6 +2,7 @@
 
 #include "backend/AnalyticsManager.h"
 #include "blocker-home/LimitWriter.h"
+#include "blocking/AppIconImage.h"
 #include "lock/PinGate.h"
 #include "blocking/AppLimitStore.h"
 #include "platform/Clock.h"
@@ -25,7 +26,7 @@ QVariantMap appEntry(const QString& id, const std::optional<InstalledApps::Info>
 {
     return {{QStringLiteral("bundleId"), id},
             {QStringLiteral("name"), info && !info->name.isEmpty() ? info->name : id},
-            {QStringLiteral("icon"), info && info->icon ? QUrl::fromLocalFile(*info->icon).toString() : QString()}};
+            {QStringLiteral("icon"), appicon::url(info ? info->icon : std::nullopt).toString()}};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "blocking/InstalledApps.h"
 
+#include "blocking/AppIconImage.h"
+
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
@@ -404,35 +406,62 @@ QStringList InstalledApps::bundlesDeclaringScheme(const QList<SearchRoot>& roots
     return paths;
 }
 
+namespace {
+
+// Whether a desktop entry's Icon can be drawn: a file that is there, or a name to look up in the icon
+// theme where it is drawn (appicon::url).
+bool usableDesktopIcon(const QString& icon)
+{
+    return QDir::isAbsolutePath(icon) ? QFileInfo(icon).isFile() : appicon::isThemeName(icon);
+}
+
+// The bundles of a scan and the desktop's entries in one list sorted by name as scan sorts it; a
+// bundle comes first when an entry has its identifier. `added` is told each entry taken.
+QList<MacInstalledApp> mergedWithDesktop(QList<MacInstalledApp> bundles, const QList<platform::DesktopEntry>& entries,
+                                         const std::function<void(const platform::DesktopEntry&)>& added = {})
+{
+    if (entries.isEmpty())
+        return bundles;
+    QSet<QString> known;
+    for (const MacInstalledApp& app : std::as_const(bundles))
+        known.insert(app.bundleID);
+    for (const platform::DesktopEntry& entry : entries) {
+        if (known.contains(entry.id))
+            continue;
+        known.insert(entry.id);
+        bundles.append(MacInstalledApp{entry.id, entry.name, QUrl::fromLocalFile(entry.path)});
+        if (added)
+            added(entry);
+    }
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(bundles.begin(), bundles.end(), [&collator](const MacInstalledApp& a, const MacInstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return bundles;
+}
+
+} // namespace
+
 void InstalledApps::ensureScanned()
 {
     if (m_scanned)
         return;
     m_scanned = true;
-    m_all = scan(m_roots);
+    const QList<platform::DesktopEntry> entries = m_desktopSource ? m_desktopSource() : QList<platform::DesktopEntry>();
+    m_all = mergedWithDesktop(scan(m_roots), entries, [this](const platform::DesktopEntry& entry) {
+        if (usableDesktopIcon(entry.icon))
+            m_desktopIcons.insert(entry.id, entry.icon);
+    });
     for (const MacInstalledApp& app : std::as_const(m_all)) {
         if (!m_byID.contains(app.bundleID))
             m_byID.insert(app.bundleID, app);
     }
-    if (!m_desktopSource)
-        return;
-    for (const platform::DesktopEntry& entry : m_desktopSource()) {
-        if (m_byID.contains(entry.id))
-            continue;
-        const MacInstalledApp app{entry.id, entry.name, QUrl::fromLocalFile(entry.path)};
-        m_all.append(app);
-        m_byID.insert(entry.id, app);
-        // A theme icon's file is looked up where icons are drawn; an entry that names a file gives it here.
-        if (QDir::isAbsolutePath(entry.icon) && QFileInfo(entry.icon).isFile())
-            m_desktopIcons.insert(entry.id, entry.icon);
-        if (entry.urlSchemes.contains(QStringLiteral("https")))
-            m_desktopBrowsers.insert(entry.id);
-    }
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(m_all.begin(), m_all.end(), [&collator](const MacInstalledApp& a, const MacInstalledApp& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+}
+
+QList<MacInstalledApp> InstalledApps::freshList() const
+{
+    return mergedWithDesktop(scan(m_roots), m_desktopSource ? m_desktopSource() : QList<platform::DesktopEntry>());
 }
 
 void InstalledApps::setDesktopApplications(DesktopApplications source)
@@ -468,9 +497,20 @@ std::optional<InstalledApps::Info> InstalledApps::info(const QString& bundleID)
         const std::optional<QString> path = m_workspace.urlForApplication(bundleID);
         if (!path)
             return std::nullopt;
-        info.name = QFileInfo(QDir::cleanPath(*path)).completeBaseName();
-        if (const std::optional<AppBundle> bundle = AppBundle::open(*path))
-            info.icon = bundle->iconPath();
+        // The desktop's application installed after the scan: the workspace gives its entry's file.
+        const std::optional<platform::DesktopEntry> entry =
+            path->endsWith(QLatin1String(".desktop")) && QFileInfo(*path).isFile()
+                ? platform::readDesktopEntryAsItStands(*path, bundleID, QLocale().name())
+                : std::nullopt;
+        if (entry) {
+            info.name = entry->name;
+            if (usableDesktopIcon(entry->icon))
+                info.icon = entry->icon;
+        } else {
+            info.name = QFileInfo(QDir::cleanPath(*path)).completeBaseName();
+            if (const std::optional<AppBundle> bundle = AppBundle::open(*path))
+                info.icon = bundle->iconPath();
+        }
     }
     m_cache.insert(bundleID, info);
     return info;
@@ -507,9 +547,15 @@ bool InstalledApps::isBrowserApp(const QString& bundleID)
 void InstalledApps::rebuildBrowserSet()
 {
     m_browsersBuiltAt = m_clock.now();
-    if (m_desktopSource)
-        ensureScanned();
-    QSet<QString> browsers = m_desktopBrowsers;
+    // The desktop's handlers of https as they are now, not as the scan found them: a browser installed
+    // since counts.
+    QSet<QString> browsers;
+    if (m_desktopSource) {
+        for (const platform::DesktopEntry& entry : m_desktopSource()) {
+            if (entry.urlSchemes.contains(QStringLiteral("https")))
+                browsers.insert(entry.id);
+        }
+    }
     for (const QString& path : applicationsOpening(QUrl(QStringLiteral("https://example.com")))) {
         if (const std::optional<AppBundle> bundle = AppBundle::open(path)) {
             if (const std::optional<QString> identifier = bundle->bundleIdentifier())

@@ -72,7 +72,9 @@ public:
         bool operator==(const SearchRoot&) const = default;
     };
 
-    // An application's name and icon. The icon is the path of the bundle's icon file, when it has one.
+    // An application's name and icon. The icon is the path of the bundle's icon file, when it has one;
+    // for a desktop entry, the file or the icon theme's name its Icon gives. Screens draw it through
+    // appicon::url (blocking/AppIconImage.h).
     struct Info {
         QString name;
         std::optional<QString> icon;
@@ -113,13 +115,18 @@ public:
     // The bundles in the roots (walked as scan walks them) that declare the scheme of `url`.
     static QStringList bundlesDeclaringScheme(const QList<SearchRoot>& roots, const QUrl& url);
 
+    // A list taken now, as all would be if the scan ran now (bundles and the desktop's applications,
+    // merged and sorted as all is); the instance keeps nothing of it. For the organisation sync's upload.
+    QList<MacInstalledApp> freshList() const;
+
     // The scanned applications, sorted by name; the scan runs at the first call of these or of info.
     const QList<MacInstalledApp>& all();
     const QHash<QString, MacInstalledApp>& byID();
 
-    // The name and icon of an application: a scanned one by its record, any other by the workspace's
-    // bundle for the identifier (named after the bundle's file). Answers are kept; nothing is kept for
-    // an application the workspace does not know, so a later call asks again.
+    // The name and icon of an application: a scanned one by its record, any other by what the workspace
+    // gives for the identifier: a desktop entry's file (named and iconned by the entry, whether or not it
+    // is listed), else a bundle (named after the bundle's file). Answers are kept; nothing is kept for an
+    // application the workspace does not know, so a later call asks again.
     std::optional<Info> info(const QString& bundleID);
     // The name to show for an application: info's name when it has one, else the name the application
     // runs under in the workspace (kept for the life of the process once seen, so an application that
@@ -127,7 +134,8 @@ public:
     QString appName(const QString& bundleID);
 
     // Whether the application opens https addresses. A miss rebuilds the set of such applications
-    // when the last rebuild is more than browserSetLifetime old; a hit never does.
+    // when the last rebuild is more than browserSetLifetime old; a hit never does. A rebuild reads the
+    // desktop's applications again, so that a browser installed after the scan counts.
     bool isBrowserApp(const QString& bundleID);
     // Whether the workspace's bundle for the identifier carries "Contents/MacOS/XUL". The first answer
     // for an identifier is kept for the life of the process, also a "no" for an absent application.
@@ -155,8 +163,7 @@ private:
     DesktopApplications m_desktopSource;
     bool m_scanned = false;
     QList<MacInstalledApp> m_all;
-    QHash<QString, QString> m_desktopIcons;  // desktop file id → an icon file the entry names
-    QSet<QString> m_desktopBrowsers;         // desktop file ids of the entries that open https
+    QHash<QString, QString> m_desktopIcons;  // desktop file id → the icon file or theme icon name the entry gives
     QHash<QString, MacInstalledApp> m_byID;
     QHash<QString, Info> m_cache;
     QHash<QString, QString> m_runningNames; // bundle identifier → the name it ran under

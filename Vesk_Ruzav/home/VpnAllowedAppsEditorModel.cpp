@@ -2,6 +2,7 @@
 
 #include "account/DeviceRoleState.h"
 #include "block-editor/AppPickerViewModel.h"
+#include "blocking/AppIconImage.h"
 #include "blocking/RedavPreferences.h"
 #include "home/ChildRestrictionWriters.h"
 #include "ui-kit/Localization.h"
@@ -57,7 +58,8 @@ QVariantList VpnAllowedAppsEditorModel::chips() const
         const QString icon = info && info->icon ? *info->icon : QString();
         chips.append(QVariantMap{{QStringLiteral("bundleID"), bundleID},
                                  {QStringLiteral("title"), title},
-                                 {QStringLiteral("iconPath"), icon}});
+                                 {QStringLiteral("iconPath"), icon},
+                                 {QStringLiteral("iconUrl"), appicon::url(info ? info->icon : std::nullopt).toString()}});
     }
     return chips;
 }

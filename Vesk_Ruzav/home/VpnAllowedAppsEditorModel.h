@@ -21,7 +21,8 @@ class VpnAllowedAppsEditorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // One chip per application, in bundle-identifier order (code points, case-sensitive):
-    // {bundleID, title, iconPath ("" for the generic application icon)}.
+    // {bundleID, title, iconPath ("" for the generic application icon), iconUrl (where a screen loads that
+    // icon from, appicon::url)}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY allowedChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY allowedChanged)
     // Why the last change was not made, localised; empty when there is nothing to say.

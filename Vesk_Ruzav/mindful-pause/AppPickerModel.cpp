@@ -1,5 +1,7 @@
 #include "mindful-pause/AppPickerModel.h"
 
+#include "blocking/AppIconImage.h"
+
 #include <QUrl>
 #include <QVariantMap>
 
@@ -53,7 +55,7 @@ QVariantList AppPickerModel::appRows() const
         const std::optional<InstalledApps::Info> info = m_installedApps.info(app.bundleID);
         rows << QVariantMap{{QStringLiteral("bundleID"), app.bundleID},
                             {QStringLiteral("name"), app.name},
-                            {QStringLiteral("iconUrl"), info && info->icon ? QUrl::fromLocalFile(*info->icon) : QUrl()},
+                            {QStringLiteral("iconUrl"), appicon::url(info ? info->icon : std::nullopt)},
                             {QStringLiteral("selected"), m_selection.contains(app.bundleID)}};
     }
     return rows;

@@ -102,6 +102,7 @@ QVariantMap MindfulPauseHomeViewModel::orgRow(const QString& key, const OrgMindf
     return {{QStringLiteral("key"), key},
             {QStringLiteral("name"), m_context->displayName(key)},
             {QStringLiteral("iconPath"), m_context->iconPath(key)},
+            {QStringLiteral("iconUrl"), m_context->iconUrl(key)},
             {QStringLiteral("isWebsite"), website},
             {QStringLiteral("breathesText"), localizedWith(QStringLiteral("Breathes for %@"), {pauseSecondsText(pauseSeconds)})},
             {QStringLiteral("pausesAgainText"),

@@ -20,7 +20,7 @@
 // unlock the screen stays readable, and a tap on a control that changes a setting asks for the parent's
 // lock PIN (`askingParent`) instead of acting. GUI thread only.
 //
-// A target appears to QML as {key, name, minutesText}; a managed one as {key, name, iconPath, isWebsite,
+// A target appears to QML as {key, name, minutesText}; a managed one as {key, name, iconPath, iconUrl, isWebsite,
 // breathesText, pausesAgainText, opensText ("" when it has no daily limit)}. Names are shown verbatim.
 class MindfulPauseHomeViewModel : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "mindful-pause/MindfulPauseSetupModel.h"
 
 #include "account/DeviceRoleState.h"
+#include "blocking/AppIconImage.h"
 #include "blocking/HostNormalization.h"
 #include "ui-kit/Localization.h"
 #include "watchers/WebMindfulPause.h"
@@ -126,7 +127,7 @@ QVariantList MindfulPauseSetupModel::appRows() const
     QVariantList rows;
     for (const MacInstalledApp& app : filteredApps()) {
         const std::optional<InstalledApps::Info> info = m_installedApps.info(app.bundleID);
-        const QUrl icon = info && info->icon ? QUrl::fromLocalFile(*info->icon) : QUrl();
+        const QUrl icon = appicon::url(info ? info->icon : std::nullopt);
         rows << QVariantMap{{QStringLiteral("bundleID"), app.bundleID},
                             {QStringLiteral("name"), app.name},
                             {QStringLiteral("iconUrl"), icon},
@@ -149,7 +150,7 @@ QVariantList MindfulPauseSetupModel::appRows() const
         const std::optional<QString> icon = item.iconPath(m_installedApps);
         rows << QVariantMap{{QStringLiteral("bundleID"), key},
                             {QStringLiteral("name"), name},
-                            {QStringLiteral("iconUrl"), icon ? QUrl::fromLocalFile(*icon) : QUrl()},
+                            {QStringLiteral("iconUrl"), appicon::url(icon)},
                             {QStringLiteral("guarded"), true}};
     }
     return rows;

@@ -5,6 +5,7 @@
 #include "mindful-pause/MindfulPauseSetupModel.h"
 
 #include "account/DeviceRoleState.h"
+#include "blocking/AppIconImage.h"
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
 #include "ui-kit/Localization.h"
@@ -63,6 +64,11 @@ QString MindfulScreensContext::displayName(const QString& key) const
 QString MindfulScreensContext::iconPath(const QString& key) const
 {
     return PausedApp{key}.iconPath(m_installedApps).value_or(QString());
+}
+
+QString MindfulScreensContext::iconUrl(const QString& key) const
+{
+    return appicon::url(PausedApp{key}.iconPath(m_installedApps)).toString();
 }
 
 double MindfulScreensContext::nowSeconds() const

@@ -104,8 +104,10 @@ public:
 
     // A "web:" key's domain; an application's installed name; else the key itself. Shown verbatim.
     QString displayName(const QString& key) const;
-    // The icon file of an installed application (an empty text for a website or an unknown one).
+    // The icon of an installed application as InstalledApps::Info names it (an empty text for a website
+    // or an unknown one), and where a screen loads it from (appicon::url; empty: the placeholder).
     QString iconPath(const QString& key) const;
+    QString iconUrl(const QString& key) const;
     double nowSeconds() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "reports/CombinedReportModel.h"
 
+#include "blocking/AppIconImage.h"
 #include "reports/ReportViews.h"
 #include "ui-kit/DisplayFormat.h"
 
@@ -133,7 +134,7 @@ QVariantList CombinedReportModel::appRows() const
             icon = environment().appIcon(app.bundleIdentifier);
         rows << QVariantMap{{"bundleIdentifier", app.bundleIdentifier},
                             {"name", app.appName},
-                            {"icon", icon ? QUrl::fromLocalFile(*icon).toString() : QString()},
+                            {"icon", appicon::url(icon).toString()},
                             {"duration", ReportAppRowView::formattedDuration(app.duration)},
                             {"fraction", maxDuration > 0 ? app.duration / maxDuration : 0.0},
                             {"pickups", app.pickups}};

@@ -1,6 +1,7 @@
 #include "block-editor/BlockEditorWorld.h"
 
 #include "support/QmlWarningGuard.h"
+#include "support/ScratchIconTheme.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QQmlProperty>
@@ -100,6 +101,38 @@ TEST_F(DetailView, RendersRunningUpcomingAndStrictInEnglishArabicAndDark)
                 EXPECT_TRUE(scene.find("sessionDays")->isVisible());
             savePng(scene.root.get(), QStringLiteral("session-detail-%1-%2").arg(QLatin1String(look), QLatin1String(id)));
         }
+    }
+}
+
+// A target's icon that the desktop entry names in the icon theme is drawn; one the theme lacks draws the
+// placeholder.
+TEST_F(DetailView, TargetsDrawThemeIcons)
+{
+    ScratchIconTheme theme;
+    theme.addThemeIcon(QStringLiteral("org.example.Game"), QColor(0x8e, 0x24, 0xaa));
+    w.context.setAppInfo([](const QString& id) -> std::optional<InstalledApps::Info> {
+        if (id == QLatin1String("com.example.game"))
+            return InstalledApps::Info{QStringLiteral("Game"), QStringLiteral("org.example.Game")};
+        if (id == QLatin1String("com.example.chat"))
+            return InstalledApps::Info{QStringLiteral("Chat"), QStringLiteral("org.example.Chat")};
+        return std::nullopt;
+    });
+    for (const char* look : {"en", "ar", "dark"}) {
+        const bool arabic = QByteArray(look) == "ar";
+        KitTestEnvironment kit(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+        if (QByteArray(look) == "dark")
+            AppAppearance::save(AppAppearance::dark);
+        KitScene scene(detailScene);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        if (QByteArray(look) == "dark")
+            scene.root->setProperty("colorScheme", "dark");
+        QCoreApplication::processEvents();
+        QQuickItem* game = scene.find("targetIcon_com.example.game");
+        QQuickItem* chat = scene.find("targetIcon_com.example.chat");
+        ASSERT_TRUE(game && chat) << look;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); })) << look;
+        EXPECT_FALSE(chat->isVisible()) << look;
+        savePng(scene.root.get(), QStringLiteral("session-detail-theme-icons-%1").arg(QLatin1String(look)));
     }
 }
 

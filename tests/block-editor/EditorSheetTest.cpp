@@ -16,6 +16,7 @@
 #include "lock/PinGate.h"
 
 #include "support/QmlWarningGuard.h"
+#include "support/ScratchIconTheme.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -122,6 +123,25 @@ TEST(EditorSheet, TheFooterAndTheRowCountTheChosenApps)
         EXPECT_EQ(model.footerHead(), c.footer) << c.apps.join(',').toStdString();
         EXPECT_EQ(model.targetsDetail().toString(), c.row) << c.apps.join(',').toStdString();
     }
+}
+
+// A chosen application whose desktop entry names a theme icon shows it beside the picker row; one the
+// theme lacks shows the generic icon.
+TEST(EditorSheet, ThemeIconsReachTheChosenApps)
+{
+    ScratchIconTheme theme;
+    theme.addThemeIcon("org.example.A");
+    EditorWorld w;
+    w.env.appInfo = [](const QString& id) -> std::optional<InstalledApps::Info> {
+        return InstalledApps::Info{id, id == "com.example.a" ? "org.example.A" : "org.example.Unknown"};
+    };
+    BlockEditorModel model(w.env);
+    model.open("apps");
+    model.setApps({"com.example.a", "com.example.b"});
+    const QVariantList shown = model.trailingApps();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].toMap().value("icon").toString().startsWith("data:image/png;base64,"));
+    EXPECT_EQ(shown[1].toMap().value("icon"), "");
 }
 
 TEST(EditorSheet, SaveWritesThroughStartSession)

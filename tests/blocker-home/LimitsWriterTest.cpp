@@ -8,6 +8,8 @@
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
 
+#include "support/ScratchIconTheme.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -335,4 +337,29 @@ TEST(LimitsScreen, StrictRowsShowTheLockAndOrganisationLimitsAreReadOnly)
     screen.setup()->setName("Renamed");
     EXPECT_TRUE(screen.setup()->save());
     EXPECT_EQ(w.stored("L")->name, "Renamed");
+}
+
+// An organisation limit's application whose desktop entry names a theme icon shows it; one the theme
+// lacks shows the generic icon.
+TEST(TimeLimitsScreen, ThemeIconsReachTheRows)
+{
+    ScratchIconTheme theme;
+    theme.addThemeIcon("org.example.Chat");
+    LimitsWorld w;
+    TimeLimitsEnvironment env;
+    env.makeStore = [&] { return std::make_unique<AppLimitStore>(w.t->standardDefaults(), w.t.clock(), w.services.childBlocker); };
+    env.writer = &w.writer;
+    env.clock = &w.t.clock();
+    env.hasPermission = [] { return true; };
+    env.appInfo = [](const QString& id) -> std::optional<InstalledApps::Info> {
+        return InstalledApps::Info{id, id == "com.example.chat" ? "org.example.Chat" : "org.example.Unknown"};
+    };
+    env.orgUsageLimits = [] { return QMap<QString, qint64>{{"com.example.chat", 60}, {"com.example.video", 40}}; };
+    env.usage = [&] { return w.usage; };
+    TimeLimitsModel screen(env);
+    screen.appeared();
+    const QVariantList org = screen.orgLimits();
+    ASSERT_EQ(org.size(), 2);
+    EXPECT_TRUE(org[0].toMap().value("icon").toString().startsWith("data:image/png;base64,"));
+    EXPECT_EQ(org[1].toMap().value("icon"), "");
 }

@@ -386,13 +386,118 @@ TEST(InstalledApps, TheDesktopsApplicationsAreListedBesideTheBundles)
     EXPECT_EQ(apps.byID().value("org.example.Calculator").url,
               QUrl::fromLocalFile("/usr/share/applications/org.example.Calculator.desktop"));
     EXPECT_EQ(apps.info("org.example.Calculator"), (InstalledApps::Info{"Calculator", icon}));
-    EXPECT_EQ(apps.info("org.example.Browser"), (InstalledApps::Info{"browser", std::nullopt}));
+    EXPECT_EQ(apps.info("org.example.Browser"), (InstalledApps::Info{"browser", "org.example.Browser"}));
     EXPECT_EQ(apps.appName("org.example.Calculator"), "Calculator");
     EXPECT_TRUE(apps.isBrowserApp("org.example.Browser"));
     EXPECT_FALSE(apps.isBrowserApp("org.example.Calculator"));
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reads, 2); // the scan, and the browser set's rebuild, which asks the desktop again
 
     InstalledApps bundlesOnly(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     bundlesOnly.setDesktopApplications(f.t->desktopApplications());
     EXPECT_EQ(ids(bundlesOnly.all()), (QStringList{"org.example.Shared", "zed"}));
+}
+
+namespace {
+
+// A desktop entry file under `folder`: an application named `name` with `extra` lines.
+QString writeDesktopEntry(const QString& folder, const QString& id, const QByteArray& name, const QByteArray& extra = {})
+{
+    const QString path = folder + "/" + id + ".desktop";
+    writeFile(path, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + id.toUtf8() + " %U\n" + extra);
+    return path;
+}
+
+// The desktop's applications as the application reads them: the entries of `folder`, read again at
+// each call.
+InstalledApps::DesktopApplications readingFolder(const QString& folder, int* reads = nullptr)
+{
+    return [folder, reads] {
+        if (reads)
+            ++*reads;
+        return platform::readDesktopEntries({folder}, platform::DesktopEntryRules{{}, QStringLiteral("en"), {}});
+    };
+}
+
+} // namespace
+
+// An application installed after the scan is not listed, but info finds it through the workspace,
+// which gives its desktop entry's file: named and iconned by the entry, not by the file's name.
+TEST(InstalledApps, InfoReadsTheDesktopEntryTheWorkspaceGivesForAnApplicationInstalledLater)
+{
+    Folders f;
+    const QString folder = f.t.root() + "/share/applications";
+    writeDesktopEntry(folder, "org.example.Early", "Early");
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    apps.setDesktopApplications(readingFolder(folder));
+    EXPECT_EQ(ids(apps.all()), QStringList{"org.example.Early"});
+
+    const QString later = writeDesktopEntry(folder, "org.example.Later", "Later Editor", "Icon=org.example.Later\n");
+    const QString icon = f.t.root() + "/icons/tucked.png";
+    writeFile(icon, "png");
+    const QString tucked =
+        writeDesktopEntry(folder, "org.example.Tucked", "Tucked Away", "NoDisplay=true\nIcon=" + icon.toUtf8() + "\n");
+    const QString notAnApplication = folder + "/org.example.Link.desktop";
+    writeFile(notAnApplication, "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.com\n");
+    EXPECT_EQ(apps.info("org.example.Later"), std::nullopt); // the workspace does not know it yet
+
+    f.t->simulatedWorkspace().installApplication("org.example.Later", later);
+    f.t->simulatedWorkspace().installApplication("org.example.Tucked", tucked);
+    f.t->simulatedWorkspace().installApplication("org.example.Link", notAnApplication);
+    EXPECT_EQ(apps.info("org.example.Later"), (InstalledApps::Info{"Later Editor", "org.example.Later"}));
+    EXPECT_EQ(apps.info("org.example.Tucked"), (InstalledApps::Info{"Tucked Away", icon}));
+    EXPECT_EQ(apps.info("org.example.Link"), (InstalledApps::Info{"org.example.Link", std::nullopt}));
+    EXPECT_EQ(apps.appName("org.example.Later"), "Later Editor");
+    EXPECT_EQ(ids(apps.all()), QStringList{"org.example.Early"}); // the scan runs once
+}
+
+// The browser set's rebuild asks the desktop again: a browser installed after start counts once the
+// set is rebuilt (at most once a minute, on a miss), and one removed stops counting.
+TEST(InstalledApps, TheBrowserSetReadsTheDesktopsCurrentHandlersOfHttps)
+{
+    Folders f;
+    const QString folder = f.t.root() + "/share/applications";
+    const QString old = writeDesktopEntry(folder, "org.example.Old", "Old Browser", "MimeType=x-scheme-handler/https;\n");
+    writeDesktopEntry(folder, "org.example.Notes", "Notes", "MimeType=text/plain;\n");
+    int reads = 0;
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    apps.setDesktopApplications(readingFolder(folder, &reads));
+
+    EXPECT_TRUE(apps.isBrowserApp("org.example.Old"));
+    EXPECT_FALSE(apps.isBrowserApp("org.example.Notes"));
+    EXPECT_FALSE(apps.isBrowserApp("org.example.New"));
+    writeDesktopEntry(folder, "org.example.New", "New Browser", "MimeType=text/html;x-scheme-handler/HTTPS;\n");
+    ASSERT_TRUE(QFile::remove(old));
+
+    f.t.clock().advance(60s);
+    EXPECT_FALSE(apps.isBrowserApp("org.example.New")); // within the minute: the set stands
+    EXPECT_TRUE(apps.isBrowserApp("org.example.Old"));
+    const int readsBefore = reads;
+    f.t.clock().advance(1ms);
+    EXPECT_TRUE(apps.isBrowserApp("org.example.New"));
+    EXPECT_EQ(reads, readsBefore + 1);
+    EXPECT_FALSE(apps.isBrowserApp("org.example.Old"));
+    EXPECT_FALSE(apps.isBrowserApp("org.example.Notes"));
+}
+
+// The organisation sync's fresh list: the bundles and the desktop's applications as the pickers list
+// them, scanned again at each call, while the list of the process stays as first scanned.
+TEST(InstalledApps, AFreshListHoldsTheDesktopsApplicationsOfNow)
+{
+    Folders f;
+    makeApp(f.applications + "/Zed.app", "zed", {{"CFBundleName", "Zed"}});
+    const QString folder = f.t.root() + "/share/applications";
+    writeDesktopEntry(folder, "org.example.Early", "Early");
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    apps.setDesktopApplications(readingFolder(folder));
+    ASSERT_EQ(ids(apps.all()), (QStringList{"org.example.Early", "zed"}));
+
+    writeDesktopEntry(folder, "org.example.Calculator", "Calculator");
+    makeApp(f.applications + "/Alpha.app", "alpha", {{"CFBundleName", "Alpha"}});
+    const QList<MacInstalledApp> fresh = apps.freshList();
+    EXPECT_EQ(ids(fresh), (QStringList{"alpha", "org.example.Calculator", "org.example.Early", "zed"}));
+    EXPECT_EQ(fresh[1].name, "Calculator");
+    EXPECT_EQ(ids(apps.all()), (QStringList{"org.example.Early", "zed"}));
+
+    InstalledApps bundlesOnly(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    EXPECT_EQ(ids(bundlesOnly.freshList()), (QStringList{"alpha", "zed"}));
 }

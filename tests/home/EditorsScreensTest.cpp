@@ -6,6 +6,7 @@
 #include "EditorsWorld.h"
 
 #include "support/QmlWarningGuard.h"
+#include "support/ScratchIconTheme.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -97,6 +98,47 @@ TEST(EditorsScreens, RenderInEveryLook)
             ASSERT_NE(message, nullptr);
             EXPECT_TRUE(message->isVisible());
             saveScreen(scene.root.get(), QStringLiteral("guard-editors-%1").arg(QLatin1String(look)));
+
+            RiskyWordEditorModel::setEnvironment({});
+            VpnAllowedAppsEditorModel::setEnvironment({});
+        }
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+    }
+}
+
+// An allowed application's chip draws the icon its desktop entry names in the icon theme; one the
+// theme lacks draws the generic application icon.
+TEST(EditorsScreens, ChipsDrawThemeIcons)
+{
+    for (const char* look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look);
+        QmlWarningGuard warnings;
+        {
+            KitTestEnvironment kit;
+            if (QByteArray(look) == "ar")
+                kit.language->setSelectedLanguage(QStringLiteral("ar"));
+            if (QByteArray(look) == "dark")
+                AppAppearance::save(AppAppearance::dark);
+            ScratchIconTheme theme;
+            theme.addThemeIcon(QStringLiteral("org.example.Tunnel"), QColor(0x43, 0xa0, 0x47));
+            EditorsWorld w;
+            w.env.appInfo = [](const QString& id) -> std::optional<InstalledApps::Info> {
+                return InstalledApps::Info{id.section(QLatin1Char('.'), -1), id};
+            };
+            w.store(RedavPreferences::vpnAllowedAppsKey,
+                    {QStringLiteral("org.example.Tunnel"), QStringLiteral("org.example.Unthemed")});
+            RiskyWordEditorModel::setEnvironment(w.env);
+            VpnAllowedAppsEditorModel::setEnvironment(w.env);
+
+            KitScene scene(editorsScene);
+            ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
+            QTest::qWait(50);
+            QQuickItem* themed = KitScene::findItem(scene.find("vpnChip_org.example.Tunnel"), QStringLiteral("chipIcon"));
+            QQuickItem* unthemed = KitScene::findItem(scene.find("vpnChip_org.example.Unthemed"), QStringLiteral("chipIcon"));
+            ASSERT_TRUE(themed && unthemed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return themed->isVisible(); }));
+            EXPECT_FALSE(unthemed->isVisible());
+            saveScreen(scene.root.get(), QStringLiteral("guard-editors-theme-icons-%1").arg(QLatin1String(look)));
 
             RiskyWordEditorModel::setEnvironment({});
             VpnAllowedAppsEditorModel::setEnvironment({});

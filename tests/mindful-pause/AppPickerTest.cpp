@@ -2,7 +2,9 @@
 
 #include "mindful-pause/AppPickerModel.h"
 
+#include "platform/DesktopEntries.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScratchIconTheme.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
@@ -29,6 +31,40 @@ struct PickerWorld : InstalledAppsWorld {
     }
 
     AppPickerModel picker{*installed, QStringLiteral("com.quorle.veskruzav.mac")};
+};
+
+platform::DesktopEntry desktopEntry(const QString& id, const QString& name, const QString& icon)
+{
+    platform::DesktopEntry entry;
+    entry.id = id;
+    entry.path = "/usr/share/applications/" + id + ".desktop";
+    entry.name = name;
+    entry.icon = icon;
+    entry.exec = id.toLower();
+    return entry;
+}
+
+// The picker over the desktop's applications: one whose icon the scratch theme has, one whose icon it
+// lacks.
+struct ThemedPickerWorld : PickerWorld {
+    ThemedPickerWorld()
+    {
+        theme.addThemeIcon("org.example.Calculator", QColor(0x1e, 0x88, 0xe5));
+        installed->setDesktopApplications([] {
+            return QList<platform::DesktopEntry>{desktopEntry("org.example.Calculator", "Calculator", "org.example.Calculator"),
+                                                 desktopEntry("org.example.Unthemed", "Unthemed", "org.example.Unthemed")};
+        });
+    }
+    QVariantMap row(const QString& bundleID) const
+    {
+        for (const QVariant& row : picker.appRows()) {
+            if (row.toMap().value("bundleID") == bundleID)
+                return row.toMap();
+        }
+        return {};
+    }
+
+    ScratchIconTheme theme;
 };
 
 } // namespace
@@ -111,6 +147,59 @@ Window {
         for (QQuickItem* item : scene.root->contentItem()->findChildren<QQuickItem*>("pickerDivider"))
             dividers += item->isVisible();
         EXPECT_EQ(dividers, 0);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A theme icon's row carries an address the screen loads as an image; an icon the theme lacks carries
+// none, and the row draws the placeholder.
+TEST(AppPickerSearch, ThemeIconsReachTheRowsAsImages)
+{
+    ThemedPickerWorld world;
+    const QUrl themed = world.row("org.example.Calculator").value("iconUrl").toUrl();
+    ASSERT_EQ(themed.scheme(), "data");
+    const QString text = themed.toString();
+    const QImage image = QImage::fromData(QByteArray::fromBase64(text.mid(text.indexOf(',') + 1).toLatin1()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(24, 24), QColor(0x1e, 0x88, 0xe5));
+    EXPECT_TRUE(world.row("org.example.Unthemed").value("iconUrl").toUrl().isEmpty());
+    EXPECT_FALSE(world.row("org.example.Unthemed").isEmpty());
+}
+
+TEST(AppPickerScreen, DrawsThemeIconsAndThePlaceholder)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar", "dark"}) {
+        KitTestEnvironment kit;
+        if (QByteArray(look) == "ar")
+            kit.language->setSelectedLanguage(QStringLiteral("ar"));
+        if (QByteArray(look) == "dark")
+            AppAppearance::save(AppAppearance::dark);
+        ThemedPickerWorld world;
+        world.picker.setSelection(QStringList{"org.example.Calculator"});
+        KitScene scene(R"(
+import VeskRuzav.MindfulPause
+Window {
+    id: win
+    width: 520; height: 420; visible: true
+    property AppPickerModel picker: null
+    AppLanguageModifier { anchors.fill: parent
+        AppPicker { anchors.fill: parent; model: win.picker }
+    }
+})");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("picker", QVariant::fromValue(&world.picker));
+        QCoreApplication::processEvents();
+        const auto iconOf = [&](const char* bundleID) -> QQuickItem* {
+            QQuickItem* row = scene.find((QByteArray("pickerApp_") + bundleID).constData());
+            return row ? row->findChild<QQuickItem*>("pickerIcon") : nullptr;
+        };
+        ASSERT_NE(iconOf("org.example.Calculator"), nullptr);
+        ASSERT_NE(iconOf("org.example.Unthemed"), nullptr);
+        // An image from an address loads in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf("org.example.Calculator")->isVisible(); })) << look;
+        EXPECT_FALSE(iconOf("org.example.Unthemed")->isVisible()) << look;
+        saveScreen(scene.root.get(), QStringLiteral("app-picker-theme-icons-%1").arg(look));
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -8,10 +8,12 @@
 #include "mindful-pause/MindfulPauseSetupModel.h"
 #include "mindful-pause/MindfulPauseSummaryViewModel.h"
 #include "mindful-pause/MindfulScreensContext.h"
+#include "platform/DesktopEntries.h"
 #include "platform/PropertyList.h"
 #include "watchers/WebMindfulPause.h"
 
 #include "support/QmlWarningGuard.h"
+#include "support/ScratchIconTheme.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -466,6 +468,50 @@ Window {
         EXPECT_EQ(fake.removed.last(), hostile);
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("removeButton") == nullptr; }));
         fake.removed.clear();
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A managed application's row draws the icon its desktop entry names in the icon theme; one the theme
+// lacks draws the placeholder.
+TEST_F(Screens, ManagedTargetsDrawThemeIcons)
+{
+    QmlWarningGuard guard;
+    ScratchIconTheme theme;
+    theme.addThemeIcon("org.example.Game", QColor(0xfb, 0x8c, 0x00));
+    const auto entry = [](const QString& id, const QString& name) {
+        platform::DesktopEntry e;
+        e.id = id;
+        e.path = "/usr/share/applications/" + id + ".desktop";
+        e.name = name;
+        e.icon = id;
+        e.exec = id.toLower();
+        return e;
+    };
+    apps.setDesktopApplications([&] {
+        return QList<platform::DesktopEntry>{entry("org.example.Game", "Game"), entry("org.example.Chat", "Chat")};
+    });
+    setPolicy({{{"org.example.Game", 0}, {"org.example.Chat", 3}}, 15, 3});
+    for (const char* look : looks) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        KitScene scene(R"(
+import VeskRuzav.MindfulPause
+Window {
+    width: 720; height: 1500; visible: true
+    AppLanguageModifier { anchors.fill: parent
+        MindfulPauseHomeView { objectName: "home"; anchors.fill: parent }
+    }
+    MacModalHost { anchors.fill: parent }
+})");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* game = scene.find("orgIcon_org.example.Game");
+        QQuickItem* chat = scene.find("orgIcon_org.example.Chat");
+        ASSERT_TRUE(game && chat) << look;
+        EXPECT_TRUE(game->isVisible()) << look;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game->property("status").toInt() == 1; /* Image.Ready */ })) << look;
+        EXPECT_FALSE(chat->isVisible()) << look;
+        save(scene, QStringLiteral("mindful-home-theme-icons-%1").arg(look));
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

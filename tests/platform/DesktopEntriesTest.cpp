@@ -135,3 +135,44 @@ TEST(DesktopEntries, TheFoldersFollowTheXdgVariables)
     restore("XDG_DATA_DIRS", dirs);
     restore("XDG_CURRENT_DESKTOP", desktop);
 }
+
+// An entry read as it stands (for an application the workspace names by its file): its localised Name
+// and its Icon, whatever would keep it off the list; nothing for a file that is not an application or has
+// no Name.
+TEST(DesktopEntries, AnEntryAsItStandsIgnoresTheListingRules)
+{
+    QTemporaryDir root;
+    const QString folder = root.path();
+    const struct {
+        const char* file;
+        QByteArray text;
+        const char* name; // nullptr: nothing read
+        const char* icon;
+    } cases[] = {
+        {"listed.desktop", application("Listed", "Icon=listed\nName[ar]=\xd9\x82\xd8\xa7\xd8\xa6\xd9\x85\xd8\xa9\n"),
+         "\xd9\x82\xd8\xa7\xd8\xa6\xd9\x85\xd8\xa9", "listed"},
+        {"hidden-from-menus.desktop", application("Tucked", "NoDisplay=true\nOnlyShowIn=Nowhere;\nTryExec=/no/such/program\n"),
+         "Tucked", ""},
+        {"no-exec.desktop", "[Desktop Entry]\nType=Application\nName=Bare\nIcon=/icons/bare.png\n", "Bare", "/icons/bare.png"},
+        {"link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.com\n", nullptr, nullptr},
+        {"nameless.desktop", "[Desktop Entry]\nType=Application\nExec=x\n", nullptr, nullptr},
+        {"broken.desktop", "not a key file [", nullptr, nullptr},
+        {"missing.desktop", {}, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.file);
+        if (!c.text.isEmpty())
+            writeEntry(folder, QLatin1String(c.file), c.text);
+        const std::optional<platform::DesktopEntry> entry =
+            platform::readDesktopEntryAsItStands(path, QStringLiteral("org.example.Id"), QStringLiteral("ar"));
+        if (!c.name) {
+            EXPECT_EQ(entry, std::nullopt) << c.file;
+            continue;
+        }
+        ASSERT_TRUE(entry) << c.file;
+        EXPECT_EQ(entry->id, "org.example.Id") << c.file;
+        EXPECT_EQ(entry->path, path) << c.file;
+        EXPECT_EQ(entry->name, QString::fromUtf8(c.name)) << c.file;
+        EXPECT_EQ(entry->icon, QString::fromUtf8(c.icon)) << c.file;
+    }
+}

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include "support/ScratchIconTheme.h"
+
 #include <gtest/gtest.h>
 
 using namespace ReportViewsFixtures;
@@ -265,6 +267,25 @@ TEST(ReportViewsModel, ChartsFollowTheViewWidth)
     EXPECT_EQ(screen["bars"].toList()[9].toMap()["caption"], "");
     EXPECT_EQ(model.pickupsChart()["title"], "Pickups per Hour");
     EXPECT_EQ(texts(model.pickupsChart()["yLabels"].toList()), (QStringList{"0", "2", "5"}));
+}
+
+// An application whose desktop entry names a theme icon shows it; one the theme lacks shows the
+// generic icon.
+TEST(ReportViewsModel, ThemeIconsReachTheRows)
+{
+    ScratchIconTheme theme;
+    theme.addThemeIcon(QStringLiteral("org.example.One"));
+    CombinedReportModel::setEnvironment({[](const QString& id) -> std::optional<QString> {
+                                             if (id == "com.example.app1")
+                                                 return QStringLiteral("org.example.One");
+                                             return QStringLiteral("org.example.Unknown");
+                                         },
+                                         {}});
+    CombinedReportModel model;
+    model.setConfiguration(QVariant::fromValue(week(apps(2))));
+    EXPECT_TRUE(model.appRows()[0].toMap()["icon"].toString().startsWith("data:image/png;base64,"));
+    EXPECT_EQ(model.appRows()[1].toMap()["icon"], "");
+    CombinedReportModel::setEnvironment({});
 }
 
 TEST(ReportViewsModel, MostUsedPagesByFiveAndKeepsItsCount)

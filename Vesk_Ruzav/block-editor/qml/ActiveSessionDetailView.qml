@@ -202,16 +202,17 @@ Item {
                                 implicitHeight: 20
                                 Accessible.name: modelData.name
                                 Image {
+                                    objectName: "targetIcon_" + modelData.bundleId
                                     anchors.fill: parent
                                     visible: status === Image.Ready
-                                    source: modelData.iconPath !== "" ? "file://" + modelData.iconPath : ""
+                                    source: modelData.iconUrl
                                     sourceSize: Qt.size(40, 40)
                                     scale: 0.85
                                 }
                                 Rectangle {
                                     anchors.fill: parent
                                     scale: 0.85
-                                    visible: modelData.iconPath === ""
+                                    visible: modelData.iconUrl === ""
                                     radius: 5
                                     color: Qt.rgba(1, 1, 1, 0.25)
                                     Text {

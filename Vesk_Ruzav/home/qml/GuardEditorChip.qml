@@ -11,8 +11,8 @@ T.AbstractButton {
     property string title
     property bool locked: false
     property bool showsIcon: false
-    // The icon file of the application; "" draws the generic application icon.
-    property string iconPath: ""
+    // Where the application's icon loads from (its model's iconUrl); "" draws the generic application icon.
+    property url iconUrl: ""
     // Said of a locked chip.
     property string lockCaption: ""
 
@@ -49,9 +49,10 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 Image {
                     id: icon
+                    objectName: "chipIcon"
                     anchors.fill: parent
                     visible: status === Image.Ready
-                    source: chip.iconPath !== "" ? "file://" + chip.iconPath : ""
+                    source: chip.iconUrl
                     sourceSize: Qt.size(32, 32)
                 }
                 // The generic application icon.

@@ -107,7 +107,7 @@ Item {
                             objectName: "vpnChip_" + modelData.bundleID
                             title: modelData.title
                             showsIcon: true
-                            iconPath: modelData.iconPath
+                            iconUrl: modelData.iconUrl
                             onTapped: root.viewModel.remove(modelData.bundleID)
                         }
                     }

@@ -93,6 +93,7 @@ Rectangle {
                                         implicitHeight: 24
                                         Image {
                                             id: icon
+                                            objectName: "pickerIcon"
                                             anchors.fill: parent
                                             source: entry.modelData.iconUrl
                                             sourceSize: Qt.size(48, 48)

@@ -291,14 +291,15 @@ Item {
                                                 implicitWidth: 32
                                                 implicitHeight: 32
                                                 Image {
+                                                    objectName: "orgIcon_" + orgEntry.modelData.key
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconPath !== ""
-                                                    source: orgEntry.modelData.iconPath !== "" ? "file:" + orgEntry.modelData.iconPath : ""
+                                                    visible: orgEntry.modelData.iconUrl !== ""
+                                                    source: orgEntry.modelData.iconUrl
                                                     sourceSize: Qt.size(64, 64)
                                                 }
                                                 MindfulSymbol {
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconPath === ""
+                                                    visible: orgEntry.modelData.iconUrl === ""
                                                     name: orgEntry.modelData.isWebsite ? "globe" : "app"
                                                     color: root.faded(root.colors.primaryLabel, 0.6)
                                                 }
