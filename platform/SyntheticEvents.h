@@ -76,6 +76,7 @@ struct WindowInfo {
     QString ownerName;
     int layer = 0;    // 0 for ordinary application windows
     QRectF bounds;    // global coordinates, origin at the top left of the first screen
+    QString title;    // the window's title, as its owner set it
     bool operator==(const WindowInfo&) const = default;
 };
 

@@ -41,6 +41,8 @@ struct WindowRequests {
     xcb_get_property_cookie_t type;
     xcb_get_property_cookie_t extents;
     xcb_get_property_cookie_t wmClass;
+    xcb_get_property_cookie_t name;
+    xcb_get_property_cookie_t legacyName;
 };
 
 } // namespace
@@ -72,7 +74,8 @@ QList<WindowInfo> X11WindowList::onScreenWindows() const
         requests.push_back({w, xcb_get_window_attributes(c, w), xcb_get_geometry(c, w),
                             xcb_translate_coordinates(c, w, root, 0, 0), xcb_ewmh_get_wm_pid(ewmh, w),
                             xcb_ewmh_get_wm_state(ewmh, w), xcb_ewmh_get_wm_window_type(ewmh, w),
-                            xcb_ewmh_get_frame_extents(ewmh, w), xcb_icccm_get_wm_class(c, w)});
+                            xcb_ewmh_get_frame_extents(ewmh, w), xcb_icccm_get_wm_class(c, w),
+                            xcb_ewmh_get_wm_name(ewmh, w), xcb_icccm_get_wm_name(c, w)});
     }
     xcb_ewmh_get_windows_reply_wipe(&stacking);
 
@@ -110,6 +113,23 @@ QList<WindowInfo> X11WindowList::onScreenWindows() const
             xcb_icccm_get_wm_class_reply_wipe(&wmClass);
         }
 
+        // The title: the UTF-8 _NET_WM_NAME, else the older WM_NAME when it is Latin-1 or UTF-8 text
+        // (compound text, the X11 encoding of mixed character sets, is not decoded).
+        QString title;
+        xcb_ewmh_get_utf8_strings_reply_t name;
+        if (xcb_ewmh_get_wm_name_reply(ewmh, r.name, &name, nullptr)) {
+            title = QString::fromUtf8(name.strings, name.strings_len);
+            xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+        }
+        xcb_icccm_get_text_property_reply_t legacy;
+        if (xcb_icccm_get_wm_name_reply(c, r.legacyName, &legacy, nullptr)) {
+            if (title.isEmpty() && legacy.encoding == XCB_ATOM_STRING)
+                title = QString::fromLatin1(legacy.name, legacy.name_len);
+            else if (title.isEmpty() && legacy.encoding == ewmh->UTF8_STRING)
+                title = QString::fromUtf8(legacy.name, legacy.name_len);
+            xcb_icccm_get_text_property_reply_wipe(&legacy);
+        }
+
         // Iconified windows and those on other workspaces are unmapped; some managers only mark them hidden.
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || hidden || !geometry || !position)
             continue;
@@ -120,6 +140,7 @@ QList<WindowInfo> X11WindowList::onScreenWindows() const
             info.ownerName = m_ownerName(pid);
         if (info.ownerName.isEmpty())
             info.ownerName = className;
+        info.title = title;
         info.layer = dock ? dockLayer : above ? aboveLayer : desktop ? desktopLayer : 0;
         // The whole window as it is seen: the client with its own border and the manager's frame around it.
         const int border = geometry->border_width;

@@ -101,8 +101,11 @@ void TrialRealDesktopCommands::run(int line, const QString& command, const QStri
         QStringList windows;
         for (const platform::WindowInfo& window : platform.windowList().onScreenWindows()) {
             const QRect r = window.bounds.toRect();
+            QString owner = window.ownerName.isEmpty() ? QStringLiteral("(unnamed)") : window.ownerName;
+            if (!window.title.isEmpty() && window.title != window.ownerName)
+                owner += QStringLiteral(" \u201c%1\u201d").arg(window.title);
             windows << QStringLiteral("%1 at %2,%3 %4×%5")
-                           .arg(window.ownerName.isEmpty() ? QStringLiteral("(unnamed)") : window.ownerName)
+                           .arg(owner)
                            .arg(r.x())
                            .arg(r.y())
                            .arg(r.width())

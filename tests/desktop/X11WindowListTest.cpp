@@ -58,7 +58,7 @@ TEST(X11WindowList, ListsTheWindowsFrontToBackWithTheirFramesAndLeavesOutIconifi
     ASSERT_TRUE(x);
     TestProgram clock("xclock", {"-geometry", "200x150+100+80"});
     const auto clockWindow = waitForClientWindow(*x, clock.pid());
-    TestProgram terminal("xterm", {"-geometry", "40x10+500+300"});
+    TestProgram terminal("xterm", {"-geometry", "40x10+500+300", "-T", "Notes"});
     const auto terminalWindow = waitForClientWindow(*x, terminal.pid());
     ASSERT_TRUE(clockWindow && terminalWindow);
     const X11WindowList list(X11Connection::open(), {});
@@ -73,6 +73,9 @@ TEST(X11WindowList, ListsTheWindowsFrontToBackWithTheirFramesAndLeavesOutIconifi
     EXPECT_GT(windows[1].bounds.width(), 200);
     EXPECT_EQ(windows[0].layer, 0);
     EXPECT_EQ(windows[1].layer, 0);
+    // Titles as their owners set them (xclock names its window after itself).
+    EXPECT_EQ(windows[0].title, "xclock");
+    EXPECT_EQ(windows[1].title, "Notes");
 
     ASSERT_TRUE(activateWindow(*x, *terminalWindow));
     EXPECT_EQ(ownersOf(list.onScreenWindows()), (QList<qint64>{terminal.pid(), clock.pid()}));
@@ -96,6 +99,8 @@ TEST(X11WindowList, NamesOwnersAndLayers)
     const xcb_window_t desktop = mapTypedWindow(*x, ewmh->_NET_WM_WINDOW_TYPE_DESKTOP, QRect(0, 0, 1280, 900),
                                                 "desktop\0Desktop", 16);
     ASSERT_TRUE(eventually([&] { return isListed(*x, dock) && isListed(*x, desktop); }));
+    const QByteArray panelTitle = QStringLiteral("Panel — لوحة").toUtf8();
+    xcb_ewmh_set_wm_name(ewmh, dock, uint32_t(panelTitle.size()), panelTitle.constData());
     // The terminal asks to stay above; the clock then comes to the front of the ordinary windows.
     xcb_ewmh_request_change_wm_state(ewmh, x->screenNumber(), *terminalWindow, XCB_EWMH_WM_STATE_ADD,
                                      ewmh->_NET_WM_STATE_ABOVE, XCB_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
@@ -140,5 +145,6 @@ TEST(X11WindowList, NamesOwnersAndLayers)
         EXPECT_LT(byClass("XTerm"), byClass(l.clockName));
         EXPECT_EQ(windows.back().ownerName, "Desktop");
         EXPECT_EQ(byClass("Panel")->bounds, QRectF(0, 870, 1280, 30));
+        EXPECT_EQ(byClass("Panel")->title, QStringLiteral("Panel — لوحة")) << "a UTF-8 title";
     }
 }
