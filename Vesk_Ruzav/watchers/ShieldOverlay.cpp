@@ -75,7 +75,7 @@ void keepOffTaskbar(QWindow* window)
     for (int i = 0; i < 3; ++i) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
         interned = interned && reply;
-        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
     }
     if (!interned)
