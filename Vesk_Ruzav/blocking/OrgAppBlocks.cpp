@@ -76,34 +76,6 @@ QString quotedList(const QStringList& strings)
     return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
-// An internet date and time: full date, "T", time with seconds and optionally a fraction, and "Z" or an
-// offset from UTC.
-std::optional<QDateTime> parseInternetDateTime(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "\\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]+))?"
-        "(?:(Z)|([+-])([0-9]{2}):?([0-9]{2}))\\z"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const auto number = [&](int group) { return match.captured(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const int milliseconds = match.captured(7).leftJustified(3, QLatin1Char('0'), true).toInt();
-    const QTime time(number(4), number(5), number(6), milliseconds);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    int offset = 0;
-    if (!match.hasCaptured(8)) {
-        const int hours = number(10);
-        const int minutes = number(11);
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        offset = (hours * 60 + minutes) * 60 * (match.captured(9) == QLatin1String("-") ? -1 : 1);
-    }
-    const QDateTime instant(date, time, QTimeZone(offset));
-    return instant.isValid() ? std::optional<QDateTime>(instant.toUTC()) : std::nullopt;
-}
-
 struct WindowEntry {
     PCSchedule schedule;
     QSet<QString> apps;
@@ -385,4 +357,30 @@ std::optional<QDateTime> parseClockTime(const std::optional<QString>& text, cons
     static const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QDate day = referenceDate.toTimeZone(zone).date();
     return calendar::wallTime(day, QTime(int(numbers[0]), int(numbers[1])), zone);
+}
+
+std::optional<QDateTime> parseInternetDateTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "\\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]+))?"
+        "(?:(Z)|([+-])([0-9]{2}):?([0-9]{2}))\\z"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int group) { return match.captured(group).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const int milliseconds = match.captured(7).leftJustified(3, QLatin1Char('0'), true).toInt();
+    const QTime time(number(4), number(5), number(6), milliseconds);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    int offset = 0;
+    if (!match.hasCaptured(8)) {
+        const int hours = number(10);
+        const int minutes = number(11);
+        if (hours > 23 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 60 + minutes) * 60 * (match.captured(9) == QLatin1String("-") ? -1 : 1);
+    }
+    const QDateTime instant(date, time, QTimeZone(offset));
+    return instant.isValid() ? std::optional<QDateTime>(instant.toUTC()) : std::nullopt;
 }

@@ -98,3 +98,7 @@ std::optional<qint64> decimalInteger(const QString& text);
 // and minute). Empty pieces are skipped and anything after the minute is ignored ("08:30:15" is 08:30);
 // nullopt unless the first two pieces are integers, the hour 0-23 and the minute 0-59.
 std::optional<QDateTime> parseClockTime(const std::optional<QString>& text, const QTimeZone& zone);
+
+// An internet date and time: full date, "T", time with seconds and optionally a fraction (read to the
+// millisecond), and "Z" or an offset from UTC; the instant in UTC. nullopt for any other text.
+std::optional<QDateTime> parseInternetDateTime(const QString& text);
