@@ -66,6 +66,8 @@ inline constexpr QLatin1String limitIdPrefix{"parent-limit-"};
 // instant session per distinct running quick block (start and end), one time limit per application item
 // with an allowance. `zone` reads the schedules' clock times; `installedApps` names the limits. The
 // result's sessions are already split into applications and websites halves; its lists are empty.
+// A quick block whose length in milliseconds does not fit 64 bits is left out; an allowance beyond the
+// largest int is held at that value.
 Model modelFromItems(const ParentItems& items, const QDateTime& now, const QTimeZone& zone,
                      const QList<MacInstalledApp>& installedApps);
 

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace ChildBlocker;
@@ -238,10 +240,12 @@ TEST(ChildBlockerModel, ApplicationsWithAnAllowanceBecomeDailyLimits)
     ParentItems items;
     items.appItems = {app("com.game", BlockingMode::always, 30), weekdays, allDays,
                       app("com.negative", BlockingMode::always, -5), item(RestrictedItemType::web, "site.com", BlockingMode::always, 30),
-                      quick(app("com.quick"), "2026-01-05T10:00:00Z", 30)};
+                      quick(app("com.quick"), "2026-01-05T10:00:00Z", 30),
+                      app("com.huge", BlockingMode::always, std::numeric_limits<qint64>::max())};
 
     const Model model = modelOf(items, {MacInstalledApp{"com.game", "Game Centre", QUrl()}});
-    ASSERT_EQ(model.limits.size(), 3);
+    ASSERT_EQ(model.limits.size(), 4);
+    EXPECT_EQ(model.limits[3].allowedMinutes, std::numeric_limits<int>::max());
     const AppLimit& game = model.limits[0];
     EXPECT_EQ(game.id, "parent-limit-com.game");
     EXPECT_EQ(game.name, "Game Centre");
