@@ -7,6 +7,7 @@
 #include "account/DeviceRoleState.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "ui-kit/DisplayFormat.h"
 #include "watchers/WebMindfulPause.h"
 
 #include <QGuiApplication>
@@ -96,7 +97,8 @@ QVariantMap MindfulPauseHomeViewModel::orgRow(const QString& key, const OrgMindf
     QString opens;
     if (limit >= 1) {
         const qint64 today = m_context->org().opens(key, m_context->clock().now());
-        opens = localizedWith(QStringLiteral("Opens today: %lld of %lld"), {QString::number(today), QString::number(limit)});
+        opens = localizedWith(QStringLiteral("Opens today: %lld of %lld"),
+                              {DisplayFormat::count(today), DisplayFormat::count(limit)});
     }
     const bool website = key.startsWith(QString::fromLatin1(GuardedItemsStore::webPrefix));
     return {{QStringLiteral("key"), key},

@@ -8,6 +8,7 @@
 #include "blocking/AppIconImage.h"
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
+#include "ui-kit/DisplayFormat.h"
 #include "ui-kit/Localization.h"
 #include "watchers/WebMindfulPause.h"
 
@@ -80,11 +81,13 @@ namespace MindfulScreenTexts {
 
 QString pauseSecondsText(qint64 seconds)
 {
+    using DisplayFormat::Unit;
+    const QLocale locale = DisplayFormat::displayLocale();
     if (seconds < 60)
-        return QStringLiteral("%1s").arg(seconds);
+        return DisplayFormat::unit(Unit::seconds, seconds, locale);
     if (seconds % 60 == 0)
-        return QStringLiteral("%1m").arg(seconds / 60);
-    return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
+        return DisplayFormat::unit(Unit::minutes, seconds / 60, locale);
+    return DisplayFormat::joined({{Unit::minutes, seconds / 60}, {Unit::seconds, seconds % 60}}, locale);
 }
 
 QString percentText(int letGo, int triggered)
@@ -92,7 +95,7 @@ QString percentText(int letGo, int triggered)
     if (triggered <= 0)
         return {};
     // The fraction is dropped, not rounded: 2 of 3 reads 66%.
-    return QStringLiteral("%1%").arg(qint64(double(letGo) / double(triggered) * 100.0));
+    return DisplayFormat::percent(qint64(double(letGo) / double(triggered) * 100.0));
 }
 
 bool isSteady(int letGo, int triggered)
@@ -102,7 +105,7 @@ bool isSteady(int letGo, int triggered)
 
 QString timesText(qint64 count)
 {
-    return QString::number(count) + QChar(0x00D7);
+    return DisplayFormat::count(count) + QChar(0x00D7);
 }
 
 QString localizedWith(const QString& key, const QStringList& values)
@@ -126,7 +129,7 @@ QString localizedWith(const QString& key, const QStringList& values)
 
 QString minutesText(qint64 minutes)
 {
-    return MindfulPauseCoordinator::durationLabel(int(minutes));
+    return DisplayFormat::withLocaleDigits(MindfulPauseCoordinator::durationLabel(int(minutes)));
 }
 
 } // namespace MindfulScreenTexts

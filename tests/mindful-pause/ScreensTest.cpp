@@ -3,6 +3,7 @@
 #include "blocking/InstalledApps.h"
 #include "blocking/OrgMindfulPause.h"
 #include "blocking/OrgPolicy.h"
+#include <QRegularExpression>
 #include "mindful-pause/GuardedItemsAccess.h"
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
 #include "mindful-pause/MindfulPauseSetupModel.h"
@@ -414,7 +415,23 @@ Window {
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* home = scene.find("home");
         ASSERT_NE(home, nullptr);
-        EXPECT_EQ(scene.find("todayPercent")->property("text").toString(), "66%");
+        const bool arabic = QLatin1String(look) == QLatin1String("ar");
+        EXPECT_EQ(scene.find("todayPercent")->property("text").toString(),
+                  arabic ? QStringLiteral("٦٦٪\u061C") : QStringLiteral("66%"));
+        if (arabic) {
+            // Every figure the page shows is in the language's digits.
+            QStringList latin;
+            std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                const QString text = item->property("text").toString();
+                if (item->isVisible() && text.contains(QRegularExpression("[0-9]")))
+                    latin << text;
+                for (QQuickItem* child : item->childItems())
+                    collect(child);
+            };
+            collect(scene.root->contentItem());
+            EXPECT_TRUE(latin.isEmpty()) << latin.join(" | ").toStdString();
+            EXPECT_EQ(scene.find("resetLabel")->property("text").toString(), QStringLiteral("٣٠ ثانية"));
+        }
         EXPECT_FALSE(scene.find("calmDay")->isVisible());
         EXPECT_TRUE(scene.find("orgSection")->isVisible());
         QQuickItem* hostileName = nullptr;

@@ -238,7 +238,7 @@ Item {
                                     Layout.alignment: Qt.AlignTop
                                     Layout.topMargin: 1
                                     spacing: 4
-                                    Text { objectName: "resetLabel"; text: qsTrId(root.viewModel.resetLabel); font: Theme.appFont(15, Font.DemiBold); color: root.colors.accentGreen }
+                                    Text { objectName: "resetLabel"; text: Theme.localeDigits(qsTrId(root.viewModel.resetLabel)); font: Theme.appFont(15, Font.DemiBold); color: root.colors.accentGreen }
                                     SymbolImage { name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.colors.accentGreen }
                                 }
                             }

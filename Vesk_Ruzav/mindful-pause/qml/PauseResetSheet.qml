@@ -78,7 +78,7 @@ Rectangle {
                                 anchors.rightMargin: 20
                                 spacing: 12
                                 Text {
-                                    text: qsTrId(option.modelData.label)
+                                    text: Theme.localeDigits(qsTrId(option.modelData.label))
                                     font: Theme.appFont(16, Font.DemiBold)
                                     color: root.colors.primaryLabel
                                 }
