@@ -67,6 +67,27 @@ struct ThemedPickerWorld : PickerWorld {
     ScratchIconTheme theme;
 };
 
+// The picker alone in a window, showing the model set on the window's "picker".
+constexpr const char* pickerScene = R"(
+import VeskRuzav.MindfulPause
+Window {
+    id: win
+    width: 520; height: 420; visible: true
+    property AppPickerModel picker: null
+    AppLanguageModifier { anchors.fill: parent
+        AppPicker { anchors.fill: parent; model: win.picker }
+    }
+})";
+
+// English, Arabic (right to left) or the dark appearance.
+void applyLook(KitTestEnvironment& kit, const char* look)
+{
+    if (QByteArray(look) == "ar")
+        kit.language->setSelectedLanguage(QStringLiteral("ar"));
+    if (QByteArray(look) == "dark")
+        AppAppearance::save(AppAppearance::dark);
+}
+
 } // namespace
 
 TEST(AppPickerSearch, ListsNamesInOrderWithoutItselfAndSearchesNamesAsTyped)
@@ -114,22 +135,10 @@ TEST(AppPickerScreen, RendersAndTapsToggleTheOwnersSet)
     QmlWarningGuard guard;
     for (const char* look : {"en", "ar", "dark"}) {
         KitTestEnvironment kit;
-        if (QByteArray(look) == "ar")
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
+        applyLook(kit, look);
         PickerWorld world;
         world.picker.setSelection(QStringList{"com.example.notes"});
-        KitScene scene(R"(
-import VeskRuzav.MindfulPause
-Window {
-    id: win
-    width: 520; height: 420; visible: true
-    property AppPickerModel picker: null
-    AppLanguageModifier { anchors.fill: parent
-        AppPicker { anchors.fill: parent; model: win.picker }
-    }
-})");
+        KitScene scene(pickerScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         scene.root->setProperty("picker", QVariant::fromValue(&world.picker));
         QCoreApplication::processEvents();
@@ -171,22 +180,10 @@ TEST(AppPickerScreen, DrawsThemeIconsAndThePlaceholder)
     QmlWarningGuard guard;
     for (const char* look : {"en", "ar", "dark"}) {
         KitTestEnvironment kit;
-        if (QByteArray(look) == "ar")
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
+        applyLook(kit, look);
         ThemedPickerWorld world;
         world.picker.setSelection(QStringList{"org.example.Calculator"});
-        KitScene scene(R"(
-import VeskRuzav.MindfulPause
-Window {
-    id: win
-    width: 520; height: 420; visible: true
-    property AppPickerModel picker: null
-    AppLanguageModifier { anchors.fill: parent
-        AppPicker { anchors.fill: parent; model: win.picker }
-    }
-})");
+        KitScene scene(pickerScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         scene.root->setProperty("picker", QVariant::fromValue(&world.picker));
         QCoreApplication::processEvents();

@@ -368,6 +368,17 @@ namespace {
 
 const char* looks[] = {"en", "ar", "dark"};
 
+// The home view of the mindful pause in a window with its sheets' host.
+constexpr const char* homeScene = R"(
+import VeskRuzav.MindfulPause
+Window {
+    width: 720; height: 1500; visible: true
+    AppLanguageModifier { anchors.fill: parent
+        MindfulPauseHomeView { objectName: "home"; anchors.fill: parent }
+    }
+    MacModalHost { anchors.fill: parent }
+})";
+
 void applyLook(KitTestEnvironment& kit, const char* look)
 {
     if (QByteArray(look) == "ar")
@@ -403,15 +414,7 @@ TEST_F(Screens, ScreensRenderInEveryLookWithoutWarnings)
         fake.lifetime[hostile] = {2, 2, 1, 135, now()};
         KitTestEnvironment kit;
         applyLook(kit, look);
-        KitScene scene(R"(
-import VeskRuzav.MindfulPause
-Window {
-    width: 720; height: 1500; visible: true
-    AppLanguageModifier { anchors.fill: parent
-        MindfulPauseHomeView { objectName: "home"; anchors.fill: parent }
-    }
-    MacModalHost { anchors.fill: parent }
-})");
+        KitScene scene(homeScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* home = scene.find("home");
         ASSERT_NE(home, nullptr);
@@ -512,15 +515,7 @@ TEST_F(Screens, ManagedTargetsDrawThemeIcons)
     for (const char* look : looks) {
         KitTestEnvironment kit;
         applyLook(kit, look);
-        KitScene scene(R"(
-import VeskRuzav.MindfulPause
-Window {
-    width: 720; height: 1500; visible: true
-    AppLanguageModifier { anchors.fill: parent
-        MindfulPauseHomeView { objectName: "home"; anchors.fill: parent }
-    }
-    MacModalHost { anchors.fill: parent }
-})");
+        KitScene scene(homeScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* game = scene.find("orgIcon_org.example.Game");
         QQuickItem* chat = scene.find("orgIcon_org.example.Chat");
