@@ -277,7 +277,7 @@ Model modelFromItems(const ParentItems& items, const QDateTime& now, const QTime
                                      group.start, group.end, std::nullopt, listId);
     }
 
-    // 4. One time limit per application item with an allowance.
+    // 4. One time limit per application with an allowance.
     Model model;
     for (const RestrictedItemInput& item : items.appItems) {
         if (item.type != RestrictedItemType::app || !item.duration || *item.duration < 1
@@ -299,7 +299,14 @@ Model modelFromItems(const ParentItems& items, const QDateTime& now, const QTime
             days << schedule.daysOfWeek.value_or(QList<DayOfWeek>());
         limit.selectedDays = days.isEmpty() ? std::nullopt : daySet(days);
         limit.isEnabled = true;
-        model.limits << limit;
+        // Limits are known by their identifier: an application named twice keeps one limit, with the
+        // smaller allowance (and that item's days).
+        const auto same = std::find_if(model.limits.begin(), model.limits.end(),
+                                       [&](const AppLimit& existing) { return existing.id == limit.id; });
+        if (same == model.limits.end())
+            model.limits << limit;
+        else if (limit.allowedMinutes < same->allowedMinutes)
+            *same = limit;
     }
 
     // 5. The sessions carry their own targets; no list is kept.

@@ -266,6 +266,18 @@ TEST(ChildBlockerModel, ApplicationsWithAnAllowanceBecomeDailyLimits)
     EXPECT_EQ(model.schedules[0].type, ScheduleType::instant);
 }
 
+TEST(ChildBlockerModel, OneApplicationGivenTwoAllowancesGetsOneLimitWithTheSmaller)
+{
+    // Limits are found and removed by identifier: two of one identifier would hide each other.
+    ParentItems items;
+    items.appItems = {app("com.game", BlockingMode::always, 45), app("com.game", BlockingMode::always, 20),
+                      app("com.game", BlockingMode::always, 30)};
+    const Model model = modelOf(items, {});
+    ASSERT_EQ(model.limits.size(), 1);
+    EXPECT_EQ(model.limits[0].id, "parent-limit-com.game");
+    EXPECT_EQ(model.limits[0].allowedMinutes, 20);
+}
+
 TEST(ChildBlockerModel, TheLocalModelIsWrittenAsItems)
 {
     const auto session = [](const QString& id, ScheduleType type, BlockKind kind, QSet<QString> apps,
