@@ -91,7 +91,10 @@ qint64 X11SyntheticEvents::processInFront()
 
 bool X11SyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags)
 {
-    if (!m_connection || processIdentifier <= 0 || processInFront() != processIdentifier)
+    // A connection the server has closed answers nothing (the key map reader would read a reply that
+    // never came).
+    if (!m_connection || xcb_connection_has_error(m_connection->xcb()) || processIdentifier <= 0 ||
+        processInFront() != processIdentifier)
         return false;
     const std::optional<xcb_keysym_t> keysym = keysymOf(virtualKey);
     if (!keysym)
@@ -119,7 +122,7 @@ bool X11SyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, q
 
 bool X11SyntheticEvents::postMouseClick(const QPointF& point)
 {
-    if (!m_connection)
+    if (!m_connection || xcb_connection_has_error(m_connection->xcb()))
         return false;
     xcb_connection_t* c = m_connection->xcb();
     const xcb_window_t root = m_connection->root();
