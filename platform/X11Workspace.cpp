@@ -134,8 +134,8 @@ QString programOf(const QStringList& arguments)
     return i < arguments.size() ? baseName(arguments[i]) : QString();
 }
 
-// The program of a desktop entry's Exec line (quoted as a shell would quote it).
-QString execProgram(const QString& exec)
+// The words of a desktop entry's Exec line (quoted as a shell would quote it); empty when it cannot be read.
+QStringList execArguments(const QString& exec)
 {
     const QByteArray utf8 = exec.toUtf8();
     gint argc = 0;
@@ -146,7 +146,28 @@ QString execProgram(const QString& exec)
     for (gint i = 0; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);
     g_strfreev(argv);
-    return programOf(arguments);
+    return arguments;
+}
+
+// The program of a desktop entry's Exec line.
+QString execProgram(const QString& exec)
+{
+    return programOf(execArguments(exec));
+}
+
+// The words an entry's Exec line gives its program, without the field codes ("%U", "%f" …) that
+// stand for what it is opened with: what tells apart entries that start one program ("chrome
+// --app-id=…", "flatpak run org.example.App").
+QStringList execOptions(const QString& exec)
+{
+    QStringList words = execArguments(exec);
+    const QString program = programOf(words);
+    while (!words.isEmpty() && baseName(words.first()) != program)
+        words.removeFirst();
+    if (!words.isEmpty())
+        words.removeFirst();
+    words.removeIf([](const QString& word) { return word.size() == 2 && word.startsWith(QLatin1Char('%')); });
+    return words;
 }
 
 qint64 bootSeconds()
@@ -225,6 +246,7 @@ struct X11Workspace::Process {
     QString executable; // base names of /proc/<pid>/exe, of its command's program, and its process name
     QString command;
     QString name;
+    QStringList arguments; // its command line's first words
     quint64 appKey = 0;
     bool young = true;
     quint64 generation = 0;
@@ -507,7 +529,9 @@ void X11Workspace::loadEntries()
     m_byProgram.clear();
     m_byComm.clear();
     m_byWindowClass.clear();
+    m_entryOptions.clear();
     for (int i = 0; i < entries.size(); ++i) {
+        m_entryOptions << execOptions(entries[i].exec);
         const QString program = execProgram(entries[i].exec);
         if (!program.isEmpty()) {
             m_byProgram[program] << i;
@@ -545,6 +569,33 @@ std::optional<X11Workspace::Match> X11Workspace::entryMatch(const QList<int>& in
     return Match{entry.id, entry.name};
 }
 
+std::optional<X11Workspace::Match> X11Workspace::programMatch(const QList<int>& indexes, const Process& process) const
+{
+    // Of the entries that start this program, the one whose Exec options the process was given, the
+    // most of them winning ("chrome --app-id=x" is that web application, plain "chrome" the browser);
+    // entries as specific as each other leave the process unplaced rather than named at random.
+    int best = -1;
+    qsizetype bestCount = -1;
+    bool tied = false;
+    for (const int index : indexes) {
+        const QStringList& options = m_entryOptions.value(index);
+        const bool given = std::all_of(options.cbegin(), options.cend(),
+                                       [&](const QString& option) { return process.arguments.contains(option); });
+        if (!given)
+            continue;
+        if (options.size() > bestCount) {
+            best = index;
+            bestCount = options.size();
+            tied = false;
+        } else if (options.size() == bestCount) {
+            tied = true;
+        }
+    }
+    if (best < 0 || tied)
+        return std::nullopt;
+    return Match{m_entries[best].id, m_entries[best].name};
+}
+
 std::optional<X11Workspace::Match> X11Workspace::windowMatch(qint64 pid) const
 {
     for (const Window& window : m_windows) {
@@ -565,11 +616,11 @@ std::optional<X11Workspace::Match> X11Workspace::match(const Process& process) c
         return found;
     for (const QString& program : {process.executable, process.command}) {
         if (!program.isEmpty())
-            if (auto found = entryMatch(m_byProgram.value(program)))
+            if (auto found = programMatch(m_byProgram.value(program), process))
                 return found;
     }
     if (!process.name.isEmpty())
-        return entryMatch(m_byComm.value(process.name));
+        return programMatch(m_byComm.value(process.name), process);
     return std::nullopt;
 }
 
@@ -640,6 +691,7 @@ bool X11Workspace::readProcess(qint64 pid, Process& process) const
         at = end + 1;
     }
     process.command = programOf(arguments);
+    process.arguments = arguments;
     return true;
 }
 

@@ -104,6 +104,7 @@ private:
     bool readProcess(qint64 pid, Process& process) const;
     void place(Process& process);
     std::optional<Match> entryMatch(const QList<int>& indexes) const;
+    std::optional<Match> programMatch(const QList<int>& indexes, const Process& process) const;
     std::optional<Match> windowMatch(qint64 pid) const;
     std::optional<Match> match(const Process& process) const;
     void claimByWindow(Process& process);
@@ -128,6 +129,8 @@ private:
     QList<DesktopEntry> m_entries;
     QHash<QString, QList<int>> m_byProgram;
     QHash<QString, QList<int>> m_byComm;
+    // Each entry's Exec options (its words after the program, field codes left out), by index.
+    QList<QStringList> m_entryOptions;
     QHash<QString, QList<int>> m_byWindowClass;
     qint64 m_bootSeconds = 0;
     long m_ticksPerSecond = 100;

@@ -191,6 +191,32 @@ TEST_F(X11WorkspaceTest, TerminateAndForceTerminateEndItAndPostItsTermination)
     EXPECT_TRUE(eventually([&] { return stubborn.state() == QProcess::NotRunning; }));
 }
 
+TEST_F(X11WorkspaceTest, EntriesThatStartOneProgramAreToldApartByTheirOptions)
+{
+    // A web application's entry starts the browser's program with an option of its own; it sorts before
+    // the browser's entry. Two more entries start the program with the same option.
+    const QString script = programs.stubbornScript();
+    programs.addEntry("a-web", "Mail", script + " --app-id=mail %U");
+    programs.addEntry("b-twin", "Twin", script + " --twin");
+    programs.addEntry("c-twin", "Twin Too", script + " --twin %f");
+    workspace();
+    const qint64 web = programs.start(script, {"--app-id=mail"}).processId();
+    const qint64 plain = programs.start(script).processId();
+    const qint64 twin = programs.start(script, {"--twin"}).processId();
+    ASSERT_TRUE(eventually([&] {
+        workspace().scanProcesses();
+        return workspace().application(web) && workspace().application(plain);
+    }));
+    EXPECT_EQ(workspace().application(web)->bundleIdentifier, QStringLiteral("a-web"));
+    EXPECT_EQ(workspace().application(plain)->bundleIdentifier, QStringLiteral("stubborn"));
+    // Entries as specific as each other name none of them: the process stays part of its parent's
+    // application (this program's own), not an application of either entry.
+    EXPECT_EQ(workspace().application(twin), std::nullopt);
+    for (const RunningApplication& app : workspace().runningApplications())
+        EXPECT_FALSE(app.bundleIdentifier == QStringLiteral("b-twin") || app.bundleIdentifier == QStringLiteral("c-twin"))
+            << app.processIdentifier;
+}
+
 TEST_F(X11WorkspaceTest, AProgramOfAnotherDisplayIsNotThisDesktops)
 {
     workspace();
