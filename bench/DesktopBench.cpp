@@ -32,9 +32,9 @@ namespace wn = platform::workspace_notification;
 using namespace std::chrono_literals;
 
 // Programs of the bench, started detached (no descriptor of theirs in this process's event loop, as
-// for programs the user starts), their output kept off the table; killed with the object.
+// for programs the user starts), their output kept off the table; killed with the desktop's programs.
 struct Programs {
-    std::vector<qint64> pids;
+    DesktopPrograms& desktop;
 
     qint64 start(const QString& program, const QStringList& arguments = {})
     {
@@ -45,13 +45,8 @@ struct Programs {
         process.setStandardErrorFile(QProcess::nullDevice());
         qint64 pid = 0;
         if (process.startDetached(&pid))
-            pids.push_back(pid);
+            desktop.endAtTeardown(pid);
         return pid;
-    }
-    ~Programs()
-    {
-        for (const qint64 pid : pids)
-            ::kill(pid_t(pid), SIGKILL);
     }
 };
 
@@ -60,7 +55,7 @@ struct World {
     platform::NotificationCenter center;
     platform::ManualClock clock;
     std::unique_ptr<platform::X11Workspace> workspace;
-    Programs programs;
+    Programs programs{desktop};
 
     World()
     {

@@ -313,10 +313,17 @@ TEST_F(X11WorkspaceTest, AnEntryInstalledWhileItRunsIsFollowed)
 {
     workspace();
     const QString program = programs.writeScript("later", "while :; do sleep 1; done\n");
+    // Running before its entry exists, started apart from any application (its parent is not this
+    // program): seen, but as no application.
+    qint64 pid = 0;
+    ASSERT_TRUE(QProcess::startDetached(program, {}, QString(), &pid));
+    programs.endAtTeardown(pid);
+    for (int look = 0; look < 2; ++look)
+        workspace().scanProcesses();
+    EXPECT_EQ(workspace().application(pid), std::nullopt);
     programs.addEntry("later", "Installed Later", program);
-    QProcess& started = programs.start(program);
     const auto later = awaitRunning("later");
     ASSERT_TRUE(later);
-    EXPECT_EQ(later->processIdentifier, started.processId());
+    EXPECT_EQ(later->processIdentifier, pid);
     EXPECT_EQ(later->localizedName, QStringLiteral("Installed Later"));
 }

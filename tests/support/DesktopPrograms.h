@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -35,8 +36,10 @@ public:
     }
     ~DesktopPrograms()
     {
-        for (const qint64 pid : m_pids)
-            ::kill(pid_t(pid), SIGKILL);
+        for (const int pidfd : m_pidfds) {
+            ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+            ::close(pidfd);
+        }
         for (const auto& process : m_processes) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -111,7 +114,13 @@ public:
         return *m_processes.back();
     }
     // A process started otherwise (through its desktop entry), killed with this object.
-    void endAtTeardown(qint64 pid) { m_pids.push_back(pid); }
+    // Held by a process descriptor taken now, so that the signal can never reach another process that
+    // was given the identifier after this one ended (the tests may run as root).
+    void endAtTeardown(qint64 pid)
+    {
+        if (const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0)); pidfd >= 0)
+            m_pidfds.push_back(pidfd);
+    }
 
     // The client windows (_NET_CLIENT_LIST) whose _NET_WM_PID is `pid`.
     QList<quint32> windowsOf(qint64 pid)
@@ -170,5 +179,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<platform::X11Connection> m_x;
     std::vector<std::unique_ptr<QProcess>> m_processes;
-    std::vector<qint64> m_pids;
+    std::vector<int> m_pidfds;
 };
