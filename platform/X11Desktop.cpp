@@ -6,7 +6,11 @@
 #include "platform/X11WindowList.h"
 #include "platform/X11Workspace.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -29,6 +33,49 @@ QImage grabX11Screen(X11Connection& x)
     }
     std::free(image);
     return grabbed;
+}
+
+// On an X11 desktop, asks the window manager to leave the window off the taskbar and the pagers
+// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). Set on the window while it is not mapped:
+// Qt adds its own states (above the others, for Qt::WindowStaysOnTopHint) to these when it maps it,
+// and a window manager drops them all when the window is hidden, as the EWMH asks.
+void keepWindowOffTaskbar(QWindow* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const auto intern = [c](const char* name) { return xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name); };
+    const xcb_intern_atom_cookie_t cookies[] = {intern("_NET_WM_STATE"), intern("_NET_WM_STATE_SKIP_TASKBAR"),
+                                                intern("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_atom_t atoms[3] = {};
+    bool interned = true;
+    for (int i = 0; i < 3; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        interned = interned && reply;
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    if (!interned)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    QList<xcb_atom_t> states;
+    xcb_get_property_reply_t* current =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, atoms[0], XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (current && current->format == 32 && current->type == XCB_ATOM_ATOM) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current));
+        states = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(current) / sizeof(xcb_atom_t));
+    }
+    std::free(current);
+    for (const xcb_atom_t skip : {atoms[1], atoms[2]}) {
+        if (!states.contains(skip))
+            states << skip;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms[0], XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.constData());
+    xcb_flush(c);
 }
 
 void preferX11Windows()

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+class QWindow;
+
 #include <functional>
 #include <optional>
 
@@ -29,6 +31,11 @@ class X11Connection;
 // The whole screen of the connection's display as it shows now; null when it cannot be read (only a
 // 24-bit display, 32 bits a pixel, is read).
 QImage grabX11Screen(X11Connection& x);
+
+// On an X11 desktop, asks the window manager to leave `window` off the taskbar and the pagers; to be
+// called before each show (a window manager drops the states when the window is hidden). Nothing
+// elsewhere.
+void keepWindowOffTaskbar(QWindow* window);
 
 // Before the application object exists: Qt draws the application's windows through the X server when
 // the session has one (also under Wayland, through XWayland), unless QT_QPA_PLATFORM chooses otherwise.

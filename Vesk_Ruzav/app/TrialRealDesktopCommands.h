@@ -17,7 +17,8 @@ class VeskRuzavMacApp;
 //   desktop-screenshot <name>            write the screen to <name>.png in the run's output folder
 //   desktop-expect running|ended <id>    check that the application of a desktop entry runs, or not
 //
-// Launches, activations and ends of applications are printed as they happen.
+// Launches and activations of applications are printed as they happen (their ends by the simulated
+// desktop's commands, which print them on either desktop).
 class TrialRealDesktopCommands : public TrialCommandArea {
 public:
     // Where screenshots go in a trial run (else the run's root folder).
