@@ -520,8 +520,9 @@ TEST_F(Screens, ManagedTargetsDrawThemeIcons)
         QQuickItem* game = scene.find("orgIcon_org.example.Game");
         QQuickItem* chat = scene.find("orgIcon_org.example.Chat");
         ASSERT_TRUE(game && chat) << look;
-        EXPECT_TRUE(game->isVisible()) << look;
+        // An image from an address loads in the background; it shows once it has.
         EXPECT_TRUE(QTest::qWaitFor([&] { return game->property("status").toInt() == 1; /* Image.Ready */ })) << look;
+        EXPECT_TRUE(game->isVisible()) << look;
         EXPECT_FALSE(chat->isVisible()) << look;
         save(scene, QStringLiteral("mindful-home-theme-icons-%1").arg(look));
     }

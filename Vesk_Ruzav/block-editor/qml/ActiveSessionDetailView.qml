@@ -202,6 +202,7 @@ Item {
                                 implicitHeight: 20
                                 Accessible.name: modelData.name
                                 Image {
+                                    id: targetIcon
                                     objectName: "targetIcon_" + modelData.bundleId
                                     anchors.fill: parent
                                     visible: status === Image.Ready
@@ -212,7 +213,8 @@ Item {
                                 Rectangle {
                                     anchors.fill: parent
                                     scale: 0.85
-                                    visible: modelData.iconUrl === ""
+                                    // Also for an icon that cannot be drawn, not only for none.
+                                    visible: targetIcon.status !== Image.Ready
                                     radius: 5
                                     color: Qt.rgba(1, 1, 1, 0.25)
                                     Text {

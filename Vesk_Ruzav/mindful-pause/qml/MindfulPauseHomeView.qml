@@ -291,15 +291,17 @@ Item {
                                                 implicitWidth: 32
                                                 implicitHeight: 32
                                                 Image {
+                                                    id: orgIcon
                                                     objectName: "orgIcon_" + orgEntry.modelData.key
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconUrl !== ""
+                                                    visible: status === Image.Ready
                                                     source: orgEntry.modelData.iconUrl
                                                     sourceSize: Qt.size(64, 64)
                                                 }
                                                 MindfulSymbol {
                                                     anchors.fill: parent
-                                                    visible: orgEntry.modelData.iconUrl === ""
+                                                    // Also for an icon that cannot be drawn, not only for none.
+                                                    visible: orgIcon.status !== Image.Ready
                                                     name: orgEntry.modelData.isWebsite ? "globe" : "app"
                                                     color: root.faded(root.colors.primaryLabel, 0.6)
                                                 }
