@@ -361,3 +361,12 @@ std::optional<Restriction> Restriction::fromJson(const QJsonValue& value, QStrin
         return std::nullopt;
     return restriction;
 }
+
+const Restriction* firstRestriction(const QList<Restriction>& restrictions, const QString& featureId)
+{
+    for (const Restriction& restriction : restrictions) {
+        if (restriction.featureId == featureId)
+            return &restriction;
+    }
+    return nullptr;
+}

@@ -124,3 +124,8 @@ struct Restriction {
     QJsonObject toJson() const;
     static std::optional<Restriction> fromJson(const QJsonValue& value, QString* error = nullptr);
 };
+
+// The restriction that decides a feature: the first one in the list whose feature id is `featureId`.
+// Later restrictions of the same feature are ignored by every reader (the organisation's appliers, the
+// child's blocker, the parental edits), so one list always means one thing. Nothing when none has it.
+const Restriction* firstRestriction(const QList<Restriction>& restrictions, const QString& featureId);
