@@ -17,7 +17,8 @@ using platform::forgetShared;
 AccountServices::AccountServices(platform::Platform& platform)
 {
     auto& defaults = platform.standardDefaults();
-    parentUnlock = std::make_unique<ParentUnlock>();
+    parentUnlock = std::make_unique<ParentUnlock>(platform.clock(), &defaults);
+    parentUnlock->observeRelock(platform.workspaceCenter(), platform.distributedCenter());
     roleState = std::make_unique<DeviceRoleState>(DeviceRoleStore(platform.keychain()), defaults,
                                                   platform.defaultCenter(), *parentUnlock);
     analytics = std::make_unique<AnalyticsManager>(platform.productAnalytics());

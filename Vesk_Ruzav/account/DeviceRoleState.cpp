@@ -35,6 +35,8 @@ DeviceRoleState::DeviceRoleState(DeviceRoleStore store, platform::Defaults& stan
     m_announcedParentUnlocked = isParentUnlocked();
     m_announcedCanChangeSettings = canChangeSettings();
     connect(&parentUnlock, &ParentUnlock::tokenChanged, this, &DeviceRoleState::announceDerived);
+    connect(&parentUnlock, &ParentUnlock::expiresAtChanged, this, &DeviceRoleState::unlockDetailsChanged);
+    connect(&parentUnlock, &ParentUnlock::lastErrorChanged, this, &DeviceRoleState::unlockDetailsChanged);
 }
 
 DeviceRoleState* DeviceRoleState::shared()

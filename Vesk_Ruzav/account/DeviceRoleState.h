@@ -55,6 +55,8 @@ signals:
     void roleChanged();
     void isParentUnlockedChanged();
     void canChangeSettingsChanged();
+    // The parent unlock's end or its last error changed (the sidebar's count-down and failure text).
+    void unlockDetailsChanged();
 
 private:
     // Announces the derived values that differ from what was last announced.

@@ -153,20 +153,20 @@ TEST(DeviceRoleState, AParentUnlockOpensSettingsOnlyOnAChildsMac)
     EXPECT_FALSE(f.state->isParentUnlocked());
     EXPECT_FALSE(f.state->canChangeSettings());
 
-    f.unlock.setToken(QStringLiteral("parent-token"));
+    f.unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_TRUE(f.state->isParentUnlocked());
     EXPECT_TRUE(f.state->property("canChangeSettings").toBool());
     EXPECT_EQ(unlockedChanges.count(), 1);
     EXPECT_EQ(settingsChanges.count(), 1);
 
-    f.unlock.setToken(std::nullopt);
+    f.unlock.lock();
     EXPECT_FALSE(f.state->isParentUnlocked());
     EXPECT_FALSE(f.state->canChangeSettings());
     EXPECT_EQ(unlockedChanges.count(), 2);
     EXPECT_EQ(settingsChanges.count(), 2);
 
     // Leaving the child role with an unlock held: settings open, the unlock no longer counts.
-    f.unlock.setToken(QStringLiteral("parent-token"));
+    f.unlock.adopt(QStringLiteral("parent-token"), 900);
     ASSERT_TRUE(f.state->setRole(DeviceRole::personal));
     EXPECT_FALSE(f.state->isParentUnlocked());
     EXPECT_TRUE(f.state->canChangeSettings());
@@ -180,7 +180,7 @@ TEST(DeviceRoleState, PersonalAndFleetMacsIgnoreTheParentUnlock)
         RoleFixture f(role);
         QSignalSpy unlockedChanges(f.state.get(), &DeviceRoleState::isParentUnlockedChanged);
         QSignalSpy settingsChanges(f.state.get(), &DeviceRoleState::canChangeSettingsChanged);
-        f.unlock.setToken(QStringLiteral("parent-token"));
+        f.unlock.adopt(QStringLiteral("parent-token"), 900);
         EXPECT_FALSE(f.state->isParentUnlocked());
         EXPECT_TRUE(f.state->canChangeSettings());
         EXPECT_EQ(unlockedChanges.count() + settingsChanges.count(), 0);

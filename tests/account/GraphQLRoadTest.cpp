@@ -1,6 +1,7 @@
 #include "AccountRoadFixture.h"
 
 #include "account/DeviceRoleStore.h"
+#include "account/OrgCheckInLink.h"
 #include "backend/AccountResponses.h"
 #include "backend/VeskIdGraphQLQueries.h"
 
@@ -82,9 +83,18 @@ TEST_F(AccountRoadTest, DeleteDeviceOnAChildMacNeedsTheParent)
     EXPECT_EQ(locked.errorAs<GraphQLError>()->kind(), GraphQLError::Kind::unauthorized);
     EXPECT_TRUE(service.graphQLRequests().isEmpty());
 
-    int checkIns = 0;
-    parentUnlock.setForcedCheckInRequester([&] { ++checkIns; });
-    parentUnlock.setToken(QStringLiteral("P"));
+    // Counts the forced check-ins asked for after the grant's own.
+    struct CountingLink final : OrgCheckInLink {
+        CountingLink() { OrgCheckInLink::setShared(this); }
+        ~CountingLink() override { OrgCheckInLink::setShared(nullptr); }
+        bool isTicking() const override { return false; }
+        void requestForcedTick() override { ++forcedTicks; }
+        void reportStatus(bool) override {}
+        int forcedTicks = 0;
+    } link;
+    parentUnlock.adopt(QStringLiteral("P"), 900);
+    QCoreApplication::processEvents();
+    link.forcedTicks = 0;
     service.answer(VeskIdGraphQLQueries::deleteDevice, Answer::raw(401, "{}"));
     const auto refused =
         awaitTask(client->execute<DeleteDeviceResponse>(VeskIdGraphQLQueries::deleteDevice, variables));
@@ -94,7 +104,7 @@ TEST_F(AccountRoadTest, DeleteDeviceOnAChildMacNeedsTheParent)
     ASSERT_EQ(service.graphQLRequests().size(), 1);
     EXPECT_EQ(service.graphQLRequests().first().header("Authorization"), "Bearer P");
     EXPECT_FALSE(parentUnlock.isUnlocked());
-    EXPECT_EQ(checkIns, 1);
+    EXPECT_EQ(link.forcedTicks, 1);
     EXPECT_TRUE(service.refreshRequests().isEmpty());
     EXPECT_EQ(authFailures, 0);
     EXPECT_EQ(sessionItemsLeft(), 2);

@@ -484,7 +484,7 @@ TEST_F(VeskIdSDKTest, RecheckAndDeletionNeedTheirPreconditions)
 
     // With the parent's unlock the deletion goes out under the parent's token; its failure stays inside.
     DeviceRoleStore(keychain).write(DeviceRole::familyChild);
-    parentUnlock.setToken(QStringLiteral("P"));
+    parentUnlock.adopt(QStringLiteral("P"), 900);
     service.answer(Q::deleteDevice, Answer::raw(500, "{}"));
     EXPECT_TRUE(awaitTask(sdk->deleteDeviceRecord(QStringLiteral("rec-new"))).ok());
     ASSERT_EQ(service.count(Q::deleteDevice), 1);

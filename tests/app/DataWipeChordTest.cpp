@@ -151,7 +151,7 @@ TEST_F(DataWipeChordTest, TheChordOpensOnePromptThatCancelAndWrongCodesCloseWith
 TEST_F(DataWipeChordTest, TheRightCodeLeavesTheOrganisationRemovesDnsWipesAndRelaunchesOnce)
 {
     roles.setRole(DeviceRole::familyChild);
-    unlock.setToken(QStringLiteral("parent-token"));
+    unlock.adopt(QStringLiteral("parent-token"), 900);
     platform::SimulatedDnsSettingsManager& dns = t->dnsSettingsManager();
     dns.setDnsSettings(platform::DnsOverHttpsSettings{{}, QUrl("https://dns.example/dns-query")});
     dns.saveToPreferences([](auto) {});
@@ -228,7 +228,10 @@ TEST_F(DataWipeChordTest, TheEraseItselfRefusesWhatTheUserCouldNotDo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         roles.setRole(c.role);
-        unlock.setToken(c.parentUnlocked ? std::optional<QString>(QStringLiteral("p")) : std::nullopt);
+        if (c.parentUnlocked)
+            unlock.adopt(QStringLiteral("p"), 900);
+        else
+            unlock.lock();
         protectionArmed = c.armed;
         EXPECT_EQ(eraser.eraseAndRelaunch(), c.refusal);
         // Through the prompt: it stays open and says why.

@@ -165,7 +165,7 @@ TEST(MainTabView, AChildsMacListsFiveTabsAndGatesItsSettings)
         save(scene, QStringLiteral("child-gated"));
 
         // The parent's unlock opens the gate; its end empties the Blocker stack again.
-        world.unlock.setToken(QStringLiteral("parent-token"));
+        world.unlock.adopt(QStringLiteral("parent-token"), 900);
         EXPECT_FALSE(KitScene::findItem(route, QStringLiteral("parentGateLock"))->isVisible());
         world.unlock.lock();
         EXPECT_EQ(world.tabs.blockerNavigationController()->depth(), 0);

@@ -54,7 +54,7 @@ struct NoteFixture {
     void startUnlock(std::optional<std::chrono::seconds> after)
     {
         expiresAt = after ? std::optional(platform.clock().now().addSecs(after->count())) : std::nullopt;
-        unlock.setToken(QStringLiteral("parent-token"));
+        unlock.adopt(QStringLiteral("parent-token"), 900);
     }
 
     TestPlatform platform;
@@ -147,7 +147,7 @@ TEST(ManagedDeviceSidebarNoteModel, ParentModeCountsDownUntilLockedOrEnded)
     EXPECT_EQ(f.model->controls(), "button");
     EXPECT_EQ(clock.activeTimerCount(), timersBefore);
 
-    f.unlock.setToken(std::nullopt);
+    f.unlock.lock();
     f.startUnlock(15min);
     EXPECT_EQ(f.model->controls(), "countdown");
     EXPECT_EQ(f.model->countdownText(), "0:15:00");
@@ -170,7 +170,7 @@ TEST(ManagedDeviceSidebarNoteModel, ParentModeCountsDownUntilLockedOrEnded)
     // An end already past counts from zero, with hours shown for long unlocks.
     f.startUnlock(-30s);
     EXPECT_EQ(f.model->countdownText(), "0:00:00");
-    f.unlock.setToken(std::nullopt);
+    f.unlock.lock();
     f.startUnlock(std::chrono::seconds(2 * 3600 + 5));
     EXPECT_EQ(f.model->countdownText(), "2:00:05");
 

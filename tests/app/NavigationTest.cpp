@@ -438,7 +438,7 @@ TEST(MainTabViewModel, TheEndOfAParentUnlockClearsHomeAndBlockerAndClosesParentC
     TabsFixture f(DeviceRole::familyChild);
     f.model->appear();
     EXPECT_TRUE(f.model->parentGateLocked());
-    f.unlock.setToken(QStringLiteral("parent-token"));
+    f.unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_FALSE(f.model->parentGateLocked());
 
     int closed = 0;
@@ -446,7 +446,7 @@ TEST(MainTabViewModel, TheEndOfAParentUnlockClearsHomeAndBlockerAndClosesParentC
     for (AppTab tab : {AppTab::home, AppTab::blocker, AppTab::habitTracker, AppTab::analytics})
         f.stack(tab).append(NavigationRoute::of(K::timeLimits));
 
-    f.unlock.setToken(QStringLiteral("another-token"));
+    f.unlock.adopt(QStringLiteral("another-token"), 900);
     EXPECT_EQ(closed, 0) << "a change that keeps the unlock does nothing";
     EXPECT_EQ(f.stack(AppTab::home).depth(), 1);
 

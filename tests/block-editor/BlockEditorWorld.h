@@ -29,7 +29,10 @@ struct SessionsWorld {
     void become(DeviceRole role, bool unlocked = false)
     {
         ASSERT_TRUE(roles.setRole(role));
-        unlock.setToken(unlocked ? std::optional<QString>(QStringLiteral("parent-token")) : std::nullopt);
+        if (unlocked)
+            unlock.adopt(QStringLiteral("parent-token"), 900);
+        else
+            unlock.lock();
     }
     std::optional<PCSchedule> stored(const QString& id)
     {

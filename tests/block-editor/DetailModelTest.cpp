@@ -174,7 +174,7 @@ TEST(DetailModel, RolesAndThePinGateTheActions)
     EXPECT_TRUE(model.askingParent());
     EXPECT_FALSE(model.showEdit() || model.showStopConfirmation());
     EXPECT_TRUE(w.stored("plain"));
-    w.unlock.setToken(QStringLiteral("parent-token"));
+    w.unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_FALSE(model.parentLocked());
     EXPECT_FALSE(model.askingParent());
 

@@ -43,7 +43,7 @@ struct ChildSideFixture {
         DeviceRoleStore(t->keychain()).write(role);
         roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), defaults(), t->defaultCenter(), unlock);
         if (parentUnlocked)
-            unlock.setToken(QStringLiteral("parent-token"));
+            unlock.adopt(QStringLiteral("parent-token"), 900);
         link = std::make_unique<ChildBlockerLink>(roles.get());
         link->setPushLocalChanges([this](qint64 generation) { pushes << generation; });
     }

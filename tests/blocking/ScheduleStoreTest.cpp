@@ -321,7 +321,7 @@ TEST(ChildBlockerLink, OnlyThePushOfTheLatestGenerationClearsThePendingMark)
     EXPECT_TRUE(bare.localPushPending());
 
     // The unlock ending stops the pushes; a link without a role state never pushes.
-    f.unlock.setToken(std::nullopt);
+    f.unlock.lock();
     EXPECT_FALSE(f.link->localStoreSaved());
     EXPECT_FALSE(ChildBlockerLink(nullptr).localStoreSaved());
     EXPECT_EQ(f.link->localChangeGeneration(), 2);

@@ -50,8 +50,10 @@ struct EditorsWorld {
             roles.setRole(DeviceRole::fleet);
         else if (road.contains(QLatin1String("child")))
             roles.setRole(DeviceRole::familyChild);
-        unlock.setToken(road == QLatin1String("unlocked child") ? std::optional<QString>(QStringLiteral("parent-token"))
-                                                                : std::nullopt);
+        if (road == QLatin1String("unlocked child"))
+            unlock.adopt(QStringLiteral("parent-token"), 900);
+        else
+            unlock.lock();
         posts = 0;
     }
 

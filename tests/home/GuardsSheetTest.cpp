@@ -188,7 +188,7 @@ TEST(GuardsSheet, ALockedChildsSheetAsksForTheParent)
     EXPECT_TRUE(w.userGuards().isEmpty());
     EXPECT_TRUE(w.events().isEmpty());
 
-    w.unlock.setToken(QStringLiteral("parent"));
+    w.unlock.adopt(QStringLiteral("parent"), 900);
     EXPECT_TRUE(sheet->controlsEnabled());
 }
 

@@ -31,7 +31,7 @@ struct GuardsWorld {
         , tokenStored(signIn(signedIn))
     {
         if (parentUnlocked)
-            unlock.setToken(QStringLiteral("parent"));
+            unlock.adopt(QStringLiteral("parent"), 900);
         writers.setRuzav = [this](const QString& id, bool on, ChildRestrictionWriters::Done done) {
             writes << Write{QStringLiteral("ruzav:%1=%2").arg(id).arg(int(on)), std::move(done)};
         };

@@ -66,7 +66,7 @@ struct HomeWorld {
     {
         roles.setRole(role);
         if (parentUnlocked)
-            unlock.setToken(QStringLiteral("parent-token"));
+            unlock.adopt(QStringLiteral("parent-token"), 900);
         else
             unlock.lock();
     }

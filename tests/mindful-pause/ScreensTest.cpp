@@ -138,7 +138,7 @@ protected:
     {
         ASSERT_TRUE(roles.setRole(DeviceRole::familyChild));
         if (unlocked)
-            unlock.setToken(QStringLiteral("parent-token"));
+            unlock.adopt(QStringLiteral("parent-token"), 900);
     }
 
     TestPlatform t;
@@ -286,7 +286,7 @@ TEST_F(Screens, RightsGuardSetupResetAndManagedRemoval)
     EXPECT_EQ(fake.stored, QList<int>{300});
 
     // With the unlock but no way to the parent yet: refused with a message, nothing stored locally.
-    unlock.setToken(QStringLiteral("parent-token"));
+    unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_TRUE(home.removeManaged("com.apple.Safari"));
     EXPECT_FALSE(home.removeManaged("com.other.App")) << "only a listed managed target";
     EXPECT_EQ(fake.removed, QStringList{"com.apple.Safari"});
@@ -578,7 +578,7 @@ Window {
     QMetaObject::invokeMethod(home, "closePage");
 
     // The parent's unlock: the add tile opens the setup card.
-    unlock.setToken(QStringLiteral("parent-token"));
+    unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_TRUE(model->canChangeSettings());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.find<QObject>("mindfulPauseStack")->property("busy").toBool(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("addTile") && scene.find("addTile")->isVisible(); }));

@@ -178,7 +178,7 @@ TEST(SetupOperations, FamilyChildEditsTheParentsAppsOnlyUnderAnUnlockAndThroughT
     EXPECT_FALSE(setup.toggleApp("com.example.notes"));
     EXPECT_TRUE(world.items.sentToParent.isEmpty());
 
-    world.unlock.setToken(QStringLiteral("parent-token"));
+    world.unlock.adopt(QStringLiteral("parent-token"), 900);
     EXPECT_TRUE(setup.toggleApp("com.example.notes"));
     EXPECT_TRUE(setup.toggleApp("com.google.Chrome"));
     EXPECT_FALSE(setup.addWebsite("example.com")) << "a parent's list holds applications only";
@@ -196,7 +196,7 @@ TEST(SetupOperations, FamilyChildEditsTheParentsAppsOnlyUnderAnUnlockAndThroughT
 
     // The end of the unlock closes the screen.
     EXPECT_EQ(closes.count(), 0);
-    world.unlock.setToken(std::nullopt);
+    world.unlock.lock();
     EXPECT_EQ(closes.count(), 1);
 }
 

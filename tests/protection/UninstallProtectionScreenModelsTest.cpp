@@ -119,7 +119,7 @@ TEST(UninstallProtectionCard, ShowsEachStateWithItsSymbolTintAndArrow)
         {"family lock", [](World& w) { w.store(State::armed); w.setRole(DeviceRole::familyChild); },
          "Family protected", "lock.fill", blue, false},
         {"family, parent unlocked", [](World& w) { w.store(State::armed); w.setRole(DeviceRole::familyChild);
-                                                   w.unlock.setToken(QStringLiteral("t")); },
+                                                   w.unlock.adopt(QStringLiteral("t"), 900); },
          "Family protected", "bolt.fill", blue, true},
     };
     for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST(UninstallProtectionCard, TapTakesTheRoadOfItsState)
     const auto disable = QStringList{QString::fromLatin1(UninstallProtectionCardModel::disableRoute)};
     const auto child = [](World& w) {
         w.setRole(DeviceRole::familyChild);
-        w.unlock.setToken(QStringLiteral("parent"));
+        w.unlock.adopt(QStringLiteral("parent"), 900);
     };
     const Case cases[] = {
         {"off: the confirmation", [](World& w) { w.setRole(DeviceRole::fleet); w.listGuard(); }, true, {}, false, {}, false},
@@ -223,7 +223,7 @@ TEST(UninstallProtectionCard, ParentSwitchOffDisarmsOnlyWhenTheSwitchSucceeds)
     for (bool succeeds : {false, true}) {
         World w;
         w.setRole(DeviceRole::familyChild);
-        w.unlock.setToken(QStringLiteral("parent"));
+        w.unlock.adopt(QStringLiteral("parent"), 900);
         w.store(State::armed);
         w.childSwitchSucceeds = succeeds;
         w.make();
@@ -238,7 +238,7 @@ TEST(UninstallProtectionCard, ParentSwitchOffDisarmsOnlyWhenTheSwitchSucceeds)
     // Without the parent unlock (it ended while the dialog was open) nothing is switched.
     World w;
     w.setRole(DeviceRole::familyChild);
-    w.unlock.setToken(QStringLiteral("parent"));
+    w.unlock.adopt(QStringLiteral("parent"), 900);
     w.store(State::armed);
     w.make();
     w.card->handleTap();

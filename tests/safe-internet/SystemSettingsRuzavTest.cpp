@@ -88,12 +88,12 @@ TEST(SystemSettingsRuzav, ClosesTheNetworkPaneOnAChildsMac)
     EXPECT_EQ(world.closes(), 2);
 
     // A parent unlock stops the scan; its end re-decides and acts at once.
-    world.unlock.setToken(QString("parent-token"));
+    world.unlock.adopt(QStringLiteral("parent-token"), 900);
     world.drain();
     EXPECT_FALSE(world.guard->isScanning());
     world.t.clock().advance(5s);
     EXPECT_EQ(world.closes(), 2);
-    world.unlock.setToken(std::nullopt);
+    world.unlock.lock();
     world.drain();
     EXPECT_TRUE(world.guard->isScanning());
     EXPECT_EQ(world.closes(), 3);

@@ -212,7 +212,7 @@ TEST_F(SessionTest, TheEraseDeletesTheDeviceRecordOnlyWhenOneIsGiven)
     start({DeviceRole::familyChild, accessToken});
     int erases = 0;
     for (const auto& c : cases) {
-        parentUnlock.setToken(QStringLiteral("parent-secret"));
+        parentUnlock.adopt(QStringLiteral("parent-secret"), 900);
         auto erase = captureTask(manager->performLogout(c.id));
         // A removal reported while the erase runs starts no second sign-out.
         EXPECT_TRUE(manager->handleChildDeviceRemoved());
