@@ -1,0 +1,400 @@
+#include "parental-child/ChildPairingClient.h"
+
+#include "backend/AccountServiceAddress.h"
+#include "platform/Clock.h"
+
+#include "support/Eventually.h"
+#include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace std::chrono_literals;
+using Kind = RedeemStep::Kind;
+using Response = LocalHttpServer::Response;
+
+namespace {
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject bodyOf(const LocalHttpServer::Request& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QJsonObject sessionJson()
+{
+    return QJsonObject{{"mode", "child"},
+                       {"token", "child-access"},
+                       {"refresh_token", "child-refresh"},
+                       {"expires_in", 3600},
+                       {"refresh_expires_in", 86400},
+                       {"pairing_credential", "credential-1"},
+                       {"user", QJsonObject{{"id", "u1"}, {"name", "Parent"}}},
+                       {"device", QJsonObject{{"id", "d1"}, {"name", "Sam's Mac"}}}};
+}
+
+QJsonObject without(QJsonObject object, const QString& key)
+{
+    object.remove(key);
+    return object;
+}
+
+QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
+{
+    object.insert(key, value);
+    return object;
+}
+
+// Starts a task now; its value lands in the answer once it ends.
+template <typename T>
+std::shared_ptr<std::optional<T>> start(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<std::optional<T>>();
+    task.then([out](T value) { *out = std::move(value); });
+    return out;
+}
+
+ChildPairingCode pairingCode(qint64 expiresIn, qint64 interval)
+{
+    return ChildPairingCode{"ABCD-1234", "https://example.com/pair", expiresIn, "mint-secret-1", interval};
+}
+
+// A local pairing service whose redeem answers are scripted in order (then 202), and a client over it
+// on a manual clock. Each poll's time is noted as seconds on the clock.
+struct PairingWorld {
+    PairingWorld()
+    {
+        server.route("POST", "/api/v1/pairing/redeem", [this](const LocalHttpServer::Request&) {
+            QMutexLocker locker(&mutex);
+            if (redeemAnswers.empty())
+                return Response{202, "{}", "application/json"};
+            Response next = redeemAnswers.front();
+            redeemAnswers.pop_front();
+            return next;
+        });
+        EXPECT_TRUE(server.start());
+        client = std::make_unique<ChildPairingClient>(clock, server.url());
+    }
+
+    void answer(int status, const QByteArray& body = "{}", std::chrono::milliseconds delay = 0ms)
+    {
+        QMutexLocker locker(&mutex);
+        redeemAnswers.push_back(Response{status, body, "application/json", {}, delay});
+    }
+
+    qsizetype polls() const { return server.requests().size(); }
+
+    // Lets the client finish what the last clock step started: a poll's answer handled and the next
+    // sleep begun, or the wait ended.
+    template <typename T>
+    void settle(const std::shared_ptr<std::optional<T>>& result)
+    {
+        EXPECT_TRUE(eventually([&] { return result->has_value() || client->isSleeping(); }));
+    }
+
+    // Moves the clock in one-second steps until the wait ends (or `limit`), noting the second of each poll.
+    template <typename T>
+    void run(const std::shared_ptr<std::optional<T>>& result, std::chrono::seconds limit = 600s)
+    {
+        settle(result);
+        for (std::chrono::seconds t = 0s; t < limit && !result->has_value(); t += 1s) {
+            const qsizetype before = polls();
+            clock.advance(1s);
+            settle(result);
+            for (qsizetype i = before; i < polls(); ++i)
+                pollSeconds.append(int((t + 1s).count()));
+        }
+    }
+
+    QMutex mutex;
+    std::deque<Response> redeemAnswers;
+    LocalHttpServer server;
+    platform::ManualClock clock;
+    std::unique_ptr<ChildPairingClient> client;
+    QList<int> pollSeconds;
+};
+
+} // namespace
+
+TEST(LockPinRule, AnswersTheFirstRuleAPinBreaks)
+{
+    const QString digits = QStringLiteral("Use 6 to 10 digits.");
+    const QString same = QStringLiteral("Don't use the same digit over and over.");
+    const QString row = QStringLiteral("Don't use digits in a row, like 123456.");
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {"", digits},
+        {"12345", digits},
+        {"11111111111", digits}, // length comes before repetition
+        {"12a456", digits},
+        {QString::fromUtf8("١٢٣٤٥٧"), digits}, // Arabic-Indic digits
+        {"482 91", digits},
+        {"777777", same},
+        {"123456", row},
+        {"987654", row},
+        {"1234567890", std::nullopt}, // nine to zero is no step of one
+        {"123457", std::nullopt},
+        {"135791", std::nullopt},
+        {"121212", std::nullopt},
+        {"482913", std::nullopt},
+    };
+    for (const auto& [pin, expected] : cases) {
+        SCOPED_TRACE(pin.toStdString());
+        EXPECT_EQ(lockPinRule(pin), expected);
+    }
+}
+
+TEST(ChildPairingClient, ASessionCountsAsPairedOnlyWhenComplete)
+{
+    QJsonObject deviceWithoutName = sessionJson();
+    deviceWithoutName.insert("device", QJsonObject{{"id", "d1"}});
+    const std::pair<QJsonObject, Kind> cases[] = {
+        {sessionJson(), Kind::paired},
+        {deviceWithoutName, Kind::paired},
+        {with(sessionJson(), "mode", "parent"), Kind::failed},
+        {with(sessionJson(), "mode", "Child"), Kind::failed},
+        {without(sessionJson(), "pairing_credential"), Kind::failed},
+        {without(sessionJson(), "device"), Kind::failed},
+        {without(sessionJson(), "user"), Kind::failed},
+        {without(sessionJson(), "refresh_token"), Kind::failed},
+        {with(sessionJson(), "expires_in", "3600"), Kind::failed},
+    };
+    for (const auto& [body, kind] : cases) {
+        SCOPED_TRACE(json(body).toStdString());
+        const RedeemStep step = ChildPairingClient::mapRedeemStatus(200, json(body));
+        EXPECT_EQ(step.kind, kind);
+        EXPECT_EQ(step.session.has_value(), kind == Kind::paired);
+    }
+    const RedeemStep paired = ChildPairingClient::mapRedeemStatus(200, json(sessionJson()));
+    ASSERT_TRUE(paired.session);
+    EXPECT_EQ(paired.session->pairingCredential, QStringLiteral("credential-1"));
+    EXPECT_EQ(paired.session->device, (ChildSessionRef{"d1", QStringLiteral("Sam's Mac")}));
+    EXPECT_EQ(ChildPairingClient::mapRedeemStatus(200, "not json").kind, Kind::failed);
+}
+
+TEST(ChildPairingClient, MapsRedeemAndDelegateStatuses)
+{
+    const std::pair<int, Kind> redeem[] = {{202, Kind::pending},  {429, Kind::pending},    {401, Kind::expired},
+                                           {403, Kind::expired},  {409, Kind::superseded}, {503, Kind::unavailable},
+                                           {500, Kind::failed},   {404, Kind::failed},     {201, Kind::failed},
+                                           {204, Kind::failed},   {0, Kind::failed}};
+    for (const auto& [status, kind] : redeem)
+        EXPECT_EQ(ChildPairingClient::mapRedeemStatus(status, json(sessionJson())).kind, kind) << status;
+
+    using D = DelegateResult::Kind;
+    const QByteArray grant = json({{"token", "parent-token"}, {"expires_in", 900}});
+    const std::tuple<int, QByteArray, DelegateResult> delegate[] = {
+        {200, grant, DelegateResult{D::granted, "parent-token", 900}},
+        {200, json({{"token", "parent-token"}}), DelegateResult::of(D::unreachable)},
+        {200, json({{"token", "parent-token"}, {"expires_in", "900"}}), DelegateResult::of(D::unreachable)},
+        {401, grant, DelegateResult::of(D::wrongPin)},
+        {403, {}, DelegateResult::of(D::wrongPin)},
+        {429, {}, DelegateResult::of(D::rateLimited)},
+        {500, grant, DelegateResult::of(D::unreachable)},
+        {201, grant, DelegateResult::of(D::unreachable)},
+    };
+    for (const auto& [status, body, expected] : delegate)
+        EXPECT_EQ(ChildPairingClient::mapDelegateStatus(status, body), expected) << status << body.toStdString();
+}
+
+TEST(ChildPairingClient, RequestsACodeWithTheChildsDetails)
+{
+    LocalHttpServer server;
+    QMutex mutex;
+    Response answer;
+    server.route("POST", "/api/v1/pairing/device-code", [&](const LocalHttpServer::Request&) {
+        QMutexLocker locker(&mutex);
+        return answer;
+    });
+    ASSERT_TRUE(server.start());
+    platform::ManualClock clock;
+    ChildPairingClient client(clock, server.url());
+    const QJsonObject valid{{"code", "ABCD-1234"}, {"verification_url", "https://example.com/pair"},
+                            {"expires_in", 600}, {"mint_secret", "mint"}, {"interval", 5}};
+    const std::tuple<int, QJsonObject, bool> cases[] = {
+        {200, valid, true},
+        {201, valid, false},
+        {200, without(valid, "interval"), false},
+        {200, without(valid, "mint_secret"), false},
+        {200, with(valid, "expires_in", "600"), false},
+        {500, valid, false},
+    };
+    for (const auto& [status, body, gives] : cases) {
+        SCOPED_TRACE(status);
+        {
+            QMutexLocker locker(&mutex);
+            answer = Response{status, json(body), "application/json"};
+        }
+        const auto code = QCoro::waitFor(client.requestCode("Sam", "482913", "device-uuid"));
+        EXPECT_EQ(code.has_value(), gives);
+        if (gives)
+            EXPECT_EQ(*code, (ChildPairingCode{"ABCD-1234", "https://example.com/pair", 600, "mint", 5}));
+    }
+    const LocalHttpServer::Request sent = server.requests().first();
+    EXPECT_EQ(sent.header("content-type"), "application/json");
+    EXPECT_TRUE(sent.header("authorization").isEmpty());
+    EXPECT_EQ(bodyOf(sent), (QJsonObject{{"client_id", "VeskRuzav-macos"}, {"pairing_type", "child"},
+                                         {"device_type", "MAC"}, {"unique_device_id", "device-uuid"},
+                                         {"child_name", "Sam"}, {"lock_pin", "482913"}}));
+}
+
+TEST(ChildPairingClient, DelegatesWithCamelCaseMembers)
+{
+    LocalHttpServer server;
+    server.route("POST", "/api/v1/pairing/delegate", [](const LocalHttpServer::Request&) {
+        return Response{200, json({{"token", "parent-token"}, {"expires_in", 900}}), "application/json"};
+    });
+    ASSERT_TRUE(server.start());
+    platform::ManualClock clock;
+    ChildPairingClient client(clock, server.url());
+    const DelegateResult result = QCoro::waitFor(client.delegate("d1", "credential-1", "482913"));
+    EXPECT_EQ(result, (DelegateResult{DelegateResult::Kind::granted, "parent-token", 900}));
+    EXPECT_EQ(bodyOf(server.requests().first()),
+              (QJsonObject{{"deviceId", "d1"}, {"pairingCredential", "credential-1"}, {"lockPin", "482913"}}));
+    server.stop();
+    // No service at all: unreachable.
+    EXPECT_EQ(QCoro::waitFor(client.delegate("d1", "credential-1", "482913")).kind, DelegateResult::Kind::unreachable);
+}
+
+TEST(ChildPairingClient, PollsAtLeastFiveSecondsApart)
+{
+    for (qint64 interval : {qint64(0), qint64(-3), qint64(2), qint64(5)}) {
+        SCOPED_TRACE(interval);
+        PairingWorld w;
+        w.answer(202);
+        w.answer(202);
+        w.answer(200, json(sessionJson()));
+        const auto result = start(w.client->waitForApproval(pairingCode(600, interval), "device-uuid", "Sam's Mac"));
+        w.run(result);
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->kind, Kind::paired);
+        EXPECT_EQ(w.pollSeconds, (QList<int>{5, 10, 15}));
+        const QJsonObject sent = bodyOf(w.server.requests().first());
+        EXPECT_EQ(sent, (QJsonObject{{"code", "ABCD-1234"}, {"client_id", "VeskRuzav-macos"},
+                                     {"mint_secret", "mint-secret-1"}, {"unique_device_id", "device-uuid"},
+                                     {"device_name", "Sam's Mac"}, {"device_type", "MAC"}}));
+    }
+}
+
+TEST(ChildPairingClient, EachSlowDownAddsFiveSecondsForTheRestOfTheWait)
+{
+    PairingWorld w;
+    w.answer(429);
+    w.answer(202, json({{"error", "slow_down"}}));
+    w.answer(202);
+    w.answer(400, json({{"error", "slow_down"}}));
+    w.answer(401);
+    const auto result = start(w.client->waitForApproval(pairingCode(600, 0), "device-uuid", "Mac"));
+    w.run(result);
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->kind, Kind::expired);
+    // 5, then +10, +15, +15, +20.
+    EXPECT_EQ(w.pollSeconds, (QList<int>{5, 15, 30, 45, 65}));
+}
+
+TEST(ChildPairingClient, NoPollStartsAtOrAfterTheDeadline)
+{
+    struct Case {
+        qint64 expiresIn;
+        qint64 interval;
+        QList<int> polls;
+    };
+    const Case cases[] = {
+        {10, 5, {5}},      // the second poll would start at the deadline
+        {12, 5, {5, 10}},  // the third would start after it
+        {3, 5, {}},        // the lifetime is shorter than the first wait
+        {600, 1000, {}},   // an interval beyond the lifetime
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiresIn);
+        PairingWorld w;
+        const auto result = start(w.client->waitForApproval(pairingCode(c.expiresIn, c.interval), "device-uuid", "Mac"));
+        w.run(result, 2000s);
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->kind, Kind::expired);
+        EXPECT_EQ(w.pollSeconds, c.polls);
+        // The wait ended at the deadline, not an interval later.
+        EXPECT_EQ(w.clock.elapsed(), std::chrono::seconds(std::min<qint64>(c.expiresIn, 600)));
+    }
+}
+
+TEST(ChildPairingClient, ACodeWithoutLifetimeExpiresAtOnce)
+{
+    for (qint64 expiresIn : {qint64(0), qint64(-1), std::numeric_limits<qint64>::min()}) {
+        PairingWorld w;
+        const auto result = start(w.client->waitForApproval(pairingCode(expiresIn, 5), "device-uuid", "Mac"));
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->kind, Kind::expired);
+        w.clock.advance(60s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.polls(), 0);
+    }
+}
+
+TEST(ChildPairingClient, TheWaitEndsOnTheFirstAnswerThatIsNotPending)
+{
+    const std::pair<int, Kind> cases[] = {{401, Kind::expired}, {409, Kind::superseded},
+                                          {503, Kind::unavailable}, {500, Kind::failed}};
+    for (const auto& [status, kind] : cases) {
+        PairingWorld w;
+        w.answer(status);
+        const auto result = start(w.client->waitForApproval(pairingCode(600, 5), "device-uuid", "Mac"));
+        w.run(result);
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->kind, kind);
+        EXPECT_EQ(w.polls(), 1);
+    }
+}
+
+TEST(ChildPairingClient, CancellingEndsTheWaitWithoutAFurtherRequest)
+{
+    {
+        SCOPED_TRACE("while asleep");
+        PairingWorld w;
+        const auto result = start(w.client->waitForApproval(pairingCode(600, 5), "device-uuid", "Mac"));
+        w.clock.advance(5s);
+        w.settle(result);
+        ASSERT_EQ(w.polls(), 1);
+        w.client->cancel();
+        ASSERT_TRUE(eventually([&] { return result->has_value(); }));
+        EXPECT_EQ((*result)->kind, Kind::expired);
+        w.clock.advance(60s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.polls(), 1);
+    }
+    {
+        SCOPED_TRACE("while a request is under way");
+        PairingWorld w;
+        w.answer(202, "{}", 2s);
+        const auto result = start(w.client->waitForApproval(pairingCode(600, 5), "device-uuid", "Mac"));
+        w.clock.advance(5s);
+        ASSERT_TRUE(eventually([&] { return w.polls() == 1; }));
+        w.client->cancel();
+        ASSERT_TRUE(eventually([&] { return result->has_value(); }));
+        EXPECT_EQ((*result)->kind, Kind::expired);
+        w.clock.advance(60s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.polls(), 1);
+    }
+}
+
+TEST(ChildPairingClient, TalksOnlyToHttpsOrThisMachine)
+{
+    const std::optional<QString> before = AccountServiceAddress::currentOverride();
+    platform::ManualClock clock;
+    AccountServiceAddress::setOverride(QStringLiteral("http://example.com/"));
+    EXPECT_EQ(ChildPairingClient(clock).baseURL(), AccountServiceAddress::defaultRoot());
+    EXPECT_EQ(AccountServiceAddress::defaultRoot().scheme(), QStringLiteral("https"));
+    AccountServiceAddress::setOverride(QStringLiteral("http://127.0.0.1:8123/"));
+    EXPECT_EQ(ChildPairingClient(clock).baseURL(), QUrl("http://127.0.0.1:8123/"));
+    AccountServiceAddress::setOverride(before);
+}
