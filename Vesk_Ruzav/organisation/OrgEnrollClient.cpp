@@ -182,6 +182,18 @@ std::optional<OrgRedeemResponse> OrgRedeemResponse::fromJsonData(const QByteArra
     return redeemed;
 }
 
+HandedOverSession OrgRedeemResponse::handOver() const
+{
+    HandedOverSession session;
+    session.accessToken = token;
+    session.refreshToken = refreshToken;
+    session.expiresIn = expiresIn;
+    session.refreshExpiresIn = refreshExpiresIn;
+    session.deviceRecordId = device.id;
+    session.role = DeviceRole::fleet;
+    return session;
+}
+
 QByteArray OrgRedeemRequest::toJson() const
 {
     QJsonObject object;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/SessionHandOver.h"
 #include "backend/AccountServiceAddress.h"
 
 #include <QByteArray>
@@ -99,6 +100,8 @@ struct OrgRedeemResponse {
 
     bool operator==(const OrgRedeemResponse&) const = default;
     static std::optional<OrgRedeemResponse> fromJsonData(const QByteArray& body);
+    // The session to hand over to this Mac: the organisation's tokens, the device record, the fleet role.
+    HandedOverSession handOver() const;
 };
 
 // The redeem request's JSON form.

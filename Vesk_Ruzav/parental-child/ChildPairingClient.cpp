@@ -87,6 +87,19 @@ std::optional<ChildSession> ChildSession::fromJsonData(const QByteArray& body)
     return session;
 }
 
+HandedOverSession ChildSession::handOver() const
+{
+    HandedOverSession session;
+    session.accessToken = token;
+    session.refreshToken = refreshToken;
+    session.expiresIn = expiresIn;
+    session.refreshExpiresIn = refreshExpiresIn;
+    session.pairingCredential = pairingCredential;
+    session.deviceRecordId = device ? device->id : QString();
+    session.role = DeviceRole::familyChild;
+    return session;
+}
+
 QString RedeemStep::kindName(Kind kind)
 {
     switch (kind) {

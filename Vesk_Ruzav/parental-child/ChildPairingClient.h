@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/SessionHandOver.h"
 #include "backend/AccountServiceAddress.h"
 
 #include <QByteArray>
@@ -59,6 +60,9 @@ struct ChildSession {
 
     bool operator==(const ChildSession&) const = default;
     static std::optional<ChildSession> fromJsonData(const QByteArray& body);
+    // The session to hand over to this Mac: the child session's tokens, its pairing credential, the
+    // device record, the family-child role.
+    HandedOverSession handOver() const;
 };
 
 // The outcome of one redeem answer; `pending` never leaves the wait.

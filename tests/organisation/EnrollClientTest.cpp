@@ -186,6 +186,14 @@ TEST(OrgEnrollClient, RedeemWritesTheRequestAsTheServiceReadsIt)
     EXPECT_EQ(outcome.payload()->token, QStringLiteral("org-access"));
     EXPECT_EQ(outcome.payload()->device, (OrgRedeemResponse::Device{"rec-1", "device-uuid"}));
     EXPECT_EQ(outcome.payload()->fleetRef, QStringLiteral("F-1"));
+    const HandedOverSession session = outcome.payload()->handOver();
+    EXPECT_EQ(session.accessToken, QStringLiteral("org-access"));
+    EXPECT_EQ(session.refreshToken, QStringLiteral("org-refresh"));
+    EXPECT_EQ(session.expiresIn, 3600);
+    EXPECT_EQ(session.refreshExpiresIn, 2592000);
+    EXPECT_EQ(session.deviceRecordId, QStringLiteral("rec-1"));
+    EXPECT_EQ(session.pairingCredential, std::nullopt);
+    EXPECT_EQ(session.role, DeviceRole::fleet);
     EXPECT_EQ(w.lastBody(), (QJsonObject{{"code", "CODE-1"},
                                          {"client_id", "VeskRuzav-app-enroll"},
                                          {"unique_device_id", "device-uuid"},

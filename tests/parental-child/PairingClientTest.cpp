@@ -1,11 +1,17 @@
 #include "parental-child/ChildPairingClient.h"
+#include "parental-child/ChildPairingSeed.h"
 
+#include "account/DeviceRoleState.h"
+#include "account/OrgCheckInLink.h"
+#include "account/ParentUnlock.h"
+#include "account/StorageKeys.h"
 #include "backend/AccountServiceAddress.h"
 #include "platform/Clock.h"
 
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
+#include "support/TestPlatform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,6 +184,14 @@ TEST(ChildPairingClient, ASessionCountsAsPairedOnlyWhenComplete)
     ASSERT_TRUE(paired.session);
     EXPECT_EQ(paired.session->pairingCredential, QStringLiteral("credential-1"));
     EXPECT_EQ(paired.session->device, (ChildSessionRef{"d1", QStringLiteral("Sam's Mac")}));
+    const HandedOverSession session = paired.session->handOver();
+    EXPECT_EQ(session.accessToken, QStringLiteral("child-access"));
+    EXPECT_EQ(session.refreshToken, QStringLiteral("child-refresh"));
+    EXPECT_EQ(session.expiresIn, 3600);
+    EXPECT_EQ(session.refreshExpiresIn, 86400);
+    EXPECT_EQ(session.pairingCredential, QStringLiteral("credential-1"));
+    EXPECT_EQ(session.deviceRecordId, QStringLiteral("d1"));
+    EXPECT_EQ(session.role, DeviceRole::familyChild);
     EXPECT_EQ(ChildPairingClient::mapRedeemStatus(200, "not json").kind, Kind::failed);
 }
 
@@ -397,4 +411,85 @@ TEST(ChildPairingClient, TalksOnlyToHttpsOrThisMachine)
     AccountServiceAddress::setOverride(QStringLiteral("http://127.0.0.1:8123/"));
     EXPECT_EQ(ChildPairingClient(clock).baseURL(), QUrl("http://127.0.0.1:8123/"));
     AccountServiceAddress::setOverride(before);
+}
+
+namespace {
+
+// Counts the forced check-ins asked for while it is installed.
+struct CountingLink final : OrgCheckInLink {
+    CountingLink() { OrgCheckInLink::setShared(this); }
+    ~CountingLink() override { OrgCheckInLink::setShared(nullptr); }
+    bool isTicking() const override { return false; }
+    void requestForcedTick() override { ++forcedTicks; }
+    void reportStatus(bool) override {}
+    int forcedTicks = 0;
+};
+
+// A freshly paired child's Mac and a delegate service answering with `status` and `body`.
+struct SeedWorld {
+    SeedWorld(int status, const QByteArray& body)
+        : unlock(platform.clock(), &platform->standardDefaults())
+        , roles(DeviceRoleStore(platform->keychain()), platform->standardDefaults(), platform->defaultCenter(), unlock)
+    {
+        server.route("POST", "/api/v1/pairing/delegate", [status, body](const LocalHttpServer::Request&) {
+            return Response{status, body, "application/json"};
+        });
+        EXPECT_TRUE(server.start());
+        EXPECT_TRUE(roles.setRole(DeviceRole::familyChild));
+        platform->standardDefaults().set(QString(StorageKeys::deviceRecordId), QStringLiteral("rec-1"));
+        unlock.setLastError(QStringLiteral("an older failure"));
+    }
+
+    ChildPairingSeed seed()
+    {
+        return ChildPairingSeed({[this] { return std::make_unique<ChildPairingClient>(platform.clock(), server.url()); },
+                                 unlock, roles, platform->standardDefaults(),
+                                 [this](QStringList ids) -> QCoro::Task<bool> {
+                                     ensured.append({ids, unlock.isUnlocked()});
+                                     if (ensureThrows)
+                                         throw std::runtime_error("refused");
+                                     co_return true;
+                                 }});
+    }
+
+    TestPlatform platform;
+    CountingLink link;
+    ParentUnlock unlock;
+    DeviceRoleState roles;
+    LocalHttpServer server;
+    QList<std::pair<QStringList, bool>> ensured; // (device ids, unlocked at the time)
+    bool ensureThrows = false;
+};
+
+} // namespace
+
+TEST(ChildPairingSeed, UnlocksEnsuresUninstallPreventionAndLocksAgain)
+{
+    for (bool ensureThrows : {false, true}) {
+        SCOPED_TRACE(ensureThrows);
+        SeedWorld w(200, json({{"token", "parent-token"}, {"expires_in", 900}}));
+        w.ensureThrows = ensureThrows;
+        QCoro::waitFor(w.seed().seedAfterPairing("rec-1", "credential-1", "482913"));
+        EXPECT_EQ(w.ensured, (QList<std::pair<QStringList, bool>>{{{"rec-1"}, true}}));
+        EXPECT_FALSE(w.unlock.isUnlocked());
+        EXPECT_EQ(w.unlock.lastError(), std::nullopt);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.link.forcedTicks, 2);
+        EXPECT_EQ(bodyOf(w.server.requests().first()),
+                  (QJsonObject{{"deviceId", "rec-1"}, {"pairingCredential", "credential-1"}, {"lockPin", "482913"}}));
+    }
+}
+
+TEST(ChildPairingSeed, ARefusedPinChangesNothing)
+{
+    for (int status : {401, 429, 500}) {
+        SCOPED_TRACE(status);
+        SeedWorld w(status, "{}");
+        QCoro::waitFor(w.seed().seedAfterPairing("rec-1", "credential-1", "000000"));
+        EXPECT_TRUE(w.ensured.isEmpty());
+        EXPECT_FALSE(w.unlock.isUnlocked());
+        EXPECT_EQ(w.unlock.lastError(), QStringLiteral("an older failure"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.link.forcedTicks, 0);
+    }
 }
