@@ -2267,5 +2267,84 @@
         <source>Share</source>
         <translation>مشاركة</translation>
     </message>
+    <message id="Use 6 to 10 digits.">
+        <source>Use 6 to 10 digits.</source>
+        <translation>استخدم من 6 إلى 10 أرقام.</translation>
+    </message>
+    <message id="Don't use the same digit over and over.">
+        <source>Don't use the same digit over and over.</source>
+        <translation>لا تكرّر الرقم نفسه مرة بعد مرة.</translation>
+    </message>
+    <message id="Don't use digits in a row, like 123456.">
+        <source>Don't use digits in a row, like 123456.</source>
+        <translation>لا تستخدم أرقامًا متتالية، مثل 123456.</translation>
+    </message>
+    <message id="Something was missing. Check the code and try again.">
+        <source>Something was missing. Check the code and try again.</source>
+        <translation>ينقص شيء ما. تحقّق من الرمز وحاول مرة أخرى.</translation>
+    </message>
+    <message id="That code isn't valid. Check it with your administrator.">
+        <source>That code isn't valid. Check it with your administrator.</source>
+        <translation>هذا الرمز غير صالح. تحقّق منه مع المسؤول.</translation>
+    </message>
+    <message id="Too many attempts on this code. Wait 15 minutes, then try again.">
+        <source>Too many attempts on this code. Wait 15 minutes, then try again.</source>
+        <translation>محاولات كثيرة جدًا على هذا الرمز. انتظر 15 دقيقة، ثم حاول مرة أخرى.</translation>
+    </message>
+    <message id="Too many attempts. Wait a minute, then try again.">
+        <source>Too many attempts. Wait a minute, then try again.</source>
+        <translation>محاولات كثيرة جدًا. انتظر دقيقة، ثم حاول مرة أخرى.</translation>
+    </message>
+    <message id="This organisation is suspended. Ask your administrator.">
+        <source>This organisation is suspended. Ask your administrator.</source>
+        <translation>هذه المؤسسة موقوفة. اسأل المسؤول.</translation>
+    </message>
+    <message id="That person isn't part of this organisation.">
+        <source>That person isn't part of this organisation.</source>
+        <translation>هذا الشخص ليس من هذه المؤسسة.</translation>
+    </message>
+    <message id="This organisation has no free places. Ask your administrator to free one — this code will still work.">
+        <source>This organisation has no free places. Ask your administrator to free one — this code will still work.</source>
+        <translation>لا توجد أماكن شاغرة في هذه المؤسسة. اطلب من المسؤول إفراغ مكان — سيبقى هذا الرمز صالحًا.</translation>
+    </message>
+    <message id="This code has already been used. Ask for a new one.">
+        <source>This code has already been used. Ask for a new one.</source>
+        <translation>استُخدم هذا الرمز من قبل. اطلب رمزًا جديدًا.</translation>
+    </message>
+    <message id="No connection. Check your internet and try again.">
+        <source>No connection. Check your internet and try again.</source>
+        <translation>لا يوجد اتصال. تحقّق من الإنترنت وحاول مرة أخرى.</translation>
+    </message>
+    <message id="Something went wrong. Try again.">
+        <source>Something went wrong. Try again.</source>
+        <translation>حدث خطأ ما. حاول مرة أخرى.</translation>
+    </message>
+    <message id="This Mac needs to be paired again.">
+        <source>This Mac needs to be paired again.</source>
+        <translation>يجب إقران هذا الماك من جديد.</translation>
+    </message>
+    <message id="Wrong lock PIN.">
+        <source>Wrong lock PIN.</source>
+        <translation>رمز القفل غير صحيح.</translation>
+    </message>
+    <message id="Too many tries. Wait a while, then try again.">
+        <source>Too many tries. Wait a while, then try again.</source>
+        <translation>محاولات كثيرة جدًا. انتظر قليلًا، ثم حاول مرة أخرى.</translation>
+    </message>
+    <message id="Lock PIN">
+        <source>Lock PIN</source>
+        <translation>رمز القفل</translation>
+    </message>
+    <message id="Unlocking lets you change this Mac's settings for %n minutes." numerus="yes">
+        <source>Unlocking lets you change this Mac's settings for %n minutes.</source>
+        <translation>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لأقل من دقيقة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة دقيقة واحدة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة دقيقتين.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقائق.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2199,5 +2199,80 @@
         <source>Share</source>
         <translation>Share</translation>
     </message>
+    <message id="Use 6 to 10 digits.">
+        <source>Use 6 to 10 digits.</source>
+        <translation>Use 6 to 10 digits.</translation>
+    </message>
+    <message id="Don't use the same digit over and over.">
+        <source>Don't use the same digit over and over.</source>
+        <translation>Don't use the same digit over and over.</translation>
+    </message>
+    <message id="Don't use digits in a row, like 123456.">
+        <source>Don't use digits in a row, like 123456.</source>
+        <translation>Don't use digits in a row, like 123456.</translation>
+    </message>
+    <message id="Something was missing. Check the code and try again.">
+        <source>Something was missing. Check the code and try again.</source>
+        <translation>Something was missing. Check the code and try again.</translation>
+    </message>
+    <message id="That code isn't valid. Check it with your administrator.">
+        <source>That code isn't valid. Check it with your administrator.</source>
+        <translation>That code isn't valid. Check it with your administrator.</translation>
+    </message>
+    <message id="Too many attempts on this code. Wait 15 minutes, then try again.">
+        <source>Too many attempts on this code. Wait 15 minutes, then try again.</source>
+        <translation>Too many attempts on this code. Wait 15 minutes, then try again.</translation>
+    </message>
+    <message id="Too many attempts. Wait a minute, then try again.">
+        <source>Too many attempts. Wait a minute, then try again.</source>
+        <translation>Too many attempts. Wait a minute, then try again.</translation>
+    </message>
+    <message id="This organisation is suspended. Ask your administrator.">
+        <source>This organisation is suspended. Ask your administrator.</source>
+        <translation>This organisation is suspended. Ask your administrator.</translation>
+    </message>
+    <message id="That person isn't part of this organisation.">
+        <source>That person isn't part of this organisation.</source>
+        <translation>That person isn't part of this organisation.</translation>
+    </message>
+    <message id="This organisation has no free places. Ask your administrator to free one — this code will still work.">
+        <source>This organisation has no free places. Ask your administrator to free one — this code will still work.</source>
+        <translation>This organisation has no free places. Ask your administrator to free one — this code will still work.</translation>
+    </message>
+    <message id="This code has already been used. Ask for a new one.">
+        <source>This code has already been used. Ask for a new one.</source>
+        <translation>This code has already been used. Ask for a new one.</translation>
+    </message>
+    <message id="No connection. Check your internet and try again.">
+        <source>No connection. Check your internet and try again.</source>
+        <translation>No connection. Check your internet and try again.</translation>
+    </message>
+    <message id="Something went wrong. Try again.">
+        <source>Something went wrong. Try again.</source>
+        <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message id="This Mac needs to be paired again.">
+        <source>This Mac needs to be paired again.</source>
+        <translation>This Mac needs to be paired again.</translation>
+    </message>
+    <message id="Wrong lock PIN.">
+        <source>Wrong lock PIN.</source>
+        <translation>Wrong lock PIN.</translation>
+    </message>
+    <message id="Too many tries. Wait a while, then try again.">
+        <source>Too many tries. Wait a while, then try again.</source>
+        <translation>Too many tries. Wait a while, then try again.</translation>
+    </message>
+    <message id="Lock PIN">
+        <source>Lock PIN</source>
+        <translation>Lock PIN</translation>
+    </message>
+    <message id="Unlocking lets you change this Mac's settings for %n minutes." numerus="yes">
+        <source>Unlocking lets you change this Mac's settings for %n minutes.</source>
+        <translation>
+            <numerusform>Unlocking lets you change this Mac's settings for %n minute.</numerusform>
+            <numerusform>Unlocking lets you change this Mac's settings for %n minutes.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
