@@ -285,7 +285,10 @@ Column {
                 onLoaded: {
                     if ("title" in item)
                         item.title = sheetTitle.text
-                    if ("subtitle" in item)
+                    // The entry tells how long the last grant lasted, where it can.
+                    if ("lengthSubtitle" in item)
+                        item.subtitle = Qt.binding(function () { return entry.item ? entry.item.lengthSubtitle : "" })
+                    else if ("subtitle" in item)
                         item.subtitle = sheetSubtitle.text
                 }
             }

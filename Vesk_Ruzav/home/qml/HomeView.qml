@@ -53,6 +53,17 @@ Rectangle {
 
     readonly property var colors: Theme.palette(root)
 
+    // On a child's Mac without the parent's unlock, a tap on a locked control asks for the lock PIN in
+    // the parent gate's sheet (the parental-child area's); a grant closes it.
+    property url parentGateSheetSource: "qrc:/qt/qml/VeskRuzav/ParentalChild/ParentGateSheet.qml"
+    property bool askingParent: false
+    readonly property bool lockedChild: viewModel.isLockedChild
+    onLockedChildChanged: if (!lockedChild) askingParent = false
+    function askParent() {
+        if (lockedChild)
+            askingParent = true
+    }
+
     function isGroup(kind) {
         return kind === "reelsAndShorts" || kind === "telegramAndWhatsApp" || kind === "riskyWords" || kind === "vpnAndTor"
     }
@@ -96,6 +107,15 @@ Rectangle {
             target: slot.item
             ignoreUnknownSignals: true
             function onTapped() { root.viewModel.tapCard(slot.kind) }
+        }
+        // The status card is disabled on a locked child's Mac; a tap on it asks for the PIN.
+        MouseArea {
+            objectName: "statusParentGateTap"
+            anchors.fill: parent
+            z: 1
+            visible: slot.kind === "status" && root.lockedChild
+            acceptedButtons: Qt.AllButtons
+            onClicked: root.askParent()
         }
     }
 
@@ -169,9 +189,11 @@ Rectangle {
                 anchors.fill: parent
                 visible: root.viewModel.isLockedChild
                 MouseArea {
+                    objectName: "uninstallParentGateTap"
                     anchors.fill: parent
                     acceptedButtons: Qt.AllButtons
                     hoverEnabled: true
+                    onClicked: root.askParent()
                 }
                 Shape {
                     anchors.centerIn: parent
@@ -455,6 +477,7 @@ Rectangle {
         card: Component {
             AppLanguageModifier {
                 Loader {
+                    id: groupLoader
                     anchors.fill: parent
                     sourceComponent: root.toggleSheetComponent
                     onLoaded: {
@@ -463,8 +486,40 @@ Rectangle {
                         if (item.hasOwnProperty("homeModel"))
                             item.homeModel = root.viewModel
                     }
+                    Connections {
+                        target: groupLoader.item
+                        ignoreUnknownSignals: true
+                        function onParentGateRequested() { root.askParent() }
+                    }
                 }
             }
+        }
+    }
+
+    MacCardCover {
+        id: parentGateCover
+        objectName: "parentGateCover"
+        isPresented: root.askingParent
+        size: Qt.size(360, 420)
+        card: Component {
+            AppLanguageModifier {
+                Loader {
+                    id: gateSheetLoader
+                    objectName: "parentGateSheetLoader"
+                    anchors.fill: parent
+                    source: root.parentGateSheetSource
+
+                    Connections {
+                        target: gateSheetLoader.item
+                        ignoreUnknownSignals: true
+                        function onUnlocked() { root.askingParent = false }
+                    }
+                }
+            }
+        }
+        onDismiss: {
+            root.askingParent = false
+            isPresented = Qt.binding(function () { return root.askingParent })
         }
     }
 
