@@ -1,5 +1,6 @@
 #include "support/FakeOrgService.h"
 
+#include "backend/AccountResponses.h"
 #include "backend/RestrictionWire.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,15 @@ TEST_F(FakeOrgServiceTest, EnrolmentByCodeGivesASessionForCheckInAndRestrictionR
                   .body["data"].toObject()["me"].toObject()["managedByOrg"].toObject()["name"].toString(),
               "Trial School");
     EXPECT_EQ(graphQL("OrgIdentity", {}, token).status, 401);
+
+    // The account's profile lists the Mac, so the account layer finds its record without creating one.
+    QString why;
+    const std::optional<UserProfileResponse> profile =
+        UserProfileResponse::fromJson(graphQL("GetMe", {}, refreshed.body["token"].toString()).body["data"], &why);
+    ASSERT_TRUE(profile) << why.toStdString();
+    ASSERT_TRUE(profile->me.devices);
+    ASSERT_EQ(profile->me.devices->size(), 1);
+    EXPECT_EQ(profile->me.devices->first().id, recordId);
 }
 
 TEST_F(FakeOrgServiceTest, PairingIsPendingUntilTheParentApprovesThenPaired)

@@ -1212,6 +1212,15 @@ const QHash<QString, QString>& FakeOrgService::operationTexts()
                         "  }\n"
                         "}")},
         {QStringLiteral("DeleteDevice"), QStringLiteral("mutation DeleteDevice($id: ID!) {\n  deleteDevice(id: $id)\n}")},
+        {QStringLiteral("UpdateFirebaseToken"),
+         QStringLiteral("mutation UpdateFirebaseToken($uniqueDeviceId: String!, $firebaseToken: String!) {\n"
+                        "  updateFirebaseToken(uniqueDeviceId: $uniqueDeviceId, firebaseToken: $firebaseToken) {\n"
+                        "    id\n"
+                        "    uniqueDeviceId\n"
+                        "    deviceName\n"
+                        "    deviceType\n"
+                        "  }\n"
+                        "}")},
     };
     return texts;
 }
@@ -1445,6 +1454,17 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
             {QStringLiteral("orgDeviceCheckIn"),
              QJsonObject{{QStringLiteral("restrictionsRev"), own->revision},
                          {QStringLiteral("dnsProfile"), optionalText(own->dnsProfile)}}}});
+    }
+    if (operation == QLatin1String("UpdateFirebaseToken")) {
+        if (variables.value(QStringLiteral("uniqueDeviceId")).toString() != own->device.uniqueDeviceId)
+            return notFound();
+        if (!variables.value(QStringLiteral("firebaseToken")).isString())
+            return badInput(QStringLiteral("Variable \"$firebaseToken\" was not provided."));
+        return accept(QJsonObject{{QStringLiteral("updateFirebaseToken"),
+                                   QJsonObject{{QStringLiteral("id"), own->device.recordId},
+                                               {QStringLiteral("uniqueDeviceId"), own->device.uniqueDeviceId},
+                                               {QStringLiteral("deviceName"), own->device.name},
+                                               {QStringLiteral("deviceType"), own->device.type}}}});
     }
     if (operation == QLatin1String("OrgIdentity")) {
         const World::Organisation* organisation = world.organisationById(own->device.organisationId);

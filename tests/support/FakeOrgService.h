@@ -30,10 +30,11 @@
 //    POST "/api/v1/pairing/device-code", "/api/v1/pairing/redeem", "/api/v1/pairing/delegate",
 //    POST "/api/auth/refresh" (rotates the session's tokens; a reused refresh token ends the session);
 //  - POST "/graphql", each operation matched by its exact query text (an unknown text gets 400):
-//    OrgDeviceCheckIn, OrgIdentity, GetMe, GetDeviceRestrictions, UpdateDevicePermissionStatus,
+//    OrgDeviceCheckIn, OrgIdentity, GetDeviceRestrictions, UpdateDevicePermissionStatus,
 //    UpdateDeviceDnsSettings, UpdateDeviceInstalledApps, UpdateDeviceAppUsage, UpdateDeviceSiteVisits,
 //    UpdateDeviceMetadata, CreateAccessRequest, DeviceAccessRequests, AddRestriction, UpdateRestriction,
-//    RemoveRestriction, DeleteDevice;
+//    RemoveRestriction, DeleteDevice, and the account's own GetMe (listing the devices of the session's
+//    account, so that a managed Mac finds its record) and UpdateFirebaseToken;
 //  - GET "/_fake/state": the world as JSON (no token, PIN or secret in it), for trials.
 //
 // The boundary it keeps, as a real service would: every GraphQL request needs "Authorization: Bearer"
