@@ -276,6 +276,28 @@ TEST_F(FakeOrgServiceTest, RestrictionWritesOnAChildsMacNeedTheParentToken)
     EXPECT_EQ(fake.restrictions(child.recordId).first(), updated);
 }
 
+TEST_F(FakeOrgServiceTest, SettingRestrictionsKeepsAFeaturesRowAndMovesOnlyChangedRevisions)
+{
+    const FakeOrgService::Session child = fake.addChildDevice("kid-mac", "Sam", "482913");
+    Restriction guard;
+    guard.featureId = QStringLiteral("uninstall_prevention");
+    fake.setRestrictions(child.recordId, {appBlocker("com.example.Game"), guard});
+    const QList<Restriction> first = fake.restrictions(child.recordId);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0].rev, 1);
+    EXPECT_EQ(fake.restrictionsRevision(child.recordId), 1);
+
+    Restriction blocker = appBlocker("com.example.Game");
+    blocker.restrictedItems.first().duration = 30;
+    fake.setRestrictions(child.recordId, {blocker, guard});
+    const QList<Restriction> second = fake.restrictions(child.recordId);
+    EXPECT_EQ(second[0].id, first[0].id);
+    EXPECT_EQ(second[0].restrictedItems.first().id, first[0].restrictedItems.first().id);
+    EXPECT_EQ(second[0].rev, 2);
+    EXPECT_EQ(second[1], first[1]); // unchanged: same id, same rev
+    EXPECT_EQ(fake.restrictionsRevision(child.recordId), 2);
+}
+
 TEST_F(FakeOrgServiceTest, AnApprovedSiteRequestTakesTheHostOffTheSiteRestriction)
 {
     fake.addOrganisation("Trial School", "SCHOOL-1");

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -478,22 +479,54 @@ struct FakeOrgService::World {
         return grant.token;
     }
 
-    // Gives missing ids and moves the revisions on.
-    void storeRestrictions(DeviceState& state, QList<Restriction> restrictions)
+    // Stores a device's new list of restrictions and moves its revision on. A row without an id is the
+    // device's earlier row of the same feature, if there is one not otherwise named, else a new row; an
+    // item without an id keeps the id of the earlier row's item with the same type and value. A row's
+    // `rev` moves on when its content changed, or always for the row `touched` (a mutation's), and a
+    // new row starts at 1.
+    void storeRestrictions(DeviceState& state, QList<Restriction> restrictions, const QString& touched = {})
     {
+        QSet<QString> claimed;
+        for (const Restriction& restriction : std::as_const(restrictions))
+            claimed.insert(restriction.id);
         for (Restriction& restriction : restrictions) {
+            const Restriction* before = nullptr;
+            for (const Restriction& old : std::as_const(state.restrictions)) {
+                const bool same = restriction.id.isEmpty()
+                    ? !claimed.contains(old.id) && old.featureId == restriction.featureId
+                    : old.id == restriction.id;
+                if (same) {
+                    before = &old;
+                    break;
+                }
+            }
             if (restriction.id.isEmpty())
-                restriction.id = newId("restriction-");
+                restriction.id = before ? before->id : newId("restriction-");
+            claimed.insert(restriction.id);
+            QSet<QString> itemsClaimed;
             for (RestrictedItem& item : restriction.restrictedItems) {
+                if (!item.id.isEmpty())
+                    continue;
+                for (const RestrictedItem& earlier : before ? before->restrictedItems : QList<RestrictedItem>{}) {
+                    if (earlier.type == item.type && earlier.value == item.value && !itemsClaimed.contains(earlier.id)) {
+                        item.id = earlier.id;
+                        break;
+                    }
+                }
                 if (item.id.isEmpty())
                     item.id = newId("item-");
+                itemsClaimed.insert(item.id);
             }
-            qint64 previous = 0;
-            for (const Restriction& old : std::as_const(state.restrictions)) {
-                if (old.id == restriction.id)
-                    previous = old.rev.value_or(0);
+            if (!before) {
+                restriction.rev = 1;
+                continue;
             }
-            restriction.rev = previous + 1;
+            Restriction earlierContent = *before;
+            Restriction newContent = restriction;
+            earlierContent.rev.reset();
+            newContent.rev.reset();
+            const bool changed = restriction.id == touched || !(earlierContent == newContent);
+            restriction.rev = before->rev.value_or(0) + (changed ? 1 : 0);
         }
         state.restrictions = std::move(restrictions);
         ++state.revision;
@@ -1401,7 +1434,7 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                 updated.metadata = metadataFromNameValues(variables.value(QStringLiteral("metadata")));
             if (variables.contains(QStringLiteral("restrictedItems")))
                 updated.restrictedItems = *items;
-            world.storeRestrictions(state, list);
+            world.storeRestrictions(state, list, updated.id);
             result.insert(QStringLiteral("success"), true);
             result.insert(QStringLiteral("restriction"), restrictionToMutationWire(state.restrictions.at(index)));
             results.append(result);

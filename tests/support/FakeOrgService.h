@@ -171,8 +171,10 @@ public:
     // refused as "invalid_grant" / "device_removed".
     void revokeDevice(const QString& recordId);
 
-    // Replaces the device's restrictions: missing restriction and item ids are given, each restriction's
-    // `rev` moves on (a new one starts at 1) and the device's restrictions revision moves on.
+    // Replaces the device's restrictions, as the organisation's or parent's console would. A row without
+    // an id continues the device's earlier row of the same feature (else it is new); an item without an
+    // id keeps the id of that row's item with the same type and value (else it gets a new one). A changed
+    // row's `rev` moves on, a new row's starts at 1, and the device's restrictions revision always moves on.
     void setRestrictions(const QString& recordId, QList<Restriction> restrictions);
     QList<Restriction> restrictions(const QString& recordId) const;
     // The revision that the check-in answers ("restrictionsRev").
