@@ -298,33 +298,58 @@ TEST_F(FakeOrgServiceTest, SettingRestrictionsKeepsAFeaturesRowAndMovesOnlyChang
     EXPECT_EQ(fake.restrictionsRevision(child.recordId), 2);
 }
 
-TEST_F(FakeOrgServiceTest, AnApprovedSiteRequestTakesTheHostOffTheSiteRestriction)
+TEST_F(FakeOrgServiceTest, AnApprovedSiteRequestOpensTheHostInTheSiteRestriction)
 {
     fake.addOrganisation("Trial School", "SCHOOL-1");
     fake.autoApproveAccessRequestsAfter(1);
-    const FakeOrgService::Session mac = fake.addFleetDevice("SCHOOL-1", "lab-mac");
-    RestrictedItem site;
-    site.type = RestrictedItemType::web;
-    site.value = "news.example.com";
-    Restriction sites;
-    sites.featureId = "custom_site_blocking";
-    sites.restrictedItems = {site};
-    fake.setRestrictions(mac.recordId, {sites});
-    const qint64 revision = fake.restrictionsRevision(mac.recordId);
+    const auto web = [](const QString& host) {
+        RestrictedItem item;
+        item.type = RestrictedItemType::web;
+        item.value = host;
+        return item;
+    };
+    struct Case {
+        const char* name;
+        RestrictionMetadata metadata;
+        QStringList blockedAfter;
+        QString allowedAfter;
+    };
+    for (const Case& test :
+         {Case{"block list: the sites covering the host go", {}, {"other.org"}, {}},
+          Case{"allow list: the host joins it",
+               {{"site_block_mode", "allowlist"}, {"allowed_urls", R"(["school.org"])"}},
+               {"example.com", "other.org"},
+               R"(["school.org","news.example.com"])"}}) {
+        SCOPED_TRACE(test.name);
+        const FakeOrgService::Session mac = fake.addFleetDevice("SCHOOL-1", QString("mac-") + test.name);
+        Restriction sites;
+        sites.featureId = "custom_site_blocking";
+        sites.metadata = test.metadata;
+        sites.restrictedItems = {web("example.com"), web("other.org")};
+        fake.setRestrictions(mac.recordId, {sites});
+        const qint64 revision = fake.restrictionsRevision(mac.recordId);
 
-    const Reply created = graphQL("CreateAccessRequest",
-                                  {{"deviceId", mac.recordId},
-                                   {"input", QJsonObject{{"kind", "SITE"}, {"host", "news.example.com"},
-                                                         {"relatedHosts", QJsonArray{}}, {"blockReason", "BLOCKED_SITE"},
-                                                         {"reason", "Homework"}}}},
-                                  mac.accessToken);
-    ASSERT_EQ(created.status, 200);
-    EXPECT_EQ(created.body["data"].toObject()["createAccessRequest"].toObject()["state"].toString(), "PENDING");
+        const Reply created = graphQL("CreateAccessRequest",
+                                      {{"deviceId", mac.recordId},
+                                       {"input", QJsonObject{{"kind", "SITE"}, {"host", "news.example.com"},
+                                                             {"relatedHosts", QJsonArray{}},
+                                                             {"blockReason", "BLOCKED_SITE"}, {"reason", "Homework"}}}},
+                                      mac.accessToken);
+        ASSERT_EQ(created.status, 200);
+        EXPECT_EQ(created.body["data"].toObject()["createAccessRequest"].toObject()["state"].toString(), "PENDING");
+        EXPECT_EQ(fake.restrictionsRevision(mac.recordId), revision);
 
-    const Reply polled = graphQL("DeviceAccessRequests", {{"deviceId", mac.recordId}}, mac.accessToken);
-    EXPECT_EQ(polled.body["data"].toObject()["deviceAccessRequests"].toArray()[0].toObject()["state"].toString(), "APPROVED");
-    EXPECT_TRUE(fake.restrictions(mac.recordId).first().restrictedItems.isEmpty());
-    EXPECT_EQ(fake.restrictionsRevision(mac.recordId), revision + 1);
+        const Reply polled = graphQL("DeviceAccessRequests", {{"deviceId", mac.recordId}}, mac.accessToken);
+        EXPECT_EQ(polled.body["data"].toObject()["deviceAccessRequests"].toArray()[0].toObject()["state"].toString(),
+                  "APPROVED");
+        const Restriction after = fake.restrictions(mac.recordId).first();
+        QStringList blocked;
+        for (const RestrictedItem& item : after.restrictedItems)
+            blocked.append(item.value);
+        EXPECT_EQ(blocked, test.blockedAfter);
+        EXPECT_EQ(after.metadata.value_or(RestrictionMetadata{}).value("allowed_urls"), test.allowedAfter);
+        EXPECT_EQ(fake.restrictionsRevision(mac.recordId), revision + 1);
+    }
 }
 
 // The standalone program: a scenario in, "port <n>" out, then the world it describes.

@@ -574,7 +574,9 @@ struct FakeOrgService::World {
         code.state = CodeState::approved;
     }
 
-    // Opens a site that an approved request asked for: off the blocked sites, or onto the allow list.
+    // Opens a site that an approved request asked for: the first "custom_site_blocking" row loses the
+    // blocked sites that cover the host (the host itself or a domain above it) or, in allow-list mode,
+    // gains the host on its "allowed_urls".
     void releaseHost(DeviceState& state, const QString& host)
     {
         const QString wanted = hostOf(host);
@@ -597,8 +599,11 @@ struct FakeOrgService::World {
                 }
             } else {
                 const qsizetype before = restriction.restrictedItems.size();
+                // Every blocked site that covers the host goes, so that the host opens.
                 restriction.restrictedItems.removeIf([&](const RestrictedItem& item) {
-                    return item.type == RestrictedItemType::web && hostOf(item.value) == wanted;
+                    const QString blocked = hostOf(item.value);
+                    return item.type == RestrictedItemType::web && !blocked.isEmpty()
+                        && (wanted == blocked || wanted.endsWith(u'.' + blocked));
                 });
                 changed = changed || restriction.restrictedItems.size() != before;
             }
