@@ -1,10 +1,21 @@
 #include "organisation/OrgEnrollClient.h"
 
+#include "account/DeviceRoleState.h"
+#include "account/OrgSyncService.h"
+#include "account/ParentUnlock.h"
+#include "account/SessionHandOver.h"
+#include "account/TokenStorage.h"
+#include "parental-child/ChildPairingClient.h"
+#include "parental-child/LockPinEntryModel.h"
 #include "platform/Clock.h"
 
 #include "support/Eventually.h"
+#include "support/FakeOrgService.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
+#include "support/StdoutCapture.h"
+#include "support/TestPlatform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,4 +272,125 @@ TEST(OrgEnrollClient, TalksOnlyToHttpsOrThisMachine)
     AccountServiceAddress::setOverride(QStringLiteral("http://localhost:9000/"));
     EXPECT_EQ(OrgEnrollClient(clock).baseURL(), QUrl("http://localhost:9000/"));
     AccountServiceAddress::setOverride(before);
+}
+
+// ---- Against the organisation and pairing service ----------------------------------------------------
+
+namespace {
+
+// A Mac's account side over a private platform: the role, the parent unlock on the manual clock and the
+// session hand-over; the announced access tokens are recorded.
+struct MacWorld {
+    MacWorld()
+        : unlock(platform.clock(), &platform->standardDefaults())
+        , roles(DeviceRoleStore(platform->keychain()), platform->standardDefaults(), platform->defaultCenter(), unlock)
+        , handOver({platform->keychain(), platform->standardDefaults(), platform.clock(), roles, nullptr,
+                    [this](const QString& token) { announced.append(token); }})
+    {
+    }
+
+    TestPlatform platform;
+    ParentUnlock unlock;
+    DeviceRoleState roles;
+    SessionHandOver handOver;
+    QStringList announced;
+};
+
+template <typename T>
+std::shared_ptr<std::optional<T>> startTask(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<std::optional<T>>();
+    task.then([out](T value) { *out = std::move(value); });
+    return out;
+}
+
+} // namespace
+
+TEST(EnrolmentWithTheService, EnrolsAndHandsTheSessionOver)
+{
+    FakeOrgService service;
+    ASSERT_TRUE(service.start());
+    service.addOrganisation("Trial School", "TRIAL-CODE");
+    MacWorld mac;
+    OrgEnrollClient client(mac.platform.clock(), service.rootAddress());
+
+    const auto wrong = QCoro::waitFor(client.preview("NOT-A-CODE", false));
+    EXPECT_EQ(wrong.error(), E::invalidCode);
+    const auto preview = QCoro::waitFor(client.preview("TRIAL-CODE", false));
+    ASSERT_TRUE(preview.isSuccess()) << orgEnrollErrorName(preview.error().value_or(E::unknown)).toStdString();
+    EXPECT_EQ(preview.payload()->orgName, QStringLiteral("Trial School"));
+
+    const auto redeemed =
+        QCoro::waitFor(client.redeem("TRIAL-CODE", false, "Sam", false, "mac-uuid", "Sam's Mac", "2.4 (118)"));
+    ASSERT_TRUE(redeemed.isSuccess()) << orgEnrollErrorName(redeemed.error().value_or(E::unknown)).toStdString();
+    ASSERT_TRUE(mac.handOver.adopt(redeemed.payload()->handOver()));
+    EXPECT_EQ(mac.roles.role(), DeviceRole::fleet);
+    const QString recordId = redeemed.payload()->device.id;
+    EXPECT_EQ(OrgSyncService(mac.platform->keychain(), mac.platform->standardDefaults()).deviceRecordId(), recordId);
+    ASSERT_TRUE(service.device(recordId));
+    EXPECT_EQ(service.device(recordId)->uniqueDeviceId, QStringLiteral("mac-uuid"));
+    EXPECT_EQ(TokenStorage::currentAccessToken(mac.platform->keychain()), service.sessionToken(recordId));
+    EXPECT_EQ(mac.announced, QStringList{service.sessionToken(recordId)});
+}
+
+// A whole enrolment, pairing and parent unlock: the lock PIN, the tokens, the mint secret and the pairing
+// credential reach neither a log line nor standard output.
+TEST(EnrolmentWithTheService, NoSecretIsEverLogged)
+{
+    FakeOrgService service;
+    ASSERT_TRUE(service.start());
+    service.addOrganisation("Trial School", "TRIAL-CODE");
+    service.autoApprovePairingAfter(1);
+    service.setPairingInterval(0);
+    QStringList secrets{QStringLiteral("482913"), QStringLiteral("917364")};
+    QString everything;
+    {
+        LogCapture logs("");
+        StdoutCapture out;
+
+        MacWorld fleet;
+        OrgEnrollClient enrol(fleet.platform.clock(), service.rootAddress());
+        const auto redeemed =
+            QCoro::waitFor(enrol.redeem("TRIAL-CODE", false, "Sam", false, "fleet-uuid", "Lab Mac", "2.4 (118)"));
+        ASSERT_TRUE(redeemed.isSuccess());
+        secrets << redeemed.payload()->token << redeemed.payload()->refreshToken;
+        ASSERT_TRUE(fleet.handOver.adopt(redeemed.payload()->handOver()));
+
+        MacWorld child;
+        ChildPairingClient pairing(child.platform.clock(), service.rootAddress());
+        const auto code = QCoro::waitFor(pairing.requestCode("Sam", "482913", "child-uuid"));
+        ASSERT_TRUE(code);
+        secrets << code->mintSecret;
+        const auto step = startTask(pairing.waitForApproval(*code, "child-uuid", "Sam's Mac"));
+        for (int second = 0; second < 30 && !step->has_value(); ++second) {
+            child.platform.clock().advance(1s);
+            ASSERT_TRUE(eventually([&] { return step->has_value() || pairing.isSleeping(); }));
+        }
+        ASSERT_TRUE(step->has_value());
+        ASSERT_EQ((*step)->kind, RedeemStep::Kind::paired);
+        const ChildSession& session = *(*step)->session;
+        secrets << session.token << session.refreshToken << *session.pairingCredential;
+        ASSERT_TRUE(child.handOver.adopt(session.handOver()));
+
+        // The parent types a wrong PIN, then the right one.
+        LockPinEntryModel entry({&child.platform->standardDefaults(), &child.platform->keychain(),
+                                 [&] { return std::make_unique<ChildPairingClient>(child.platform.clock(), service.rootAddress()); },
+                                 &child.unlock});
+        entry.setPin("917364");
+        entry.submit();
+        ASSERT_TRUE(eventually([&] { return !entry.busy(); }));
+        EXPECT_EQ(entry.errorMessage(), QStringLiteral("Wrong lock PIN."));
+        entry.setPin("482913");
+        entry.submit();
+        ASSERT_TRUE(eventually([&] { return !entry.busy(); }));
+        ASSERT_TRUE(child.roles.isParentUnlocked());
+        secrets << *child.unlock.token();
+        child.unlock.lock();
+
+        everything = out.finish() + logs.finish();
+    }
+    for (const QString& secret : secrets) {
+        ASSERT_FALSE(secret.isEmpty());
+        EXPECT_FALSE(everything.contains(secret)) << "a secret was logged";
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include "support/Eventually.h"
+#include "support/FakeOrgService.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
@@ -492,4 +493,71 @@ TEST(ChildPairingSeed, ARefusedPinChangesNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(w.link.forcedTicks, 0);
     }
+}
+
+// ---- Against the organisation and pairing service ----------------------------------------------------
+
+namespace {
+
+// Runs a wait for approval on a manual clock against the service: one-second steps, each poll's second
+// noted, until the wait ends.
+RedeemStep waitOnClock(ChildPairingClient& client, platform::ManualClock& clock, const ChildPairingCode& code,
+                       QList<int>& pollSeconds, const std::function<qsizetype()>& polls)
+{
+    const auto result = start(client.waitForApproval(code, "mac-uuid", "Sam's Mac"));
+    const auto settle = [&] { EXPECT_TRUE(eventually([&] { return result->has_value() || client.isSleeping(); })); };
+    settle();
+    for (int second = 1; second <= 700 && !result->has_value(); ++second) {
+        const qsizetype before = polls();
+        clock.advance(1s);
+        settle();
+        for (qsizetype i = before; i < polls(); ++i)
+            pollSeconds.append(second);
+    }
+    return result->value_or(RedeemStep::of(Kind::failed));
+}
+
+} // namespace
+
+TEST(PairingWithTheService, AnIntervalOfNothingAndSlowDownsKeepThePollsApart)
+{
+    FakeOrgService service;
+    ASSERT_TRUE(service.start());
+    service.setPairingInterval(0);
+    service.slowDownNext(2);
+    service.autoApprovePairingAfter(2);
+    platform::ManualClock clock;
+    ChildPairingClient client(clock, service.rootAddress());
+    const auto code = QCoro::waitFor(client.requestCode("Sam", "482913", "mac-uuid"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->interval, 0);
+    QList<int> seconds;
+    const RedeemStep step = waitOnClock(client, clock, *code, seconds,
+                                        [&] { return qsizetype(service.count("/api/v1/pairing/redeem")); });
+    ASSERT_EQ(step.kind, Kind::paired);
+    // 5 s at least; each 429 "slow_down" 5 s more: 5, +10, +15, +15.
+    EXPECT_EQ(seconds, (QList<int>{5, 15, 30, 45}));
+    const ChildSession& session = *step.session;
+    EXPECT_EQ(session.mode, QStringLiteral("child"));
+    ASSERT_TRUE(session.device);
+    EXPECT_EQ(service.device(session.device->id)->role, FakeOrgService::Role::child);
+    EXPECT_EQ(service.device(session.device->id)->name, QStringLiteral("Sam's Mac"));
+}
+
+TEST(PairingWithTheService, TheLockPinCheckGrantsOnlyTheRightPin)
+{
+    FakeOrgService service;
+    ASSERT_TRUE(service.start());
+    service.grantLifetime(600);
+    const FakeOrgService::Session paired = service.addChildDevice("mac-uuid", "Sam", "482913");
+    platform::ManualClock clock;
+    ChildPairingClient client(clock, service.rootAddress());
+    using D = DelegateResult::Kind;
+    EXPECT_EQ(QCoro::waitFor(client.delegate(paired.recordId, paired.pairingCredential, "111111")).kind, D::wrongPin);
+    EXPECT_EQ(QCoro::waitFor(client.delegate(paired.recordId, "another credential", "482913")).kind, D::wrongPin);
+    const DelegateResult granted = QCoro::waitFor(client.delegate(paired.recordId, paired.pairingCredential, "482913"));
+    ASSERT_EQ(granted.kind, D::granted);
+    EXPECT_EQ(granted.expiresIn, 600);
+    service.lockOutAfterWrongPins(1);
+    EXPECT_EQ(QCoro::waitFor(client.delegate(paired.recordId, paired.pairingCredential, "000000")).kind, D::rateLimited);
 }
