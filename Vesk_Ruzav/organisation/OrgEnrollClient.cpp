@@ -318,3 +318,22 @@ OrgEnrollError OrgEnrollClient::mapFailure(int status, const QByteArray& body)
         return OrgEnrollError::unknown;
     }
 }
+
+QCoro::Task<OrgEnrollOutcome<OrgEnrolment>> enrolThisMac(OrgEnrollClient& client, SessionHandOver& handOver,
+                                                         QString code, QString personName, QString uniqueDeviceId,
+                                                         QString deviceName, QString appVersion)
+{
+    using Outcome = OrgEnrollOutcome<OrgEnrolment>;
+    const OrgEnrollOutcome<OrgPreviewResponse> preview = co_await client.preview(code, false);
+    if (!preview.isSuccess())
+        co_return Outcome::failure(*preview.error());
+    const std::optional<OrgPreviewResponse::Person> person = preview.payload()->person;
+    const OrgEnrollOutcome<OrgRedeemResponse> redeemed =
+        co_await client.redeem(code, false, person ? person->id : personName, person.has_value(), uniqueDeviceId,
+                               deviceName, appVersion);
+    if (!redeemed.isSuccess())
+        co_return Outcome::failure(*redeemed.error());
+    if (!handOver.adopt(redeemed.payload()->handOver()))
+        co_return Outcome::failure(OrgEnrollError::unknown);
+    co_return Outcome::success(OrgEnrolment{*preview.payload(), *redeemed.payload()});
+}

@@ -157,3 +157,17 @@ private:
     QNetworkAccessManager* m_network;
     std::shared_ptr<bool> m_alive;
 };
+
+// What an enrolment found and made: the organisation as previewed and the session as redeemed.
+struct OrgEnrolment {
+    OrgPreviewResponse preview;
+    OrgRedeemResponse redeemed;
+    bool operator==(const OrgEnrolment&) const = default;
+};
+
+// The enrolment form's road for callers without a form (a trial run): previews the code, redeems it for
+// this Mac (naming the previewed person by id when the code belongs to one, else `personName`) and hands
+// the session over. A hand-over that the Keychain refuses ends with `unknown`.
+QCoro::Task<OrgEnrollOutcome<OrgEnrolment>> enrolThisMac(OrgEnrollClient& client, SessionHandOver& handOver,
+                                                         QString code, QString personName, QString uniqueDeviceId,
+                                                         QString deviceName, QString appVersion);

@@ -2,6 +2,7 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/ParentUnlock.h"
+#include "account/SessionHandOver.h"
 #include "account/StorageKeys.h"
 #include "parental-child/ChildPairingClient.h"
 #include "platform/Defaults.h"
@@ -56,4 +57,21 @@ QCoro::Task<void> ChildPairingSeed::seedAfterPairing(QString deviceId, QString p
         co_return;
     unlock->lock();
     unlock->setLastError(std::nullopt);
+}
+
+QCoro::Task<RedeemStep> pairThisMac(ChildPairingClient& client, SessionHandOver& handOver, QString childName,
+                                    QString lockPin, QString uniqueDeviceId, QString deviceName,
+                                    std::function<void(const ChildPairingCode&)> showCode)
+{
+    if (lockPinRule(lockPin))
+        co_return RedeemStep::of(RedeemStep::Kind::failed);
+    const std::optional<ChildPairingCode> code = co_await client.requestCode(childName, lockPin, uniqueDeviceId);
+    if (!code)
+        co_return RedeemStep::of(RedeemStep::Kind::failed);
+    if (showCode)
+        showCode(*code);
+    const RedeemStep step = co_await client.waitForApproval(*code, uniqueDeviceId, deviceName);
+    if (step.kind == RedeemStep::Kind::paired && !handOver.adopt(step.session->handOver()))
+        co_return RedeemStep::of(RedeemStep::Kind::failed);
+    co_return step;
 }

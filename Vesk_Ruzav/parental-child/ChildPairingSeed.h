@@ -10,6 +10,9 @@
 class ChildPairingClient;
 class DeviceRoleState;
 class ParentUnlock;
+class SessionHandOver;
+struct ChildPairingCode;
+struct RedeemStep;
 
 namespace platform {
 class Defaults;
@@ -39,3 +42,11 @@ public:
 private:
     Services m_services;
 };
+
+// The family pairing form's road for callers without a form (a trial run): checks the lock PIN with
+// lockPinRule (a PIN it refuses ends with `failed`, nothing sent), asks for a device code and hands it to
+// `showCode`, waits for the parent's approval and hands the approved session over (a refused hand-over
+// ends with `failed`). The seed is the caller's next step.
+QCoro::Task<RedeemStep> pairThisMac(ChildPairingClient& client, SessionHandOver& handOver, QString childName,
+                                    QString lockPin, QString uniqueDeviceId, QString deviceName,
+                                    std::function<void(const ChildPairingCode&)> showCode);

@@ -6,6 +6,7 @@
 #include "account/SessionHandOver.h"
 #include "account/TokenStorage.h"
 #include "parental-child/ChildPairingClient.h"
+#include "parental-child/ChildPairingSeed.h"
 #include "parental-child/LockPinEntryModel.h"
 #include "platform/Clock.h"
 
@@ -393,4 +394,54 @@ TEST(EnrolmentWithTheService, NoSecretIsEverLogged)
         ASSERT_FALSE(secret.isEmpty());
         EXPECT_FALSE(everything.contains(secret)) << "a secret was logged";
     }
+}
+
+// The road a trial run takes: enrol this Mac, then pair a second one as a child and seed it.
+TEST(EnrolmentWithTheService, TheRoadsWithoutForms)
+{
+    FakeOrgService service;
+    ASSERT_TRUE(service.start());
+    service.addOrganisation("Trial School", "TRIAL-CODE");
+    service.autoApprovePairingAfter(1);
+
+    MacWorld fleet;
+    OrgEnrollClient enrol(fleet.platform.clock(), service.rootAddress());
+    const auto wrong = QCoro::waitFor(enrolThisMac(enrol, fleet.handOver, "WRONG", "Sam", "fleet-uuid", "Lab Mac", "2.4"));
+    EXPECT_EQ(wrong.error(), E::invalidCode);
+    EXPECT_EQ(fleet.roles.role(), DeviceRole::personal);
+    const auto enrolled = QCoro::waitFor(enrolThisMac(enrol, fleet.handOver, "TRIAL-CODE", "Sam", "fleet-uuid", "Lab Mac", "2.4"));
+    ASSERT_TRUE(enrolled.isSuccess());
+    EXPECT_EQ(enrolled.payload()->preview.orgName, QStringLiteral("Trial School"));
+    EXPECT_EQ(fleet.roles.role(), DeviceRole::fleet);
+    EXPECT_EQ(service.device(enrolled.payload()->redeemed.device.id)->name, QStringLiteral("Lab Mac"));
+
+    MacWorld child;
+    ChildPairingClient pairing(child.platform.clock(), service.rootAddress());
+    // A PIN the rule refuses sends nothing.
+    EXPECT_EQ(QCoro::waitFor(pairThisMac(pairing, child.handOver, "Sam", "123456", "child-uuid", "Mac", {})).kind,
+              RedeemStep::Kind::failed);
+    EXPECT_EQ(service.count("/api/v1/pairing/device-code"), 0);
+    QString shownCode;
+    const auto step = startTask(pairThisMac(pairing, child.handOver, "Sam", "482913", "child-uuid", "Sam's Mac",
+                                            [&](const ChildPairingCode& code) { shownCode = code.code; }));
+    for (int second = 0; second < 30 && !step->has_value(); ++second) {
+        child.platform.clock().advance(1s);
+        ASSERT_TRUE(eventually([&] { return step->has_value() || pairing.isSleeping(); }));
+    }
+    ASSERT_TRUE(step->has_value());
+    ASSERT_EQ((*step)->kind, RedeemStep::Kind::paired);
+    EXPECT_EQ(shownCode, service.pairingCodes().last());
+    EXPECT_EQ(child.roles.role(), DeviceRole::familyChild);
+    const QString recordId = (*step)->session->device->id;
+
+    ChildPairingSeed seed({[&] { return std::make_unique<ChildPairingClient>(child.platform.clock(), service.rootAddress()); },
+                           child.unlock, child.roles, child.platform->standardDefaults(),
+                           [&](QStringList ids) -> QCoro::Task<bool> {
+                               EXPECT_EQ(ids, QStringList{recordId});
+                               EXPECT_TRUE(child.roles.isParentUnlocked());
+                               co_return true;
+                           }});
+    QCoro::waitFor(seed.seedAfterPairing(recordId, *(*step)->session->pairingCredential, "482913"));
+    EXPECT_FALSE(child.unlock.isUnlocked());
+    EXPECT_EQ(service.acceptedCount("/api/v1/pairing/delegate"), 1);
 }
