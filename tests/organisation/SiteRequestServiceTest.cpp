@@ -659,3 +659,241 @@ TEST_F(SiteRequests, LeavingTheOrganisationClosesThePanelStopsPollingAndForgets)
     // The watcher learns within 5 seconds.
     EXPECT_EQ(requests->handleShieldURL(page(again, nowMs()), now(), full).kind, OrgSiteRequests::Action::Kind::none);
 }
+
+// MARK: - Against the organisation service, with the browser watcher
+
+#include "account/OrgSyncService.h"
+#include "support/FakeOrgService.h"
+#include "watchers/BrowserWorld.h"
+
+namespace {
+
+Restriction siteBlocking(const QStringList& hosts)
+{
+    Restriction restriction;
+    restriction.featureId = QStringLiteral("custom_site_blocking");
+    restriction.isEnable = true;
+    for (const QString& host : hosts) {
+        RestrictedItem item;
+        item.type = RestrictedItemType::web;
+        item.value = host;
+        restriction.restrictedItems << item;
+    }
+    return restriction;
+}
+
+struct SessionContext final : GraphQLAccountContext {
+    std::optional<QString> accessToken() override { return token; }
+    std::optional<QString> parentUnlockToken() override { return std::nullopt; }
+    void endParentUnlock() override {}
+    DeviceRole deviceRole() override { return DeviceRole::fleet; }
+    bool hasRefreshToken() override { return false; }
+    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
+    QString deviceId() override { return QStringLiteral("MAC-1"); }
+    QString token;
+};
+
+// The check-in as the site requests see it: each forced check-in is recorded and, like the organisation
+// cycle, downloads the device's restrictions, applies the organisation's site rules and hands the engine's
+// new policy to the watcher; each download that reached the policy is counted.
+struct CheckInStandIn final : OrgCheckInLink {
+    CheckInStandIn(browsertest::World& world, FakeOrgService& fake, QString recordId)
+        : world(world)
+        , fake(fake)
+        , recordId(std::move(recordId))
+    {
+    }
+    bool isTicking() const override { return false; }
+    void requestForcedTick() override
+    {
+        ++forcedTicks;
+        pull();
+    }
+    void reportStatus(bool) override {}
+    void pull()
+    {
+        world.services->orgAppliers.applyOrgSiteRules(fake.restrictions(recordId));
+        world.watcher->setPolicy(world.services->blockListManager.currentFilterPolicy(true));
+        ++pulls;
+    }
+
+    browsertest::World& world;
+    FakeOrgService& fake;
+    QString recordId;
+    int forcedTicks = 0;
+    quint64 pulls = 0;
+};
+
+class SiteRequestsWithTheService : public ::testing::Test {
+protected:
+    SiteRequestsWithTheService()
+    {
+        EXPECT_TRUE(fake.start());
+        fake.addOrganisation(QStringLiteral("Trial School"), QStringLiteral("TRIAL"));
+        fake.setOrganisationRestrictions(QStringLiteral("TRIAL"), {siteBlocking({"news.example.com", "games.net"})});
+        session = fake.addFleetDevice(QStringLiteral("TRIAL"), QStringLiteral("MAC-1"));
+        context.token = session.accessToken;
+        client = std::make_unique<GraphQLClient>(context, w.t.clock(), nullptr, fake.rootAddress());
+        DeviceRoleStore(w.t->keychain()).write(DeviceRole::fleet);
+        records.setDeviceRecordId(session.recordId);
+        checkIn.recordId = session.recordId;
+        checkIn.pull(); // the enrolment's check-in
+        launch();
+    }
+    ~SiteRequestsWithTheService() override
+    {
+        w.watcher->setSiteRequests(nullptr);
+        w.watcher->setShieldAskActions(nullptr);
+    }
+
+    // The application starts (again): a request service of its own, installed in the watcher.
+    void launch()
+    {
+        w.watcher->setSiteRequests(nullptr);
+        w.watcher->setShieldAskActions(nullptr);
+        OrgSiteRequests::Sources sources =
+            OrgSiteRequests::sourcesFrom(DeviceRoleStore(w.t->keychain()), records, w.services->orgPolicy,
+                                         w.services->blockListManager, w.defaults());
+        sources.restrictionPulls = [this] { return checkIn.pulls; };
+        requests = std::make_unique<OrgSiteRequests>(w.t.clock(), sources, panels.factory(), client.get(), &checkIn);
+        w.watcher->setSiteRequests(requests.get());
+        w.watcher->setShieldAskActions(requests.get());
+    }
+    // The browser loads what the watcher wrote into its address field.
+    void follow(const browsertest::Browser& b) { w.show(b, QUrl(w.rawSteers(b).last(), QUrl::StrictMode)); }
+    void settle()
+    {
+        EXPECT_TRUE(eventually([&] { return !requests->isPollRunning(); }));
+        w.drain();
+    }
+    QString lastSteer(const browsertest::Browser& b)
+    {
+        const QStringList steers = w.steers(b);
+        return steers.isEmpty() ? QString() : steers.last();
+    }
+
+    KitTestEnvironment kit;
+    browsertest::World w;
+    FakeOrgService fake;
+    FakeOrgService::Session session;
+    SessionContext context;
+    std::unique_ptr<GraphQLClient> client;
+    OrgSyncService records{w.t->keychain(), w.defaults()};
+    CheckInStandIn checkIn{w, fake, QString()};
+    Panels panels;
+    std::unique_ptr<OrgSiteRequests> requests;
+};
+
+} // namespace
+
+TEST_F(SiteRequestsWithTheService, ARequestIsSentApprovedAndTheTabReturnsToTheSite)
+{
+    const browsertest::Browser b = w.launch();
+    w.show(b, "https://news.example.com/today");
+    w.start(w.services->blockListManager.currentFilterPolicy(true));
+    w.advance(BrowserWatcher::scanInterval);
+
+    // The tab shows the shield page with the ask link of a new request.
+    QString shield = lastSteer(b);
+    ASSERT_TRUE(shield.contains("reason=org_site")) << shield.toStdString();
+    const QString rid = QUrlQuery(QUrl(shield)).queryItemValue("rid");
+    ASSERT_EQ(rid.size(), 16) << shield.toStdString();
+    EXPECT_EQ(QUrlQuery(QUrl(shield)).queryItemValue("ask"), "on");
+
+    // The page's ask link: its address gains askgo, and the panel opens.
+    follow(b);
+    QString asked = w.rawSteers(b).last();
+    asked.insert(asked.indexOf(QLatin1Char('#')), QStringLiteral("&askgo=%1").arg(w.now().toMSecsSinceEpoch()));
+    w.show(b, QUrl(asked, QUrl::StrictMode));
+    w.advance(BrowserWatcher::scanInterval);
+    ASSERT_EQ(panels.log, QStringList{"show news.example.com"});
+
+    EXPECT_EQ(panels.submit("Homework"), std::nullopt);
+    const QList<FakeOrgService::AccessRequest> made = fake.accessRequests(session.recordId);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].host, "news.example.com");
+    EXPECT_EQ(made[0].blockReason, "BLOCKED_SITE");
+    EXPECT_EQ(made[0].reason, "Homework");
+    EXPECT_EQ(fake.acceptedCount("CreateAccessRequest"), 1);
+
+    // The watcher's next look shows "sent" on the page.
+    w.advance(3s);
+    EXPECT_EQ(QUrlQuery(QUrl(lastSteer(b))).queryItemValue("ask"), "sent") << lastSteer(b).toStdString();
+    follow(b);
+
+    // The organisation approves at the first poll; the check-in that follows opens the site, and the tab
+    // goes back to where it was.
+    fake.autoApproveAccessRequestsAfter(1);
+    w.advance(27s);
+    settle();
+    ASSERT_NE(requests->table().entry(rid), nullptr);
+    EXPECT_EQ(requests->table().entry(rid)->state, State::approved);
+    EXPECT_EQ(checkIn.forcedTicks, 1);
+    EXPECT_FALSE(fake.restrictions(session.recordId).isEmpty());
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(lastSteer(b), "https://news.example.com/today");
+
+    // The download after the approval came through: no more forced check-ins, no more polling.
+    w.advance(30s);
+    settle();
+    EXPECT_EQ(checkIn.forcedTicks, 1);
+    EXPECT_FALSE(requests->isPolling());
+}
+
+TEST_F(SiteRequestsWithTheService, APendingRequestIsRebuiltAfterARelaunch)
+{
+    const QUrl games("https://play.games.net/");
+    const auto first = requests->shieldAskState("play.games.net", BlockReason::orgSite, games, w.now());
+    ASSERT_TRUE(first.requestId);
+    requests->handleShieldURL(page(*first.requestId, w.now().toMSecsSinceEpoch()), w.now(), w.watcher->policy());
+    EXPECT_EQ(panels.submit(""), std::nullopt);
+    ASSERT_EQ(fake.accessRequests(session.recordId).size(), 1);
+
+    launch();
+    const auto other = requests->shieldAskState("news.example.com", BlockReason::orgSite,
+                                                QUrl("https://news.example.com/"), w.now());
+    ASSERT_TRUE(other.requestId);
+    ASSERT_TRUE(eventually([&] { return requests->table().byHost.size() == 2; }));
+    const Entry& rebuilt = requests->table().byHost["play.games.net"];
+    EXPECT_EQ(rebuilt.state, State::sent);
+    EXPECT_EQ(rebuilt.requestId, fake.accessRequests(session.recordId)[0].id);
+    EXPECT_EQ(rebuilt.originalURL, QUrl("https://play.games.net/"));
+    EXPECT_NE(rebuilt.rid, *first.requestId);
+    EXPECT_TRUE(requests->isPolling());
+    // The page of that block now reads "sent".
+    EXPECT_EQ(requests->shieldAskState("play.games.net", BlockReason::orgSite, games, w.now()).ask, Ask::sent);
+}
+
+TEST_F(SiteRequestsWithTheService, TheServicesRefusalsReachThePanelAsTheirTexts)
+{
+    const struct {
+        const char* what;
+        bool enabled;
+        std::optional<int> daily;
+        std::optional<int> pending;
+        Failure expected;
+        const char* text;
+    } cases[] = {
+        {"requests off", false, std::nullopt, std::nullopt, Failure::disabled,
+         "Your organisation has turned off site requests."},
+        {"daily limit", true, 0, std::nullopt, Failure::dailyLimit,
+         "You have sent as many requests as you can today. Try again tomorrow."},
+        {"pending limit", true, std::nullopt, 0, Failure::pendingLimit,
+         "Too many requests are still waiting for an answer. Try again later."},
+    };
+    const QUrl news("https://news.example.com/today");
+    const QString rid = *requests->shieldAskState("news.example.com", BlockReason::orgSite, news, w.now()).requestId;
+    requests->handleShieldURL(page(rid, w.now().toMSecsSinceEpoch()), w.now(), w.watcher->policy());
+    for (const auto& c : cases) {
+        fake.setAccessRequestRules(QStringLiteral("TRIAL"), c.enabled, c.daily, c.pending);
+        const std::optional<Failure> failure = panels.submit("please");
+        EXPECT_EQ(failure, c.expected) << c.what;
+        EXPECT_EQ(SiteRequestRules::userText(failure.value_or(Failure::generic)), QString::fromUtf8(c.text)) << c.what;
+    }
+    EXPECT_EQ(fake.accessRequests(session.recordId).size(), 0);
+    fake.setAccessRequestRules(QStringLiteral("TRIAL"), true);
+    fake.failNext(QStringLiteral("CreateAccessRequest"), 1, 500);
+    EXPECT_EQ(panels.submit("please"), Failure::generic);
+    EXPECT_EQ(panels.submit("please"), std::nullopt);
+    EXPECT_EQ(fake.accessRequests(session.recordId).size(), 1);
+}
