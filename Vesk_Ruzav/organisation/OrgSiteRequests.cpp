@@ -175,7 +175,21 @@ OrgSiteRequests::Entry* OrgSiteRequests::Table::entry(const QString& rid)
 
 void OrgSiteRequests::Table::prune(const QDateTime& now)
 {
-    byHost.removeIf([&now](const auto& item) { return !item.value().isLive(now); });
+    byHost.removeIf([this, &now](const auto& item) {
+        if (item.value().isLive(now))
+            return false;
+        retire(item.value());
+        return true;
+    });
+}
+
+void OrgSiteRequests::Table::retire(const Entry& entry)
+{
+    if (!retired.contains(entry.rid))
+        retiredOrder << entry.rid;
+    retired.insert(entry.rid, Retired{entry.host, entry.originalURL});
+    while (retiredOrder.size() > maxEntries)
+        retired.remove(retiredOrder.takeFirst());
 }
 
 std::optional<OrgSiteRequests::Entry> OrgSiteRequests::Table::mintOrReuse(const QString& host, const QString& blockReason,
@@ -194,6 +208,7 @@ std::optional<OrgSiteRequests::Entry> OrgSiteRequests::Table::mintOrReuse(const 
         }
         if (oldest == byHost.end())
             return std::nullopt;
+        retire(*oldest);
         byHost.erase(oldest);
     }
     Entry created;
@@ -350,8 +365,14 @@ OrgSiteRequests::Decision OrgSiteRequests::decideAction(const QUrl& address, con
     const std::optional<double> askGo = askGoOf(address);
     const bool fresh = askGo && std::abs(double(now.toMSecsSinceEpoch()) - *askGo) < 1000.0 * freshClick.count();
     const Entry* entry = table.entry(*rid);
-    if (!entry)
-        return fresh ? Decision{Kind::steer, *rid, Ask::expired, {}} : Decision{};
+    if (!entry) {
+        if (!fresh)
+            return {};
+        // "Ask again" on the page of a request that is gone asks anew; any other click learns it expired.
+        if (askOf(address) == Ask::expired && table.retired.contains(*rid))
+            return {Kind::askAgain, *rid, {}, {}};
+        return {Kind::steer, *rid, Ask::expired, {}};
+    }
 
     const bool canSteer = !entry->steerAt
         || msecsBetween(*entry->steerAt, now) >= std::chrono::milliseconds(steerSpacing).count();
@@ -425,9 +446,53 @@ ShieldAskActions::Action OrgSiteRequests::handleShieldURL(const QUrl& address, c
         if (m_panel)
             m_panel->bringForward();
         break;
+    case Decision::Kind::askAgain:
+        return askAgain(decision.rid, now, policy);
     case Decision::Kind::none:
         break;
     }
+    return action;
+}
+
+ShieldAskActions::Action OrgSiteRequests::askAgain(const QString& retiredRid, const QDateTime& now,
+                                                   const std::optional<WebContentSettings::FilterPolicy>& policy)
+{
+    const Retired retired = m_table.retired.value(retiredRid);
+    Action action;
+    if (!BrowserWatcher::isBlockedIfPolicy(retired.originalURL, policy)) {
+        // Open by now: the tab goes where it was.
+        action.kind = Action::Kind::release;
+        action.requestId = retiredRid;
+        action.address = retired.originalURL;
+        return action;
+    }
+    std::optional<Entry> entry;
+    if (isRequestable(retired.originalURL)) {
+        const QStringList sites = m_sources.orgBlockedSites ? m_sources.orgBlockedSites() : QStringList();
+        entry = m_table.mintOrReuse(retired.host, SiteRequestRules::blockReason(retired.host, sites),
+                                    retired.originalURL, now);
+    }
+    if (!entry) {
+        action.kind = Action::Kind::steer;
+        action.ask = ShieldPage::Ask::expired;
+        action.requestId = retiredRid;
+        return action;
+    }
+    // The tab shows the new request; its panel opens unless another one is open.
+    ShieldPage::Ask ask = ShieldPage::Ask::on;
+    if (entry->state == State::sent)
+        ask = ShieldPage::Ask::sent;
+    else if (entry->state == State::approved)
+        ask = ShieldPage::Ask::approved;
+    else if ((entry->state == State::minted || entry->state == State::declined) && !m_panelRid)
+        openPanel(entry->rid);
+    else if (m_panel)
+        m_panel->bringForward();
+    if (Entry* shown = m_table.entry(entry->rid))
+        shown->recordSteer(ask, now);
+    action.kind = Action::Kind::steer;
+    action.ask = ask;
+    action.requestId = entry->rid;
     return action;
 }
 
@@ -493,7 +558,7 @@ void OrgSiteRequests::reset()
 {
     std::unique_ptr<SiteRequestPanelHandle> panel = std::move(m_panel);
     m_panelRid.reset();
-    m_table.byHost.clear();
+    m_table = Table();
     m_restored = false;
     stopPolling();
     if (panel)

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -51,6 +52,8 @@ public:
 // service (CreateAccessRequest); the answers are polled every 30 seconds (DeviceAccessRequests); an
 // approval forces organisation check-ins until a restriction download after it succeeded, so that the
 // opened site arrives in the local policy, and the tab then goes back to the address it was blocked at.
+// A click on a request that is gone shows "expired"; that page's "Ask again" makes a new request for the
+// same address (the last 32 gone requests are remembered for it).
 //
 // Requests exist only while the Mac is a fleet Mac with a device record identifier and the organisation
 // accepts requests. The table lives in memory (at most 32 entries, one per request host) and is rebuilt
@@ -86,12 +89,24 @@ public:
         void recordSteer(ShieldPage::Ask ask, const QDateTime& now);
     };
 
+    // A request that left the table (its time ran out, it was evicted or done): its page shows
+    // "expired", and the page's "Ask again" makes a new request for the same address.
+    struct Retired {
+        QString host;
+        QUrl originalURL;
+        bool operator==(const Retired&) const = default;
+    };
+
     struct Table {
         QMap<QString, Entry> byHost;
+        // The last 32 requests that left, by rid; `retiredOrder` oldest first.
+        QHash<QString, Retired> retired;
+        QStringList retiredOrder;
 
         const Entry* entry(const QString& rid) const;
         Entry* entry(const QString& rid);
         void prune(const QDateTime& now);
+        void retire(const Entry& entry);
         // The live entry of the host, else a new minted one; when 32 entries live, the oldest minted or
         // declined one makes room, and without one nothing is made.
         std::optional<Entry> mintOrReuse(const QString& host, const QString& blockReason, const QUrl& url,
@@ -100,7 +115,8 @@ public:
 
     // What a shield page's address asks for.
     struct Decision {
-        enum class Kind { openPanel, steer, release, none, bringPanelForward };
+        // askAgain: the "Ask again" of an expired request's page; a new request for its address.
+        enum class Kind { openPanel, steer, release, none, bringPanelForward, askAgain };
         Kind kind = Kind::none;
         QString rid;
         std::optional<ShieldPage::Ask> ask; // steer
@@ -192,6 +208,9 @@ private:
     std::optional<QString> requestConditions() const;
     bool isAllowed(const QDateTime& now);
     bool isRequestable(const QUrl& url) const;
+    // A new request for the address of the retired request `retiredRid`, shown in the tab.
+    Action askAgain(const QString& retiredRid, const QDateTime& now,
+                    const std::optional<WebContentSettings::FilterPolicy>& policy);
     void openPanel(const QString& rid);
     void closePanel(const QString& rid);
     void startPolling();

@@ -585,6 +585,42 @@ TEST_F(SiteRequests, ADeclinedRequestIsShownAndMayBeAskedForAgainFor30Minutes)
     EXPECT_EQ(expired.ask, Ask::expired);
 }
 
+TEST_F(SiteRequests, AskAgainOnAnExpiredRequestsPageMakesANewRequestForTheSameAddress)
+{
+    const QString rid = ridFor("https://news.example.com/today");
+    t.clock().advance(1801s);
+    // A click on the page of a request that is gone: the page says it expired.
+    auto action = requests->handleShieldURL(page(rid, nowMs()), now(), full);
+    EXPECT_EQ(action.kind, OrgSiteRequests::Action::Kind::steer);
+    EXPECT_EQ(action.ask, Ask::expired);
+    EXPECT_TRUE(panels.log.isEmpty());
+
+    // Its "Ask again": a new request for the same address, its panel open, the tab showing it.
+    action = requests->handleShieldURL(page(rid, nowMs(), "expired"), now(), full);
+    EXPECT_EQ(action.kind, OrgSiteRequests::Action::Kind::steer);
+    EXPECT_EQ(action.ask, Ask::on);
+    ASSERT_NE(action.requestId, rid);
+    ASSERT_NE(entry(action.requestId), nullptr);
+    EXPECT_EQ(entry(action.requestId)->state, State::panelOpen);
+    EXPECT_EQ(entry(action.requestId)->originalURL, QUrl("https://news.example.com/today"));
+    EXPECT_EQ(panels.log, QStringList{"show news.example.com"});
+    EXPECT_EQ(panels.submit("again"), std::nullopt);
+    EXPECT_EQ(entry(action.requestId)->state, State::sent);
+
+    // Opened meanwhile: the tab goes to the site. Never ours, or forgotten with the organisation: expired.
+    const QString gone = ridFor("https://games.net/");
+    t.clock().advance(1801s);
+    requests->handleShieldURL(page(gone), now(), full); // prunes
+    action = requests->handleShieldURL(page(gone, nowMs(), "expired"), now(), blocking({"news.example.com"}));
+    EXPECT_EQ(action.kind, OrgSiteRequests::Action::Kind::release);
+    EXPECT_EQ(action.address, QUrl("https://games.net/"));
+    action = requests->handleShieldURL(page("0123456789abcdef", nowMs(), "expired"), now(), full);
+    EXPECT_EQ(action.ask, Ask::expired);
+    requests->reset();
+    action = requests->handleShieldURL(page(rid, nowMs(), "expired"), now(), full);
+    EXPECT_EQ(action.ask, Ask::expired);
+}
+
 TEST_F(SiteRequests, ARelaunchRebuildsPendingRequestsWithUsableHostsOnly)
 {
     server.add({{"id", "AR-9"}, {"host", "WWW.Library.example.org"}, {"blockReason", "BLOCKED_SITE"}, {"state", "PENDING"}});
