@@ -237,6 +237,12 @@ TEST(SiteRequestPanelScreens, RenderInEveryLook)
             saveScreen(window, QStringLiteral("site-request-panel-sending-%1").arg(look), 50);
             scene.gate.release(Failure::dailyLimit);
             QCoreApplication::processEvents();
+            if (QByteArray(look) == "ar") {
+                EXPECT_EQ(text(window, "siteRequestTitle"), QString::fromUtf8("اطلب من مؤسستك السماح بهذا الموقع"));
+                EXPECT_EQ(text(window, "siteRequestSite"), QString::fromUtf8("الموقع: news.example.com"));
+                EXPECT_EQ(text(window, "siteRequestFailure"),
+                          QString::fromUtf8("أرسلت أقصى عدد من الطلبات المسموح به اليوم. حاول مرة أخرى غدًا."));
+            }
             saveScreen(window, QStringLiteral("site-request-panel-failure-%1").arg(look), 50);
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

@@ -45,7 +45,10 @@ const QByteArray overlayScene = "import VeskRuzav.Organisation\n"
                                 "Window {\n"
                                 "    width: 520; height: 200; visible: true\n"
                                 "    color: Theme.palette(contentItem).appBackground\n"
-                                "    SyncToastOverlay { objectName: \"overlay\"; anchors.fill: parent }\n"
+                                "    AppLanguageModifier {\n"
+                                "        anchors.fill: parent\n"
+                                "        SyncToastOverlay { objectName: \"overlay\"; anchors.fill: parent }\n"
+                                "    }\n"
                                 "}\n";
 
 } // namespace
@@ -77,7 +80,13 @@ TEST(SyncToastScreens, RenderWithAndWithoutAMessageInEveryLook)
                 toast.show(QString::fromLatin1(SyncToast::settingsUpdated));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return pill->y() == 16 && pill->opacity() == 1; }));
                 EXPECT_EQ(scene.find("toastText")->property("text").toString(), toast.message());
+                EXPECT_EQ(toast.message(), QByteArray(look) == "ar" ? QString::fromUtf8("تم تحديث الإعدادات")
+                                                                    : QStringLiteral("Settings updated"));
                 EXPECT_NEAR(pill->x() + pill->width() / 2, scene.root->width() / 2, 1);
+                QQuickItem* mark = scene.find("toastCheckMark");
+                QQuickItem* words = scene.find("toastText");
+                const bool markFirst = mark->mapToScene(QPointF()).x() < words->mapToScene(QPointF()).x();
+                EXPECT_EQ(markFirst, QByteArray(look) != "ar") << "the check mark on the leading side";
                 saveScreen(scene.root.get(), QStringLiteral("sync-toast-shown-%1").arg(look), 50);
 
                 clock.advance(SyncToast::showTime);
