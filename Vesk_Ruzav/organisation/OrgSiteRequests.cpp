@@ -268,7 +268,8 @@ OrgSiteRequests::OrgSiteRequests(platform::Clock& clock, Sources sources, PanelF
 
 OrgSiteRequests::~OrgSiteRequests()
 {
-    // The panel's close callback holds this service weakly: closing it now does nothing more here.
+    // The panel's close callback finds no open panel to let go of.
+    m_panelRid.reset();
     if (std::unique_ptr<SiteRequestPanelHandle> panel = std::move(m_panel))
         panel->close();
 }

@@ -1,10 +1,15 @@
 #include "organisation/SiteRequestPanel.h"
 
+#include "backend/GraphQLClient.h"
+#include "platform/Clock.h"
+
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QCoro/QCoroSignal>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 
 #include <gtest/gtest.h>
@@ -208,6 +213,66 @@ TEST_F(SiteRequestPanelTest, OpensOnTheScreenUnderThePointer)
     never.panel->close();
     never.panel->close();
     EXPECT_EQ(never.closes, 1);
+}
+
+// The request service opens the real panel on the page's click, shows a send's failure on it, and closes
+// it when the Mac leaves the organisation.
+TEST_F(SiteRequestPanelTest, TheRequestServiceOpensAndClosesTheRealPanel)
+{
+    struct NoSession final : GraphQLAccountContext {
+        std::optional<QString> accessToken() override { return QStringLiteral("token"); }
+        std::optional<QString> parentUnlockToken() override { return std::nullopt; }
+        void endParentUnlock() override {}
+        DeviceRole deviceRole() override { return DeviceRole::fleet; }
+        bool hasRefreshToken() override { return false; }
+        QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
+        QString deviceId() override { return QStringLiteral("MAC-1"); }
+    } context;
+    platform::ManualClock clock(QDateTime::currentDateTimeUtc());
+    // Nothing listens at that address: every send finds no connection.
+    GraphQLClient client(context, clock, nullptr, QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    OrgSiteRequests::Sources sources;
+    sources.role = [] { return DeviceRole::fleet; };
+    sources.deviceRecordId = [] { return std::optional<QString>(QStringLiteral("REC-1")); };
+    sources.requestsEnabled = [] { return true; };
+    sources.filterPolicy = [](bool includeOrgSites) -> std::optional<WebContentSettings::FilterPolicy> {
+        if (!includeOrgSites)
+            return std::nullopt;
+        WebContentSettings::FilterPolicy policy;
+        policy.blocked.insert(WebDomain{QStringLiteral("news.example.com")});
+        return policy;
+    };
+    OrgSiteRequests requests(clock, sources, SiteRequestPanel::factory(engine), &client);
+
+    const QUrl news(QStringLiteral("https://news.example.com/today"));
+    const QString rid = *requests.shieldAskState("news.example.com", BlockReason::orgSite, news, clock.now()).requestId;
+    const QUrl click(QStringLiteral("https://veskredav.quorle.com/blocked/?reason=org_site&ask=on&rid=%1&askgo=%2")
+                         .arg(rid)
+                         .arg(clock.now().toMSecsSinceEpoch()));
+    requests.handleShieldURL(click, clock.now(), sources.filterPolicy(true));
+    ASSERT_TRUE(requests.hasPanel());
+    QQuickWindow* window = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->objectName() == QLatin1String("siteRequestPanel") && w->isVisible())
+            window = qobject_cast<QQuickWindow*>(w);
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(text(window, "siteRequestSite"), "Site: news.example.com");
+
+    QQuickItem* send = item(window, "siteRequestSend");
+    QTest::mouseClick(window, Qt::LeftButton, {}, send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(window, "siteRequestFailure") != ""; }));
+    EXPECT_EQ(text(window, "siteRequestFailure"), "No internet connection. Try again.");
+    EXPECT_EQ(requests.table().entry(rid)->state, OrgSiteRequests::State::panelOpen);
+
+    const QPointer<QQuickWindow> watched(window);
+    requests.reset();
+    EXPECT_FALSE(requests.hasPanel());
+    EXPECT_TRUE(!watched || !watched->isVisible());
+    QCoreApplication::processEvents();
 }
 
 // Idle, sending and refused, in English, Arabic and dark, to PNG files beside the test program.
