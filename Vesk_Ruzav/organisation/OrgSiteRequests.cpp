@@ -305,7 +305,9 @@ bool OrgSiteRequests::isAllowed(const QDateTime& now)
 {
     // The watcher asks on every scan of a shield tab: the role, the record and the switch are read at
     // most every 5 seconds.
-    if (!m_allowedAt || msecsBetween(*m_allowedAt, now) > std::chrono::milliseconds(allowedCache).count()) {
+    // A clock set back does not keep an old answer.
+    const qint64 since = m_allowedAt ? msecsBetween(*m_allowedAt, now) : 0;
+    if (!m_allowedAt || since > std::chrono::milliseconds(allowedCache).count() || since < 0) {
         m_allowedValue = requestConditions().has_value();
         m_allowedAt = now;
     }
@@ -375,8 +377,10 @@ OrgSiteRequests::Decision OrgSiteRequests::decideAction(const QUrl& address, con
         return {Kind::steer, *rid, Ask::expired, {}};
     }
 
-    const bool canSteer = !entry->steerAt
-        || msecsBetween(*entry->steerAt, now) >= std::chrono::milliseconds(steerSpacing).count();
+    // A steering "in the future" (the clock was set back) does not hold the tab.
+    const qint64 sinceSteer = entry->steerAt ? msecsBetween(*entry->steerAt, now) : 0;
+    const bool canSteer =
+        !entry->steerAt || sinceSteer >= std::chrono::milliseconds(steerSpacing).count() || sinceSteer < 0;
     const auto steer = [&](Ask ask) { return canSteer ? Decision{Kind::steer, *rid, ask, {}} : Decision{}; };
 
     if (fresh) {

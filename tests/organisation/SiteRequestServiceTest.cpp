@@ -369,6 +369,8 @@ TEST(SiteRequestDecisions, WhatAShieldAddressAsksFor)
         {"its panel open", page(rid, ms), true, true, entry(State::panelOpen), {K::bringPanelForward, rid, {}, {}}},
         {"sent, fresh click", page(rid, ms), false, true, entry(State::sent), {K::steer, rid, Ask::sent, {}}},
         {"sent, steered 1 s ago", page(rid, ms), false, true, entry(State::sent, Ask::sent, 1, now.addSecs(-1)), {}},
+        {"sent, steered after now (the clock was set back)", page(rid, ms), false, true,
+         entry(State::sent, Ask::sent, 1, now.addSecs(3600)), {K::steer, rid, Ask::sent, {}}},
         {"approved, fresh click", page(rid, ms), false, true, entry(State::approved), {K::steer, rid, Ask::approved, {}}},
         {"done, fresh click", page(rid, ms), false, true, entry(State::done), {}},
         {"panel open, no click", page(rid), true, false, entry(State::sent), {}},
@@ -694,6 +696,25 @@ TEST_F(SiteRequests, LeavingTheOrganisationClosesThePanelStopsPollingAndForgets)
     EXPECT_TRUE(requests->table().byHost.isEmpty());
     // The watcher learns within 5 seconds.
     EXPECT_EQ(requests->handleShieldURL(page(again, nowMs()), now(), full).kind, OrgSiteRequests::Action::Kind::none);
+}
+
+TEST_F(SiteRequests, TheAnswerForTheWatcherIsKeptFiveSecondsAndNotAcrossAClockSetBack)
+{
+    const QString rid = ridFor("https://news.example.com/today");
+    const auto clickKind = [&] { return click(rid).kind; };
+    EXPECT_EQ(clickKind(), OrgSiteRequests::Action::Kind::none); // opens the panel
+    panels.cancel();
+    enabled = false;
+    t.clock().advance(5s);
+    requests->handleShieldURL(page(rid), now(), full);
+    EXPECT_EQ(panels.log.size(), 2) << "the answer of 5 seconds ago still holds";
+    EXPECT_EQ(clickKind(), OrgSiteRequests::Action::Kind::none);
+    EXPECT_EQ(panels.log.size(), 3) << "a click within those 5 seconds still opens the panel";
+    panels.cancel();
+    // The clock set back an hour: the switch is read again at once.
+    t.clock().setNow(now().addSecs(-3600));
+    EXPECT_EQ(clickKind(), OrgSiteRequests::Action::Kind::none);
+    EXPECT_EQ(panels.log.size(), 4) << panels.log.join(", ").toStdString();
 }
 
 // MARK: - Against the organisation service, with the browser watcher
