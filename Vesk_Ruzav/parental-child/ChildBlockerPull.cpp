@@ -308,9 +308,11 @@ ChildBlockerPull::ChildBlockerPull(ChildBlockerState& state, DeviceRoleState& ro
 
 ChildBlocker::Model ChildBlockerPull::localModel() const
 {
+    const ScheduleStore schedules(m_defaults, m_defaultCenter, m_clock, m_state.link());
+    const AppLimitStore limits(m_defaults, m_clock, m_state.link());
     ChildBlocker::Model model;
-    model.schedules = ScheduleStore(m_defaults, m_defaultCenter, m_clock, m_state.link()).schedules();
-    model.limits = AppLimitStore(m_defaults, m_clock, m_state.link()).limits();
+    model.schedules = schedules.schedules();
+    model.limits = limits.limits();
     return model;
 }
 

@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -70,6 +71,13 @@ public:
         m_afterRead = std::move(hook);
     }
 
+    // Every read is answered only after this wait (none by default).
+    void setReadDelay(std::chrono::milliseconds delay)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_readDelay = delay;
+    }
+
     int reads() const { return m_service.count(m_read); }
     int writes() const { return m_service.count(m_add) + m_service.count(m_update) + m_service.count(m_remove); }
 
@@ -122,6 +130,7 @@ private:
                     {"device", QJsonObject{{"id", deviceId}, {"deviceName", "Mac"}, {"restrictions", page}}}});
             }
             hook = m_afterRead;
+            answer.delay = m_readDelay;
         }
         if (hook)
             hook(*this);
@@ -211,4 +220,5 @@ private:
     std::deque<FakeAccountService::Answer> m_queued;
     std::function<void(ScriptedRestrictionService&)> m_afterRead;
     int m_nextId = 0;
+    std::chrono::milliseconds m_readDelay{0};
 };

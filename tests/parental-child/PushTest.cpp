@@ -1,0 +1,365 @@
+#include "account/DeviceRoleState.h"
+#include "account/DeviceRoleStore.h"
+#include "account/OrgCheckInLink.h"
+#include "account/ParentUnlock.h"
+#include "account/StorageKeys.h"
+#include "backend/GraphQLClient.h"
+#include "backend/RestrictionRepository.h"
+#include "backend/RestrictionWire.h"
+#include "blocking/ChildBlockerLink.h"
+#include "blocking/ScheduleStore.h"
+#include "parental-child/ChildBlockerPull.h"
+#include "parental-child/ChildBlockerPush.h"
+#include "parental-child/ChildBlockerState.h"
+
+#include "support/Eventually.h"
+#include "support/FakeAccountService.h"
+#include "support/ScriptedRestrictionService.h"
+#include "support/TestPlatform.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Answer = FakeAccountService::Answer;
+using Repo = RestrictionRepository;
+
+namespace {
+
+const QString device = QStringLiteral("dev-1");
+const QString changedElsewhere = QString::fromLatin1(ChildBlockerPush::changedElsewhereText);
+const QString unreachable = QString::fromLatin1(ChildBlockerPush::unreachableText);
+const QString notSent = QString::fromLatin1(ChildBlockerPush::notSentText);
+const QString siteOff = QString::fromLatin1(ChildBlockerPush::siteBlockingOffText);
+
+// The session as the GraphQL client sees it: the parent's token while the unlock holds.
+struct Context final : GraphQLAccountContext {
+    ParentUnlock& unlock;
+    DeviceRoleState& roles;
+    Context(ParentUnlock& u, DeviceRoleState& r)
+        : unlock(u)
+        , roles(r)
+    {
+    }
+    std::optional<QString> accessToken() override { return QStringLiteral("child-session"); }
+    std::optional<QString> parentUnlockToken() override { return unlock.token(); }
+    void endParentUnlock() override { unlock.setToken(std::nullopt); }
+    DeviceRole deviceRole() override { return roles.role(); }
+    bool hasRefreshToken() override { return false; }
+    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
+    QString deviceId() override { return QStringLiteral("UNIQUE-1"); }
+};
+
+// The organisation cycle as the push reaches it: counts the forced check-ins asked for.
+struct CheckIns final : OrgCheckInLink {
+    int forced = 0;
+    bool isTicking() const override { return false; }
+    void requestForcedTick() override { ++forced; }
+    void reportStatus(bool) override {}
+};
+
+QJsonObject wireItem(const QString& type, const QString& value, std::optional<QString> mode = std::nullopt)
+{
+    QJsonObject item{{"id", "server-" + value}, {"type", type}, {"value", value}};
+    if (mode)
+        item.insert("blockingMode", *mode);
+    return item;
+}
+
+QJsonObject wireRestriction(const QString& featureId, QJsonArray items, std::optional<bool> isEnable = std::nullopt,
+                            qint64 rev = 1)
+{
+    QJsonObject r{{"id", featureId + "-id"}, {"featureId", featureId}, {"restrictedItems", items}, {"rev", rev}};
+    if (isEnable)
+        r.insert("isEnable", *isEnable);
+    return r;
+}
+
+QStringList valuesOf(const QJsonObject& restriction)
+{
+    QStringList values;
+    for (const QJsonValue& item : restriction.value("restrictedItems").toArray())
+        values << item.toObject().value("value").toString();
+    return values;
+}
+
+class PushTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(roles.setRole(DeviceRole::familyChild));
+        platform->standardDefaults().set(StorageKeys::deviceRecordId, device);
+        store.setRestrictions(device, {});
+        push.install();
+        OrgCheckInLink::setShared(&checkIns);
+        unlock.setToken(QStringLiteral("parent-token"));
+    }
+    void TearDown() override { OrgCheckInLink::setShared(nullptr); }
+
+    // A local edit: these applications and sites blocked always, saved as the editors save.
+    void saveBlocked(const QStringList& apps, const QStringList& sites = {})
+    {
+        ParentItems items;
+        for (const QString& app : apps) {
+            RestrictedItemInput item;
+            item.value = app;
+            item.blockingMode = BlockingMode::always;
+            items.appItems << item;
+        }
+        for (const QString& site : sites) {
+            RestrictedItemInput item;
+            item.type = RestrictedItemType::web;
+            item.value = site;
+            items.siteItems << item;
+        }
+        ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), clock(), link);
+        schedules.setSchedules(ChildBlocker::modelFromItems(items, clock().now(), clock().timeZone(), {}).schedules);
+        schedules.save();
+    }
+    QSet<QString> localApps()
+    {
+        QSet<QString> apps;
+        const ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), clock(), link);
+        for (const PCSchedule& s : schedules.schedules())
+            apps += s.targets.apps;
+        return apps;
+    }
+
+    // Lets the debounce pass and waits until the push of it has ended.
+    bool pushed(std::chrono::milliseconds wait = ChildBlockerPush::debounce)
+    {
+        const int before = push.finishedPushes();
+        clock().advance(wait);
+        return eventually([&] { return push.finishedPushes() > before; });
+    }
+
+    // The check-in's pull of what the service holds now.
+    void checkIn()
+    {
+        QList<Restriction> restrictions;
+        for (const QJsonValue& value : store.restrictions(device))
+            restrictions << *restrictionFromWire(value);
+        pull.apply(restrictions);
+    }
+
+    platform::ManualClock& clock() { return platform.clock(); }
+
+    TestPlatform platform;
+    ParentUnlock unlock;
+    DeviceRoleState roles{DeviceRoleStore(platform->keychain()), platform->standardDefaults(), platform->defaultCenter(),
+                          unlock};
+    ChildBlockerLink link{&roles};
+    ChildBlockerState state{link};
+    ChildBlockerPull pull{state, roles, platform->standardDefaults(), platform->defaultCenter(), platform.clock()};
+    Context context{unlock, roles};
+    FakeAccountService service;
+    GraphQLClient client{context, platform.clock(), nullptr, [this] {
+                             EXPECT_TRUE(service.start());
+                             return service.rootAddress();
+                         }()};
+    Repo repository{client};
+    ScriptedRestrictionService store{service, Repo::getDeviceRestrictionsQuery, Repo::addRestrictionMutation,
+                                     Repo::updateRestrictionMutation, Repo::removeRestrictionMutation};
+    CheckIns checkIns;
+    std::optional<QString> lastError = QStringLiteral("(untouched)");
+    ChildBlockerPush push{state,       pull,       roles, platform->standardDefaults(), platform.clock(), repository,
+                          [this](std::optional<QString> text) { lastError = std::move(text); }};
+};
+
+} // namespace
+
+TEST(ChildBlockerLinkRetry, TheDelayDoublesFromFiveSecondsUpToAMinute)
+{
+    ChildBlockerLink link(nullptr);
+    const std::chrono::seconds expected[] = {5s, 10s, 20s, 40s, 60s, 60s};
+    for (std::chrono::seconds delay : expected) {
+        link.markUnsent(0);
+        EXPECT_EQ(link.retryDelay(), delay) << link.failedAttempts();
+    }
+    EXPECT_TRUE(link.hasUnsentEdit() && link.localPushPending());
+    link.finishPush(0);
+    EXPECT_FALSE(link.hasUnsentEdit() || link.localPushPending());
+    EXPECT_EQ(link.failedAttempts(), 0);
+}
+
+TEST_F(PushTest, ABurstOfSavesWritesBothRestrictionsOnce)
+{
+    saveBlocked({"com.a"});
+    clock().advance(300ms);
+    saveBlocked({"com.a", "com.b"});
+    clock().advance(300ms);
+    saveBlocked({"com.a", "com.b"}, {"news.com"});
+    EXPECT_EQ(link.localChangeGeneration(), 3);
+    EXPECT_TRUE(link.localPushPending());
+    ASSERT_TRUE(pushed());
+
+    EXPECT_EQ(store.writes(), 2);
+    const QJsonObject apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(valuesOf(apps), (QStringList{"com.a", "com.b"}));
+    EXPECT_EQ(apps.value("isEnable"), true);
+    EXPECT_TRUE(apps.value("metadata").toArray().first().toObject().value("value").toString().startsWith("{"));
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_site_blocking")), QStringList{"news.com"});
+    EXPECT_FALSE(link.localPushPending());
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_TRUE(state.lastFingerprint().has_value());
+    EXPECT_EQ(state.lastParentItems().siteItems.size(), 1);
+    EXPECT_EQ(checkIns.forced, 1);
+
+    // The same model again: nothing written, no check-in.
+    saveBlocked({"com.a", "com.b"}, {"news.com"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(store.writes(), 2);
+    EXPECT_EQ(checkIns.forced, 1);
+    EXPECT_FALSE(link.localPushPending());
+
+    // The check-in's pull after the push changes nothing locally.
+    checkIn();
+    EXPECT_EQ(localApps(), (QSet<QString>{"com.a", "com.b"}));
+}
+
+TEST_F(PushTest, ASaveWhileAPushWritesWaitsForItAndThenPushesItsOwnChange)
+{
+    store.setReadDelay(200ms);
+    saveBlocked({"com.a"});
+    clock().advance(ChildBlockerPush::debounce);
+    ASSERT_TRUE(eventually([&] { return store.reads() == 1; }));
+    saveBlocked({"com.a", "com.b"});
+    clock().advance(ChildBlockerPush::debounce);
+    ASSERT_TRUE(eventually([&] { return push.isIdle(); }));
+    EXPECT_EQ(push.finishedPushes(), 2);
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), (QStringList{"com.a", "com.b"}));
+    EXPECT_FALSE(link.localPushPending());
+}
+
+TEST_F(PushTest, AParentsChangeElsewhereIsNotOverwrittenAndTheParentsVersionComesBack)
+{
+    // Before any pull this Mac knows none of the parent's items.
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", {wireItem("APP", "com.parent", "ALWAYS")})});
+    saveBlocked({"com.mine"});
+    ASSERT_TRUE(pushed());
+
+    EXPECT_EQ(store.writes(), 0);
+    EXPECT_EQ(lastError, changedElsewhere);
+    EXPECT_FALSE(link.localPushPending());
+    EXPECT_FALSE(state.lastFingerprint());
+    EXPECT_EQ(checkIns.forced, 1);
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.parent"});
+}
+
+TEST_F(PushTest, WebsiteBlockingSwitchedOffByTheParentRefusesOnlyTheSiteWrite)
+{
+    store.setRestrictions(device, {wireRestriction("custom_site_blocking", {}, false)});
+    saveBlocked({"com.a"}, {"news.com"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), QStringList{"com.a"});
+    EXPECT_TRUE(valuesOf(store.restriction(device, "custom_site_blocking")).isEmpty());
+    EXPECT_EQ(lastError, siteOff);
+    EXPECT_FALSE(state.lastFingerprint());
+
+    // Without websites on the Mac the same push succeeds.
+    saveBlocked({"com.a"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_TRUE(state.lastFingerprint());
+}
+
+TEST_F(PushTest, AFailedPushKeepsTheEditAndTriesAgainWithBackoffUntilItIsWritten)
+{
+    store.queueMutationAnswer(Answer::raw(503, "{}"));
+    store.queueMutationAnswer(Answer::raw(503, "{}"));
+    saveBlocked({"com.mine"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(lastError, unreachable);
+    EXPECT_TRUE(link.hasUnsentEdit());
+    EXPECT_TRUE(link.localPushPending());
+
+    // Meanwhile the parent's copy is pulled: the unsent edit stays.
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.mine"});
+
+    // The second try comes 5 s later, not sooner.
+    const int reads = store.reads();
+    clock().advance(4900ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.reads(), reads);
+    ASSERT_TRUE(pushed(100ms));
+    EXPECT_EQ(store.reads(), reads + 1);
+    EXPECT_EQ(link.failedAttempts(), 2);
+
+    // The third, 10 s after the second, gets through.
+    ASSERT_TRUE(pushed(10s));
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_FALSE(link.hasUnsentEdit() || link.localPushPending());
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), QStringList{"com.mine"});
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.mine"});
+    EXPECT_TRUE(push.isIdle());
+}
+
+TEST_F(PushTest, AnEditStillUnsentWhenTheUnlockEndsIsGivenUpAndTheUserIsTold)
+{
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", {})});
+    checkIn();
+    store.queueMutationAnswer(Answer::raw(503, "{}"));
+    saveBlocked({"com.mine"});
+    ASSERT_TRUE(pushed());
+    ASSERT_TRUE(link.hasUnsentEdit());
+    const int forced = checkIns.forced;
+
+    unlock.setToken(std::nullopt);
+    EXPECT_EQ(lastError, notSent);
+    EXPECT_FALSE(link.hasUnsentEdit() || link.localPushPending());
+    EXPECT_EQ(checkIns.forced, forced + 1);
+    const int requests = service.graphQLRequests().size();
+    clock().advance(2min);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.graphQLRequests().size(), requests);
+    EXPECT_TRUE(push.isIdle());
+    checkIn();
+    EXPECT_TRUE(localApps().isEmpty());
+}
+
+TEST_F(PushTest, AnUnlockEndingBeforeTheWriteSendsNothingAndSaysSo)
+{
+    saveBlocked({"com.mine"});
+    unlock.setToken(std::nullopt);
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(service.graphQLRequests().size(), 0);
+    EXPECT_EQ(lastError, notSent);
+    EXPECT_FALSE(link.localPushPending());
+    EXPECT_EQ(checkIns.forced, 1);
+}
+
+TEST_F(PushTest, TheVetoJudgesWithTheStateTakenJustBeforeItsWrite)
+{
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", {wireItem("APP", "com.parent", "ALWAYS")})});
+    checkIn();
+    store.setReadDelay(300ms);
+    saveBlocked({"com.parent", "com.mine"});
+    clock().advance(ChildBlockerPush::debounce);
+    ASSERT_TRUE(eventually([&] { return store.reads() == 1; }));
+    // While the read is under way the state changes on the GUI thread.
+    ParentItems other;
+    other.appItems = {RestrictedItemInput{RestrictedItemType::app, "com.other"}};
+    state.setLastParentItems(other);
+    ASSERT_TRUE(eventually([&] { return push.isIdle(); }));
+
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), (QStringList{"com.mine", "com.parent"}));
+}
+
+TEST_F(PushTest, ASecondStaleRevisionEndsInTheUnreachableText)
+{
+    using R = ScriptedRestrictionService;
+    const Answer conflict =
+        Answer::data(QJsonObject{{"addRestriction", QJsonArray{R::result(device, false, "CONFLICT")}}});
+    store.queueMutationAnswer(conflict);
+    store.queueMutationAnswer(conflict);
+    saveBlocked({"com.mine"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(store.reads(), 2);
+    EXPECT_EQ(lastError, unreachable);
+    EXPECT_TRUE(link.hasUnsentEdit());
+}
