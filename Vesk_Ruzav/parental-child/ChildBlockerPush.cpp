@@ -150,11 +150,11 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
         return ChildBlocker::withModelMetadata(std::move(metadata), json);
     };
 
+    const QString appFeature = ChildBlocker::appBlockerFeature;
+    const std::optional<bool> appEnable = items.appItems.isEmpty() ? std::nullopt : std::optional<bool>(true);
     bool appWritten = false;
     try {
-        appWritten = co_await m_repository.updateRestrictionItems(
-            deviceIds, ChildBlocker::appBlockerFeature,
-            items.appItems.isEmpty() ? std::nullopt : std::optional<bool>(true), appEdit);
+        appWritten = co_await m_repository.updateRestrictionItems(deviceIds, appFeature, appEnable, appEdit);
     } catch (const std::exception& error) {
         qCInfo(lcPush, "The app blocker was not written: %s", error.what());
     }
@@ -182,10 +182,11 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
         siteEdit.editMetadata = [items, siteSnapshot](RestrictionMetadata metadata) {
             return ChildBlocker::withAllowList(std::move(metadata), items.allowedURLs, siteSnapshot);
         };
+        const QString siteFeature = ChildBlocker::siteBlockerFeature;
+        const std::optional<bool> siteEnable = true;
         bool siteWritten = false;
         try {
-            siteWritten = co_await m_repository.updateRestrictionItems(deviceIds, ChildBlocker::siteBlockerFeature,
-                                                                       true, siteEdit);
+            siteWritten = co_await m_repository.updateRestrictionItems(deviceIds, siteFeature, siteEnable, siteEdit);
         } catch (const std::exception& error) {
             qCInfo(lcPush, "The site blocker was not written: %s", error.what());
         }
