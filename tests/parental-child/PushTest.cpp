@@ -14,6 +14,7 @@
 
 #include "support/Eventually.h"
 #include "support/FakeAccountService.h"
+#include "support/FakeOrgService.h"
 #include "support/ScriptedRestrictionService.h"
 #include "support/TestPlatform.h"
 
@@ -362,4 +363,157 @@ TEST_F(PushTest, ASecondStaleRevisionEndsInTheUnreachableText)
     EXPECT_EQ(store.reads(), 2);
     EXPECT_EQ(lastError, unreachable);
     EXPECT_TRUE(link.hasUnsentEdit());
+}
+
+namespace {
+
+// The same push against the organisation and pairing service: a paired child's Mac under a parent's grant.
+class PushAgainstServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(roles.setRole(DeviceRole::familyChild));
+        platform->standardDefaults().set(StorageKeys::deviceRecordId, child.recordId);
+        push.install();
+        OrgCheckInLink::setShared(&checkIns);
+        unlock.setToken(fake.parentToken(child.recordId));
+        checkIn();
+    }
+    void TearDown() override { OrgCheckInLink::setShared(nullptr); }
+
+    void saveBlocked(const QString& app)
+    {
+        RestrictedItemInput item;
+        item.value = app;
+        item.blockingMode = BlockingMode::always;
+        ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), platform.clock(), link);
+        schedules.setSchedules(
+            ChildBlocker::modelFromItems(ParentItems{{item}}, platform.clock().now(), platform.clock().timeZone(), {})
+                .schedules);
+        schedules.save();
+    }
+    QSet<QString> localApps()
+    {
+        QSet<QString> apps;
+        const ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), platform.clock(), link);
+        for (const PCSchedule& s : schedules.schedules())
+            apps += s.targets.apps;
+        return apps;
+    }
+    QStringList serverApps()
+    {
+        QStringList apps;
+        for (const Restriction& r : fake.restrictions(child.recordId)) {
+            if (r.featureId == QLatin1String("custom_app_blocker")) {
+                for (const RestrictedItem& item : r.restrictedItems)
+                    apps << item.value;
+            }
+        }
+        return apps;
+    }
+    bool pushed(std::chrono::milliseconds wait = ChildBlockerPush::debounce)
+    {
+        const int before = push.finishedPushes();
+        platform.clock().advance(wait);
+        return eventually([&] { return push.finishedPushes() > before; });
+    }
+    void checkIn() { pull.apply(fake.restrictions(child.recordId)); }
+    int writesAccepted() const
+    {
+        return fake.acceptedCount("AddRestriction") + fake.acceptedCount("UpdateRestriction")
+            + fake.acceptedCount("RemoveRestriction");
+    }
+
+    TestPlatform platform;
+    ParentUnlock unlock;
+    DeviceRoleState roles{DeviceRoleStore(platform->keychain()), platform->standardDefaults(), platform->defaultCenter(),
+                          unlock};
+    FakeOrgService fake;
+    bool started = fake.start();
+    FakeOrgService::Session child = fake.addChildDevice("UNIQUE-CHILD", "Sam", "482913");
+    struct SessionContext final : GraphQLAccountContext {
+        PushAgainstServiceTest& test;
+        explicit SessionContext(PushAgainstServiceTest& t)
+            : test(t)
+        {
+        }
+        std::optional<QString> accessToken() override { return test.child.accessToken; }
+        std::optional<QString> parentUnlockToken() override { return test.unlock.token(); }
+        void endParentUnlock() override { test.unlock.setToken(std::nullopt); }
+        DeviceRole deviceRole() override { return test.roles.role(); }
+        bool hasRefreshToken() override { return false; }
+        QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override
+        {
+            co_return RefreshTokenFlow::Outcome::transient;
+        }
+        QString deviceId() override { return QStringLiteral("UNIQUE-CHILD"); }
+    } context{*this};
+    GraphQLClient client{context, platform.clock(), nullptr, fake.rootAddress()};
+    Repo repository{client};
+    ChildBlockerLink link{&roles};
+    ChildBlockerState state{link};
+    ChildBlockerPull pull{state, roles, platform->standardDefaults(), platform->defaultCenter(), platform.clock()};
+    CheckIns checkIns;
+    std::optional<QString> lastError;
+    ChildBlockerPush push{state,      pull,       roles, platform->standardDefaults(), platform.clock(), repository,
+                          [this](std::optional<QString> text) { lastError = std::move(text); }};
+};
+
+} // namespace
+
+TEST_F(PushAgainstServiceTest, TwoFailuresThenRecoveryLoseNothing)
+{
+    fake.failNext("AddRestriction", 2, 500);
+    saveBlocked("com.example.Game");
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(lastError, unreachable);
+    EXPECT_TRUE(link.hasUnsentEdit());
+
+    // A check-in meanwhile leaves the unsent edit alone.
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.example.Game"});
+
+    ASSERT_TRUE(pushed(5s));
+    EXPECT_EQ(fake.count("AddRestriction"), 2);
+    EXPECT_EQ(lastError, unreachable);
+    ASSERT_TRUE(pushed(10s));
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_FALSE(link.hasUnsentEdit() || link.localPushPending());
+    EXPECT_EQ(serverApps(), QStringList{"com.example.Game"});
+    // Written under the parent's grant; the reads travel with the child's own session.
+    for (const FakeOrgService::Call& call : fake.requests()) {
+        if (call.operation == QLatin1String("AddRestriction") && call.accepted) {
+            EXPECT_EQ(call.token, FakeOrgService::TokenKind::parent);
+        }
+        if (call.operation == QLatin1String("GetDeviceRestrictions")) {
+            EXPECT_EQ(call.token, FakeOrgService::TokenKind::childSession);
+        }
+    }
+
+    // The parent's copy now is the Mac's: the check-in's pull keeps it.
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.example.Game"});
+}
+
+TEST_F(PushAgainstServiceTest, AChangeOnTheParentsPhoneVetoesThePushAndComesBack)
+{
+    Restriction parents;
+    parents.featureId = QStringLiteral("custom_app_blocker");
+    parents.isEnable = true;
+    RestrictedItem game;
+    game.type = RestrictedItemType::app;
+    game.value = QStringLiteral("com.parent.Pick");
+    game.blockingMode = BlockingMode::always;
+    parents.restrictedItems = {game};
+    fake.setRestrictions(child.recordId, {parents});
+
+    saveBlocked("com.example.Game");
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(lastError, changedElsewhere);
+    EXPECT_EQ(writesAccepted(), 0);
+    EXPECT_EQ(serverApps(), QStringList{"com.parent.Pick"});
+    EXPECT_FALSE(link.localPushPending());
+    checkIn();
+    EXPECT_EQ(localApps(), QSet<QString>{"com.parent.Pick"});
 }
