@@ -351,6 +351,89 @@ TEST_F(PushTest, TheVetoJudgesWithTheStateTakenJustBeforeItsWrite)
     EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), (QStringList{"com.mine", "com.parent"}));
 }
 
+TEST_F(PushTest, ASwitchedOffAppBlockerIsSwitchedOnOnlyByAppItemsOfTheMac)
+{
+    const auto onPlatform = [](QJsonObject item, const QString& platform) {
+        item.insert("metadata", QJsonArray{QJsonObject{{"name", "platform"}, {"value", platform}}});
+        return item;
+    };
+    const QJsonArray parentsItems{onPlatform(wireItem("APP", "com.ios"), "ios"),
+                                  onPlatform(wireItem("APP", "com.mac"), "ios,macos"),
+                                  onPlatform(wireItem("APP", "com.blank"), "ios, macos"),
+                                  wireItem("APP", "com.any"), wireItem("CATEGORY", "games")};
+
+    // Without application items of its own the Mac leaves the parent's items and the switch alone.
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", parentsItems, false)});
+    checkIn();
+    saveBlocked({}, {"news.com"});
+    ASSERT_TRUE(pushed());
+    QJsonObject apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(apps.value("isEnable"), false);
+    EXPECT_EQ(valuesOf(apps), (QStringList{"com.ios", "com.mac", "com.blank", "com.any", "games"}));
+
+    // With some, it switches the blocker on and puts them in place of the items this Mac owns.
+    saveBlocked({"com.mine"}, {"news.com"});
+    ASSERT_TRUE(pushed());
+    apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(apps.value("isEnable"), true);
+    EXPECT_EQ(valuesOf(apps), (QStringList{"com.ios", "com.blank", "games", "com.mine"}));
+    EXPECT_EQ(lastError, std::nullopt);
+}
+
+TEST_F(PushTest, TheAllowListIsWrittenOnlyWhenItChangesAsASet)
+{
+    const auto metadataOf = [&] {
+        QMap<QString, QString> map;
+        for (const QJsonValue& e : store.restriction(device, "custom_site_blocking").value("metadata").toArray())
+            map.insert(e.toObject().value("name").toString(), e.toObject().value("value").toString());
+        return map;
+    };
+    QJsonObject sites = wireRestriction("custom_site_blocking", {}, true);
+    sites.insert("metadata", QJsonArray{QJsonObject{{"name", "site_block_mode"}, {"value", "allowlist"}},
+                                        QJsonObject{{"name", "allowed_urls"}, {"value", R"(["a.org","b.org"])"}}});
+    store.setRestrictions(device, {sites});
+    checkIn();
+
+    const auto saveAllowing = [&](const QStringList& apps, std::optional<QStringList> allowed, const QStringList& blocked) {
+        ParentItems items;
+        for (const QString& app : apps)
+            items.appItems << RestrictedItemInput{RestrictedItemType::app, app, BlockingMode::always};
+        for (const QString& site : blocked)
+            items.siteItems << RestrictedItemInput{RestrictedItemType::web, site};
+        items.allowedURLs = allowed;
+        ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), clock(), link);
+        schedules.setSchedules(ChildBlocker::modelFromItems(items, clock().now(), clock().timeZone(), {}).schedules);
+        schedules.save();
+    };
+    saveAllowing({"com.a"}, QStringList{"b.org", "a.org"}, {});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(metadataOf(), (QMap<QString, QString>{{"site_block_mode", "allowlist"}, {"allowed_urls", R"(["a.org","b.org"])"}}));
+
+    saveAllowing({"com.a"}, std::nullopt, {"news.com"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(metadataOf(), (QMap<QString, QString>{{"site_block_mode", "blocklist"}, {"allowed_urls", R"(["a.org","b.org"])"}}));
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_site_blocking")), QStringList{"news.com"});
+    EXPECT_EQ(lastError, std::nullopt);
+}
+
+TEST_F(PushTest, AModelTooLargeToStoreLeavesTheStoredOneAndStillWritesTheItems)
+{
+    QJsonObject apps = wireRestriction("custom_app_blocker", {}, true);
+    apps.insert("metadata", QJsonArray{QJsonObject{{"name", "mac_blocker_model"}, {"value", "earlier"}}});
+    store.setRestrictions(device, {apps});
+    checkIn();
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QStringLiteral("com.example.application%1").arg(i, 3, 10, QLatin1Char('0'));
+    saveBlocked(many);
+    ASSERT_TRUE(pushed());
+    const QJsonObject written = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(valuesOf(written).size(), 400);
+    EXPECT_EQ(written.value("metadata").toArray(),
+              (QJsonArray{QJsonObject{{"name", "mac_blocker_model"}, {"value", "earlier"}}}));
+    EXPECT_EQ(lastError, std::nullopt);
+}
+
 TEST_F(PushTest, ASecondStaleRevisionEndsInTheUnreachableText)
 {
     using R = ScriptedRestrictionService;
