@@ -72,7 +72,9 @@ void ChildBlockerPush::install()
 
 void ChildBlockerPush::schedulePush(qint64 generation)
 {
-    // A later save replaces the earlier one's wait: only the newest generation of a burst writes.
+    // A later save replaces the earlier one's wait: only the newest generation of a burst writes. Its
+    // push carries any edit still waiting to be sent again, so that wait ends too.
+    m_retry.reset();
     m_debounce = m_clock.singleShot(debounce, [this, generation] { debounced(generation); });
 }
 
