@@ -299,6 +299,28 @@ TEST_F(PushTest, AFailedPushKeepsTheEditAndTriesAgainWithBackoffUntilItIsWritten
     EXPECT_TRUE(push.isIdle());
 }
 
+TEST_F(PushTest, ANewSaveCarriesAnEditStillWaitingToBeSentAgain)
+{
+    store.queueMutationAnswer(Answer::raw(503, "{}"));
+    saveBlocked({"com.first"});
+    ASSERT_TRUE(pushed());
+    ASSERT_TRUE(link.hasUnsentEdit());
+
+    // Saved just before the next try was due: the new save's push is the only one.
+    clock().advance(4700ms);
+    saveBlocked({"com.first", "com.second"});
+    const int before = push.finishedPushes();
+    ASSERT_TRUE(pushed());
+    ASSERT_TRUE(eventually([&] { return push.isIdle(); }));
+    EXPECT_EQ(push.finishedPushes(), before + 1);
+    EXPECT_FALSE(link.hasUnsentEdit());
+    EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), (QStringList{"com.first", "com.second"}));
+    const int finished = push.finishedPushes();
+    clock().advance(1min);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(push.finishedPushes(), finished);
+}
+
 TEST_F(PushTest, AnEditStillUnsentWhenTheUnlockEndsIsGivenUpAndTheUserIsTold)
 {
     store.setRestrictions(device, {wireRestriction("custom_app_blocker", {})});
