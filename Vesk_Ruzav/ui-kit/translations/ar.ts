@@ -2331,5 +2331,17 @@
         <source>Settings updated</source>
         <translation>تم تحديث الإعدادات</translation>
     </message>
+    <message id="Changed on another device. Showing the latest.">
+        <source>Changed on another device. Showing the latest.</source>
+        <translation>تم التغيير على جهاز آخر. يُعرض الأحدث.</translation>
+    </message>
+    <message id="Website blocking is off on the parent's phone.">
+        <source>Website blocking is off on the parent's phone.</source>
+        <translation>حظر المواقع متوقف على هاتف أحد الوالدين.</translation>
+    </message>
+    <message id="Your change wasn't sent. The parent's settings are shown.">
+        <source>Your change wasn't sent. The parent's settings are shown.</source>
+        <translation>لم يُرسَل تغييرك. تُعرض إعدادات أحد الوالدين.</translation>
+    </message>
 </context>
 </TS>

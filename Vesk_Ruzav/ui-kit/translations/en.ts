@@ -2263,5 +2263,17 @@
         <source>Settings updated</source>
         <translation>Settings updated</translation>
     </message>
+    <message id="Changed on another device. Showing the latest.">
+        <source>Changed on another device. Showing the latest.</source>
+        <translation>Changed on another device. Showing the latest.</translation>
+    </message>
+    <message id="Website blocking is off on the parent's phone.">
+        <source>Website blocking is off on the parent's phone.</source>
+        <translation>Website blocking is off on the parent's phone.</translation>
+    </message>
+    <message id="Your change wasn't sent. The parent's settings are shown.">
+        <source>Your change wasn't sent. The parent's settings are shown.</source>
+        <translation>Your change wasn't sent. The parent's settings are shown.</translation>
+    </message>
 </context>
 </TS>
