@@ -2,6 +2,8 @@
 
 #include "account/DeviceRoleState.h"
 
+#include <algorithm>
+
 namespace {
 
 ChildBlockerLink*& sharedInstance()
@@ -34,8 +36,40 @@ void ChildBlockerLink::setPushLocalChanges(PushLocalChanges push)
 
 void ChildBlockerLink::finishPush(qint64 generation)
 {
-    if (generation == m_generation)
-        m_pending = false;
+    if (generation != m_generation)
+        return;
+    m_pending = false;
+    m_unsent = false;
+    m_failedAttempts = 0;
+}
+
+void ChildBlockerLink::markUnsent(qint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    m_pending = true;
+    m_unsent = true;
+    ++m_failedAttempts;
+}
+
+std::chrono::seconds ChildBlockerLink::retryDelay() const
+{
+    constexpr std::chrono::seconds first{5};
+    constexpr std::chrono::seconds cap{60};
+    std::chrono::seconds delay = first;
+    for (int attempt = 1; attempt < m_failedAttempts && delay < cap; ++attempt)
+        delay *= 2;
+    return std::min(delay, cap);
+}
+
+bool ChildBlockerLink::dropUnsentEdit()
+{
+    if (!m_unsent)
+        return false;
+    m_pending = false;
+    m_unsent = false;
+    m_failedAttempts = 0;
+    return true;
 }
 
 bool ChildBlockerLink::localStoreSaved()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 
 class DeviceRoleState;
@@ -37,8 +38,23 @@ public:
     // the child side must not overwrite the local stores with the parent's restrictions.
     bool localPushPending() const { return m_pending; }
     // The push of `generation` has finished: clears the pending mark when no newer change was counted
-    // meanwhile (a newer change keeps it for its own push).
+    // meanwhile (a newer change keeps it for its own push). The edit is no longer unsent.
     void finishPush(qint64 generation);
+
+    // The push of `generation` could not write the edit (no answer, a server error, a refused write):
+    // the edit stays pending, so no pull overwrites it, and is unsent until a push writes it or it is
+    // given up. Counts one more failed attempt; an older generation's failure changes nothing.
+    void markUnsent(qint64 generation);
+    // True while a local edit waits to be sent again after a failed push.
+    bool hasUnsentEdit() const { return m_unsent; }
+    // Failed attempts since the edit was last written or given up.
+    int failedAttempts() const { return m_failedAttempts; }
+    // How long to wait before the next attempt: 5 s after the first failure, then twice as long each
+    // time, at most 60 s.
+    std::chrono::seconds retryDelay() const;
+    // Gives the unsent edit up (the parent's unlock ended before it could be written): it is no longer
+    // pending, so the next pull shows the parent's settings. True when there was one.
+    bool dropUnsentEdit();
 
     // Called by a store after it wrote its list. When a parent has unlocked this Mac: counts the change,
     // marks it pending and starts the push with the new generation; returns true. Otherwise nothing
@@ -50,4 +66,6 @@ private:
     PushLocalChanges m_push;
     qint64 m_generation = 0;
     bool m_pending = false;
+    bool m_unsent = false;
+    int m_failedAttempts = 0;
 };

@@ -2267,6 +2267,82 @@
         <source>Share</source>
         <translation>مشاركة</translation>
     </message>
+    <message id="Ask your organisation to allow this site">
+        <source>Ask your organisation to allow this site</source>
+        <translation>اطلب من مؤسستك السماح بهذا الموقع</translation>
+    </message>
+    <message id="What is sent">
+        <source>What is sent</source>
+        <translation>ما الذي يُرسَل</translation>
+    </message>
+    <message id="Site: %1">
+        <source>Site: %1</source>
+        <translation>الموقع: %1</translation>
+    </message>
+    <message id="Your message: %1">
+        <source>Your message: %1</source>
+        <translation>رسالتك: %1</translation>
+    </message>
+    <message id="(none)">
+        <source>(none)</source>
+        <translation>(لا شيء)</translation>
+    </message>
+    <message id="Your organisation also sees this Mac's name and the time.">
+        <source>Your organisation also sees this Mac's name and the time.</source>
+        <translation>ترى مؤسستك أيضًا اسم جهاز Mac هذا والوقت.</translation>
+    </message>
+    <message id="Why do you need this site? (optional)">
+        <source>Why do you need this site? (optional)</source>
+        <translation>لماذا تحتاج إلى هذا الموقع؟ (اختياري)</translation>
+    </message>
+    <message id="Send request">
+        <source>Send request</source>
+        <translation>إرسال الطلب</translation>
+    </message>
+    <message id="Sending…">
+        <source>Sending…</source>
+        <translation>جارٍ الإرسال…</translation>
+    </message>
+    <message id="Your organisation has turned off site requests.">
+        <source>Your organisation has turned off site requests.</source>
+        <translation>أوقفت مؤسستك طلبات المواقع.</translation>
+    </message>
+    <message id="You have sent as many requests as you can today. Try again tomorrow.">
+        <source>You have sent as many requests as you can today. Try again tomorrow.</source>
+        <translation>أرسلت أقصى عدد من الطلبات المسموح به اليوم. حاول مرة أخرى غدًا.</translation>
+    </message>
+    <message id="Too many requests are still waiting for an answer. Try again later.">
+        <source>Too many requests are still waiting for an answer. Try again later.</source>
+        <translation>هناك طلبات كثيرة ما زالت تنتظر ردًا. حاول مرة أخرى لاحقًا.</translation>
+    </message>
+    <message id="This site is not blocked any more. Try again.">
+        <source>This site is not blocked any more. Try again.</source>
+        <translation>لم يعد هذا الموقع محظورًا. حاول مرة أخرى.</translation>
+    </message>
+    <message id="No internet connection. Try again.">
+        <source>No internet connection. Try again.</source>
+        <translation>لا يوجد اتصال بالإنترنت. حاول مرة أخرى.</translation>
+    </message>
+    <message id="The request could not be sent. Try again.">
+        <source>The request could not be sent. Try again.</source>
+        <translation>تعذّر إرسال الطلب. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Settings updated">
+        <source>Settings updated</source>
+        <translation>تم تحديث الإعدادات</translation>
+    </message>
+    <message id="Changed on another device. Showing the latest.">
+        <source>Changed on another device. Showing the latest.</source>
+        <translation>تم التغيير على جهاز آخر. يُعرض الأحدث.</translation>
+    </message>
+    <message id="Website blocking is off on the parent's phone.">
+        <source>Website blocking is off on the parent's phone.</source>
+        <translation>حظر المواقع متوقف على هاتف أحد الوالدين.</translation>
+    </message>
+    <message id="Your change wasn't sent. The parent's settings are shown.">
+        <source>Your change wasn't sent. The parent's settings are shown.</source>
+        <translation>لم يُرسَل تغييرك. تُعرض إعدادات أحد الوالدين.</translation>
+    </message>
     <message id="Use 6 to 10 digits.">
         <source>Use 6 to 10 digits.</source>
         <translation>استخدم من 6 إلى 10 أرقام.</translation>

@@ -2199,6 +2199,82 @@
         <source>Share</source>
         <translation>Share</translation>
     </message>
+    <message id="Ask your organisation to allow this site">
+        <source>Ask your organisation to allow this site</source>
+        <translation>Ask your organisation to allow this site</translation>
+    </message>
+    <message id="What is sent">
+        <source>What is sent</source>
+        <translation>What is sent</translation>
+    </message>
+    <message id="Site: %1">
+        <source>Site: %1</source>
+        <translation>Site: %1</translation>
+    </message>
+    <message id="Your message: %1">
+        <source>Your message: %1</source>
+        <translation>Your message: %1</translation>
+    </message>
+    <message id="(none)">
+        <source>(none)</source>
+        <translation>(none)</translation>
+    </message>
+    <message id="Your organisation also sees this Mac's name and the time.">
+        <source>Your organisation also sees this Mac's name and the time.</source>
+        <translation>Your organisation also sees this Mac's name and the time.</translation>
+    </message>
+    <message id="Why do you need this site? (optional)">
+        <source>Why do you need this site? (optional)</source>
+        <translation>Why do you need this site? (optional)</translation>
+    </message>
+    <message id="Send request">
+        <source>Send request</source>
+        <translation>Send request</translation>
+    </message>
+    <message id="Sending…">
+        <source>Sending…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message id="Your organisation has turned off site requests.">
+        <source>Your organisation has turned off site requests.</source>
+        <translation>Your organisation has turned off site requests.</translation>
+    </message>
+    <message id="You have sent as many requests as you can today. Try again tomorrow.">
+        <source>You have sent as many requests as you can today. Try again tomorrow.</source>
+        <translation>You have sent as many requests as you can today. Try again tomorrow.</translation>
+    </message>
+    <message id="Too many requests are still waiting for an answer. Try again later.">
+        <source>Too many requests are still waiting for an answer. Try again later.</source>
+        <translation>Too many requests are still waiting for an answer. Try again later.</translation>
+    </message>
+    <message id="This site is not blocked any more. Try again.">
+        <source>This site is not blocked any more. Try again.</source>
+        <translation>This site is not blocked any more. Try again.</translation>
+    </message>
+    <message id="No internet connection. Try again.">
+        <source>No internet connection. Try again.</source>
+        <translation>No internet connection. Try again.</translation>
+    </message>
+    <message id="The request could not be sent. Try again.">
+        <source>The request could not be sent. Try again.</source>
+        <translation>The request could not be sent. Try again.</translation>
+    </message>
+    <message id="Settings updated">
+        <source>Settings updated</source>
+        <translation>Settings updated</translation>
+    </message>
+    <message id="Changed on another device. Showing the latest.">
+        <source>Changed on another device. Showing the latest.</source>
+        <translation>Changed on another device. Showing the latest.</translation>
+    </message>
+    <message id="Website blocking is off on the parent's phone.">
+        <source>Website blocking is off on the parent's phone.</source>
+        <translation>Website blocking is off on the parent's phone.</translation>
+    </message>
+    <message id="Your change wasn't sent. The parent's settings are shown.">
+        <source>Your change wasn't sent. The parent's settings are shown.</source>
+        <translation>Your change wasn't sent. The parent's settings are shown.</translation>
+    </message>
     <message id="Use 6 to 10 digits.">
         <source>Use 6 to 10 digits.</source>
         <translation>Use 6 to 10 digits.</translation>

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "backend/Restriction.h"
+#include "backend/RestrictionInput.h"
+#include "platform/Error.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class GraphQLClient;
+
+// The service refused a write because the revision it was guarded by (ifRev) is no longer the
+// restriction's current one.
+class RestrictionConflict : public platform::Error {
+public:
+    QString localizedDescription() const override;
+};
+
+// The restriction fields that "AddRestriction" and "UpdateRestriction" send; an absent field is not sent.
+struct RestrictionInput {
+    std::optional<QString> featureId;
+    std::optional<bool> isEnable;
+    std::optional<QList<RestrictedItemInput>> restrictedItems;
+    std::optional<RestrictionMetadata> metadata;
+
+    // "deviceIds" and each present field ("metadata" as name-value pairs, an empty map or list as an
+    // empty list).
+    QJsonObject variables(const QStringList& deviceIds) const;
+};
+
+// One device's result of a restriction mutation.
+struct RestrictionResultResponse {
+    QString deviceId;
+    bool success = false;
+    std::optional<QString> error;
+    std::optional<QString> code;
+    // The restriction as stored: id, feature, switch and items (without schedules, metadata or names);
+    // the mutations ask for no revision or metadata.
+    std::optional<Restriction> restriction;
+
+    static std::optional<RestrictionResultResponse> fromJson(const QJsonValue& value, QString* error = nullptr);
+};
+
+// The `data` of the three restriction mutations: the member named after the operation.
+struct RestrictionMutationResponse {
+    std::optional<QList<RestrictionResultResponse>> addRestriction;
+    std::optional<QList<RestrictionResultResponse>> updateRestriction;
+    std::optional<QList<RestrictionResultResponse>> removeRestriction;
+
+    static std::optional<RestrictionMutationResponse> fromJson(const QJsonValue& value, QString* error = nullptr);
+};
+
+// The one gateway to a device's restrictions on the account service: the read of a device's
+// restrictions, the three mutations (which the GraphQL client sends with the parent's unlock token on a
+// child's Mac, and refuses there without one), the guarded read-modify-write of one feature's restriction,
+// and switching a feature on or off. It keeps no state and caches nothing. GUI thread (the client's).
+class RestrictionRepository {
+public:
+    // The documents, sent exactly as they are.
+    static const QString getDeviceRestrictionsQuery;
+    static const QString addRestrictionMutation;
+    static const QString updateRestrictionMutation;
+    static const QString removeRestrictionMutation;
+
+    // A read asks for the first page only.
+    static constexpr int pageLimit = 100;
+
+    explicit RestrictionRepository(GraphQLClient& client);
+
+    // The composition root's instance (nullptr until it installs one).
+    static RestrictionRepository* shared();
+    static void setShared(RestrictionRepository* instance);
+
+    // Which list of a mutation's answer to read.
+    enum class ResultList { add, update, remove };
+
+    // The device's first 100 restrictions in the service's order; empty when the service knows no such
+    // device. Prints one line with their number.
+    QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId);
+    // Creates the restriction on every listed device; the stored restriction, or none.
+    QCoro::Task<std::optional<Restriction>> addRestriction(QStringList deviceIds, RestrictionInput input);
+    // Updates the restriction `id` on every listed device, guarded by `ifRev` when given.
+    QCoro::Task<std::optional<Restriction>> updateRestriction(QStringList deviceIds, std::optional<QString> id,
+                                                              RestrictionInput input, std::optional<qint64> ifRev);
+    // Removes a restriction, named by its id or its feature, unguarded; true when the service answered
+    // with a result.
+    QCoro::Task<bool> removeRestriction(QStringList deviceIds, std::optional<QString> restrictionId,
+                                        std::optional<QString> featureId);
+    // Sends one mutation and judges its first result: a success is returned; a refusal with the code
+    // "CONFLICT" throws RestrictionConflict; one with an error text throws that text as a GraphQLError;
+    // otherwise (no result, or a bare refusal) none.
+    QCoro::Task<std::optional<RestrictionResultResponse>> performRestrictionMutation(QString query,
+                                                                                     QJsonObject variables,
+                                                                                     ResultList list);
+
+    // The caller's part of a read-modify-write. Every member may be left empty: no veto, and an edit
+    // that is not given leaves its part as it is.
+    struct Edit {
+        // Sees the feature's restriction as the service holds it now (none when there is none); true
+        // cancels the write.
+        std::function<bool(const std::optional<Restriction>&)> shouldSkip;
+        std::function<QList<RestrictedItemInput>(QList<RestrictedItemInput>)> editItems;
+        std::function<RestrictionMetadata(RestrictionMetadata)> editMetadata;
+    };
+
+    // Reads the first device's restrictions, takes the first of `featureId`, asks the veto, applies the
+    // edits to its items (as inputs) and metadata, and writes the result: an update guarded by the
+    // restriction's revision (`isEnable` unset keeps its own), a guarded removal when nothing is left, a
+    // creation (switched off unless `isEnable` is true) when there was none, nothing when there was none
+    // and nothing is to be written. A first revision conflict is absorbed by reading again and repeating
+    // the whole edit once. False without device ids, on a veto, or when the service answered without
+    // success or without the written restriction.
+    QCoro::Task<bool> updateRestrictionItems(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
+                                             Edit edit);
+
+    // Switches a feature: the whole-application blocks ("block_…_app") also put or take their
+    // application's item in "custom_app_blocker"; every other feature goes to setFeatureEnabled.
+    QCoro::Task<bool> toggleFeature(QStringList deviceIds, QString featureId, bool enable);
+    // Switching on updates the feature's restriction to enabled (unguarded) or creates it enabled;
+    // switching off removes it with its items and metadata (true when there was none).
+    QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable,
+                                        std::optional<QList<RestrictedItemInput>> restrictedItems = std::nullopt);
+
+    // The package names of a whole-application block ("block_youtube_app" …); empty for every other id.
+    static QStringList appBlockingPackages(const QString& featureId);
+
+private:
+    QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, QString featureId, QString packageName, bool enable);
+    QCoro::Task<bool> writeEdited(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
+                                  const Edit& edit);
+
+    GraphQLClient& m_client;
+};

@@ -1,0 +1,397 @@
+#include "backend/GraphQLClient.h"
+#include "backend/GraphQLError.h"
+#include "backend/ParentGatedMutation.h"
+#include "backend/RestrictionRepository.h"
+
+#include "support/FakeAccountService.h"
+#include "support/FakeAccountServiceTasks.h"
+#include "support/ScriptedRestrictionService.h"
+#include "support/StdoutCapture.h"
+#include "support/TestPlatform.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using Answer = FakeAccountService::Answer;
+using Repo = RestrictionRepository;
+
+namespace {
+
+const QString device = QStringLiteral("dev-1");
+
+struct Context final : GraphQLAccountContext {
+    std::optional<QString> parentToken;
+    DeviceRole role = DeviceRole::personal;
+    std::optional<QString> accessToken() override { return QStringLiteral("session"); }
+    std::optional<QString> parentUnlockToken() override { return parentToken; }
+    void endParentUnlock() override { parentToken.reset(); }
+    DeviceRole deviceRole() override { return role; }
+    bool hasRefreshToken() override { return false; }
+    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
+    QString deviceId() override { return QStringLiteral("UNIQUE-1"); }
+};
+
+QJsonObject nameValue(const QString& name, const QString& value)
+{
+    return QJsonObject{{"name", name}, {"value", value}};
+}
+
+QJsonObject wireItem(const QString& id, const QString& type, const QString& value,
+                     std::optional<QString> mode = std::nullopt)
+{
+    QJsonObject item{{"id", id}, {"type", type}, {"value", value}};
+    if (mode)
+        item.insert("blockingMode", *mode);
+    return item;
+}
+
+QJsonObject wireRestriction(const QString& id, const QString& featureId, std::optional<qint64> rev,
+                            QJsonArray items = {}, std::optional<QJsonArray> metadata = std::nullopt,
+                            std::optional<bool> isEnable = std::nullopt)
+{
+    QJsonObject restriction{{"id", id}, {"featureId", featureId}, {"restrictedItems", items}};
+    if (rev)
+        restriction.insert("rev", *rev);
+    if (metadata)
+        restriction.insert("metadata", *metadata);
+    if (isEnable)
+        restriction.insert("isEnable", *isEnable);
+    return restriction;
+}
+
+RestrictedItemInput appInput(const QString& value)
+{
+    RestrictedItemInput item;
+    item.type = RestrictedItemType::app;
+    item.value = value;
+    return item;
+}
+
+class RestrictionRepositoryTest : public ::testing::Test {
+protected:
+    template <typename T>
+    TaskResult<T> run(QCoro::Task<T> task)
+    {
+        TaskResult<T> result = awaitTask(std::move(task));
+        QCoreApplication::processEvents();
+        return result;
+    }
+
+    TaskResult<bool> edit(std::optional<bool> isEnable, Repo::Edit edit, const QString& feature = "mindful_pause",
+                          QStringList ids = {device})
+    {
+        return run(repository.updateRestrictionItems(ids, feature, isEnable, std::move(edit)));
+    }
+
+    TestPlatform platform;
+    Context context;
+    FakeAccountService service;
+    GraphQLClient client{context, platform.clock(), nullptr, [this] {
+                             EXPECT_TRUE(service.start());
+                             return service.rootAddress();
+                         }()};
+    Repo repository{client};
+    ScriptedRestrictionService store{service, Repo::getDeviceRestrictionsQuery, Repo::addRestrictionMutation,
+                                     Repo::updateRestrictionMutation, Repo::removeRestrictionMutation};
+};
+
+} // namespace
+
+TEST_F(RestrictionRepositoryTest, TheDocumentsAreTheFixedTextsThatTheParentGatedRoadRecognises)
+{
+    const struct {
+        const QString& text;
+        qsizetype bytes;
+        bool gated;
+    } documents[] = {
+        {Repo::getDeviceRestrictionsQuery, 650, false},
+        {Repo::addRestrictionMutation, 544, true},
+        {Repo::updateRestrictionMutation, 596, true},
+        {Repo::removeRestrictionMutation, 265, true},
+    };
+    for (const auto& document : documents) {
+        EXPECT_EQ(document.text.toUtf8().size(), document.bytes) << document.text.left(40).toStdString();
+        EXPECT_EQ(isParentGatedMutation(document.text), document.gated);
+        EXPECT_FALSE(document.text.endsWith('\n'));
+    }
+}
+
+TEST_F(RestrictionRepositoryTest, FetchReadsTheFirstPageAndAnUnknownDeviceAsNone)
+{
+    QJsonArray many;
+    for (int i = 0; i < 120; ++i)
+        many.append(wireRestriction(QStringLiteral("r%1").arg(i), QStringLiteral("f%1").arg(i), i,
+                                    QJsonArray{}, QJsonArray{nameValue("a", "1"), QJsonObject{{"name", "b"}}}));
+    store.setRestrictions(device, many);
+
+    StdoutCapture out;
+    const auto known = run(repository.fetchRestrictions(device));
+    const auto unknown = run(repository.fetchRestrictions("nobody"));
+    const QString printed = out.finish();
+
+    ASSERT_TRUE(known.ok()) << known.what();
+    ASSERT_EQ(known.value->size(), 100);
+    EXPECT_EQ(known.value->at(7).id, "r7");
+    EXPECT_EQ(known.value->at(7).rev, 7);
+    EXPECT_EQ(known.value->at(7).metadata, (RestrictionMetadata{{"a", "1"}}));
+    ASSERT_TRUE(unknown.ok()) << unknown.what();
+    EXPECT_TRUE(unknown.value->isEmpty());
+    EXPECT_EQ(store.variablesOf(Repo::getDeviceRestrictionsQuery).first(),
+              (QJsonObject{{"deviceId", device}, {"offset", 0}, {"limit", 100}}));
+    EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 100 restrictions for device: dev-1\n"));
+    EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 0 restrictions for device: nobody\n"));
+}
+
+TEST_F(RestrictionRepositoryTest, AMutationIsJudgedByItsFirstResult)
+{
+    using R = ScriptedRestrictionService;
+    enum class Outcome { success, conflict, errorText, none };
+    const struct {
+        QJsonValue results; // the "removeRestriction" member
+        Outcome outcome;
+    } cases[] = {
+        {QJsonArray{R::result(device, true, "CONFLICT", "but fine")}, Outcome::success},
+        {QJsonArray{R::result(device, false, "CONFLICT", "stale")}, Outcome::conflict},
+        {QJsonArray{R::result(device, false, std::nullopt, "No such restriction")}, Outcome::errorText},
+        {QJsonArray{R::result(device, false)}, Outcome::none},
+        {QJsonArray{R::result(device, true), R::result("dev-2", false, std::nullopt, "later fails")}, Outcome::success},
+        {QJsonArray{}, Outcome::none},
+        {QJsonValue::Null, Outcome::none},
+    };
+    for (const auto& c : cases) {
+        store.queueMutationAnswer(Answer::data(QJsonObject{{"removeRestriction", c.results}}));
+        const auto result = run(repository.performRestrictionMutation(Repo::removeRestrictionMutation,
+                                                                      QJsonObject{{"deviceIds", QJsonArray{device}}},
+                                                                      Repo::ResultList::remove));
+        SCOPED_TRACE(QJsonDocument(QJsonObject{{"r", c.results}}).toJson().toStdString());
+        switch (c.outcome) {
+        case Outcome::success:
+            ASSERT_TRUE(result.ok()) << result.what();
+            EXPECT_TRUE(result.value->has_value());
+            break;
+        case Outcome::conflict:
+            EXPECT_TRUE(result.errorAs<RestrictionConflict>().has_value());
+            break;
+        case Outcome::errorText: {
+            const auto error = result.errorAs<GraphQLError>();
+            ASSERT_TRUE(error.has_value()) << result.what();
+            EXPECT_EQ(error->kind(), GraphQLError::Kind::graphQLError);
+            EXPECT_EQ(error->message(), "No such restriction");
+            break;
+        }
+        case Outcome::none:
+            ASSERT_TRUE(result.ok()) << result.what();
+            EXPECT_FALSE(result.value->has_value());
+            break;
+        }
+    }
+}
+
+TEST_F(RestrictionRepositoryTest, TheWriteFollowsWhatTheEditLeaves)
+{
+    const auto keepItems = [](QList<RestrictedItemInput> items) { return items; };
+    const auto noItems = [](QList<RestrictedItemInput>) { return QList<RestrictedItemInput>{}; };
+    const auto noMetadata = [](RestrictionMetadata) { return RestrictionMetadata{}; };
+    const auto graceMetadata = [](RestrictionMetadata m) {
+        m.insert("switch_grace_seconds", "30");
+        return m;
+    };
+    const QJsonArray oneItem{wireItem("i1", "APP", "com.a")};
+    const QJsonArray someMetadata{nameValue("k", "v")};
+    const struct {
+        const char* name;
+        std::optional<QJsonObject> existing;
+        std::optional<bool> isEnable;
+        Repo::Edit edit;
+        const QString* sent; // the write, or nothing
+        QJsonObject expected; // its variables
+    } cases[] = {
+        {"nothing there, nothing to write", std::nullopt, std::nullopt, {{}, keepItems, {}}, nullptr, {}},
+        {"nothing there, metadata only: created switched off with an empty item list",
+         std::nullopt, std::nullopt, {{}, {}, graceMetadata}, &Repo::addRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"featureId", "mindful_pause"}, {"restrictedItems", QJsonArray{}},
+                     {"metadata", QJsonArray{nameValue("switch_grace_seconds", "30")}}}},
+        {"nothing there, switched on with an item",
+         std::nullopt, true, {{}, [](QList<RestrictedItemInput> items) { return items << appInput("com.b"); }, {}},
+         &Repo::addRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"featureId", "mindful_pause"}, {"isEnable", true},
+                     {"restrictedItems", QJsonArray{QJsonObject{{"type", "APP"}, {"value", "com.b"}}}}}},
+        {"emptied: a removal guarded by the revision, without the feature",
+         wireRestriction("r9", "mindful_pause", 4, oneItem), std::nullopt, {{}, noItems, noMetadata},
+         &Repo::removeRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"restrictionId", "r9"}, {"ifRev", 4}}},
+        {"emptied, without a revision", wireRestriction("r9", "mindful_pause", std::nullopt, oneItem), std::nullopt,
+         {{}, noItems, {}}, &Repo::removeRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"restrictionId", "r9"}}},
+        {"no items left but metadata: an update with an empty list, the switch kept",
+         wireRestriction("r9", "mindful_pause", 4, oneItem, someMetadata, false), std::nullopt, {{}, noItems, {}},
+         &Repo::updateRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r9"}, {"featureId", "mindful_pause"},
+                     {"isEnable", false}, {"restrictedItems", QJsonArray{}}, {"metadata", someMetadata}, {"ifRev", 4}}},
+        {"an existing switch without a value is not sent",
+         wireRestriction("r9", "mindful_pause", std::nullopt, oneItem), std::nullopt, {{}, keepItems, {}},
+         &Repo::updateRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r9"}, {"featureId", "mindful_pause"},
+                     {"restrictedItems", QJsonArray{QJsonObject{{"type", "APP"}, {"value", "com.a"}}}},
+                     {"metadata", QJsonArray{}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAccountService fresh;
+        ASSERT_TRUE(fresh.start());
+        GraphQLClient freshClient(context, platform.clock(), nullptr, fresh.rootAddress());
+        Repo freshRepository(freshClient);
+        ScriptedRestrictionService freshStore(fresh, Repo::getDeviceRestrictionsQuery, Repo::addRestrictionMutation,
+                                              Repo::updateRestrictionMutation, Repo::removeRestrictionMutation);
+        freshStore.setRestrictions(device, c.existing ? QJsonArray{*c.existing} : QJsonArray{});
+
+        const auto result = run(freshRepository.updateRestrictionItems({device}, "mindful_pause", c.isEnable, c.edit));
+        ASSERT_TRUE(result.ok()) << result.what();
+        EXPECT_TRUE(*result.value);
+        EXPECT_EQ(freshStore.reads(), 1);
+        if (!c.sent) {
+            EXPECT_EQ(freshStore.writes(), 0);
+            continue;
+        }
+        ASSERT_EQ(freshStore.writes(), 1);
+        EXPECT_EQ(freshStore.variablesOf(*c.sent).value(0), c.expected);
+    }
+}
+
+TEST_F(RestrictionRepositoryTest, NoDeviceOrAVetoWritesNothing)
+{
+    store.setRestrictions(device, {wireRestriction("r1", "mindful_pause", 1)});
+    std::optional<std::optional<Restriction>> vetoSaw;
+    const auto veto = edit(true, {[&](const std::optional<Restriction>& found) {
+                                      vetoSaw = found;
+                                      return true;
+                                  },
+                                  {}, {}});
+    const auto noDevice = edit(true, {}, "mindful_pause", {});
+
+    ASSERT_TRUE(veto.ok() && noDevice.ok());
+    EXPECT_FALSE(*veto.value);
+    EXPECT_FALSE(*noDevice.value);
+    ASSERT_TRUE(vetoSaw && *vetoSaw);
+    EXPECT_EQ((*vetoSaw)->id, "r1");
+    EXPECT_EQ(store.reads(), 1);
+    EXPECT_EQ(store.writes(), 0);
+}
+
+TEST_F(RestrictionRepositoryTest, OnlyTheFirstRestrictionOfTheFeatureIsEdited)
+{
+    store.setRestrictions(device, {wireRestriction("other", "risky_word_block", 1),
+                                   wireRestriction("first", "mindful_pause", 1, {}, QJsonArray{}, false),
+                                   wireRestriction("second", "mindful_pause", 1, {}, QJsonArray{}, true)});
+    const auto result = edit(std::nullopt, {{}, {}, [](RestrictionMetadata m) {
+                                               m.insert("k", "v");
+                                               return m;
+                                           }});
+    ASSERT_TRUE(result.ok()) << result.what();
+    const QJsonObject sent = store.variablesOf(Repo::updateRestrictionMutation).value(0);
+    EXPECT_EQ(sent.value("id"), "first");
+    EXPECT_EQ(sent.value("isEnable"), false);
+}
+
+TEST_F(RestrictionRepositoryTest, AStaleRevisionIsReadAgainAndTheEditRepeatedOnce)
+{
+    store.setRestrictions(device, {wireRestriction("r1", "mindful_pause", 1, {wireItem("i1", "APP", "com.a")})});
+    // Another device writes between this read and this write, once.
+    int raced = 0;
+    store.afterRead([&](ScriptedRestrictionService& s) {
+        if (raced++ == 0)
+            s.setRestrictions(device, {wireRestriction("r1", "mindful_pause", 2,
+                                                       {wireItem("i1", "APP", "com.a"), wireItem("i2", "APP", "com.b")})});
+    });
+    QList<std::optional<qint64>> vetoRevisions;
+    const auto result = edit(std::nullopt, {[&](const std::optional<Restriction>& found) {
+                                                vetoRevisions << (found ? found->rev : std::nullopt);
+                                                return false;
+                                            },
+                                            [](QList<RestrictedItemInput> items) { return items << appInput("com.c"); },
+                                            {}});
+    ASSERT_TRUE(result.ok()) << result.what();
+    EXPECT_TRUE(*result.value);
+    EXPECT_EQ(store.reads(), 2);
+    EXPECT_EQ(vetoRevisions, (QList<std::optional<qint64>>{1, 2}));
+    const QList<QJsonObject> updates = store.variablesOf(Repo::updateRestrictionMutation);
+    ASSERT_EQ(updates.size(), 2);
+    EXPECT_EQ(updates[1].value("ifRev"), 2);
+    EXPECT_EQ(updates[1].value("restrictedItems").toArray().size(), 3);
+    EXPECT_EQ(store.restriction(device, "mindful_pause").value("restrictedItems").toArray().size(), 3);
+}
+
+TEST_F(RestrictionRepositoryTest, ASecondConflictOrAnyOtherErrorReachesTheCaller)
+{
+    using R = ScriptedRestrictionService;
+    store.setRestrictions(device, {wireRestriction("r1", "mindful_pause", 1, {wireItem("i1", "APP", "com.a")})});
+    const auto conflict = Answer::data(QJsonObject{{"updateRestriction", QJsonArray{R::result(device, false, "CONFLICT")}}});
+    const auto keep = Repo::Edit{{}, [](QList<RestrictedItemInput> items) { return items; }, {}};
+
+    store.queueMutationAnswer(conflict);
+    store.queueMutationAnswer(conflict);
+    const auto twice = edit(std::nullopt, keep);
+    EXPECT_TRUE(twice.errorAs<RestrictionConflict>().has_value()) << twice.what();
+    EXPECT_EQ(store.reads(), 2);
+
+    store.queueMutationAnswer(Answer::raw(500, "{}"));
+    const auto serverError = edit(std::nullopt, keep);
+    const auto error = serverError.errorAs<GraphQLError>();
+    ASSERT_TRUE(error.has_value()) << serverError.what();
+    EXPECT_EQ(error->kind(), GraphQLError::Kind::httpError);
+    // No repetition after another error.
+    EXPECT_EQ(store.reads(), 3);
+}
+
+TEST_F(RestrictionRepositoryTest, SwitchingAFeatureCreatesUpdatesOrRemovesItsRestriction)
+{
+    store.setRestrictions(device, {wireRestriction("r1", "uninstall_prevention", 3, {}, QJsonArray{nameValue("k", "v")},
+                                                   false)});
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", true)).value);
+    EXPECT_EQ(store.variablesOf(Repo::updateRestrictionMutation).value(0),
+              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r1"}, {"featureId", "uninstall_prevention"},
+                           {"isEnable", true}}));
+
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", false)).value);
+    EXPECT_EQ(store.variablesOf(Repo::removeRestrictionMutation).value(0),
+              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"restrictionId", "r1"}}));
+    EXPECT_TRUE(store.restrictions(device).isEmpty());
+
+    StdoutCapture out;
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", false)).value);
+    EXPECT_TRUE(out.finish().contains("[RestrictionRepository] No restriction to disable for feature: uninstall_prevention\n"));
+    EXPECT_EQ(store.writes(), 2);
+
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_vpn", true)).value);
+    EXPECT_EQ(store.variablesOf(Repo::addRestrictionMutation).value(0),
+              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"featureId", "block_vpn"}, {"isEnable", true}}));
+
+    const int requests = service.graphQLRequests().size();
+    EXPECT_FALSE(*run(repository.toggleFeature({}, "block_vpn", true)).value);
+    EXPECT_EQ(service.graphQLRequests().size(), requests);
+}
+
+TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockAlsoPutsItsFirstPackageInTheAppBlocker)
+{
+    store.setRestrictions(device, {wireRestriction("apps", "custom_app_blocker", 5,
+                                                   {wireItem("i1", "APP", "com.whatsapp", "QUICK"),
+                                                    wireItem("i2", "WEB", "a.com")},
+                                                   std::nullopt, false)});
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_whatsapp_app", true)).value);
+    const QJsonObject feature = store.restriction(device, "block_whatsapp_app");
+    EXPECT_EQ(feature.value("isEnable"), true);
+    const QJsonObject apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(apps.value("isEnable"), true);
+    EXPECT_EQ(apps.value("restrictedItems").toArray().size(), 2);
+    const QJsonObject put = apps.value("restrictedItems").toArray().last().toObject();
+    EXPECT_EQ(put.value("value"), "com.whatsapp");
+    EXPECT_EQ(put.value("blockingMode"), "ALWAYS");
+
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_whatsapp_app", false)).value);
+    EXPECT_TRUE(store.restriction(device, "block_whatsapp_app").isEmpty());
+    const QJsonObject after = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(after.value("isEnable"), true);
+    EXPECT_EQ(after.value("restrictedItems").toArray().size(), 1);
+}
