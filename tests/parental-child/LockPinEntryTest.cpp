@@ -268,6 +268,17 @@ Window {
         EXPECT_TRUE(model("idle")->errorMessage().isEmpty());
 
         saveScreen(scene.root.get(), QStringLiteral("lock-pin-entry-%1").arg(look));
+
+        // What is typed reaches the model; Return sends it and the field empties after the answer.
+        for (const char digit : QByteArray("482913"))
+            QTest::keyClick(scene.root.get(), digit);
+        EXPECT_EQ(model("idle")->pin(), QStringLiteral("482913"));
+        EXPECT_TRUE(within("idle", "lockPinUnlock")->isEnabled());
+        QTest::keyClick(scene.root.get(), Qt::Key_Return);
+        EXPECT_TRUE(model("idle")->busy());
+        ASSERT_TRUE(eventually([&] { return !model("idle")->busy(); }));
+        EXPECT_EQ(field->property("text").toString(), QString());
+        EXPECT_FALSE(model("idle")->errorMessage().isEmpty());
         model("busy")->cancel();
         LockPinEntryModel::setSharedEnvironment(std::nullopt);
     }
