@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,12 +24,15 @@ namespace {
 // A lock-PIN service that grants 15 minutes for "482913" and refuses every other PIN, and the prompt's
 // environment over it for a paired child's Mac.
 struct PinService {
-    PinService(platform::Platform& platform, platform::Clock& clock, ParentUnlock& unlock)
+    PinService(platform::Platform& platform, platform::Clock& clock, ParentUnlock& unlock,
+               std::chrono::milliseconds grantDelay = std::chrono::milliseconds(0))
     {
-        server.route("POST", "/api/v1/pairing/delegate", [](const LocalHttpServer::Request& request) {
+        server.route("POST", "/api/v1/pairing/delegate", [this, grantDelay](const LocalHttpServer::Request& request) {
+            ++received;
             if (QJsonDocument::fromJson(request.body).object().value("lockPin").toString() != "482913")
                 return LocalHttpServer::Response{401, "{}", "application/json"};
-            return LocalHttpServer::Response{200, R"({"token":"parent-token","expires_in":930})", "application/json"};
+            return LocalHttpServer::Response{200, R"({"token":"parent-token","expires_in":930})", "application/json",
+                                             {}, grantDelay};
         });
         EXPECT_TRUE(server.start());
         platform.standardDefaults().set(QString(StorageKeys::deviceRecordId), QStringLiteral("rec-1"));
@@ -39,6 +44,8 @@ struct PinService {
     }
     ~PinService() { LockPinEntryModel::setSharedEnvironment(std::nullopt); }
 
+    // Checks received so far (counted when they arrive, before any answer).
+    std::atomic<int> received{0};
     LocalHttpServer server;
 };
 
@@ -161,6 +168,40 @@ Window {
         EXPECT_FALSE(scene.find("gate")->property("asking").toBool());
         EXPECT_EQ(w.kit.presenter.count(), 0);
     }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// Closing the sheet while the PIN is being checked leaves the Mac locked, even when the service grants.
+TEST(ParentGate, ClosingTheSheetDuringTheCheckDropsTheGrant)
+{
+    QmlWarningGuard guard;
+    MainViewWorld w(DeviceRole::familyChild);
+    PinService service(w.platform.platform(), w.platform.clock(), w.unlock, std::chrono::milliseconds(400));
+    KitScene scene(R"(import VeskRuzav.App
+Window {
+    width: 720; height: 560; visible: true
+    Item {
+        anchors.fill: parent
+        ParentGate { objectName: "gate"; anchors.fill: parent; Item { anchors.fill: parent } }
+        MacModalHost { anchors.fill: parent }
+    }
+}
+)");
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    scene.click(QPointF(60, 60));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("parentGateSheet") != nullptr; }));
+    QTest::qWait(300);
+    LockPinEntryModel* model = entryModel(scene);
+    ASSERT_TRUE(model);
+    model->setPin("482913");
+    model->submit();
+    ASSERT_TRUE(eventually([&] { return service.received == 1; }));
+    ASSERT_TRUE(model->busy());
+    scene.click(scene.find("parentGateSheetClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.kit.presenter.count() == 0; }));
+    QTest::qWait(600);
+    EXPECT_FALSE(w.unlock.isUnlocked());
+    EXPECT_TRUE(scene.find("gate")->property("locked").toBool());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 
