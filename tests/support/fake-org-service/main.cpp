@@ -1,0 +1,64 @@
+// vesk-fake-org-service [scenario.json]: the organisation and pairing fake of the tests as a program of
+// its own, for trials. It prints "port <n>" on its first line, then one line per call it answers
+// ("fake: UpdateRestriction custom_app_blocker by parent token: accepted"), and runs until SIGTERM or
+// SIGINT. It listens on 127.0.0.1 only.
+
+#include "support/FakeOrgService.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+
+int main(int argc, char** argv)
+{
+    // The signals that end the program wait for sigwait below; the server's threads inherit the mask.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    FakeOrgService fake;
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: vesk-fake-org-service [scenario.json]\n");
+        return 2;
+    }
+    if (argc == 2) {
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "vesk-fake-org-service: cannot read %s\n", argv[1]);
+            return 2;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument scenario = QJsonDocument::fromJson(file.readAll(), &parseError);
+        QString error = parseError.errorString();
+        if (!scenario.isObject() || !fake.loadScenario(scenario.object(), &error)) {
+            std::fprintf(stderr, "vesk-fake-org-service: %s: %s\n", argv[1], qPrintable(error));
+            return 2;
+        }
+    }
+
+    std::mutex outputMutex;
+    fake.onCall([&outputMutex](const FakeOrgService::Call& call) {
+        const std::lock_guard lock(outputMutex);
+        std::printf("%s\n", qPrintable(call.line()));
+        std::fflush(stdout);
+    });
+    if (!fake.start()) {
+        std::fprintf(stderr, "vesk-fake-org-service: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    {
+        const std::lock_guard lock(outputMutex);
+        std::printf("port %u\n", unsigned(fake.port()));
+        std::fflush(stdout);
+    }
+
+    int received = 0;
+    sigwait(&endSignals, &received);
+    return 0;
+}
