@@ -10,7 +10,18 @@
 #include "organisation/OrgUploads.h"
 #include "platform/Workspace.h"
 
+#include "account/DeviceIdManager.h"
+#include "account/OrgSyncService.h"
+#include "account/SessionTokenStore.h"
+#include "account/StorageKeys.h"
+#include "account/TokenStorage.h"
+#include "organisation/OrganisationServices.h"
+#include "safe-internet/OrgDnsLevelApplier.h"
+#include "watchers/AccessibilityPermissionManager.h"
+
 #include "OrgTestWorld.h"
+#include "blocking/EngineTestSupport.h"
+#include "support/FakeOrgService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -460,4 +471,166 @@ TEST(OrgCheckIn, TheCheckInSendsTheDeviceAndItsClient)
     };
     for (const auto& row : table)
         EXPECT_EQ(OrgCheckIn::restrictionPullReason(row.forced, row.outcome, row.stored), row.reason);
+}
+
+// ---- Against the fake organisation service -----------------------------------------------------------
+
+namespace {
+
+// An enrolled fleet Mac as the application builds it: the blocking engine, the account road to the fake
+// (refresh coordinator, account context, GraphQL client), the record id holder and the organisation area's
+// own services with the application's hooks.
+struct EnrolledMac : EngineFixture {
+    EnrolledMac()
+        : EngineFixture(DeviceRole::fleet, false)
+    {
+        started = service.start();
+        service.addOrganisation("Trial School", "TRIAL-CODE");
+        Restriction blocker;
+        blocker.featureId = "custom_app_blocker";
+        RestrictedItem game;
+        game.type = RestrictedItemType::app;
+        game.value = "com.example.Game";
+        game.blockingMode = BlockingMode::always;
+        blocker.restrictedItems = {game};
+        service.setOrganisationRestrictions("TRIAL-CODE", {blocker});
+        service.setOrganisationDnsProfile("TRIAL-CODE", QStringLiteral("strong"));
+
+        // The enrolment's hand-over: the session, the record id and the role.
+        const QString uniqueId = deviceIds.deviceId();
+        session = service.addFleetDevice("TRIAL-CODE", uniqueId);
+        store.write(StorageKeys::accessToken, session.accessToken);
+        store.write(StorageKeys::refreshToken, session.refreshToken);
+        store.write(StorageKeys::tokenExpiration, RefreshCoordinator::expiryText(now().toSecsSinceEpoch() + 3600.0));
+        recordIds.setDeviceRecordId(session.recordId);
+
+        coordinator = std::make_unique<RefreshCoordinator>(t->keychain(), t.clock(), service.rootAddress());
+        context = std::make_unique<AccountGraphQLContext>(t->keychain(), defaults(), *coordinator, &unlock);
+        context->setAccessTokenSource([this] { return store.read(StorageKeys::accessToken); });
+        client = std::make_unique<GraphQLClient>(*context, t.clock(), nullptr, service.rootAddress());
+        permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), defaults(), t->defaultCenter(), t.clock());
+        dnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults(), t.clock(), t->dnsSettingsManager(),
+                                                        [this] { return roleState->role(); });
+
+        OrgCheckIn::Hooks hooks = OrganisationServices::applicationHooks(
+            t.platform(), *coordinator, deviceIds, *dnsLevel, *permission, [this] {
+                // As the account manager does for a revoked fleet Mac: leave the organisation and sign out.
+                ++revocations;
+                services->orgPolicy.clearOrgPolicy();
+                TokenStorage(t->keychain()).clearAll();
+            });
+        organisation = std::make_unique<OrganisationServices>(
+            t.platform(), *services,
+            OrganisationServices::Collaborators{*client, recordIds, *engine,
+                                                [] { return platform::NotificationAuthorization::authorized; },
+                                                std::move(hooks), [](double low, double) { return low; }});
+        organisation->installShared();
+    }
+
+    OrgCheckIn& cycle() { return *organisation->checkIn; }
+    template <typename Condition>
+    bool pumpUntil(Condition done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    bool idle() { return !cycle().isTicking() && !organisation->statusReports->isReportingStatus(); }
+
+    FakeOrgService service;
+    bool started = false;
+    FakeOrgService::Session session;
+    SessionTokenStore store{t->keychain(), StorageKeys::sessionService};
+    DeviceIdManager deviceIds{t->keychain(), defaults()};
+    OrgSyncService recordIds{t->keychain(), defaults()};
+    std::unique_ptr<RefreshCoordinator> coordinator;
+    std::unique_ptr<AccountGraphQLContext> context;
+    std::unique_ptr<GraphQLClient> client;
+    std::unique_ptr<AccessibilityPermissionManager> permission;
+    std::unique_ptr<OrgDnsLevelApplier> dnsLevel;
+    std::unique_ptr<OrganisationServices> organisation;
+    int revocations = 0;
+};
+
+} // namespace
+
+TEST(OrgCheckInAgainstTheService, AnEnrolledMacChecksInPullsItsRestrictionsReportsAndStopsAfterSignOut)
+{
+    EnrolledMac mac;
+    ASSERT_TRUE(mac.started);
+    mac.engine->start();
+    QSignalSpy pulled(&mac.cycle(), &OrgCheckIn::restrictionsPulled);
+    EXPECT_EQ(OrgCheckInLink::shared(), &mac.cycle());
+
+    mac.cycle().start();
+    ASSERT_TRUE(mac.pumpUntil([&] { return pulled.count() == 1 && mac.idle(); }));
+
+    // The check-in, the DNS profile and the revision.
+    EXPECT_EQ(mac.defaults().string(OrgDnsLevel::fleetProfileKey), "strong");
+    EXPECT_EQ(mac.defaults().integer(OrgCheckIn::lastRestrictionsRevKey), mac.service.restrictionsRevision(mac.session.recordId));
+    EXPECT_EQ(mac.defaults().string(OrgCheckIn::managedOrgNameKey), "Trial School");
+    // The restrictions reached the engine: the organisation's application is blocked.
+    EXPECT_EQ(mac.defaults().stringArray(OrgPolicy::customBlockedAppsKey), QStringList{"com.example.Game"});
+    mac.drain();
+    EXPECT_FALSE(mac.isRunning(mac.launch("com.example.Game")));
+
+    // What the fake received, in the shapes it takes.
+    const auto check = mac.service.uploads("OrgDeviceCheckIn");
+    ASSERT_EQ(check.size(), 1);
+    EXPECT_EQ(check.first().variables.value("uniqueDeviceId").toString(), mac.deviceIds.deviceId());
+    EXPECT_TRUE(check.first().variables.value("client").toObject().contains("appVersion"));
+    EXPECT_EQ(mac.service.uploads("UpdateDeviceInstalledApps").size(), 1);
+    const auto metadata = mac.service.uploads("UpdateDeviceMetadata");
+    ASSERT_EQ(metadata.size(), 1);
+    EXPECT_EQ(metadata.first().variables.value("metadata").toArray().size(), 8);
+    const auto permissions = mac.service.uploads("UpdateDevicePermissionStatus");
+    ASSERT_EQ(permissions.size(), 1);
+    EXPECT_EQ(permissions.first().deviceId, mac.session.recordId);
+    EXPECT_EQ(permissions.first().variables.value("permissions").toArray().size(), 2);
+    for (const auto& call : mac.service.requests())
+        EXPECT_TRUE(call.accepted) << call.line().toStdString();
+
+    // The organisation opens the application: the revision moves, the next timer tick downloads it.
+    mac.service.setRestrictions(mac.session.recordId, {});
+    mac.t.clock().advanceTo(*mac.cycle().timerFireDate());
+    ASSERT_TRUE(mac.pumpUntil([&] { return pulled.count() == 2 && mac.idle(); }));
+    EXPECT_EQ(mac.defaults().stringArray(OrgPolicy::customBlockedAppsKey), QStringList{});
+    EXPECT_EQ(mac.defaults().integer(OrgCheckIn::lastRestrictionsRevKey), mac.service.restrictionsRevision(mac.session.recordId));
+
+    // Signed out: the timer keeps running but the ticks stop at their gate.
+    TokenStorage(mac.t->keychain()).clearAll();
+    const int calls = mac.service.requests().size();
+    for (int i = 0; i < 3; ++i) {
+        mac.t.clock().advanceTo(*mac.cycle().timerFireDate());
+        mac.pumpUntil([&] { return mac.idle(); });
+    }
+    mac.cycle().requestForcedTick();
+    mac.pumpUntil([&] { return mac.idle(); });
+    EXPECT_EQ(mac.service.requests().size(), calls);
+    EXPECT_TRUE(mac.cycle().hasTimer());
+}
+
+TEST(OrgCheckInAgainstTheService, ARevokedMacLeavesItsOrganisationAndForgetsItsRestrictions)
+{
+    EnrolledMac mac;
+    ASSERT_TRUE(mac.started);
+    mac.cycle().start();
+    ASSERT_TRUE(mac.pumpUntil([&] { return mac.cycle().successfulPulls() == 1 && mac.idle(); }));
+    ASSERT_FALSE(mac.organisation->restrictionCache->restrictions().isEmpty());
+
+    mac.service.revokeDevice(mac.session.recordId);
+    mac.t.clock().advance(31s);
+    mac.cycle().requestForcedTick();
+    ASSERT_TRUE(mac.pumpUntil([&] { return mac.revocations == 1 && mac.idle(); }));
+
+    EXPECT_EQ(mac.roleState->role(), DeviceRole::personal);
+    EXPECT_FALSE(mac.defaults().contains(OrgPolicy::customBlockedAppsKey));
+    EXPECT_EQ(mac.recordIds.deviceRecordId(), std::nullopt);
+    EXPECT_TRUE(mac.organisation->restrictionCache->restrictions().isEmpty());
+    EXPECT_EQ(mac.organisation->restrictionCache->restrictionFeatureIds(), std::nullopt);
+    // The tick stopped at its gate after the check-in: nothing more reached the fake.
+    EXPECT_EQ(mac.service.requests().last().operation, "OrgDeviceCheckIn");
+    EXPECT_FALSE(mac.service.requests().last().accepted);
 }
