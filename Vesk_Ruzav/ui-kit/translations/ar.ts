@@ -2267,5 +2267,9 @@
         <source>Share</source>
         <translation>مشاركة</translation>
     </message>
+    <message id="Settings updated">
+        <source>Settings updated</source>
+        <translation>تم تحديث الإعدادات</translation>
+    </message>
 </context>
 </TS>

@@ -2199,5 +2199,9 @@
         <source>Share</source>
         <translation>Share</translation>
     </message>
+    <message id="Settings updated">
+        <source>Settings updated</source>
+        <translation>Settings updated</translation>
+    </message>
 </context>
 </TS>
