@@ -560,6 +560,16 @@ TEST(OrgCheckInAgainstTheService, AnEnrolledMacChecksInPullsItsRestrictionsRepor
 {
     EnrolledMac mac;
     ASSERT_TRUE(mac.started);
+    // Today's usage, as the engine keeps it: an application's quarter hour, a website's (under its "web:"
+    // key too) and its visits.
+    UsageTracker& today = mac.engine->usage();
+    QList<double> hours(24, 0.0);
+    hours[8] = 900;
+    today.hourly.insert("com.example.Editor", hours);
+    today.hourly.insert("web:news.example.com", hours);
+    QList<UsageTracker::SiteHour> visits(24);
+    visits[8] = {900, 3, 1};
+    today.sites.insert("news.example.com", visits);
     mac.engine->start();
     QSignalSpy pulled(&mac.cycle(), &OrgCheckIn::restrictionsPulled);
     EXPECT_EQ(OrgCheckInLink::shared(), &mac.cycle());
@@ -585,6 +595,20 @@ TEST(OrgCheckInAgainstTheService, AnEnrolledMacChecksInPullsItsRestrictionsRepor
     const auto metadata = mac.service.uploads("UpdateDeviceMetadata");
     ASSERT_EQ(metadata.size(), 1);
     EXPECT_EQ(metadata.first().variables.value("metadata").toArray().size(), 8);
+    const auto usage = mac.service.uploads("UpdateDeviceAppUsage");
+    ASSERT_EQ(usage.size(), 1);
+    QStringList packages;
+    for (const QJsonValue& entry : usage.first().variables.value("entries").toArray())
+        packages.append(entry.toObject().value("packageName").toString());
+    EXPECT_TRUE(packages.contains("com.example.Editor"));
+    EXPECT_FALSE(packages.contains("web:news.example.com"));
+    const auto sites = mac.service.uploads("UpdateDeviceSiteVisits");
+    ASSERT_EQ(sites.size(), 1);
+    const QJsonObject day = sites.first().variables.value("days").toArray().first().toObject();
+    EXPECT_EQ(day.value("day").toString(), today.day);
+    EXPECT_EQ(day.value("hours").toArray().first().toObject(),
+              (QJsonObject{{"host", "news.example.com"}, {"hour", 9}, {"visits", 3}, {"blocked", 1}, {"activeSeconds", 900}}));
+    EXPECT_EQ(mac.defaults().dictionary(OrgUploads::siteDaysSentKey)->value(today.day).toLongLong(), 3 + 1 + 900);
     const auto permissions = mac.service.uploads("UpdateDevicePermissionStatus");
     ASSERT_EQ(permissions.size(), 1);
     EXPECT_EQ(permissions.first().deviceId, mac.session.recordId);
