@@ -453,8 +453,11 @@ TEST(OrgCheckIn, TheCheckInSendsTheDeviceAndItsClient)
               (QJsonObject{{"uniqueDeviceId", "DEVICE-UUID"},
                            {"client", QJsonObject{{"appVersion", "2.3.1 (0)"}, {"osVersion", "14.5"}, {"deviceModel", "Mac"}, {"timezone", "Europe/Berlin"}}}}));
     EXPECT_EQ(f.variablesOf(restrictionsQuery).first(), (QJsonObject{{"deviceId", "rec-1"}, {"offset", 0}, {"limit", 100}}));
-    EXPECT_EQ(f.operations().mid(0, 2), (QStringList{"OrgDeviceCheckIn", "OrgIdentity"}));
-    EXPECT_EQ(f.operations().last(), "GetDeviceRestrictions");
+    // The tick's own steps in order; the status report runs beside them (started, not awaited).
+    QStringList steps = f.operations();
+    steps.removeAll("UpdateDevicePermissionStatus");
+    EXPECT_EQ(steps, (QStringList{"OrgDeviceCheckIn", "OrgIdentity", "UpdateDeviceInstalledApps", "UpdateDeviceMetadata",
+                                  "GetDeviceRestrictions"}));
 
     const auto none = std::optional<qint64>();
     using Outcome = OrgCheckIn::CheckInOutcome;
