@@ -54,7 +54,10 @@ struct NotificationResponse {
     QString actionIdentifier;
 };
 
-enum class NotificationAuthorization { notDetermined, denied, authorized };
+// The user's answer about local notifications. `provisional` (shown quietly, without having been asked)
+// and `ephemeral` (granted for a limited time) are the desktops' forms of a grant that is not a full one;
+// the centres here report only the first three, a simulated one may be set to any.
+enum class NotificationAuthorization { notDetermined, denied, authorized, provisional, ephemeral };
 
 // Answers for the application: how a notification is shown while it is in front, and what a tap does.
 class UserNotificationDelegate {

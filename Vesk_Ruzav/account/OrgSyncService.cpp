@@ -36,15 +36,14 @@ std::optional<QString> OrgSyncService::deviceRecordId() const
     const platform::OSStatus status = keychainCopyMatching(m_keychain, query, &found);
     if (status == platform::keychain::success)
         return found.isEmpty() ? std::nullopt : decodeUtf8(found.first().data);
-    // Only a missing item falls back to the defaults copy: a Keychain that cannot be read right now must
-    // not have its item overwritten by an older copy.
-    if (status != platform::keychain::itemNotFound)
-        return std::nullopt;
-
     const std::optional<QString> copy = m_defaults.string(StorageKeys::deviceRecordId);
     if (!copy || copy->isEmpty())
         return std::nullopt;
-    keychainReplace(m_keychain, recordItemQuery(), copy->toUtf8(), afterFirstUnlock());
+    // Only a missing item is filled from the defaults copy. A Keychain that cannot be read right now still
+    // leaves the Mac enrolled on its copy, but must not have its item overwritten by it; the next call
+    // reads the Keychain again.
+    if (status == platform::keychain::itemNotFound)
+        keychainReplace(m_keychain, recordItemQuery(), copy->toUtf8(), afterFirstUnlock());
     return copy;
 }
 

@@ -21,8 +21,9 @@ public:
     OrgSyncService(platform::Keychain& keychain, platform::Defaults& standardDefaults);
 
     // The Keychain item as UTF-8 text. When the item is missing, a non-empty defaults copy is taken
-    // instead and copied into the Keychain. Nothing when neither holds a value or the Keychain read fails
-    // otherwise. Never fails.
+    // instead and copied into the Keychain. When the Keychain cannot be read for any other reason, the
+    // non-empty defaults copy is taken without writing the Keychain (the next call reads it again).
+    // Nothing when neither holds a value. Never fails.
     std::optional<QString> deviceRecordId() const;
     // A non-empty id is written to the defaults key and the Keychain item (accessible after first unlock);
     // nothing or an empty text removes both. Never fails.

@@ -90,6 +90,11 @@ void OrgPolicy::setSiteRequestsReset(std::function<void()> reset)
     m_resetSiteRequests = std::move(reset);
 }
 
+void OrgPolicy::setRestrictionCacheClearer(std::function<void()> clearer)
+{
+    m_clearRestrictionCache = std::move(clearer);
+}
+
 QSet<QString> OrgPolicy::stringSet(const char* key) const
 {
     const std::optional<QStringList> strings = m_defaults.stringArray(QLatin1String(key));
@@ -210,6 +215,8 @@ void OrgPolicy::clearOrgPolicy()
         m_clearDeviceRecordId();
     if (m_resetSiteRequests)
         m_resetSiteRequests();
+    if (m_clearRestrictionCache)
+        m_clearRestrictionCache();
     m_roleState.setRole(DeviceRole::personal);
     m_defaultCenter.post(blockingPolicyChanged);
 }

@@ -89,6 +89,9 @@ public:
     // Both do nothing until organisation management installs them.
     void setDeviceRecordIdClearer(std::function<void()> clearer);
     void setSiteRequestsReset(std::function<void()> reset);
+    // Forgets the restrictions organisation management holds in memory, so that nothing keeps acting on
+    // what the organisation wanted once it is left. Nothing until organisation management installs it.
+    void setRestrictionCacheClearer(std::function<void()> clearer);
 
     // "org_usage_limits" when every value is an integer; otherwise no limits.
     QMap<QString, qint64> orgUsageLimits() const;
@@ -119,8 +122,8 @@ public:
     QSet<QString> orgLockedSiteHosts() const;
 
     // The Mac leaves the organisation or the parent's control: removes every policy key and sync key,
-    // forgets the device record identifier, resets the site requests, sets the role back to personal and
-    // posts "veskBlockingPolicyChanged".
+    // forgets the device record identifier, resets the site requests, clears the restriction cache, sets
+    // the role back to personal and posts "veskBlockingPolicyChanged".
     void clearOrgPolicy();
 
 private:
@@ -136,4 +139,5 @@ private:
     ActiveAppBlockRules m_activeRules;
     std::function<void()> m_clearDeviceRecordId;
     std::function<void()> m_resetSiteRequests;
+    std::function<void()> m_clearRestrictionCache;
 };

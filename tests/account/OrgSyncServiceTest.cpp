@@ -62,12 +62,33 @@ TEST_F(OrgSyncServiceTest, TheKeychainItemWinsAndTheDefaultsCopyFillsAMissingOne
     }
 }
 
-TEST_F(OrgSyncServiceTest, AFailedReadIsNothingAndKeepsTheCopyOutOfTheKeychain)
+// Only a missing item means that this Mac has no record: a Keychain that cannot be read now (locked,
+// unavailable, refusing) leaves the Mac enrolled on its defaults copy, never writes that copy over the
+// item, and is read again at the next call.
+TEST_F(OrgSyncServiceTest, AFailedReadKeepsTheDefaultsCopyWithoutWritingTheKeychainAndReadsAgainNextTime)
 {
-    defaults().set(StorageKeys::deviceRecordId, QStringLiteral("d1"));
-    keychain.fail(Op::copy, true, platform::keychain::notAvailable);
-    EXPECT_EQ(records.deviceRecordId(), std::nullopt);
-    EXPECT_EQ(keychain.count(Op::add, true) + keychain.count(Op::update, true), 0);
+    keychain.seed(service, account, QByteArray("k1"), true, QStringLiteral("ck"));
+    for (const platform::OSStatus status : {platform::keychain::notAvailable, platform::keychain::param}) {
+        SCOPED_TRACE(status);
+        defaults().set(StorageKeys::deviceRecordId, QStringLiteral("d1"));
+        keychain.fail(Op::copy, true, status);
+        const int copiesBefore = keychain.count(Op::copy, true);
+        EXPECT_EQ(records.deviceRecordId(), QStringLiteral("d1"));
+        EXPECT_EQ(records.deviceRecordId(), QStringLiteral("d1"));
+        EXPECT_EQ(keychain.count(Op::copy, true) - copiesBefore, 2); // read again each time
+        EXPECT_EQ(keychain.count(Op::add, true) + keychain.count(Op::update, true), 0);
+        EXPECT_EQ(stored(), QByteArray("k1"));
+
+        // Without a usable copy there is nothing to go on.
+        defaults().set(StorageKeys::deviceRecordId, QString());
+        EXPECT_EQ(records.deviceRecordId(), std::nullopt);
+        defaults().remove(StorageKeys::deviceRecordId);
+        EXPECT_EQ(records.deviceRecordId(), std::nullopt);
+
+        // Once the Keychain answers again, its item is the record.
+        keychain.clearFailures();
+        EXPECT_EQ(records.deviceRecordId(), QStringLiteral("k1"));
+    }
 }
 
 TEST_F(OrgSyncServiceTest, SettingWritesBothPlacesAndNothingRemovesBoth)
