@@ -1,5 +1,7 @@
 #include "account/RefreshCoordinator.h"
 
+#include "platform/ReplyDeadline.h"
+
 #include "account/KeychainAccess.h"
 #include "account/StorageKeys.h"
 #include "account/TokenStorage.h"
@@ -203,10 +205,7 @@ QCoro::Task<RefreshCoordinator::Outcome> RefreshCoordinator::performRefresh()
         QJsonDocument(QJsonObject{{QStringLiteral("refresh_token"), *token}}).toJson(QJsonDocument::Compact);
     QNetworkReply* reply = m_network->post(request, body);
     const QPointer<QNetworkReply> guard(reply);
-    const std::unique_ptr<platform::Timer> deadline = m_clock.singleShot(requestTimeout, [guard] {
-        if (guard && guard->isRunning())
-            guard->abort();
-    });
+    const std::unique_ptr<platform::Timer> deadline = platform::abortAfter(m_clock, reply, requestTimeout);
     co_await reply;
     if (!self || !guard)
         co_return Outcome::transient;

@@ -1,5 +1,7 @@
 #include "app/RemoteConfigManager.h"
 
+#include "platform/ReplyDeadline.h"
+
 #include "backend/AccountServiceAddress.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/Clock.h"
@@ -169,12 +171,7 @@ QCoro::Task<RemoteConfigManager::Fetched> RemoteConfigManager::fetch()
     ReplyRelease release{reply};
     auto timedOut = std::make_shared<bool>(false);
     const std::unique_ptr<platform::Timer> deadline =
-        m_clock.singleShot(fetchTimeout, [guard = QPointer<QNetworkReply>(reply), timedOut] {
-            if (guard && guard->isRunning()) {
-                *timedOut = true;
-                guard->abort();
-            }
-        });
+        platform::abortAfter(m_clock, reply, fetchTimeout, [timedOut] { *timedOut = true; });
     co_await reply;
 
     if (!self)

@@ -1,5 +1,7 @@
 #include "backend/GraphQLClient.h"
 
+#include "platform/ReplyDeadline.h"
+
 #include "backend/AnalyticsManager.h"
 #include "backend/ParentGatedMutation.h"
 #include "backend/RefreshTokenFlow.h"
@@ -166,12 +168,7 @@ QCoro::Task<void> GraphQLClient::performDecoded(QString query, std::optional<QJs
     ReplyRelease release{reply};
     auto timedOut = std::make_shared<bool>(false);
     const std::unique_ptr<platform::Timer> deadline =
-        m_clock.singleShot(requestTimeout, [guard = QPointer<QNetworkReply>(reply), timedOut] {
-            if (guard && guard->isRunning()) {
-                *timedOut = true;
-                guard->abort();
-            }
-        });
+        platform::abortAfter(m_clock, reply, requestTimeout, [timedOut] { *timedOut = true; });
     co_await reply;
 
     if (!self || !release.reply)

@@ -1,5 +1,7 @@
 #include "organisation/OrgEnrollClient.h"
 
+#include "platform/ReplyDeadline.h"
+
 #include "backend/JsonFields.h"
 #include "backend/URLError.h"
 #include "platform/Clock.h"
@@ -244,10 +246,7 @@ QCoro::Task<OrgEnrollClient::Answer> OrgEnrollClient::send(QByteArray method, QU
         reply = m_network->get(request);
     }
     const QPointer<QNetworkReply> guard(reply);
-    const std::unique_ptr<platform::Timer> deadline = m_clock.singleShot(requestTimeout, [guard] {
-        if (guard && guard->isRunning())
-            guard->abort();
-    });
+    const std::unique_ptr<platform::Timer> deadline = platform::abortAfter(m_clock, reply, requestTimeout);
     co_await reply;
     if (!*alive || !guard)
         co_return Answer{};

@@ -1,5 +1,7 @@
 #include "parental-child/ChildPairingClient.h"
 
+#include "platform/ReplyDeadline.h"
+
 #include "backend/JsonFields.h"
 #include "backend/URLError.h"
 #include "platform/Clock.h"
@@ -198,10 +200,7 @@ QCoro::Task<ChildPairingClient::Answer> ChildPairingClient::post(QString path, Q
     QNetworkReply* reply = m_network->post(request, QJsonDocument(object).toJson(QJsonDocument::Compact));
     m_inFlight.insert(reply);
     const QPointer<QNetworkReply> guard(reply);
-    const std::unique_ptr<platform::Timer> deadline = m_clock.singleShot(requestTimeout, [guard] {
-        if (guard && guard->isRunning())
-            guard->abort();
-    });
+    const std::unique_ptr<platform::Timer> deadline = platform::abortAfter(m_clock, reply, requestTimeout);
     co_await reply;
     if (!*alive || !guard)
         co_return Answer{};
