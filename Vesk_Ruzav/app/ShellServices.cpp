@@ -1,5 +1,7 @@
 #include "app/ShellServices.h"
 
+#include "account/OrgCheckInLink.h"
+
 #include "account/AccountServices.h"
 #include "account/BrowserSignIn.h"
 #include "account/DeviceRoleState.h"
@@ -117,11 +119,23 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
         });
     updateReport = std::make_unique<UpdateCheckReport>(*updater, openMainWindow);
 
-    // Organisation sync does not exist yet: its status reports and check-ins are not made.
+    // A sync push reaches the organisation check-in (through its link; none on a test's bare platform).
     messages = std::make_unique<AppMessageDelegate>(AppMessageDelegate::Services{
         platform.clock(), defaults, platform.defaultCenter(), areas.account.analytics.get(),
         [manager = &account](const QString& token) { manager->syncFCMToken(token, false); },
-        [](bool) {}, [](bool) {}, [] { return false; }, openMainWindow,
+        [](bool forced) {
+            if (OrgCheckInLink* link = OrgCheckInLink::shared())
+                link->reportStatus(forced);
+        },
+        [](bool) {
+            if (OrgCheckInLink* link = OrgCheckInLink::shared())
+                link->requestForcedTick();
+        },
+        [] {
+            const OrgCheckInLink* link = OrgCheckInLink::shared();
+            return link && link->isTicking();
+        },
+        openMainWindow,
         [report = updateReport.get()] { report->checkForUpdates(); }});
     notifications->setDelegate(messages.get());
     pushChannel->setDelegate(messages.get());
@@ -140,9 +154,15 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     mainTabs = std::make_unique<MainTabViewModel>(tabs);
 
     auto* unlock = areas.account.parentUnlock.get();
-    managedDeviceNote = std::make_unique<ManagedDeviceSidebarNoteModel>(roles, account, *unlock, defaults,
-                                                                        platform.clock());
+    managedDeviceNote = std::make_unique<ManagedDeviceSidebarNoteModel>(
+        roles, account, *unlock, defaults, platform.clock(),
+        ManagedDeviceSidebarNoteModel::UnlockDetails{[unlock]() -> std::optional<QDateTime> { return unlock->expiresAt(); },
+                                                     [unlock] { return unlock->lastErrorText(); }},
+        ManagedDeviceSidebarNoteModel::SheetSources{
+            QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/ParentalChild/LockPinEntry.qml")), QUrl()});
     QObject::connect(unlock, &ParentUnlock::tokenChanged, managedDeviceNote.get(),
+                     &ManagedDeviceSidebarNoteModel::refresh);
+    QObject::connect(&roles, &DeviceRoleState::unlockDetailsChanged, managedDeviceNote.get(),
                      &ManagedDeviceSidebarNoteModel::refresh);
     sidebar = std::make_unique<SidebarViewModel>(platform.clock(), *areas.watchers.engine, account);
     sidebar->setManagedDeviceNote(managedDeviceNote.get());

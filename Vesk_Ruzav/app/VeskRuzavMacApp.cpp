@@ -12,8 +12,25 @@
 #include "block-editor/BlockEditorServices.h"
 #include "blocker-home/BlockerHomeServices.h"
 #include "mindful-pause/MindfulPauseServices.h"
+#include "home/ChildRestrictionWriters.h"
 #include "home/HomeServices.h"
 #include "reports/ReportsServices.h"
+#include "parental-child/ChildServices.h"
+#include "parental-child/ChildPairingClient.h"
+#include "parental-child/ChildPairingSeed.h"
+#include "parental-child/LockPinEntryModel.h"
+#include "account/SessionHandOver.h"
+#include "organisation/OrganisationServices.h"
+#include "organisation/OrgCheckIn.h"
+#include "organisation/OrgRestrictionCache.h"
+#include "account/DeviceIdManager.h"
+#include "account/OrgSyncService.h"
+#include "account/OrgCheckInLink.h"
+#include "protection/UninstallProtectionManager.h"
+#include "protection/UninstallProtectionScreens.h"
+#include "platform/UserNotifications.h"
+#include "backend/GraphQLClient.h"
+#include "backend/RestrictionRepository.h"
 #include "backend/AnalyticsSetup.h"
 #include "app/SingleInstanceRuzav.h"
 #include "app/AppMessageDelegate.h"
@@ -72,6 +89,18 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_home.reset();
     m_shell.reset();
+    if (m_protection && m_protection->uninstallProtection)
+        m_protection->uninstallProtection->setRestrictionFeatureIds({});
+    if (m_safeInternet)
+        m_safeInternet->setStatusReport([](bool) {});
+    if (m_watchers)
+        m_watchers->accessibilityPermission->setStatusReport({});
+    LockPinEntryModel::setSharedEnvironment(std::nullopt);
+    m_pairingSeed.reset();
+    m_handOver.reset();
+    m_organisation.reset();
+    m_deviceIds.reset();
+    m_orgRecords.reset();
     m_reports.reset();
     m_safeInternet.reset();
     m_blockerHome.reset();
@@ -79,6 +108,12 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     if (m_session && m_session->dataWiper)
         m_session->dataWiper->setEraseKeptData({});
     m_mindfulPause.reset();
+    if (m_child)
+        m_child->uninstallShared();
+    m_child.reset();
+    if (RestrictionRepository::shared() == m_restrictions.get())
+        RestrictionRepository::setShared(nullptr);
+    m_restrictions.reset();
     m_lock.reset();
     m_watchers.reset();
     m_session.reset();
@@ -154,7 +189,28 @@ void VeskRuzavMacApp::buildServices()
                                       },
                                       [this] { requestQuit(QuitReason::request); }});
     m_lock->installShared();
-    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState, *m_watchers);
+    // The child's side of parental control: the parent's restrictions on a family child's Mac, and the
+    // writes a parent's unlock allows here.
+    m_restrictions = std::make_unique<RestrictionRepository>(*m_account->graphQLClient);
+    RestrictionRepository::setShared(m_restrictions.get());
+    m_child = std::make_unique<ChildServices>(
+        platform, *m_account->roleState, m_blocking->childBlocker, *m_restrictions,
+        [](std::optional<QString> text) {
+            if (ParentUnlock* unlock = ParentUnlock::shared())
+                unlock->setLastError(std::move(text));
+        },
+        [apps = &m_blocking->installedApps] { return apps->all(); });
+    m_child->installShared();
+    ChildFeatureSwitches* switches = &m_child->switches;
+    MindfulPauseServices::ChildWrites childWrites;
+    childWrites.syncMindfulPause = [switches](const QString& key, bool add) {
+        ChildFeatureSwitches::deliver(switches->syncMindfulPause(add, key), {});
+    };
+    childWrites.setMindfulPause = [switches](bool, int graceSeconds, std::function<void(bool)> done) {
+        ChildFeatureSwitches::deliver(switches->setMindfulPause(graceSeconds), std::move(done));
+    };
+    m_mindfulPause = std::make_unique<MindfulPauseServices>(platform, *m_blocking, *m_account->roleState, *m_watchers,
+                                                            std::move(childWrites));
     m_mindfulPause->installShared();
     m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get()] { pause->eraseKeptData(); });
     m_blockEditor = std::make_unique<BlockEditorServices>(platform, *m_blocking, *m_account->roleState,
@@ -168,9 +224,49 @@ void VeskRuzavMacApp::buildServices()
                                                             *m_watchers->accessibilityPermission, *m_watchers->shield,
                                                             m_nameLookup, m_safeInternetEndpoints);
     m_safeInternet->installShared();
-    // Organisation sync does not exist yet: the Safe Internet status reports go nowhere.
-    m_safeInternet->setStatusReport([](bool) {});
     m_reports = std::make_unique<ReportsServices>(platform, *m_blocking, *m_watchers);
+
+    // Organisation sync: the check-in cycle of a managed Mac, the restrictions it applies (here and, on a
+    // child's Mac, through the child side), its status reports and the site requests of a fleet Mac.
+    m_orgRecords = std::make_unique<OrgSyncService>(platform.keychain(), defaults);
+    m_deviceIds = std::make_unique<DeviceIdManager>(platform.keychain(), defaults);
+    OrganisationServices::Collaborators organisation{
+        *m_account->graphQLClient, *m_orgRecords, *m_watchers->engine,
+        [this] {
+            // The shell's notification centre is built after this area.
+            return m_shell && m_shell->notifications ? m_shell->notifications->authorizationStatus()
+                                                     : platform::NotificationAuthorization::notDetermined;
+        },
+        OrganisationServices::applicationHooks(platform, *m_account->refreshCoordinator, *m_deviceIds,
+                                               *m_safeInternet->orgDnsLevel, *m_watchers->accessibilityPermission,
+                                               [this] { m_session->accountManager->handleFleetDeviceRevoked(); })};
+    organisation.browserWatcher = m_watchers->browserWatcher.get();
+    m_organisation = std::make_unique<OrganisationServices>(platform, *m_blocking, std::move(organisation));
+    m_organisation->installShared();
+    m_organisation->restrictionCache->setChildApply(m_child->childApply());
+    m_protection->uninstallProtection->setRestrictionFeatureIds(
+        [cache = m_organisation->restrictionCache.get()] { return cache->restrictionFeatureIds(); });
+    // Permission and Safe Internet changes are reported to the organisation (or the parent) at once.
+    const auto reportStatus = [](bool forced) {
+        if (OrgCheckInLink* link = OrgCheckInLink::shared())
+            link->reportStatus(forced);
+    };
+    m_safeInternet->setStatusReport(reportStatus);
+    m_watchers->accessibilityPermission->setStatusReport(reportStatus);
+
+    // A redeemed enrolment or an approved pairing becomes this Mac's session; a paired child's Mac is then
+    // seeded once under the parent's unlock. The lock-PIN prompts check the PIN with a pairing client.
+    m_handOver = std::make_unique<SessionHandOver>(SessionHandOver::Services{
+        platform.keychain(), defaults, platform.clock(), *m_account->roleState, m_account->refreshCoordinator.get(),
+        [manager = m_session->accountManager.get()](const QString& token) {
+            manager->sdk()->storeAccessToken(token);
+        }});
+    const auto makePairingClient = [&clock = platform.clock()] { return std::make_unique<ChildPairingClient>(clock); };
+    m_pairingSeed = std::make_unique<ChildPairingSeed>(ChildPairingSeed::Services{
+        makePairingClient, *m_account->parentUnlock, *m_account->roleState, defaults,
+        [switches](QStringList deviceIds) { return switches->ensureUninstallPrevention(std::move(deviceIds)); }});
+    LockPinEntryModel::setSharedEnvironment(LockPinEntryModel::Environment{
+        &defaults, &platform.keychain(), makePairingClient, m_account->parentUnlock.get()});
 
     m_shell = std::make_unique<ShellServices>(
         platform,
@@ -183,6 +279,23 @@ void VeskRuzavMacApp::buildServices()
         platform, HomeServices::Needs{*m_blocking, *m_lock, *m_blockEditor, *m_blockerHome, *m_mindfulPause,
                                       *m_safeInternet, *m_account->roleState, m_shell->notifications.get(),
                                       [remote = m_shell->remoteConfig.get()] { return remote->whatsAppSupportURL(); }});
+    // The guard screens' writes of the parent's restrictions go through the child side.
+    m_home->childWriters.setRuzav = [switches](const QString& featureId, bool enabled,
+                                               ChildRestrictionWriters::Done done) {
+        ChildFeatureSwitches::deliver(switches->setRuzav(featureId, enabled), std::move(done));
+    };
+    m_home->childWriters.setRiskyWordBlock = [switches](RiskyWords::List level, bool enabled,
+                                                        ChildRestrictionWriters::Done done) {
+        ChildFeatureSwitches::deliver(switches->setRiskyWordBlock(level, enabled), std::move(done));
+    };
+    m_home->childWriters.setCustomRiskyWords = [switches](std::function<QSet<QString>(QSet<QString>)> transform,
+                                                          ChildRestrictionWriters::Done done) {
+        ChildFeatureSwitches::deliver(switches->setCustomRiskyWords(std::move(transform)), std::move(done));
+    };
+    m_shell->protectionScreens->switchChildFeature = [switches](const QString& featureId, bool enabled,
+                                                                std::function<void(bool)> done) {
+        ChildFeatureSwitches::deliver(switches->setRuzav(featureId, enabled), std::move(done));
+    };
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();
@@ -234,6 +347,7 @@ bool VeskRuzavMacApp::loadScene()
             window->hide();
     });
     m_shell->showScene(*m_engine, m_mainWindow);
+    m_organisation->showScene(*m_engine);
     m_lock->showScene();
     return true;
 }
@@ -298,9 +412,11 @@ void VeskRuzavMacApp::launch()
     m_safeInternet->status->start();
     m_lock->emergencyQuit->restoreAtLaunch();
     m_lock->pass->refresh();
-    // The erase chord is heard from the scene on (ShellServices::showScene). Prayer times and
-    // organisation sync come with their own areas.
+    // The erase chord is heard from the scene on (ShellServices::showScene). Prayer times come with their
+    // own area.
     shell.remoteConfig->start();
+    // A managed Mac with a session checks in from now on (nothing on a personal Mac).
+    m_organisation->checkIn->start();
     shell.pushChannel->registerForMessages();
     AnalyticsSetup::configure(platform.productAnalytics(), platform.standardDefaults());
 

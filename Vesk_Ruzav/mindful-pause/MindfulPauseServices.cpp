@@ -21,13 +21,14 @@
 #include "platform/SharedInstance.h"
 
 MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking,
-                                           DeviceRoleState& roleState, WatcherServices& watchers)
+                                           DeviceRoleState& roleState, WatcherServices& watchers, ChildWrites child)
     : m_watchers(watchers)
 {
     auto& defaults = platform.standardDefaults();
-    // The parent's list on a family child's Mac goes through the child-side parental control, which
-    // does not exist yet: additions and removals there are not sent.
+    // The parent's list on a family child's Mac goes through the child side of parental control.
+    const bool childWritesInstalled = bool(child.syncMindfulPause);
     GuardedItemsStore::ChildSide childSide;
+    childSide.syncMindfulPause = child.syncMindfulPause;
     childSide.isFamilyChild = [&keychain = platform.keychain()] {
         return DeviceRoleStore(keychain).current() == DeviceRole::familyChild;
     };
@@ -55,16 +56,20 @@ MindfulPauseServices::MindfulPauseServices(platform::Platform& platform, Blockin
         blocking.orgMindfulPause, blocking.installedApps, blocking.emergencyPass, *watchers.engine, *watchers.shield,
         *coordinator});
 
-    // The parent's restriction on a child's Mac is written through the child side, which does not
-    // exist yet: a reset chosen there is refused with a message.
+    // The parent's restriction on a child's Mac is written through the child side (without it a reset
+    // chosen there is refused with a message).
     screens = std::make_unique<MindfulScreensContext>(MindfulScreensContext::coreOver(*stats, *guardedItems, defaults),
                                                       defaults, platform.defaultCenter(), platform.clock(),
                                                       blocking.orgMindfulPause, blocking.installedApps, &roleState);
+    if (child.setMindfulPause)
+        screens->setParentMindfulPauseWriter(std::move(child.setMindfulPause));
     // The setup card lists this Mac's applications less those the blocking engine never acts on (this
-    // application among them); the parent's list on a child's Mac is out of reach until the child side
-    // exists.
-    screens->setSetupModelFactory([this, &platform, &blocking, &roleState] {
-        return std::make_unique<MindfulPauseSetupModel>(GuardedItemsAccess::over(*guardedItems, [] { return false; }),
+    // application among them); the parent's list on a child's Mac is reached through the child side.
+    screens->setSetupModelFactory([this, &platform, &blocking, &roleState, childWritesInstalled] {
+        return std::make_unique<MindfulPauseSetupModel>(GuardedItemsAccess::over(*guardedItems,
+                                                                                 [childWritesInstalled] {
+                                                                                     return childWritesInstalled;
+                                                                                 }),
                                                         blocking.installedApps,
                                                         m_watchers.engine->ignoredBundleIDs(), &roleState,
                                                         platform.defaultCenter());

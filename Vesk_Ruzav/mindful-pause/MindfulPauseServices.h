@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+
+#include <functional>
+
+#include "mindful-pause/MindfulScreensContext.h"
+
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -25,8 +31,17 @@ class Platform;
 // watchers; the browser watcher is handed the bridge here and given its default back on teardown.
 class MindfulPauseServices {
 public:
+    // The child side's writes of the parent's "mindful_pause" restriction on a family child's Mac (none:
+    // nothing is sent, and the parent's list and grace cannot be changed here).
+    struct ChildWrites {
+        // Starts adding (`add` true) or removing `key` in the parent's list; its outcome is not waited for.
+        std::function<void(const QString& key, bool add)> syncMindfulPause;
+        // Writes the parent's grace seconds and reports whether it was written.
+        MindfulScreensContext::ParentMindfulPauseWriter setMindfulPause;
+    };
+
     MindfulPauseServices(platform::Platform& platform, BlockingServices& blocking, DeviceRoleState& roleState,
-                         WatcherServices& watchers);
+                         WatcherServices& watchers, ChildWrites child = {});
     ~MindfulPauseServices();
     MindfulPauseServices(const MindfulPauseServices&) = delete;
     MindfulPauseServices& operator=(const MindfulPauseServices&) = delete;
