@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 using Failure = SiteRequestRules::Failure;
@@ -416,6 +417,13 @@ OrgSiteRequests::Decision OrgSiteRequests::decideAction(const QUrl& address, con
     if (entry->steerTries >= maxSteerTries && entry->steerAsk == target)
         return {};
     return steer(*target);
+}
+
+bool OrgSiteRequests::awaitsRelease() const
+{
+    return std::any_of(m_table.byHost.cbegin(), m_table.byHost.cend(), [](const Entry& entry) {
+        return entry.state == State::sent || entry.state == State::approved;
+    });
 }
 
 ShieldAskActions::Action OrgSiteRequests::handleShieldURL(const QUrl& address, const QDateTime& now,

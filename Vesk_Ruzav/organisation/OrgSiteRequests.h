@@ -175,6 +175,7 @@ public:
     // SiteRequestService: the request state a shield page for a block of `host` gets; mints the entry.
     AskState shieldAskState(const QString& host, BlockReason reason, const QUrl& blockedAddress,
                             const QDateTime& now) override;
+    bool awaitsRelease() const override;
     // ShieldAskActions: what the shield page at `address` asks for; opens or raises the panel itself.
     Action handleShieldURL(const QUrl& address, const QDateTime& now,
                            const std::optional<WebContentSettings::FilterPolicy>& policy) override;

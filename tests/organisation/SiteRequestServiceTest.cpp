@@ -770,7 +770,9 @@ struct CheckInStandIn final : OrgCheckInLink {
     void pull()
     {
         world.services->orgAppliers.applyOrgSiteRules(fake.restrictions(recordId));
+        // As the blocking engine does on every policy change.
         world.watcher->setPolicy(world.services->blockListManager.currentFilterPolicy(true));
+        world.watcher->rearm();
         ++pulls;
     }
 
@@ -883,8 +885,9 @@ TEST_F(SiteRequestsWithTheService, ARequestIsSentApprovedAndTheTabReturnsToTheSi
     fake.autoApproveAccessRequestsAfter(1);
     w.advance(27s);
     settle();
+    // The check-in's policy change had the watcher read the tab at once: the request is done.
     ASSERT_NE(requests->table().entry(rid), nullptr);
-    EXPECT_EQ(requests->table().entry(rid)->state, State::approved);
+    EXPECT_EQ(requests->table().entry(rid)->state, State::done);
     EXPECT_EQ(checkIn.forcedTicks, 1);
     EXPECT_FALSE(fake.restrictions(session.recordId).isEmpty());
     w.advance(BrowserWatcher::scanInterval);
@@ -895,6 +898,33 @@ TEST_F(SiteRequestsWithTheService, ARequestIsSentApprovedAndTheTabReturnsToTheSi
     settle();
     EXPECT_EQ(checkIn.forcedTicks, 1);
     EXPECT_FALSE(requests->isPolling());
+}
+
+// The approval may open the only site that was blocked: with nothing left to block, the watcher still
+// reads the tab until the request's page has gone back to the site.
+TEST_F(SiteRequestsWithTheService, TheTabReturnsAlsoWhenTheApprovedSiteWasTheOnlyBlockedOne)
+{
+    fake.setRestrictions(session.recordId, {siteBlocking({"news.example.com"})});
+    checkIn.pull();
+    const browsertest::Browser b = w.launch();
+    w.show(b, "https://news.example.com/today");
+    w.start(w.services->blockListManager.currentFilterPolicy(true));
+    w.advance(BrowserWatcher::scanInterval);
+    follow(b);
+    QString asked = w.rawSteers(b).last();
+    asked.insert(asked.indexOf(QLatin1Char('#')), QStringLiteral("&askgo=%1").arg(w.now().toMSecsSinceEpoch()));
+    w.show(b, QUrl(asked, QUrl::StrictMode));
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(panels.submit("Homework"), std::nullopt);
+    w.advance(3s);
+    follow(b);
+
+    fake.autoApproveAccessRequestsAfter(1);
+    w.advance(27s);
+    settle();
+    EXPECT_FALSE(w.services->blockListManager.currentFilterPolicy(true)); // nothing is blocked any more
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(lastSteer(b), "https://news.example.com/today");
 }
 
 TEST_F(SiteRequestsWithTheService, APendingRequestIsRebuiltAfterARelaunch)
