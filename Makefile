@@ -27,11 +27,14 @@
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
+#   make trial-organisation    an organisation's Mac and a child's Mac against the local fake organisation
+#                              and pairing service (scripts/trial-organisation: enrolment, restrictions, a
+#                              site request approved, pairing, a parent's unlock and a pushed limit)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation test test-asan bench clean
 
 all: build
 
@@ -91,6 +94,10 @@ trial-desktop: programs
 
 trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)
+
+trial-organisation: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
+	@scripts/trial-organisation build/$(PRESET)
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

@@ -17,6 +17,10 @@
 #include "mindful-pause/TrialMindfulPauseCommands.h"
 #include "protection/TrialProtectionCommands.h"
 #include "reports/TrialReportsCommands.h"
+#include "organisation/TrialOrganisationCommands.h"
+#include "parental-child/TrialChildCommands.h"
+#include "account/DeviceIdManager.h"
+#include "blocking/BlockingServices.h"
 
 #include "platform/Console.h"
 #include "platform/Platform.h"
@@ -87,6 +91,19 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
             return current ? current->sceneObject(name) : nullptr;
         }}));
     areas.push_back(std::make_unique<TrialReportsCommands>(platform));
+    const auto uniqueDeviceId = [app] {
+        VeskRuzavMacApp* current = app();
+        return current ? current->deviceIds().deviceId() : QString();
+    };
+    areas.push_back(std::make_unique<TrialChildCommands>(TrialChildCommands::Reach{
+        platform, reach(app, &VeskRuzavMacApp::handOver), reach(app, &VeskRuzavMacApp::pairingSeed),
+        [app]() -> ChildBlockerLink* {
+            VeskRuzavMacApp* current = app();
+            return current ? &current->blocking().childBlocker : nullptr;
+        },
+        uniqueDeviceId}));
+    areas.push_back(std::make_unique<TrialOrganisationCommands>(TrialOrganisationCommands::Reach{
+        platform, reach(app, &VeskRuzavMacApp::organisation), reach(app, &VeskRuzavMacApp::handOver), uniqueDeviceId}));
     return areas;
 }
 

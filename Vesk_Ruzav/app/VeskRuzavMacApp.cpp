@@ -258,8 +258,16 @@ void VeskRuzavMacApp::buildServices()
     // seeded once under the parent's unlock. The lock-PIN prompts check the PIN with a pairing client.
     m_handOver = std::make_unique<SessionHandOver>(SessionHandOver::Services{
         platform.keychain(), defaults, platform.clock(), *m_account->roleState, m_account->refreshCoordinator.get(),
-        [manager = m_session->accountManager.get()](const QString& token) {
-            manager->sdk()->storeAccessToken(token);
+        [this](const QString& token) {
+            m_session->accountManager->sdk()->storeAccessToken(token);
+            // A Mac that has just become managed checks in at once, and then on the forced timer.
+            OrgCheckIn& checkIn = *m_organisation->checkIn;
+            if (!checkIn.hasTimer()) {
+                checkIn.start();
+            } else {
+                checkIn.armTimer(true);
+                checkIn.requestForcedTick();
+            }
         }});
     const auto makePairingClient = [&clock = platform.clock()] { return std::make_unique<ChildPairingClient>(clock); };
     m_pairingSeed = std::make_unique<ChildPairingSeed>(ChildPairingSeed::Services{

@@ -122,6 +122,10 @@ public:
     BlockerHomeServices& blockerHome() { return *m_blockerHome; }
     HomeServices& home() { return *m_home; }
     ReportsServices& reports() { return *m_reports; }
+    OrganisationServices& organisation() { return *m_organisation; }
+    SessionHandOver& handOver() { return *m_handOver; }
+    ChildPairingSeed& pairingSeed() { return *m_pairingSeed; }
+    DeviceIdManager& deviceIds() { return *m_deviceIds; }
     // The object of the loaded scene with that object name (a screen on show); none without one.
     QObject* sceneObject(const QString& objectName) const;
 

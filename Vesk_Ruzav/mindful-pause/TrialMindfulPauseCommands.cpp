@@ -1,5 +1,7 @@
 #include "mindful-pause/TrialMindfulPauseCommands.h"
 
+#include "blocking/BlockReason.h"
+
 #include "mindful-pause/MindfulPauseCoordinator.h"
 #include "mindful-pause/MindfulPauseHomeViewModel.h"
 #include "mindful-pause/MindfulPauseOverlay.h"
@@ -49,6 +51,9 @@ void TrialMindfulPauseCommands::registerCommands(TrialCommandRegistry& registry)
     registry.add(QStringLiteral("pause-page"), {1, 1},
                  QStringLiteral("letgo|continue  the pause page's two ways out"),
                  handler, &TrialMindfulPauseCommands::checkArguments);
+    registry.add(QStringLiteral("shield-page"), {1, 1},
+                 QStringLiteral("ask|close  a click on the shield page's Ask or Close"),
+                 handler, &TrialMindfulPauseCommands::checkArguments);
     registry.add(QStringLiteral("pause"), {0, 0},
                  QStringLiteral("prints the pause window's state"),
                  handler, &TrialMindfulPauseCommands::checkArguments);
@@ -64,6 +69,9 @@ std::optional<QString> TrialMindfulPauseCommands::checkArguments(const QString& 
 {
     if ((command == QLatin1String("pause-page") || command == QLatin1String("pause-answer")) && !isAnswer(arguments[0]))
         return QStringLiteral("%1 takes letgo or continue, not '%2'").arg(command, arguments[0]);
+    if (command == QLatin1String("shield-page") && arguments[0] != QLatin1String("ask")
+        && arguments[0] != QLatin1String("close"))
+        return QStringLiteral("shield-page takes ask or close, not '%1'").arg(arguments[0]);
     if (command == QLatin1String("browse") && !QUrl(arguments[0], QUrl::StrictMode).isValid())
         return QStringLiteral("browse needs an address, not '%1'").arg(arguments[0]);
     return std::nullopt;
@@ -121,7 +129,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
                 printTab();
         });
     } else if (!m_browser && (command == QLatin1String("browse") || command == QLatin1String("tab")
-                              || command == QLatin1String("pause-page"))) {
+                              || command == QLatin1String("pause-page") || command == QLatin1String("shield-page"))) {
         consoleLine(QStringLiteral("trial: line %1: no browser runs (use \"browser <identifier>\")").arg(line));
     } else if (command == QLatin1String("browse")) {
         show(arguments[0]);
@@ -136,6 +144,20 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
             consoleLine(QStringLiteral("trial: line %1: the tab does not show the pause page").arg(line));
         else
             show(target);
+    } else if (command == QLatin1String("shield-page")) {
+        // The page keeps its items, drops an earlier answer and adds this one with the time in ms.
+        const QString answer = arguments[0] == QLatin1String("ask") ? QStringLiteral("askgo") : QStringLiteral("close");
+        QUrl address(m_shown);
+        QUrlQuery items(address.query(QUrl::FullyEncoded));
+        for (const char* earlier : {"close", "ext", "askgo"})
+            items.removeAllQueryItems(QString::fromLatin1(earlier));
+        if (!items.hasQueryItem(QString::fromLatin1(ShieldPage::reasonItem))) {
+            consoleLine(QStringLiteral("trial: line %1: the tab does not show the shield page").arg(line));
+        } else {
+            items.addQueryItem(answer, QString::number(platform.clock().now().toMSecsSinceEpoch()));
+            address.setQuery(items);
+            show(address.toString(QUrl::FullyEncoded));
+        }
     } else if (command == QLatin1String("pause")) {
         printPause();
     } else if (command == QLatin1String("pause-answer")) {

@@ -31,6 +31,9 @@ class Timer;
 // field is confirmed; the address it was sent to is printed as it happens.
 //   pause-page letgo|continue      the pause page's two ways out: "continue" loads the address the user
 //                                  asked for, "letgo" takes the tab to a page outside the guarded site
+//   shield-page ask|close          a click on the shield page's "Ask" or "Close": the page adds its answer
+//                                  (askgo or close, with the time) to its own address, as it does in a
+//                                  browser
 //   pause                          prints the pause window's state
 //   pause-answer letgo|continue    the user answers the pause window (continue only once its countdown
 //                                  has run: "skip" the seconds first)

@@ -131,9 +131,10 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         // The application's areas'.
         "open", "quit-app", "session-end", "emergency-quit", "erase", "update-feed", "update-check", "onboarded",
         "pin-set", "pin-try", "pass-claim", "pass-code", "blocking", "protection", "guard", "browser", "browse", "tab",
-        "pause-page", "pause", "pause-answer", "mindful", "sessions", "editor-new", "editor-edit", "editor-set",
+        "pause-page", "shield-page", "pause", "pause-answer", "mindful", "sessions", "editor-new", "editor-edit", "editor-set",
         "editor-save", "detail", "detail-stop", "limit-new", "limits", "pill", "home", "guard-switch", "level",
-        "dns-settings", "report"};
+        "dns-settings", "report", "child-pair", "child-unlock", "child-lock", "child-pushed", "org-enrol", "org-sync",
+        "org-status", "site-request-send", "site-requests"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);

@@ -1,6 +1,7 @@
 import QtQuick
 import VeskRuzav.UiKit
 import VeskRuzav.App
+import VeskRuzav.Organisation
 
 // The main interface: the sidebar on the leading side and the selected tab's navigation stack beside
 // it. Each tab keeps its stack while another tab is shown; switching tabs builds the new tab's screens
@@ -67,13 +68,10 @@ Item {
             }
         }
 
-        // The organisation sync's short messages are shown here, over the top of the tab.
-        Item {
+        // The organisation sync's short messages ("Settings updated"), over the top of the tab.
+        SyncToastOverlay {
             objectName: "syncToastSlot"
-            anchors.top: parent.top
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: childrenRect.width
-            height: childrenRect.height
+            anchors.fill: parent
         }
     }
 }
