@@ -95,8 +95,7 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     protection->setCurrentAccountId(RemoteConfigManager::profileIdOf(account));
     protection->setCooldownWhitelistIds([config = remoteConfig.get()] { return config->cooldownWhitelistIds(); });
     // The screens read the role as stored now and the organisation's guards through the manager; a
-    // child's feature cannot be switched from here until the child-side parental control exists (every
-    // such switch fails and protection stays on).
+    // child's feature is switched through the child side (the composition root installs it).
     protectionScreens = std::make_unique<UninstallProtectionScreenServices>();
     protectionScreens->storedRole = [&roles] { return roles.role(); };
     protectionScreens->clock = &platform.clock();

@@ -194,13 +194,20 @@ void OrgCheckIn::requestForcedTick()
     forcedTickWhenIdle();
 }
 
-QCoro::Task<> OrgCheckIn::forcedTickWhenIdle()
+void OrgCheckIn::requestForcedTick(std::function<void()> finished)
+{
+    forcedTickWhenIdle(std::move(finished));
+}
+
+QCoro::Task<> OrgCheckIn::forcedTickWhenIdle(std::function<void()> finished)
 {
     QPointer<OrgCheckIn> self(this);
     while (self && self->m_ticking)
         co_await ClockSleep(m_context.clock, busyPoll);
     if (self)
         co_await self->tick(true);
+    if (finished)
+        finished();
 }
 
 void OrgCheckIn::reportStatus(bool forced)
@@ -357,6 +364,7 @@ QCoro::Task<> OrgCheckIn::syncIdentity()
         if (since < std::chrono::milliseconds(identityLifetime).count())
             co_return;
     }
+    QPointer<OrgCheckIn> self(this);
     std::optional<QString> name;
     try {
         const QJsonValue data = co_await m_context.client.execute<QJsonValue>(QString::fromLatin1(OrgQueries::identity));
@@ -364,7 +372,7 @@ QCoro::Task<> OrgCheckIn::syncIdentity()
     } catch (...) {
         co_return;
     }
-    if (!name || name->trimmed().isEmpty())
+    if (!self || !name || name->trimmed().isEmpty())
         co_return;
     m_context.defaults.set(QLatin1String(managedOrgNameKey), *name);
     m_context.defaults.set(QLatin1String(lastIdentitySyncKey), m_context.clock.now());

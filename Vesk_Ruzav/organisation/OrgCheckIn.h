@@ -106,6 +106,7 @@ public:
     // OrgCheckInLink.
     bool isTicking() const override { return m_ticking; }
     void requestForcedTick() override;
+    void requestForcedTick(std::function<void()> finished) override;
     void reportStatus(bool forced) override;
 
     // The check-in's "client" object from the main bundle's information dictionary, the operating
@@ -133,7 +134,7 @@ signals:
 private:
     void timerFired();
     void applicationDidBecomeActive();
-    QCoro::Task<> forcedTickWhenIdle();
+    QCoro::Task<> forcedTickWhenIdle(std::function<void()> finished = {});
     QCoro::Task<> timerTick();
     bool hasFleetProfile() const;
     void endTick();

@@ -125,8 +125,7 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
         // and the user learns why.
         m_state.link().finishPush(generation);
         tell(notSentText);
-        requestForcedCheckIn();
-        end();
+        endAfterCheckIn();
         co_return;
     }
 
@@ -228,8 +227,22 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
             });
         }
     }
-    requestForcedCheckIn();
-    end();
+    endAfterCheckIn();
+}
+
+void ChildBlockerPush::endAfterCheckIn()
+{
+    // The push is in flight until the check-in that brings its outcome back has ended, so that a push
+    // queued meanwhile starts from the state that check-in left.
+    OrgCheckInLink* link = OrgCheckInLink::shared();
+    if (!link) {
+        end();
+        return;
+    }
+    link->requestForcedTick([self = QPointer<ChildBlockerPush>(this)] {
+        if (self)
+            self->end();
+    });
 }
 
 void ChildBlockerPush::end()

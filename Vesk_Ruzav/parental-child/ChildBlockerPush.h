@@ -78,6 +78,7 @@ private:
     void start(qint64 generation);
     QCoro::Task<void> write(qint64 generation, ChildBlocker::Model local, QString fingerprint);
     void end();
+    void endAfterCheckIn();
     void unlockChanged();
     void requestForcedCheckIn() const;
     void tell(const char* text) const;

@@ -8,10 +8,29 @@
 #include "platform/Defaults.h"
 #include "ui-kit/Localization.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <QPointer>
 
+#include <coroutine>
+
 namespace {
+
+// Awaits one forced check-in through the link; the coroutine goes on from the event loop.
+struct ForcedCheckIn {
+    OrgCheckInLink* link;
+    bool await_ready() const noexcept { return link == nullptr; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        link->requestForcedTick([waiting] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); },
+                                      Qt::QueuedConnection);
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
 
 Q_LOGGING_CATEGORY(lcSwitches, "vesk.parental-child.switches", QtInfoMsg)
 
@@ -81,9 +100,10 @@ QCoro::Task<bool> ChildFeatureSwitches::run(Write write)
     if (!self)
         co_return written;
     report(written);
-    // The download that follows applies the edit as any change of the parent's.
+    // The download that follows applies the edit as any change of the parent's; the switch answers once
+    // it has, so that a screen reading the local setting then sees the new one.
     if (OrgCheckInLink* link = OrgCheckInLink::shared())
-        link->requestForcedTick();
+        co_await ForcedCheckIn{link};
     co_return written;
 }
 

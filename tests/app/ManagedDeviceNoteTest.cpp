@@ -220,6 +220,9 @@ TEST(ManagedDeviceSidebarNote, ChildAndFleetScreens)
         unlocked.lastError = QStringLiteral("Wrong lock PIN.");
         unlocked.model->refresh();
         NoteFixture signedOut(DeviceRole::familyChild, false);
+        // An error of the parent mode that ended stays under the button.
+        signedOut.lastError = QStringLiteral("Your change wasn't sent. The parent's settings are shown.");
+        signedOut.model->refresh();
         NoteFixture fleet(DeviceRole::fleet, true, QStringLiteral("  <i>Acme</i> Schools "));
 
         KitScene scene(R"(import VeskRuzav.App
@@ -276,6 +279,10 @@ Window {
                   arabic ? QString::fromUtf8("أعد الاتصال بالوالدين") : "Reconnect to parent");
         EXPECT_TRUE(text("unlockedNote", "noteCountdownText").endsWith(QString::fromUtf8(" · 0:15:00")));
         EXPECT_EQ(text("unlockedNote", "noteUnlockError"), "Wrong lock PIN.");
+        EXPECT_TRUE(within("signedOutNote", "noteLockedError")->isVisible());
+        EXPECT_EQ(text("signedOutNote", "noteLockedError"), "Your change wasn't sent. The parent's settings are shown.");
+        EXPECT_FALSE(within("childNote", "noteLockedError")->isVisible());
+        EXPECT_FALSE(within("unlockedNote", "noteLockedError")->isVisible());
         EXPECT_EQ(text("fleetCapsule", "capsuleTitle"), "<i>Acme</i> Schools");
         // The hover help names the organisation as given, never as markup.
         QObject* tip = scene.find("fleetNote")->findChild<QObject*>("noteHelpTip");

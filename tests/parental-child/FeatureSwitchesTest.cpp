@@ -49,6 +49,15 @@ struct CheckIns final : OrgCheckInLink {
     void reportStatus(bool) override {}
 };
 
+// A check-in link whose forced check-ins end only when the test says so.
+struct HeldCheckIns final : OrgCheckInLink {
+    std::function<void()> finish;
+    bool isTicking() const override { return false; }
+    void requestForcedTick() override {}
+    void requestForcedTick(std::function<void()> finished) override { finish = std::move(finished); }
+    void reportStatus(bool) override {}
+};
+
 QJsonObject nameValue(const QString& name, const QString& value)
 {
     return QJsonObject{{"name", name}, {"value", value}};
@@ -264,6 +273,22 @@ TEST_F(FeatureSwitchesTest, DeliverHandsTheAnswerToACallback)
 {
     std::optional<bool> answer;
     ChildFeatureSwitches::deliver(switches.setRuzav("block_vpn", true), [&](bool written) { answer = written; });
+    ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+}
+
+// The screens read the local setting again when a switch answers: the answer waits for the check-in that
+// brings the written restriction back.
+TEST_F(FeatureSwitchesTest, ASwitchAnswersOnlyOnceItsCheckInHasEnded)
+{
+    HeldCheckIns held;
+    OrgCheckInLink::setShared(&held);
+    std::optional<bool> answer;
+    ChildFeatureSwitches::deliver(switches.setRuzav("block_vpn", true), [&](bool written) { answer = written; });
+    ASSERT_TRUE(eventually([&] { return bool(held.finish); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answer.has_value());
+    held.finish();
     ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
 }

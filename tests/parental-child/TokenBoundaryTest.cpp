@@ -5,6 +5,7 @@
 #include "backend/GraphQLError.h"
 #include "backend/RestrictionRepository.h"
 #include "backend/RestrictionWire.h"
+#include "backend/VeskIdGraphQLQueries.h"
 
 #include "support/Eventually.h"
 #include "support/FakeAccountServiceTasks.h"
@@ -126,6 +127,16 @@ TEST_F(TokenBoundaryTest, TheServiceRefusesAWriteMadeWithTheChildsOwnSessionToke
     ASSERT_EQ(fake.count("AddRestriction"), 1);
     EXPECT_EQ(fake.acceptedCount("AddRestriction"), 0);
     EXPECT_EQ(fake.requests().last().token, FakeOrgService::TokenKind::childSession);
+
+    // A device mutation made the same way is refused too: the child cannot take its Mac off the account.
+    const QJsonObject removal{{"query", VeskIdGraphQLQueries::deleteDevice},
+                              {"variables", QJsonObject{{"id", child.recordId}}}};
+    QNetworkReply* removing = network.post(request, QJsonDocument(removal).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(eventually([&] { return removing->isFinished(); }));
+    EXPECT_EQ(removing->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+    removing->deleteLater();
+    ASSERT_EQ(fake.count("DeleteDevice"), 1);
+    EXPECT_EQ(fake.acceptedCount("DeleteDevice"), 0);
 
     // The same write under the parent's grant goes through, with the parent's token on the wire.
     unlock.adopt(fake.parentToken(child.recordId), 900);

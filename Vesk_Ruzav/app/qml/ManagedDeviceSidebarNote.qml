@@ -231,6 +231,22 @@ Column {
         }
     }
 
+    // What went wrong in the last parent mode stays under the button after it ended (an edit that never
+    // reached the parent, say), until the next unlock.
+    Text {
+        objectName: "noteLockedError"
+        width: root.width
+        horizontalAlignment: Text.AlignLeft
+        visible: root.controls === "button" && text !== ""
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        text: root.viewModel ? root.viewModel.lastError : ""
+        font: Theme.appFont(11)
+        color: "#FF9500"
+    }
+
     // The sheet of the parent-mode button: the lock-PIN entry when signed in, else the pairing form.
     MacCardCover {
         id: sheet
