@@ -9,6 +9,8 @@
 #include "platform/Workspace.h"
 #include "safe-internet/ProtectionScreens.h"
 
+#include <QPointer>
+
 namespace {
 
 HomeEnvironment& sharedEnvironment()
@@ -95,8 +97,15 @@ HomeModel::HomeModel(HomeEnvironment environment, QObject* parent)
             emit signInNoticeChanged();
         });
     }
-    if (m_env.makePinSection)
+    if (m_env.makePinSection) {
         m_pinSection = m_env.makePinSection();
+        // On a family child's Mac the PIN is the parent's to set or remove.
+        if (m_pinSection && m_env.roleState) {
+            m_pinSection->setChangeRight([roles = QPointer<DeviceRoleState>(m_env.roleState)] {
+                return roles && roles->canChangeSettings();
+            });
+        }
+    }
     if (m_env.makeMindfulPauseCard)
         m_mindfulPauseCard = m_env.makeMindfulPauseCard();
 }

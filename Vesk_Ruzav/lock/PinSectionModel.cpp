@@ -36,10 +36,23 @@ void PinSectionModel::setShowSetup(bool show)
     emit showSetupChanged();
 }
 
+void PinSectionModel::setChangeRight(std::function<bool()> mayChange)
+{
+    m_mayChange = mayChange;
+    m_flow->setChangeRight(std::move(mayChange));
+}
+
 void PinSectionModel::open()
 {
+    const auto mayChange = [this] { return !m_mayChange || m_mayChange(); };
+    if (!mayChange())
+        return;
     if (m_pins.isPinSet()) {
-        m_removal->run([this] { m_pins.removePin(); });
+        // The right may have ended while the pad asked.
+        m_removal->run([this, mayChange] {
+            if (mayChange())
+                m_pins.removePin();
+        });
         return;
     }
     if (m_showSetup)

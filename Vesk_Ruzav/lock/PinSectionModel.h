@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 #include "lock/PinCodeManager.h"
@@ -13,7 +14,9 @@ class Clock;
 
 // The PIN settings card: whether a PIN is set, and a tap that opens the setup flow (no PIN yet) or the
 // removal pad (a PIN exists). Removal runs through a PIN gate, so only the current PIN removes it (and
-// the lockout holds); the pad shows while `removalGate` asks. GUI thread only.
+// the lockout holds); the pad shows while `removalGate` asks. With a change right installed
+// (setChangeRight), nothing opens, is stored or is removed while it says no: it is asked again when the
+// new PIN is stored and when the current one is given for removal. GUI thread only.
 class PinSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +39,10 @@ public:
     PinSetupFlow* setupFlow() const { return m_flow; }
     PinGate* removalGate() const { return m_removal; }
 
+    // Whether the local user may change settings now (a family child's Mac: only with the parent's
+    // unlock). None: always. Also handed to the setup flow.
+    void setChangeRight(std::function<bool()> mayChange);
+
     // The card's tap.
     Q_INVOKABLE void open();
 
@@ -48,5 +55,6 @@ private:
     PinCodeManager& m_pins;
     PinSetupFlow* m_flow;
     PinGate* m_removal;
+    std::function<bool()> m_mayChange;
     bool m_showSetup = false;
 };

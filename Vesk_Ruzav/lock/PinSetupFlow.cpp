@@ -28,7 +28,7 @@ void PinSetupFlow::enterFirst(const QString& pin)
 
 bool PinSetupFlow::confirmMatched()
 {
-    if (m_firstPin.isEmpty() || m_pins.isPinSet())
+    if (m_firstPin.isEmpty() || m_pins.isPinSet() || (m_mayChange && !m_mayChange()))
         return false;
     if (!m_pins.setPin(m_firstPin))
         return false;

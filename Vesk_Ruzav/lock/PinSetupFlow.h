@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class PinCodeManager;
@@ -19,7 +20,8 @@ class Timer;
 // the second entry with it and, when equal, `confirmMatched` stores it. A mismatch goes back to the
 // first step 0.6 s later, so the confirm pad's shake and "PINs don't match" show meanwhile. Storing
 // leaves the window unlocked and closes the flow; a refused store keeps the confirm step up. A PIN is
-// only ever created here while none exists: changing one needs its removal first. GUI thread only.
+// only ever created here while none exists: changing one needs its removal first. With a change right
+// installed, nothing is stored while it says no. GUI thread only.
 class PinSetupFlow : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,10 +39,13 @@ public:
     QString firstPin() const { return m_firstPin; }
     bool isConfirming() const { return !m_firstPin.isEmpty(); }
 
+    // Whether the local user may change settings now. None: always.
+    void setChangeRight(std::function<bool()> mayChange) { m_mayChange = std::move(mayChange); }
+
     // The first step's PIN: the confirm step shows.
     Q_INVOKABLE void enterFirst(const QString& pin);
     // The confirm pad matched: stores the first PIN. False (the step stays) when it could not be stored,
-    // or when a PIN exists already.
+    // when a PIN exists already, or when settings may not be changed now.
     Q_INVOKABLE bool confirmMatched();
     // The confirm pad did not match: back to the first step after `restartDelay`.
     Q_INVOKABLE void restartAfterMismatch();
@@ -60,6 +65,7 @@ private:
 
     PinCodeManager& m_pins;
     platform::Clock& m_clock;
+    std::function<bool()> m_mayChange;
     QString m_firstPin;
     std::unique_ptr<platform::Timer> m_restart;
 };

@@ -417,3 +417,55 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
     w.t.clock().advance(HomeDnsSwitch::congratsDelay);
     EXPECT_TRUE(model.showSafeInternetCongrats());
 }
+
+// The PIN card's writes (setting a PIN, removing it) are a parent's on a family child's Mac: without the
+// parent's unlock nothing opens and nothing is stored or removed, even when the flow is driven directly;
+// with it, and on the other roles, the card works.
+TEST(HomeModel, PinCardWritesNeedTheRightToChangeSettings)
+{
+    const struct {
+        DeviceRole role;
+        bool unlocked;
+        bool mayChange;
+    } cases[] = {
+        {DeviceRole::familyChild, false, false},
+        {DeviceRole::familyChild, true, true},
+        {DeviceRole::personal, false, true},
+        {DeviceRole::fleet, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString() + (c.unlocked ? " unlocked" : ""));
+        HomeWorld w;
+        w.setRole(c.role, c.unlocked);
+        HomeModel model(w.environment());
+        PinSectionModel* card = model.pinSection();
+        ASSERT_NE(card, nullptr);
+
+        // Setting a PIN: the card's tap, then the flow's own steps.
+        card->open();
+        EXPECT_EQ(card->showSetup(), c.mayChange);
+        card->setupFlow()->enterFirst(QStringLiteral("12345"));
+        EXPECT_EQ(card->setupFlow()->confirmMatched(), c.mayChange);
+        EXPECT_EQ(w.pins.isPinSet(), c.mayChange);
+
+        // Removing it: the card's tap opens the removal pad only with the right.
+        ASSERT_TRUE(w.pins.isPinSet() || w.pins.setPin(QStringLiteral("12345")));
+        card->open();
+        EXPECT_EQ(card->showRemove(), c.mayChange);
+    }
+}
+
+// An unlock that ends while the removal pad asks: the right PIN then removes nothing.
+TEST(HomeModel, PinRemovalRechecksTheRightWhenThePinIsGiven)
+{
+    HomeWorld w;
+    w.setRole(DeviceRole::familyChild, true);
+    ASSERT_TRUE(w.pins.setPin(QStringLiteral("12345")));
+    HomeModel model(w.environment());
+    PinSectionModel* card = model.pinSection();
+    card->open();
+    ASSERT_TRUE(card->showRemove());
+    w.unlock.lock();
+    card->removalGate()->submit(QStringLiteral("12345"));
+    EXPECT_TRUE(w.pins.isPinSet());
+}

@@ -4,7 +4,11 @@
 #include "account/SessionTokenStore.h"
 #include "account/StorageKeys.h"
 #include "app/MainViewWorld.h"
+#include "blocking/InstalledApps.h"
+#include "blocking/OrgMindfulPause.h"
 #include "home/HomeWorld.h"
+#include "mindful-pause/MindfulPauseHomeViewModel.h"
+#include "mindful-pause/MindfulScreensContext.h"
 
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
@@ -60,6 +64,27 @@ LockPinEntryModel* entryModel(KitScene& scene)
 {
     QQuickItem* entry = scene.find("parentGateEntry");
     return entry ? entry->property("model").value<LockPinEntryModel*>() : nullptr;
+}
+
+// The mindful-pause screens' reading and writing over nothing recorded yet.
+MindfulScreensContext::Core emptyMindfulCore()
+{
+    MindfulScreensContext::Core core;
+    core.trackedApps = [] { return QStringList(); };
+    core.totals = [](const std::optional<QString>&, const std::optional<QDateTime>&) { return MindfulPauseStats::Totals(); };
+    core.totalsByApp = [] { return QHash<QString, MindfulPauseStats::Totals>(); };
+    core.today = [] { return MindfulPauseRate::Today(); };
+    core.forget = [](const QString&) {};
+    core.removeGuarded = [](const QString&) {};
+    core.isValidKey = [](const QString&) { return false; };
+    core.creditMinutes = [](const QString&) { return 3; };
+    core.resetOptions = [] {
+        return QList<QPair<int, QString>>{{20, "Immediately"}, {30, "30 seconds"}, {60, "1 minute"},
+                                          {300, "5 minutes"}, {900, "15 minutes"}};
+    };
+    core.nearestReset = [](double) { return 20; };
+    core.storeReset = [](int) {};
+    return core;
 }
 
 } // namespace
@@ -252,6 +277,139 @@ Window {
             EXPECT_FALSE(scene.find(gateName) && scene.find(gateName)->isVisible());
             HomeModel::setEnvironment({});
         }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The PIN and emergency-pass cards are not listed on a child's Mac; shown locked as the uninstall card is
+// there, each is disabled under the lock and a tap on it asks for the PIN in the same sheet.
+TEST(HomeParentGates, ALockedPinOrPassCardAsksForThePin)
+{
+    QmlWarningGuard guard;
+    for (const QString look : {"en", "ar", "dark"}) {
+        for (const char* gate : {"pin", "emergencyPass"}) {
+            SCOPED_TRACE(look.toStdString() + " " + gate);
+            KitTestEnvironment kit;
+            applyLook(kit, look);
+            HomeWorld w;
+            w.setRole(DeviceRole::personal);
+            HomeModel::setEnvironment(w.environment());
+            PinService service(w.t.platform(), w.t.clock(), w.unlock);
+            KitScene scene(R"(import VeskRuzav.Home
+Window {
+    width: 860; height: 1180; visible: true
+    color: Theme.appBackground
+    AppLanguageModifier {
+        anchors.fill: parent
+        Item {
+            anchors.fill: parent
+            HomeView { objectName: "home"; anchors.fill: parent; lockedChild: true }
+            MacModalHost { anchors.fill: parent }
+        }
+    }
+}
+)");
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            HomeWorld::settle();
+            QQuickItem* tap = scene.find((QByteArray(gate) + "ParentGateTap").constData());
+            ASSERT_TRUE(tap);
+            ASSERT_TRUE(tap->isVisible());
+            if (QByteArray(gate) == "pin") {
+                QQuickItem* card = scene.find("pinSectionPill");
+                ASSERT_TRUE(card);
+                EXPECT_FALSE(card->isEnabled());
+            }
+            scene.click(tap);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("parentGateSheet") != nullptr; }));
+            EXPECT_TRUE(scene.find("home")->property("askingParent").toBool());
+            // The tap reached the lock, not the card: nothing of the PIN's own opened.
+            EXPECT_EQ(scene.find("pinSetupFlow"), nullptr);
+            if (QByteArray(gate) == "pin") {
+                QTest::qWait(300);
+                saveScreen(scene.root.get(), QStringLiteral("home-pin-parent-gate-%1").arg(look));
+            }
+            scene.click(scene.find("parentGateSheetClose"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return kit.presenter.count() == 0; }));
+            EXPECT_FALSE(scene.find("home")->property("askingParent").toBool());
+            EXPECT_FALSE(w.pins.isPinSet());
+            HomeModel::setEnvironment({});
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The mindful-pause screen on a locked child's Mac: its controls are disabled, a tap on each opens the
+// lock-PIN sheet, and the parent's PIN closes it and opens the controls.
+TEST(MindfulPauseParentGate, ATapOnALockedControlAsksForThePin)
+{
+    QmlWarningGuard guard;
+    for (const QString look : {"en", "ar", "dark"}) {
+        SCOPED_TRACE(look.toStdString());
+        MainViewWorld w(DeviceRole::familyChild);
+        applyLook(w.kit, look);
+        PinService service(w.platform.platform(), w.platform.clock(), w.unlock);
+        InstalledApps apps{InstalledApps::searchRoots(w.platform->paths()), w.platform->simulatedWorkspace(),
+                           w.platform.clock()};
+        OrgMindfulPause org{w.platform->standardDefaults(), w.platform.clock(), w.platform->defaultCenter()};
+        MindfulScreensContext context(emptyMindfulCore(), w.platform->standardDefaults(), w.platform->defaultCenter(),
+                                      w.platform.clock(), org, apps, &w.roleState);
+        MindfulScreensContext::setShared(&context);
+        {
+            KitScene scene(R"(import QtQuick
+import VeskRuzav.MindfulPause
+Window {
+    width: 720; height: 900; visible: true
+    AppLanguageModifier {
+        anchors.fill: parent
+        Item {
+            anchors.fill: parent
+            MindfulPauseHomeView { objectName: "mindful"; anchors.fill: parent }
+            MacModalHost { anchors.fill: parent }
+        }
+    }
+}
+)");
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            auto* model = scene.find("mindful")->property("viewModel").value<MindfulPauseHomeViewModel*>();
+            ASSERT_TRUE(model);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("addTile") != nullptr; }));
+            saveScreen(scene.root.get(), QStringLiteral("mindful-parent-gate-locked-%1").arg(look));
+
+            for (const char* gate : {"addTile", "add", "howItWorks", "reset"}) {
+                SCOPED_TRACE(gate);
+                QQuickItem* tap = scene.find((QByteArray(gate) + "ParentGateTap").constData());
+                ASSERT_TRUE(tap);
+                ASSERT_TRUE(tap->isVisible());
+                EXPECT_FALSE(tap->parentItem()->childItems().first()->isEnabled());
+                scene.click(tap);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("parentGateSheet") != nullptr; }));
+                EXPECT_TRUE(model->property("askingParent").toBool());
+                EXPECT_FALSE(model->showSetup());
+                EXPECT_FALSE(scene.find<QObject>("resetCover")->property("isPresented").toBool());
+                if (QByteArray(gate) == "reset") {
+                    QTest::qWait(300);
+                    saveScreen(scene.root.get(), QStringLiteral("mindful-parent-gate-sheet-%1").arg(look));
+                    break;
+                }
+                scene.click(scene.find("parentGateSheetClose"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w.kit.presenter.count() == 0; }));
+                EXPECT_FALSE(model->property("askingParent").toBool());
+            }
+
+            // The parent's PIN closes the sheet and opens the controls.
+            LockPinEntryModel* entry = entryModel(scene);
+            ASSERT_TRUE(entry);
+            entry->setPin("482913");
+            entry->submit();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.kit.presenter.count() == 0; }));
+            EXPECT_FALSE(model->property("askingParent").toBool());
+            EXPECT_TRUE(model->canChangeSettings());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.find("resetParentGateTap")->isVisible(); }));
+            EXPECT_TRUE(scene.find("resetRow")->isEnabled());
+            scene.click(scene.find("addTile"));
+            EXPECT_TRUE(model->showSetup());
+        }
+        MindfulScreensContext::setShared(nullptr);
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -57,7 +57,9 @@ Rectangle {
     // the parent gate's sheet (the parental-child area's); a grant closes it.
     property url parentGateSheetSource: "qrc:/qt/qml/VeskRuzav/ParentalChild/ParentGateSheet.qml"
     property bool askingParent: false
-    readonly property bool lockedChild: viewModel.isLockedChild
+    // Follows the view model; the PIN and emergency-pass cards are not listed on a child's Mac, so only a
+    // screen test that sets this sees them locked.
+    property bool lockedChild: viewModel.isLockedChild
     onLockedChildChanged: if (!lockedChild) askingParent = false
     function askParent() {
         if (lockedChild)
@@ -158,57 +160,77 @@ Rectangle {
         }
     }
 
+    // A protection card behind the parent's lock on a child's Mac that holds no parent unlock: the card is
+    // disabled and dimmed under a lock, and a tap anywhere on it asks for the lock PIN.
+    component ParentLockedCard: Item {
+        id: lockedCard
+        // Names the lock ("<name>ParentLock") and its tap area ("<name>ParentGateTap").
+        required property string gateName
+        default property alias content: holder.data
+        implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+        Item {
+            id: holder
+            anchors.fill: parent
+            enabled: !root.lockedChild
+            opacity: root.lockedChild ? 0.35 : 1
+        }
+        Item {
+            objectName: lockedCard.gateName + "ParentLock"
+            anchors.fill: parent
+            visible: root.lockedChild
+            MouseArea {
+                objectName: lockedCard.gateName + "ParentGateTap"
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onClicked: root.askParent()
+            }
+            Shape {
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                antialiasing: true
+                ShapePath {
+                    strokeColor: root.colors.accentGreen
+                    strokeWidth: 2.5
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    joinStyle: ShapePath.RoundJoin
+                    PathSvg { path: "M6 13 L22 13 L22 26 L6 26 Z M9 13 L9 9 A5 5 0 0 1 19 9 L19 13" }
+                }
+            }
+        }
+    }
+
     Component {
         id: pinCard
-        PinSection {
-            model: root.viewModel.pinSection
-            tint: Qt.rgba(155 / 255, 125 / 255, 199 / 255, 1)
+        ParentLockedCard {
+            gateName: "pin"
+            PinSection {
+                anchors.fill: parent
+                model: root.viewModel.pinSection
+                tint: Qt.rgba(155 / 255, 125 / 255, 199 / 255, 1)
+            }
         }
     }
     Component {
         id: passCard
-        EmergencyPassSection {
-            manager: root.viewModel.passManager
-            tint: Qt.rgba(199 / 255, 136 / 255, 125 / 255, 1)
+        ParentLockedCard {
+            gateName: "emergencyPass"
+            EmergencyPassSection {
+                anchors.fill: parent
+                manager: root.viewModel.passManager
+                tint: Qt.rgba(199 / 255, 136 / 255, 125 / 255, 1)
+            }
         }
     }
     Component {
         id: uninstallCard
-        // Behind the parent's lock on a child's Mac that holds no parent unlock.
-        Item {
-            implicitHeight: card.implicitHeight
+        ParentLockedCard {
+            gateName: "uninstall"
             UninstallProtectionHomeCard {
-                id: card
                 anchors.fill: parent
                 navigationController: root.navigationController
-                enabled: !root.viewModel.isLockedChild
-                opacity: root.viewModel.isLockedChild ? 0.35 : 1
-            }
-            Item {
-                objectName: "uninstallParentLock"
-                anchors.fill: parent
-                visible: root.viewModel.isLockedChild
-                MouseArea {
-                    objectName: "uninstallParentGateTap"
-                    anchors.fill: parent
-                    acceptedButtons: Qt.AllButtons
-                    hoverEnabled: true
-                    onClicked: root.askParent()
-                }
-                Shape {
-                    anchors.centerIn: parent
-                    width: 28
-                    height: 28
-                    antialiasing: true
-                    ShapePath {
-                        strokeColor: root.colors.accentGreen
-                        strokeWidth: 2.5
-                        fillColor: "transparent"
-                        capStyle: ShapePath.RoundCap
-                        joinStyle: ShapePath.RoundJoin
-                        PathSvg { path: "M6 13 L22 13 L22 26 L6 26 Z M9 13 L9 9 A5 5 0 0 1 19 9 L19 13" }
-                    }
-                }
             }
         }
     }

@@ -8,17 +8,34 @@ import VeskRuzav.MindfulPause
 // The mindful-pause screen: how the pause works, today's let-go rate and the lifetime figures (leading
 // to the summary), the reset choice, the organisation's or parent's targets and the guarded targets
 // with the minutes each gave back (each leading to its page). It pushes its pages on its own stack. On a
-// child's Mac without the parent's unlock everything stays readable, and a tap on a control that changes
-// a setting asks for the parent's lock PIN (parentUnlockCard) instead of acting.
+// child's Mac without the parent's unlock everything stays readable, the controls that change a setting
+// are disabled and dimmed, and a tap on one asks for the parent's lock PIN (parentUnlockCard) instead of
+// acting.
 Item {
     id: root
     objectName: "mindfulPauseHomeScreen"
 
     // Given by the shell's router; the screen's pages use their own stack.
     property QtObject navigationController: null
-    // The card that asks for the parent's lock PIN on a child's Mac (given by the embedder; none: the
-    // gated taps only record the question).
-    property Component parentUnlockCard: null
+    // The sheet that asks for the parent's lock PIN (the parental-child area's), loaded by its address.
+    property url parentGateSheetSource: "qrc:/qt/qml/VeskRuzav/ParentalChild/ParentGateSheet.qml"
+    // The card that asks for the parent's lock PIN on a child's Mac: the parent gate's sheet, which a
+    // grant closes (none: the gated taps only record the question).
+    property Component parentUnlockCard: Component {
+        AppLanguageModifier {
+            Loader {
+                id: gateSheetLoader
+                objectName: "parentGateSheetLoader"
+                anchors.fill: parent
+                source: root.parentGateSheetSource
+                Connections {
+                    target: gateSheetLoader.item
+                    ignoreUnknownSignals: true
+                    function onUnlocked() { root.viewModel.askingParent = false }
+                }
+            }
+        }
+    }
     property MindfulPauseHomeViewModel viewModel: MindfulPauseHomeViewModel {}
     // The card in which targets are added: the setup view over a model the view model makes; a blank
     // card stands in while none can be made.
@@ -59,6 +76,31 @@ Item {
         background: null
     }
 
+    // A control that changes a setting. While settings may not be changed (a child's Mac without the
+    // parent's unlock) the control is disabled and dimmed, and a tap on it asks for the parent's lock PIN.
+    component GatedControl: Item {
+        id: gated
+        // Names the tap area ("<name>ParentGateTap").
+        required property string gateName
+        default property alias content: holder.data
+        readonly property Item control: holder.children.length > 0 ? holder.children[0] : null
+        implicitWidth: control ? control.implicitWidth : 0
+        implicitHeight: control ? control.implicitHeight : 0
+        Item {
+            id: holder
+            anchors.fill: parent
+            enabled: root.viewModel.canChangeSettings
+            opacity: enabled ? 1 : 0.5
+        }
+        MouseArea {
+            objectName: gated.gateName + "ParentGateTap"
+            anchors.fill: parent
+            visible: !root.viewModel.canChangeSettings
+            acceptedButtons: Qt.AllButtons
+            onClicked: root.viewModel.mayChange()
+        }
+    }
+
     Component {
         id: homePage
         MacScreenTitle {
@@ -67,23 +109,31 @@ Item {
             accessory: Component {
                 Row {
                     spacing: 2
-                    PlainButton {
-                        objectName: "howItWorksButton"
-                        implicitWidth: 34
-                        implicitHeight: 34
-                        Accessible.name: qsTrId("How it works")
-                        onClicked: if (root.viewModel.mayChange()) root.viewModel.hidesHowItWorks = false
-                        contentItem: Item {
-                            MindfulSymbol { anchors.centerIn: parent; name: "questionmark.circle"; pointSize: 16; color: root.colors.accentGreen }
+                    GatedControl {
+                        gateName: "howItWorks"
+                        PlainButton {
+                            objectName: "howItWorksButton"
+                            anchors.fill: parent
+                            implicitWidth: 34
+                            implicitHeight: 34
+                            Accessible.name: qsTrId("How it works")
+                            onClicked: if (root.viewModel.mayChange()) root.viewModel.hidesHowItWorks = false
+                            contentItem: Item {
+                                MindfulSymbol { anchors.centerIn: parent; name: "questionmark.circle"; pointSize: 16; color: root.colors.accentGreen }
+                            }
                         }
                     }
-                    PlainButton {
-                        objectName: "addButton"
-                        implicitWidth: 34
-                        implicitHeight: 34
-                        onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
-                        contentItem: Item {
-                            MindfulSymbol { anchors.centerIn: parent; name: "plus"; pointSize: 16; weight: Font.DemiBold; color: root.colors.accentGreen }
+                    GatedControl {
+                        gateName: "add"
+                        PlainButton {
+                            objectName: "addButton"
+                            anchors.fill: parent
+                            implicitWidth: 34
+                            implicitHeight: 34
+                            onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
+                            contentItem: Item {
+                                MindfulSymbol { anchors.centerIn: parent; name: "plus"; pointSize: 16; weight: Font.DemiBold; color: root.colors.accentGreen }
+                            }
                         }
                     }
                 }
@@ -201,45 +251,49 @@ Item {
                     }
 
                     // Reset row.
-                    PlainButton {
-                        objectName: "resetRow"
+                    GatedControl {
+                        gateName: "reset"
                         Layout.fillWidth: true
                         Layout.topMargin: 16
-                        implicitHeight: resetRowLayout.implicitHeight + 32
-                        // On a child's Mac the reset waits for the parent's lock PIN.
-                        onClicked: if (root.viewModel.mayChange()) resetCover.isPresented = true
-                        contentItem: GlassCard {
-                            RowLayout {
-                                id: resetRowLayout
-                                anchors.fill: parent
-                                anchors.margins: 16
-                                spacing: 14
-                                Rectangle {
-                                    Layout.alignment: Qt.AlignTop
-                                    implicitWidth: 32
-                                    implicitHeight: 32
-                                    radius: 16
-                                    color: root.faded(root.colors.accentGreen, 0.1)
-                                    MindfulSymbol { anchors.centerIn: parent; name: "arrow.clockwise"; pointSize: 15; weight: Font.DemiBold; color: root.colors.accentGreen }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 3
-                                    Text { Layout.fillWidth: true; text: qsTrId("Pause again after"); font: Theme.appFont(16, Font.Bold); color: root.colors.primaryLabel }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: qsTrId("How soon a guarded app can interrupt you again once you continue to it.")
-                                        wrapMode: Text.Wrap
-                                        font: Theme.appFont(14, Font.DemiBold)
-                                        color: root.faded(root.colors.primaryLabel, 0.6)
-                                    }
-                                }
+                        PlainButton {
+                            objectName: "resetRow"
+                            anchors.fill: parent
+                            implicitHeight: resetRowLayout.implicitHeight + 32
+                            // On a child's Mac the reset waits for the parent's lock PIN.
+                            onClicked: if (root.viewModel.mayChange()) resetCover.isPresented = true
+                            contentItem: GlassCard {
                                 RowLayout {
-                                    Layout.alignment: Qt.AlignTop
-                                    Layout.topMargin: 1
-                                    spacing: 4
-                                    Text { objectName: "resetLabel"; text: Theme.localeDigits(qsTrId(root.viewModel.resetLabel)); font: Theme.appFont(15, Font.DemiBold); color: root.colors.accentGreen }
-                                    SymbolImage { name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.colors.accentGreen }
+                                    id: resetRowLayout
+                                    anchors.fill: parent
+                                    anchors.margins: 16
+                                    spacing: 14
+                                    Rectangle {
+                                        Layout.alignment: Qt.AlignTop
+                                        implicitWidth: 32
+                                        implicitHeight: 32
+                                        radius: 16
+                                        color: root.faded(root.colors.accentGreen, 0.1)
+                                        MindfulSymbol { anchors.centerIn: parent; name: "arrow.clockwise"; pointSize: 15; weight: Font.DemiBold; color: root.colors.accentGreen }
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 3
+                                        Text { Layout.fillWidth: true; text: qsTrId("Pause again after"); font: Theme.appFont(16, Font.Bold); color: root.colors.primaryLabel }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: qsTrId("How soon a guarded app can interrupt you again once you continue to it.")
+                                            wrapMode: Text.Wrap
+                                            font: Theme.appFont(14, Font.DemiBold)
+                                            color: root.faded(root.colors.primaryLabel, 0.6)
+                                        }
+                                    }
+                                    RowLayout {
+                                        Layout.alignment: Qt.AlignTop
+                                        Layout.topMargin: 1
+                                        spacing: 4
+                                        Text { objectName: "resetLabel"; text: Theme.localeDigits(qsTrId(root.viewModel.resetLabel)); font: Theme.appFont(15, Font.DemiBold); color: root.colors.accentGreen }
+                                        SymbolImage { name: "chevron.right"; pointSize: 12; weight: Font.DemiBold; color: root.colors.accentGreen }
+                                    }
                                 }
                             }
                         }
@@ -373,20 +427,24 @@ Item {
                         columnSpacing: 12
                         rowSpacing: 12
 
-                        PlainButton {
-                            objectName: "addTile"
+                        GatedControl {
+                            gateName: "addTile"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 10
                             Layout.fillHeight: true
-                            implicitHeight: Math.max(62, addColumn.implicitHeight) + 32
-                            onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
-                            contentItem: GlassCard {
-                                ColumnLayout {
-                                    id: addColumn
-                                    anchors.centerIn: parent
-                                    spacing: 12
-                                    SymbolImage { Layout.alignment: Qt.AlignHCenter; name: "plus"; pointSize: 22; weight: Font.DemiBold; color: root.colors.primaryLabel }
-                                    Text { Layout.alignment: Qt.AlignHCenter; text: qsTrId("Add"); font: Theme.appFont(17, Font.Bold); color: root.colors.primaryLabel }
+                            PlainButton {
+                                objectName: "addTile"
+                                anchors.fill: parent
+                                implicitHeight: Math.max(62, addColumn.implicitHeight) + 32
+                                onClicked: if (root.viewModel.mayChange()) root.viewModel.openSetup()
+                                contentItem: GlassCard {
+                                    ColumnLayout {
+                                        id: addColumn
+                                        anchors.centerIn: parent
+                                        spacing: 12
+                                        SymbolImage { Layout.alignment: Qt.AlignHCenter; name: "plus"; pointSize: 22; weight: Font.DemiBold; color: root.colors.primaryLabel }
+                                        Text { Layout.alignment: Qt.AlignHCenter; text: qsTrId("Add"); font: Theme.appFont(17, Font.Bold); color: root.colors.primaryLabel }
+                                    }
                                 }
                             }
                         }
@@ -496,9 +554,12 @@ Item {
     MacCardCover {
         objectName: "parentUnlockCover"
         isPresented: root.viewModel.askingParent && root.parentUnlockCard !== null
-        size: Qt.size(720, 560)
+        size: Qt.size(360, 420)
         card: root.parentUnlockCard
-        onDismiss: root.viewModel.askingParent = false
+        onDismiss: {
+            root.viewModel.askingParent = false
+            isPresented = Qt.binding(function () { return root.viewModel.askingParent && root.parentUnlockCard !== null })
+        }
     }
 
     MacCardCover {
