@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QString>
 
@@ -70,6 +73,51 @@ inline bool readOptionalInt64(const QJsonObject& object, const QString& key, std
         return fail(error, mistyped(key, "a whole number"));
     out = value.toInteger();
     return true;
+}
+
+// A whole number that must be there (see readOptionalInt64).
+inline bool readInt64(const QJsonObject& object, const QString& key, qint64& out, QString* error = nullptr)
+{
+    std::optional<qint64> value;
+    if (!readOptionalInt64(object, key, value, error))
+        return false;
+    if (!value)
+        return fail(error, missing(key));
+    out = *value;
+    return true;
+}
+
+inline bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return fail(error, missing(key));
+    if (!value.isBool())
+        return fail(error, mistyped(key, "a Boolean"));
+    out = value.toBool();
+    return true;
+}
+
+inline bool readOptionalBool(const QJsonObject& object, const QString& key, std::optional<bool>& out, QString* error)
+{
+    out.reset();
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isBool())
+        return fail(error, mistyped(key, "a Boolean"));
+    out = value.toBool();
+    return true;
+}
+
+// The bytes as one JSON object; nothing when they are not JSON or not an object.
+inline std::optional<QJsonObject> jsonObjectOf(const QByteArray& bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 inline bool readArray(const QJsonObject& object, const QString& key, QJsonArray& out, QString* error)

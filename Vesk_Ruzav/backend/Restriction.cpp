@@ -56,29 +56,6 @@ bool readOptionalEnum(const QJsonObject& object, const QString& key, std::option
     return true;
 }
 
-bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return fail(error, missing(key));
-    if (!value.isBool())
-        return fail(error, mistyped(key, "a Boolean"));
-    out = value.toBool();
-    return true;
-}
-
-bool readOptionalBool(const QJsonObject& object, const QString& key, std::optional<bool>& out, QString* error)
-{
-    out.reset();
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return true;
-    if (!value.isBool())
-        return fail(error, mistyped(key, "a Boolean"));
-    out = value.toBool();
-    return true;
-}
-
 bool readOptionalMetadata(const QJsonObject& object, const QString& key, std::optional<RestrictionMetadata>& out,
                           QString* error)
 {

@@ -145,18 +145,9 @@ std::optional<RestrictionResultResponse> RestrictionResultResponse::fromJson(con
     if (!readObject(value, object, error))
         return std::nullopt;
     RestrictionResultResponse result;
-    const QJsonValue success = object.value(QStringLiteral("success"));
-    if (!readText(object, QStringLiteral("deviceId"), result.deviceId, error))
+    if (!readText(object, QStringLiteral("deviceId"), result.deviceId, error)
+        || !readBool(object, QStringLiteral("success"), result.success, error))
         return std::nullopt;
-    if (success.isUndefined() || success.isNull()) {
-        fail(error, missing(QStringLiteral("success")));
-        return std::nullopt;
-    }
-    if (!success.isBool()) {
-        fail(error, mistyped(QStringLiteral("success"), "a Boolean"));
-        return std::nullopt;
-    }
-    result.success = success.toBool();
     if (!readOptionalText(object, QStringLiteral("error"), result.error, error)
         || !readOptionalText(object, QStringLiteral("code"), result.code, error))
         return std::nullopt;

@@ -7,18 +7,6 @@ namespace {
 
 using namespace accountjson;
 
-bool readOptionalBool(const QJsonObject& object, const QString& key, std::optional<bool>& out, QString* error)
-{
-    const QJsonValue value = object.value(key);
-    out.reset();
-    if (value.isUndefined() || value.isNull())
-        return true;
-    if (!value.isBool())
-        return fail(error, mistyped(key, "a Boolean"));
-    out = value.toBool();
-    return true;
-}
-
 // An absent or null list reads as empty; anything else but a list fails.
 bool readOptionalArray(const QJsonObject& object, const QString& key, std::optional<QJsonArray>& out, QString* error)
 {

@@ -3,6 +3,7 @@
 #include "backend/GraphQLClient.h"
 #include "backend/GraphQLError.h"
 #include "backend/JsonDecodingError.h"
+#include "backend/RestrictionRepository.h"
 #include "backend/RestrictionWire.h"
 #include "blocking/OrgPolicy.h"
 #include "organisation/ClockSleep.h"
@@ -387,7 +388,7 @@ QCoro::Task<bool> OrgCheckIn::pullRestrictions()
     std::optional<DeviceRestrictionsResponse> answer;
     try {
         answer = co_await m_context.client.execute<DeviceRestrictionsResponse>(
-            QString::fromLatin1(OrgQueries::deviceRestrictions), restrictionVariables(*recordId));
+            RestrictionRepository::getDeviceRestrictionsQuery, restrictionVariables(*recordId));
     } catch (...) {
         co_return false;
     }

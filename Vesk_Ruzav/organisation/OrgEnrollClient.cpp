@@ -58,24 +58,6 @@ const ErrorEntry& entryOf(OrgEnrollError error)
     return errorTable[std::size(errorTable) - 1];
 }
 
-std::optional<QJsonObject> objectOf(const QByteArray& body)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
-bool readInt64(const QJsonObject& object, const QString& key, qint64& out)
-{
-    std::optional<qint64> value;
-    if (!readOptionalInt64(object, key, value, nullptr) || !value)
-        return false;
-    out = *value;
-    return true;
-}
-
 bool readNamed(const QJsonObject& parent, const QString& key, QString& id, QString& name)
 {
     QJsonObject object;
@@ -143,7 +125,7 @@ std::optional<OrgEnrollError> enrolmentErrorMapping(const QString& code)
 
 std::optional<OrgPreviewResponse> OrgPreviewResponse::fromJsonData(const QByteArray& body)
 {
-    const std::optional<QJsonObject> object = objectOf(body);
+    const std::optional<QJsonObject> object = jsonObjectOf(body);
     if (!object)
         return std::nullopt;
     OrgPreviewResponse preview;
@@ -165,7 +147,7 @@ std::optional<OrgPreviewResponse> OrgPreviewResponse::fromJsonData(const QByteAr
 
 std::optional<OrgRedeemResponse> OrgRedeemResponse::fromJsonData(const QByteArray& body)
 {
-    const std::optional<QJsonObject> object = objectOf(body);
+    const std::optional<QJsonObject> object = jsonObjectOf(body);
     if (!object)
         return std::nullopt;
     OrgRedeemResponse redeemed;
@@ -294,7 +276,7 @@ QCoro::Task<OrgEnrollOutcome<OrgRedeemResponse>> OrgEnrollClient::redeem(QString
 
 OrgEnrollError OrgEnrollClient::mapFailure(int status, const QByteArray& body)
 {
-    if (const std::optional<QJsonObject> object = objectOf(body)) {
+    if (const std::optional<QJsonObject> object = jsonObjectOf(body)) {
         const QJsonValue code = object->value(QStringLiteral("error"));
         if (code.isString()) {
             if (const std::optional<OrgEnrollError> named = enrolmentErrorMapping(code.toString()))

@@ -24,47 +24,8 @@ inline constexpr const char* identity =
     "  }\n"
     "}";
 
-// The device's restrictions: variables "deviceId", "offset" and "limit".
-inline constexpr const char* deviceRestrictions =
-    "query GetDeviceRestrictions($deviceId: ID!, $offset: Int, $limit: Int) {\n"
-    "  device(id: $deviceId) {\n"
-    "    id\n"
-    "    deviceName\n"
-    "    dnsSettings {\n"
-    "      dnsUrl\n"
-    "    }\n"
-    "    restrictions(offset: $offset, limit: $limit) {\n"
-    "      id\n"
-    "      featureId\n"
-    "      isEnable\n"
-    "      rev\n"
-    "      metadata {\n"
-    "        name\n"
-    "        value\n"
-    "      }\n"
-    "      restrictedItems {\n"
-    "        id\n"
-    "        type\n"
-    "        value\n"
-    "        blockingMode\n"
-    "        startTimestamp\n"
-    "        duration\n"
-    "        name\n"
-    "        metadata {\n"
-    "          name\n"
-    "          value\n"
-    "        }\n"
-    "        schedules {\n"
-    "          name\n"
-    "          startTime\n"
-    "          endTime\n"
-    "          daysOfWeek\n"
-    "          isEnabled\n"
-    "        }\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
-    "}";
+// The device's restrictions: RestrictionRepository::getDeviceRestrictionsQuery, with the variables
+// "deviceId", "offset" and "limit".
 
 // The permissions report: variables "deviceId" and "permissions".
 inline constexpr const char* permissionStatus =

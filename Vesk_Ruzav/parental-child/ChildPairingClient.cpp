@@ -23,24 +23,6 @@ namespace {
 
 const QString clientId = QStringLiteral("VeskRuzav-macos");
 
-std::optional<QJsonObject> objectOf(const QByteArray& body)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
-bool readInt64(const QJsonObject& object, const QString& key, qint64& out)
-{
-    std::optional<qint64> value;
-    if (!readOptionalInt64(object, key, value, nullptr) || !value)
-        return false;
-    out = *value;
-    return true;
-}
-
 bool readRef(const QJsonValue& value, ChildSessionRef& out)
 {
     QJsonObject object;
@@ -52,7 +34,7 @@ bool readRef(const QJsonValue& value, ChildSessionRef& out)
 
 std::optional<ChildPairingCode> ChildPairingCode::fromJsonData(const QByteArray& body)
 {
-    const std::optional<QJsonObject> object = objectOf(body);
+    const std::optional<QJsonObject> object = jsonObjectOf(body);
     if (!object)
         return std::nullopt;
     ChildPairingCode code;
@@ -67,7 +49,7 @@ std::optional<ChildPairingCode> ChildPairingCode::fromJsonData(const QByteArray&
 
 std::optional<ChildSession> ChildSession::fromJsonData(const QByteArray& body)
 {
-    const std::optional<QJsonObject> object = objectOf(body);
+    const std::optional<QJsonObject> object = jsonObjectOf(body);
     if (!object)
         return std::nullopt;
     ChildSession session;
@@ -311,7 +293,7 @@ bool ChildPairingClient::asksToSlowDown(int status, const QByteArray& body)
         return true;
     if (status != 202 && status != 400)
         return false;
-    const std::optional<QJsonObject> object = objectOf(body);
+    const std::optional<QJsonObject> object = jsonObjectOf(body);
     return object && object->value(QStringLiteral("error")).toString() == QLatin1String("slow_down");
 }
 
@@ -345,7 +327,7 @@ DelegateResult ChildPairingClient::mapDelegateStatus(int status, const QByteArra
     using Kind = DelegateResult::Kind;
     switch (status) {
     case 200: {
-        const std::optional<QJsonObject> object = objectOf(body);
+        const std::optional<QJsonObject> object = jsonObjectOf(body);
         DelegateResult granted{Kind::granted, {}, 0};
         if (!object || !readText(*object, QStringLiteral("token"), granted.token, nullptr)
             || !readInt64(*object, QStringLiteral("expires_in"), granted.expiresIn))

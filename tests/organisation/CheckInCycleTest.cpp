@@ -2,6 +2,7 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
+#include "backend/RestrictionRepository.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/OrgPolicy.h"
 #include "organisation/OrgQueries.h"
@@ -35,7 +36,8 @@ namespace {
 
 const QString checkInQuery = QString::fromLatin1(OrgQueries::checkIn);
 const QString identityQuery = QString::fromLatin1(OrgQueries::identity);
-const QString restrictionsQuery = QString::fromLatin1(OrgQueries::deviceRestrictions);
+// Read at use: the repository's text is another file's static.
+const QString& restrictionsQuery() { return RestrictionRepository::getDeviceRestrictionsQuery; }
 
 QJsonObject wireRestriction(const QString& featureId, const QStringList& apps = {})
 {
@@ -75,7 +77,7 @@ struct CycleFixture : OrgTestWorld {
             return FakeAccountService::Answer::data(
                 QJsonObject{{"me", QJsonObject{{"managedByOrg", QJsonObject{{"id", "org-1"}, {"name", orgName}}}}}});
         });
-        service.answer(restrictionsQuery, [this](const FakeAccountService::Request&) {
+        service.answer(restrictionsQuery(), [this](const FakeAccountService::Request&) {
             if (!restrictionsUp)
                 return FakeAccountService::Answer::raw(503, "{}");
             return FakeAccountService::Answer::data(QJsonObject{
@@ -133,7 +135,7 @@ struct CycleFixture : OrgTestWorld {
         return delay;
     }
     int checkIns() const { return service.count(checkInQuery); }
-    int pulls() const { return service.count(restrictionsQuery); }
+    int pulls() const { return service.count(restrictionsQuery()); }
 
     std::unique_ptr<DeviceRoleState> roleState;
     std::unique_ptr<BlockingServices> blocking;
@@ -452,7 +454,7 @@ TEST(OrgCheckIn, TheCheckInSendsTheDeviceAndItsClient)
     EXPECT_EQ(f.variablesOf(checkInQuery).first(),
               (QJsonObject{{"uniqueDeviceId", "DEVICE-UUID"},
                            {"client", QJsonObject{{"appVersion", "2.3.1 (0)"}, {"osVersion", "14.5"}, {"deviceModel", "Mac"}, {"timezone", "Europe/Berlin"}}}}));
-    EXPECT_EQ(f.variablesOf(restrictionsQuery).first(), (QJsonObject{{"deviceId", "rec-1"}, {"offset", 0}, {"limit", 100}}));
+    EXPECT_EQ(f.variablesOf(restrictionsQuery()).first(), (QJsonObject{{"deviceId", "rec-1"}, {"offset", 0}, {"limit", 100}}));
     // The tick's own steps in order; the status report runs beside them (started, not awaited).
     QStringList steps = f.operations();
     steps.removeAll("UpdateDevicePermissionStatus");
