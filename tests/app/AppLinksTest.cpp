@@ -1,4 +1,4 @@
-#include "app/AppLinks.h"
+#include "ui-kit/AppLinks.h"
 #include "app/DistributionEnvironment.h"
 
 #include "backend/AccountServiceAddress.h"
@@ -47,7 +47,7 @@ TEST(AppLinks, ScreensReadTheLinksFromQml)
     QmlWarningGuard guard;
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport VeskRuzav.App\nQtObject { property url terms: AppLinks.terms; "
+    component.setData("import QtQml\nimport VeskRuzav.UiKit\nQtObject { property url terms: AppLinks.terms; "
                       "property url shared: AppLinks.website }",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());

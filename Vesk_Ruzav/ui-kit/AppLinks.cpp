@@ -1,4 +1,4 @@
-#include "app/AppLinks.h"
+#include "ui-kit/AppLinks.h"
 
 namespace {
 
