@@ -1,0 +1,7 @@
+import QtQuick
+
+// The report being prepared; reports its end once.
+Item {
+    objectName: "screenTimeLoadingView"
+    signal completed()
+}

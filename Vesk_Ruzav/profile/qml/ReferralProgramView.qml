@@ -1,0 +1,6 @@
+import QtQuick
+
+// The referral programme screen.
+Item {
+    objectName: "referralProgramView"
+}
