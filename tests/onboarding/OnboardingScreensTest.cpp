@@ -116,8 +116,8 @@ TEST(OnboardingScreens, NotificationStepInItsStates)
             }
             world.status = NotificationAuthorization::denied;
             model->refresh();
-            if (look != "ar")
-                EXPECT_EQ(scene.find("notificationPrimaryButton")->property("title").toString(), "Open Notification Settings");
+            EXPECT_EQ(scene.find("notificationPrimaryButton")->property("title").toString(),
+                      look == "ar" ? QString::fromUtf8("افتح إعدادات الإشعارات") : QStringLiteral("Open Notification Settings"));
             saveScreen(scene.root.get(), "onboarding-notification-denied" + suffix);
         }
     }
