@@ -18,6 +18,7 @@
 #include "protection/TrialProtectionCommands.h"
 #include "reports/TrialReportsCommands.h"
 #include "organisation/TrialOrganisationCommands.h"
+#include "onboarding/TrialOnboardingCommands.h"
 #include "parental-child/TrialChildCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
@@ -104,6 +105,16 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
         uniqueDeviceId}));
     areas.push_back(std::make_unique<TrialOrganisationCommands>(TrialOrganisationCommands::Reach{
         platform, reach(app, &VeskRuzavMacApp::organisation), reach(app, &VeskRuzavMacApp::handOver), uniqueDeviceId}));
+    areas.push_back(std::make_unique<TrialOnboardingCommands>(TrialOnboardingCommands::Reach{
+        platform, {}, reach(app, &VeskRuzavMacApp::accessibilityPermission),
+        [app]() -> platform::UserNotificationCenter* {
+            VeskRuzavMacApp* current = app();
+            return current ? current->shell().notifications.get() : nullptr;
+        },
+        [app]() -> RedavPreferences* {
+            VeskRuzavMacApp* current = app();
+            return current ? &current->blocking().preferences : nullptr;
+        }}));
     return areas;
 }
 

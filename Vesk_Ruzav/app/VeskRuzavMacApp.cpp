@@ -7,7 +7,13 @@
 #include "account/ParentUnlock.h"
 #include "app/PushDestination.h"
 #include "app/PushNavigationRouter.h"
+#include "app/NotificationManager.h"
 #include "app/RemoteConfigManager.h"
+#include "backend/OnboardingAnalytics.h"
+#include "onboarding/OnboardingServices.h"
+#include "onboarding/OnboardingStep.h"
+#include "ui-kit/Bundle.h"
+#include "ui-kit/LanguageEnum.h"
 #include "app/ShellServices.h"
 #include "block-editor/BlockEditorServices.h"
 #include "blocker-home/BlockerHomeServices.h"
@@ -88,6 +94,10 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_quitPolicy.reset();
     m_singleInstance.reset();
     m_home.reset();
+    OnboardingServices::uninstall();
+    if (OnboardingAnalytics::shared() == m_onboardingFunnel.get())
+        OnboardingAnalytics::setShared(nullptr);
+    m_onboardingFunnel.reset();
     m_shell.reset();
     if (m_protection && m_protection->uninstallProtection)
         m_protection->uninstallProtection->setRestrictionFeatureIds({});
@@ -304,6 +314,29 @@ void VeskRuzavMacApp::buildServices()
                                                                 std::function<void(bool)> done) {
         ChildFeatureSwitches::deliver(switches->setRuzav(featureId, enabled), std::move(done));
     };
+
+    // The first run: its funnel over the standard defaults and what its steps reach.
+    m_onboardingFunnel = std::make_unique<OnboardingAnalytics>(
+        defaults, platform.defaultCenter(), *m_account->analytics,
+        OnboardingAnalytics::Context{onboarding_step::allRawValues(), LanguageEnum::systemDefaultCode(),
+                                     RemoteConfigManager::shortVersionOf(Bundle::atPath(platform.mainBundlePath()).infoDictionary()),
+                                     [remote = m_shell->remoteConfig.get()] { return remote->isUnderReview(); }});
+    OnboardingAnalytics::setShared(m_onboardingFunnel.get());
+    m_onboarding.platform = &platform;
+    m_onboarding.notifications = m_shell->notifications.get();
+    m_onboarding.funnel = m_onboardingFunnel.get();
+    m_onboarding.analytics = m_account->analytics.get();
+    m_onboarding.roleState = m_account->roleState.get();
+    m_onboarding.account = m_session->accountManager.get();
+    m_onboarding.engine = m_watchers->engine.get();
+    m_onboarding.protection = m_protection->uninstallProtection.get();
+    m_onboarding.accessibility = m_watchers->accessibilityPermission.get();
+    m_onboarding.guide = m_watchers->accessibilityGuide.get();
+    m_onboarding.preferences = &m_blocking->preferences;
+    m_onboarding.notificationAuthorizationAnswered = [manager = m_shell->notificationManager.get()](bool granted) {
+        manager->handleAuthorizationResponse(granted, {});
+    };
+    m_onboarding.install();
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuitPolicy.h"
+#include "onboarding/OnboardingServices.h"
 #include "safe-internet/SafeInternetHealthProbes.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@ class BlockerEngine;
 class BlockingServices;
 class ChildPairingSeed;
 class ChildServices;
+class OnboardingAnalytics;
 class SessionHandOver;
 class DeviceIdManager;
 class OrganisationServices;
@@ -180,6 +182,8 @@ private:
     std::unique_ptr<SessionHandOver> m_handOver;
     std::unique_ptr<ChildPairingSeed> m_pairingSeed;
     std::unique_ptr<ShellServices> m_shell;
+    std::unique_ptr<OnboardingAnalytics> m_onboardingFunnel;
+    OnboardingServices m_onboarding;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;
     bool m_quitting = false;

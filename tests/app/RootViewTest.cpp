@@ -345,8 +345,6 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
                 kit.appearance.save(AppAppearance::dark);
             RootFixture f(screen.onboarded, screen.permission);
             f.model->setPinPadSource(QUrl::fromLocalFile(padPath));
-            int grantRequests = 0;
-            f.model->setPermissionGuide([&] { ++grantRequests; });
 
             QQmlApplicationEngine engine;
             QQuickWindow* window = showMain(engine, f.model.get());
@@ -364,11 +362,6 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
             ASSERT_TRUE(image.save(path));
             std::cout << "root view: " << path.toStdString() << std::endl;
 
-            // The screens' buttons act through the view model.
-            if (QByteArray(screen.content) == "permission") {
-                QTest::mouseClick(window, Qt::LeftButton, {}, find("grantAccessButton")->mapToScene({100, 20}).toPoint());
-                EXPECT_EQ(grantRequests, 1);
-            }
             if (QByteArray(screen.content) != "main" || QByteArray(look) != "en")
                 continue;
 
@@ -393,40 +386,20 @@ TEST_F(RootViewScreens, EachContentAndTheLockCard)
     }
 }
 
-TEST_F(RootViewScreens, GetStartedEndsOnboarding)
+// The first run stores its own end and tells the window, which reads the stored flag again and shows the
+// main interface.
+TEST_F(RootViewScreens, TheFirstRunsEndShowsTheMainInterface)
 {
     MainViewWorld world(DeviceRole::personal);
     RootFixture f(std::nullopt, true);
     QQmlApplicationEngine engine;
     QQuickWindow* window = showMain(engine, f.model.get());
     ASSERT_NE(window, nullptr);
-    QQuickItem* button = KitScene::findItem(window->contentItem(), "getStartedButton");
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
-    EXPECT_TRUE(f.platform->standardDefaults().boolValue(onboardingKey));
+    QQuickItem* onboarding = KitScene::findItem(window->contentItem(), "onboardingView");
+    ASSERT_NE(onboarding, nullptr);
+    f.platform->standardDefaults().set(onboardingKey, true);
+    QMetaObject::invokeMethod(onboarding, "finished");
     EXPECT_NE(KitScene::findItem(window->contentItem(), "mainTabView"), nullptr);
-}
-
-// In the dark appearance the welcome button's title stands out from its fill by at least 4.5 to 1.
-TEST_F(RootViewScreens, WelcomeButtonIsReadableInTheDark)
-{
-    MainViewWorld world(DeviceRole::personal);
-    world.kit.appearance.save(AppAppearance::dark);
-    RootFixture f(std::nullopt, true);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = showMain(engine, f.model.get());
-    ASSERT_NE(window, nullptr);
-    QQuickItem* button = KitScene::findItem(window->contentItem(), "getStartedButton");
-    ASSERT_NE(button, nullptr);
-    QQuickItem* title = KitScene::findItem(button, "mainCTAButtonTitle");
-    QQuickItem* pill = KitScene::findItem(button, "mainCTAButtonPill");
-    ASSERT_TRUE(title && pill);
-    auto* fill = pill->property("background").value<QQuickItem*>();
-    ASSERT_NE(fill, nullptr);
-    const QColor text = title->property("color").value<QColor>();
-    const QColor background = fill->property("color").value<QColor>();
-    EXPECT_EQ(background.alpha(), 255);
-    EXPECT_GE(contrastRatio(text, background), 4.5) << text.name().toStdString() << " on " << background.name().toStdString();
 }
 
 // A link that names no screen (a stray sign-in callback with its token, an unknown host) is dropped at

@@ -134,7 +134,8 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "pause-page", "shield-page", "pause", "pause-answer", "mindful", "sessions", "editor-new", "editor-edit", "editor-set",
         "editor-save", "detail", "detail-stop", "limit-new", "limits", "pill", "home", "guard-switch", "level",
         "dns-settings", "report", "child-pair", "child-unlock", "child-lock", "child-pushed", "org-enrol", "org-sync",
-        "org-status", "site-request-send", "site-requests"};
+        "org-status", "site-request-send", "site-requests", "onboarding-step", "onboarding-welcome", "onboarding-role",
+        "onboarding-answer", "onboarding-complete", "onboarding-done"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);

@@ -2,6 +2,7 @@ import QtQuick
 import VeskRuzav.Account
 import VeskRuzav.UiKit
 import VeskRuzav.Lock
+import VeskRuzav.Onboarding
 
 // The main window: 800 by 700, identified as "main". Its root view shows one of three screens, as the
 // root view model decides: the first-run steps, the Accessibility-permission step or the main
@@ -66,15 +67,17 @@ Window {
         OnboardingView {
             anchors.fill: parent
             displayName: window.title
-            onFinished: if (window.rootViewModel) window.rootViewModel.completeOnboarding()
+            // The flow has stored its end; the root view reads it again and shows the main interface.
+            onFinished: if (window.rootViewModel) window.rootViewModel.refresh()
         }
     }
 
     Component {
         id: permission
+        // The root view replaces the step as soon as the permission is granted.
         ScreenTimePermissionView {
             anchors.fill: parent
-            onOpenGuide: if (window.rootViewModel) window.rootViewModel.openPermissionGuide()
+            onCompleted: {}
         }
     }
 
