@@ -2,6 +2,7 @@
 
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 #include "ui-kit/VideoPlayback.h"
 
@@ -208,4 +209,21 @@ TEST(SafeInternetOnboardingView, ClickedThroughToTheSignIn)
     EXPECT_EQ(w.logins, 1);
     w.login.resolve(true);
     EXPECT_EQ(scene.root->property("completions").toList(), QVariantList{false});
+}
+
+// Every text the step shows is in the English and the Arabic catalogue.
+TEST(SafeInternetOnboardingView, TextsAreInEnglishAndArabic)
+{
+    const QStringList keys = {
+        "Set up Safe Internet", "Finish Setup", "Continue", "Sign in to Continue", "Okay",
+        SafeInternetStepModel::loginFailedTitle, SafeInternetStepModel::loginFailedSubtitle,
+        SafeInternetStepModel::saveFailedTitle, SafeInternetStepModel::saveFailedSubtitle, "Close", "Safe ", "Internet",
+        "DNS-level protection for your entire device", "Protected from ", "6 Million+",
+        "harmful sites blocked — completely FREE", "YOU CAN BLOCK", "Block Adult Content", "Block Ads",
+        "Block Gambling", "Block Trackers", "Block Phishing", "Block Malware", "Islamic Safe Mode", "Safe Search",
+        "I set it up on every computer at home in a few minutes. The whole family is covered now.",
+        "Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.",
+        "Safe Search and the Islamic safe mode give me peace of mind when my son is online.",
+    };
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

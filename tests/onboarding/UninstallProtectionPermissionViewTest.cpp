@@ -3,6 +3,7 @@
 #include "protection/UninstallProtectionWorld.h"
 
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
@@ -116,4 +117,18 @@ TEST(UninstallProtectionPermissionView, TurnOnClickedCompletes)
     EXPECT_EQ(w.manager->stateKind(), State::armed);
     EXPECT_EQ(scene.root->property("completions").toInt(), 1);
     EXPECT_FALSE(model->isPolling());
+}
+
+// Every text the step shows is in the English and the Arabic catalogue.
+TEST(UninstallProtectionPermissionView, TextsAreInEnglishAndArabic)
+{
+    const QStringList keys = {
+        "Uninstall Protection", UninstallProtectionStepModel::childSubtitle,
+        UninstallProtectionStepModel::organisationSubtitle, UninstallProtectionStepModel::defaultSubtitle,
+        "Authorize as an administrator",
+        "macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.",
+        "Approve in Login Items", "If macOS asks, switch Vesk Redav on under Login Items to finish.", "Turn On",
+        "Waiting for permission…",
+    };
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }
