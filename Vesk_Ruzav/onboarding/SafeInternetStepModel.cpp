@@ -1,5 +1,6 @@
 #include "onboarding/SafeInternetStepModel.h"
 
+#include "backend/OnboardingAnalytics.h"
 #include "blocking/OrgPolicy.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
@@ -30,7 +31,6 @@ constexpr int scrollThresholds[] = {25, 50, 75, 100};
 } // namespace
 
 SafeInternetStepEnvironment SafeInternetStepEnvironment::over(platform::Platform& platform, VeskIdManager& account,
-                                                              std::function<QVariantMap()> commonProperties,
                                                               const SafeInternetStrictRule& strictRule,
                                                               PinCodeManager* pins)
 {
@@ -40,7 +40,10 @@ SafeInternetStepEnvironment SafeInternetStepEnvironment::over(platform::Platform
     environment.clock = &platform.clock();
     environment.defaultCenter = &platform.defaultCenter();
     environment.analytics = &platform.productAnalytics();
-    environment.commonProperties = std::move(commonProperties);
+    environment.commonProperties = [] {
+        const OnboardingAnalytics* funnel = OnboardingAnalytics::shared();
+        return funnel ? funnel->commonProperties() : QVariantMap();
+    };
     environment.makeLevelSelection = [strictRule, pins](QList<Resolver> servers, ProtectionLevel level) {
         return std::make_unique<ProtectionLevelSelectionModel>(std::move(servers), level, strictRule, pins);
     };

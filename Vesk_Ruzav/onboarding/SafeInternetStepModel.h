@@ -62,11 +62,11 @@ struct SafeInternetStepEnvironment {
     std::function<void(bool paused)> pauseNetworkGuard;
 
     // Everything but the review flag over the application's own objects: the platform's DNS settings
-    // manager, defaults, clock, notification centre and product analytics; the onboarding funnel's common
-    // properties (none when `funnel` is null); the level choice under `strictRule` and `pins`; the account
-    // manager's sign-in and sign-out; and the shared network-pane guard (SystemSettingsRuzav::shared()).
+    // manager, defaults, clock, notification centre and product analytics; the common properties of the
+    // shared onboarding funnel (OnboardingAnalytics::shared(), read at each event); the level choice under
+    // `strictRule` and `pins`; the account manager's sign-in and sign-out; and the shared network-pane
+    // guard (SystemSettingsRuzav::shared(), read at each change).
     static SafeInternetStepEnvironment over(platform::Platform& platform, VeskIdManager& account,
-                                            std::function<QVariantMap()> commonProperties,
                                             const SafeInternetStrictRule& strictRule, PinCodeManager* pins);
 };
 

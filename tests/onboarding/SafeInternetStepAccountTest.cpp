@@ -1,5 +1,6 @@
 #include "onboarding/SafeInternetStepModel.h"
 
+#include "backend/OnboardingAnalytics.h"
 #include "safe-internet/ResolverStore.h"
 #include "safe-internet/SafeInternetStrictRule.h"
 #include "session/SessionTestSupport.h"
@@ -15,7 +16,7 @@ protected:
     std::unique_ptr<SafeInternetStepModel> makeStep()
     {
         SafeInternetStepEnvironment environment = SafeInternetStepEnvironment::over(
-            t.platform(), *manager, [] { return QVariantMap{{"step_name", "safe_internet"}}; },
+            t.platform(), *manager,
             SafeInternetStrictRule(DeviceRoleStore(t->keychain()), [] { return QSet<QString>(); },
                                    [] { return QSet<QString>(); }),
             nullptr);
@@ -49,12 +50,19 @@ TEST_F(SafeInternetStepAccount, TheAccountsSignOutEndsTheGuardsPause)
 }
 
 // "Sign in to Continue" on a Mac already signed in completes the step at once through the account
-// manager's sign-in.
+// manager's sign-in; the events carry the shared onboarding funnel's common properties.
 TEST_F(SafeInternetStepAccount, ASignedInAccountCompletesTheStep)
 {
     start({DeviceRole::personal, QStringLiteral("access-1"), QStringLiteral("refresh-1"),
            profileOf("u1", "Ana", std::nullopt)});
     ResolverStore(defaults(), t.clock()).seedPresets();
+    OnboardingAnalytics funnel(defaults(), t->defaultCenter(), analytics,
+                               {{"screen_time", "safe_internet"}, "en", "2.1", [] { return false; }});
+    OnboardingAnalytics::setShared(&funnel);
+    const struct Unshare {
+        ~Unshare() { OnboardingAnalytics::setShared(nullptr); }
+    } unshare;
+    funnel.trackStep("safe_internet");
     auto step = makeStep();
     step->appeared();
     drain();
@@ -66,4 +74,5 @@ TEST_F(SafeInternetStepAccount, ASignedInAccountCompletesTheStep)
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last().name, "onboard_login_succeeded");
     EXPECT_EQ(events.last().properties.value("step_name"), "safe_internet");
+    EXPECT_EQ(events.last().properties.value("step_index"), 2);
 }
