@@ -2594,5 +2594,121 @@
         <source>Allow VPN &amp; Proxy</source>
         <translation>السماح بـ VPN والوكيل</translation>
     </message>
+    <message id="Set up Safe Internet">
+        <source>Set up Safe Internet</source>
+        <translation>إعداد الإنترنت الآمن</translation>
+    </message>
+    <message id="Sign in to Continue">
+        <source>Sign in to Continue</source>
+        <translation>سجّل الدخول للمتابعة</translation>
+    </message>
+    <message id="Login Failed">
+        <source>Login Failed</source>
+        <translation>فشل تسجيل الدخول</translation>
+    </message>
+    <message id="You need to login again in order to continue.">
+        <source>You need to login again in order to continue.</source>
+        <translation>عليك تسجيل الدخول مرة أخرى للمتابعة.</translation>
+    </message>
+    <message id="Safe Internet Not Set Up">
+        <source>Safe Internet Not Set Up</source>
+        <translation>لم يتم إعداد الإنترنت الآمن</translation>
+    </message>
+    <message id="Vesk Redav couldn't save the DNS settings. Try again.">
+        <source>Vesk Redav couldn't save the DNS settings. Try again.</source>
+        <translation>تعذّر على Vesk Redav حفظ إعدادات DNS. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Safe ">
+        <source>Safe </source>
+        <translation>الإنترنت </translation>
+    </message>
+    <message id="Internet">
+        <source>Internet</source>
+        <translation>الآمن</translation>
+    </message>
+    <message id="DNS-level protection for your entire device">
+        <source>DNS-level protection for your entire device</source>
+        <translation>حماية على مستوى DNS لجهازك بالكامل</translation>
+    </message>
+    <message id="Protected from ">
+        <source>Protected from </source>
+        <translation>محمي من </translation>
+    </message>
+    <message id="6 Million+">
+        <source>6 Million+</source>
+        <translation>أكثر من 6 ملايين</translation>
+    </message>
+    <message id="harmful sites blocked — completely FREE">
+        <source>harmful sites blocked — completely FREE</source>
+        <translation>موقع ضار محظور — مجانًا بالكامل</translation>
+    </message>
+    <message id="YOU CAN BLOCK">
+        <source>YOU CAN BLOCK</source>
+        <translation>يمكنك حظر</translation>
+    </message>
+    <message id="Block Adult Content">
+        <source>Block Adult Content</source>
+        <translation>حظر محتوى البالغين</translation>
+    </message>
+    <message id="Block Ads">
+        <source>Block Ads</source>
+        <translation>حظر الإعلانات</translation>
+    </message>
+    <message id="Block Gambling">
+        <source>Block Gambling</source>
+        <translation>حظر القمار</translation>
+    </message>
+    <message id="Block Trackers">
+        <source>Block Trackers</source>
+        <translation>حظر أدوات التتبع</translation>
+    </message>
+    <message id="Block Phishing">
+        <source>Block Phishing</source>
+        <translation>حظر التصيّد الاحتيالي</translation>
+    </message>
+    <message id="Block Malware">
+        <source>Block Malware</source>
+        <translation>حظر البرمجيات الخبيثة</translation>
+    </message>
+    <message id="Islamic Safe Mode">
+        <source>Islamic Safe Mode</source>
+        <translation>الوضع الإسلامي الآمن</translation>
+    </message>
+    <message id="I set it up on every computer at home in a few minutes. The whole family is covered now.">
+        <source>I set it up on every computer at home in a few minutes. The whole family is covered now.</source>
+        <translation>أعددته على كل حاسوب في المنزل خلال دقائق. العائلة كلها محمية الآن.</translation>
+    </message>
+    <message id="Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.">
+        <source>Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.</source>
+        <translation>اختفت الإعلانات وأدوات التتبع في كل مكان، حتى داخل التطبيقات. صار الإنترنت هادئًا من جديد.</translation>
+    </message>
+    <message id="Safe Search and the Islamic safe mode give me peace of mind when my son is online.">
+        <source>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</source>
+        <translation>البحث الآمن والوضع الإسلامي الآمن يمنحانني راحة البال عندما يكون ابني على الإنترنت.</translation>
+    </message>
+    <message id="Child mode requires Uninstall Protection on this Mac.">
+        <source>Child mode requires Uninstall Protection on this Mac.</source>
+        <translation>يتطلب وضع الطفل تفعيل الحماية من الإزالة على هذا الـ Mac.</translation>
+    </message>
+    <message id="Your organisation requires Uninstall Protection on this Mac.">
+        <source>Your organisation requires Uninstall Protection on this Mac.</source>
+        <translation>تتطلب مؤسستك تفعيل الحماية من الإزالة على هذا الـ Mac.</translation>
+    </message>
+    <message id="Authorize as an administrator">
+        <source>Authorize as an administrator</source>
+        <translation>التفويض بصفتك مسؤولًا</translation>
+    </message>
+    <message id="macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
+        <source>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
+        <translation>يطلب macOS كلمة مرور المسؤول مرة واحدة، ليتمكن Vesk Redav من تثبيت الحارس الذي يحميه.</translation>
+    </message>
+    <message id="Approve in Login Items">
+        <source>Approve in Login Items</source>
+        <translation>الموافقة في عناصر تسجيل الدخول</translation>
+    </message>
+    <message id="If macOS asks, switch Vesk Redav on under Login Items to finish.">
+        <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
+        <translation>إذا طلب macOS ذلك، فعّل Vesk Redav ضمن عناصر تسجيل الدخول لإكمال الإعداد.</translation>
+    </message>
 </context>
 </TS>

@@ -2522,5 +2522,121 @@
         <source>Allow VPN &amp; Proxy</source>
         <translation>Allow VPN &amp; Proxy</translation>
     </message>
+    <message id="Set up Safe Internet">
+        <source>Set up Safe Internet</source>
+        <translation>Set up Safe Internet</translation>
+    </message>
+    <message id="Sign in to Continue">
+        <source>Sign in to Continue</source>
+        <translation>Sign in to Continue</translation>
+    </message>
+    <message id="Login Failed">
+        <source>Login Failed</source>
+        <translation>Login Failed</translation>
+    </message>
+    <message id="You need to login again in order to continue.">
+        <source>You need to login again in order to continue.</source>
+        <translation>You need to login again in order to continue.</translation>
+    </message>
+    <message id="Safe Internet Not Set Up">
+        <source>Safe Internet Not Set Up</source>
+        <translation>Safe Internet Not Set Up</translation>
+    </message>
+    <message id="Vesk Redav couldn't save the DNS settings. Try again.">
+        <source>Vesk Redav couldn't save the DNS settings. Try again.</source>
+        <translation>Vesk Redav couldn't save the DNS settings. Try again.</translation>
+    </message>
+    <message id="Safe ">
+        <source>Safe </source>
+        <translation>Safe </translation>
+    </message>
+    <message id="Internet">
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message id="DNS-level protection for your entire device">
+        <source>DNS-level protection for your entire device</source>
+        <translation>DNS-level protection for your entire device</translation>
+    </message>
+    <message id="Protected from ">
+        <source>Protected from </source>
+        <translation>Protected from </translation>
+    </message>
+    <message id="6 Million+">
+        <source>6 Million+</source>
+        <translation>6 Million+</translation>
+    </message>
+    <message id="harmful sites blocked — completely FREE">
+        <source>harmful sites blocked — completely FREE</source>
+        <translation>harmful sites blocked — completely FREE</translation>
+    </message>
+    <message id="YOU CAN BLOCK">
+        <source>YOU CAN BLOCK</source>
+        <translation>YOU CAN BLOCK</translation>
+    </message>
+    <message id="Block Adult Content">
+        <source>Block Adult Content</source>
+        <translation>Block Adult Content</translation>
+    </message>
+    <message id="Block Ads">
+        <source>Block Ads</source>
+        <translation>Block Ads</translation>
+    </message>
+    <message id="Block Gambling">
+        <source>Block Gambling</source>
+        <translation>Block Gambling</translation>
+    </message>
+    <message id="Block Trackers">
+        <source>Block Trackers</source>
+        <translation>Block Trackers</translation>
+    </message>
+    <message id="Block Phishing">
+        <source>Block Phishing</source>
+        <translation>Block Phishing</translation>
+    </message>
+    <message id="Block Malware">
+        <source>Block Malware</source>
+        <translation>Block Malware</translation>
+    </message>
+    <message id="Islamic Safe Mode">
+        <source>Islamic Safe Mode</source>
+        <translation>Islamic Safe Mode</translation>
+    </message>
+    <message id="I set it up on every computer at home in a few minutes. The whole family is covered now.">
+        <source>I set it up on every computer at home in a few minutes. The whole family is covered now.</source>
+        <translation>I set it up on every computer at home in a few minutes. The whole family is covered now.</translation>
+    </message>
+    <message id="Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.">
+        <source>Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.</source>
+        <translation>Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.</translation>
+    </message>
+    <message id="Safe Search and the Islamic safe mode give me peace of mind when my son is online.">
+        <source>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</source>
+        <translation>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</translation>
+    </message>
+    <message id="Child mode requires Uninstall Protection on this Mac.">
+        <source>Child mode requires Uninstall Protection on this Mac.</source>
+        <translation>Child mode requires Uninstall Protection on this Mac.</translation>
+    </message>
+    <message id="Your organisation requires Uninstall Protection on this Mac.">
+        <source>Your organisation requires Uninstall Protection on this Mac.</source>
+        <translation>Your organisation requires Uninstall Protection on this Mac.</translation>
+    </message>
+    <message id="Authorize as an administrator">
+        <source>Authorize as an administrator</source>
+        <translation>Authorize as an administrator</translation>
+    </message>
+    <message id="macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
+        <source>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
+        <translation>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</translation>
+    </message>
+    <message id="Approve in Login Items">
+        <source>Approve in Login Items</source>
+        <translation>Approve in Login Items</translation>
+    </message>
+    <message id="If macOS asks, switch Vesk Redav on under Login Items to finish.">
+        <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
+        <translation>If macOS asks, switch Vesk Redav on under Login Items to finish.</translation>
+    </message>
 </context>
 </TS>
