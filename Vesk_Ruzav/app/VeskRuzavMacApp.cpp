@@ -12,6 +12,8 @@
 #include "backend/OnboardingAnalytics.h"
 #include "onboarding/OnboardingServices.h"
 #include "onboarding/OnboardingStep.h"
+#include "onboarding/SafeInternetStepModel.h"
+#include "onboarding/UninstallProtectionStepModel.h"
 #include "ui-kit/Bundle.h"
 #include "ui-kit/LanguageEnum.h"
 #include "app/ShellServices.h"
@@ -95,6 +97,8 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_home.reset();
     OnboardingServices::uninstall();
+    SafeInternetStepModel::setSharedEnvironment(std::nullopt);
+    UninstallProtectionStepModel::setSharedEnvironment(std::nullopt);
     if (OnboardingAnalytics::shared() == m_onboardingFunnel.get())
         OnboardingAnalytics::setShared(nullptr);
     m_onboardingFunnel.reset();
@@ -337,6 +341,20 @@ void VeskRuzavMacApp::buildServices()
         manager->handleAuthorizationResponse(granted, {});
     };
     m_onboarding.install();
+    // The Safe Internet step installs the system DNS configuration under the same strict rule as the home
+    // screen, and follows the remote review flag; the uninstall-protection step arms the shared manager.
+    SafeInternetStepEnvironment safeInternetStep = SafeInternetStepEnvironment::over(
+        platform, *m_session->accountManager,
+        SafeInternetStrictRule(DeviceRoleStore(platform.keychain()), m_blocking->orgPolicy, m_blocking->preferences),
+        m_lock->pins.get());
+    safeInternetStep.isUnderReview = [remote = m_shell->remoteConfig.get()] { return remote->isUnderReview(); };
+    safeInternetStep.observeReview = [remote = m_shell->remoteConfig.get()](QObject* receiver,
+                                                                            std::function<void()> changed) {
+        QObject::connect(remote, &RemoteConfigManager::isUnderReviewChanged, receiver, std::move(changed));
+    };
+    SafeInternetStepModel::setSharedEnvironment(std::move(safeInternetStep));
+    UninstallProtectionStepModel::setSharedEnvironment(
+        UninstallProtectionStepModel::Environment{m_protection->uninstallProtection.get(), &platform.clock()});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();
