@@ -6,6 +6,8 @@
 #include "ui-kit/DisplayFormat.h"
 #include "ui-kit/Localization.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <cmath>
@@ -35,7 +37,18 @@ std::optional<QString> currencySymbol(const QString& code)
     return symbol;
 }
 
-QString amount(double value, const std::optional<QString>& currency, const QLocale& locale)
+bool fontDraws(const QString& text)
+{
+    const QFontMetrics metrics(QGuiApplication::font());
+    for (const uint c : text.toUcs4()) {
+        if (!metrics.inFontUcs4(c))
+            return false;
+    }
+    return true;
+}
+
+QString amount(double value, const std::optional<QString>& currency, const QLocale& locale,
+               const std::function<bool(const QString&)>& drawable)
 {
     const double cents = std::round(value * 100.0);
     const qint64 whole = static_cast<qint64>(std::fmod(std::fabs(cents), 100.0));
@@ -45,7 +58,9 @@ QString amount(double value, const std::optional<QString>& currency, const QLoca
         number = QString::number(value);
     if (!currency)
         return number;
-    const std::optional<QString> symbol = currencySymbol(*currency);
+    std::optional<QString> symbol = currencySymbol(*currency);
+    if (symbol && drawable && !drawable(*symbol))
+        symbol.reset();
     if (symbol && symbol->size() == 1)
         return *symbol + number;
     return symbol.value_or(*currency) + QChar(0x00A0) + number;
@@ -68,7 +83,7 @@ QString commissionText(double rate)
         return appLocalized(QStringLiteral("Earn rewards on every premium purchase"));
     QString text = appLocalized(QStringLiteral("Earn %d%% commission on every premium purchase"));
     text.replace(QStringLiteral("%d"), DisplayFormat::count(percent));
-    text.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    text.replace(QStringLiteral("%%"), DisplayFormat::displayLocale().percent());
     return text;
 }
 
@@ -84,10 +99,9 @@ std::optional<QUrl> shareableLink(const QString& link)
 
 QString shareMessage(const QString& link)
 {
-    QString text = appLocalized(QStringLiteral(
-        "Join Vesk Redav Premium using my referral link and get safe internet protection for your family!\n\n%@"));
-    text.replace(QStringLiteral("%@"), link);
-    return text;
+    const QString sentence = appLocalized(QStringLiteral(
+        "Join Vesk Redav Premium using my referral link and get safe internet protection for your family!"));
+    return link.isEmpty() ? sentence : sentence + QStringLiteral("\n\n") + link;
 }
 
 QStringList shareTargets()

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 // The referral screens' texts built in code, in the application's selected language.
@@ -13,8 +14,12 @@ namespace referral_text {
 
 // An amount with at most two fraction digits in `locale` (with its group separator), after the currency's
 // symbol when the service named a currency ("৳1,234.5" for BDT, "USD 10" where no locale has a
-// symbol of its own for the code), and bare when it named none: a currency is never assumed.
-QString amount(double value, const std::optional<QString>& currency, const QLocale& locale);
+// symbol of its own for the code), and bare when it named none: a currency is never assumed. When
+// `drawable` says the symbol cannot be drawn (no font has it), the code stands in for it.
+QString amount(double value, const std::optional<QString>& currency, const QLocale& locale,
+               const std::function<bool(const QString&)>& drawable = {});
+// Whether the application's font can draw every character of `text`.
+bool fontDraws(const QString& text);
 // The symbol the locales use for an ISO 4217 code; none when no locale uses the code.
 std::optional<QString> currencySymbol(const QString& code);
 

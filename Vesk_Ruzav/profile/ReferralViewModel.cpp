@@ -111,13 +111,15 @@ QString ReferralViewModel::purchases() const
 
 QString ReferralViewModel::totalEarnings() const
 {
-    return m_info ? referral_text::amount(m_info->totalEarnings, m_info->currency, DisplayFormat::displayLocale())
+    return m_info ? referral_text::amount(m_info->totalEarnings, m_info->currency, DisplayFormat::displayLocale(),
+                                            referral_text::fontDraws)
                   : QString();
 }
 
 QString ReferralViewModel::availableBalance() const
 {
-    return m_info ? referral_text::amount(m_info->availableBalance, m_info->currency, DisplayFormat::displayLocale())
+    return m_info ? referral_text::amount(m_info->availableBalance, m_info->currency, DisplayFormat::displayLocale(),
+                                            referral_text::fontDraws)
                   : QString();
 }
 

@@ -123,10 +123,10 @@ TEST(ReferralViewModel, TheFiguresAndWhatTheScreenOffers)
         const char* earnings;
         const char* balanceText;
     } cases[] = {
-        {"active", 10, "BDT", "Active", true, "৳1,234.5", "৳10"},
-        {"active", 0, "BDT", "Active", false, "৳1,234.5", "৳0"},
-        {"suspended", 25.75, "BDT", "Suspended", false, "৳1,234.5", "৳25.75"},
-        {"banned", 5, "USD", "Banned", false, "$1,234.5", "$5"},
+        {"active", 10, "USD", "Active", true, "$1,234.5", "$10"},
+        {"active", 0, "USD", "Active", false, "$1,234.5", "$0"},
+        {"suspended", 25.75, "EUR", "Suspended", false, "€1,234.5", "€25.75"},
+        {"banned", 5, "GBP", "Banned", false, "£1,234.5", "£5"},
         {"paused", 5, "", "—", false, "1,234.5", "5"},
     };
     for (const auto& c : cases) {
