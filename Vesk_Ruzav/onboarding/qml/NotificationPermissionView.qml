@@ -1,8 +1,65 @@
 import QtQuick
+import VeskRuzav.UiKit
+import VeskRuzav.Onboarding
 
-// The notification permission step; without requiresSetup it may be postponed ("Not now").
+// The notification permission step: what the application sends and never sends, the desktop's own
+// question (or, once the desktop has answered, its notification settings), and "Not now" where the step
+// may be postponed (`requiresSetup` false). Reports `completed()` once: on a grant, found by the
+// once-a-second read, or on "Not now".
 Item {
+    id: root
     objectName: "notificationPermissionView"
+
     property bool requiresSetup: false
     signal completed()
+
+    readonly property alias model: model
+    readonly property var colors: Theme.palette(root)
+
+    NotificationPermissionModel {
+        id: model
+        requiresSetup: root.requiresSetup
+        onCompleted: root.completed()
+    }
+
+    Component.onCompleted: model.start()
+    Component.onDestruction: model.stop()
+
+    PermissionScaffold {
+        id: scaffold
+        objectName: "notificationScaffold"
+        anchors.fill: parent
+        title: qsTrId("Get notified about your report.")
+        subtitle: qsTrId("Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.")
+        steps: model.isNotDetermined
+               ? [{number: "01", title: qsTrId("A banner appears, top-right"), detail: qsTrId("macOS asking about notifications")},
+                  {number: "02", title: qsTrId("Open “Options”"), detail: qsTrId("The small button on that banner")},
+                  {number: "03", title: qsTrId("Choose “Allow”"), detail: qsTrId("That's it — come straight back here")}]
+               : [{number: "01", title: qsTrId("System Settings opens"), detail: qsTrId("Notifications → Vesk Redav")},
+                  {number: "02", title: qsTrId("Turn “Allow Notifications” on"), detail: qsTrId("That's it — come straight back here")}]
+        notes: [{label: qsTrId("Sends"), tint: Theme.appGreen, body: qsTrId("Your daily report, focus nudges and blocking reminders.")},
+                {label: qsTrId("Never"), tint: "#FF3B30", body: qsTrId("Ads, marketing, or anything you didn't ask for.")},
+                {label: qsTrId("Control"), tint: Theme.appGreen, body: qsTrId("Turn any of it off in System Settings, anytime.")}]
+        gutter: 56
+
+        PermissionPillButton {
+            objectName: "notificationPrimaryButton"
+            width: parent ? parent.width : 0
+            title: model.isNotDetermined ? qsTrId("Grant Notification Permission") : qsTrId("Open Notification Settings")
+            onClicked: model.primary()
+        }
+        PermissionWaitingRow {
+            objectName: "notificationWaitingRow"
+            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+            visible: model.didRequest
+        }
+        PermissionQuietButton {
+            objectName: "notificationNotNowButton"
+            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+            visible: !root.requiresSetup
+            title: qsTrId("Not now")
+            tint: Qt.rgba(root.colors.primaryLabel.r, root.colors.primaryLabel.g, root.colors.primaryLabel.b, 0.45)
+            onClicked: model.notNow()
+        }
+    }
 }

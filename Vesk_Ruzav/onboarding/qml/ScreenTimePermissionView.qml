@@ -1,7 +1,68 @@
 import QtQuick
+import VeskRuzav.UiKit
+import VeskRuzav.Onboarding
 
-// The Accessibility permission step; reports once the permission is granted and the user finished.
+// The Accessibility permission step, in the first run and in the shell while the permission is missing:
+// what the application sees, never sees and what leaves the Mac (by role), a button that opens the
+// settings with the guide, and then a wait that ends by itself (`completed()`) when the permission comes.
+// There is no way to skip it.
 Item {
+    id: root
     objectName: "screenTimePermissionView"
+
     signal completed()
+
+    readonly property alias model: model
+    readonly property var colors: Theme.palette(root)
+
+    ScreenTimePermissionModel {
+        id: model
+        onCompleted: root.completed()
+    }
+
+    Component.onCompleted: model.appear()
+    Component.onDestruction: model.disappear()
+
+    PermissionScaffold {
+        objectName: "screenTimeScaffold"
+        anchors.fill: parent
+        title: qsTrId("Connect Vesk Redav to Accessibility.")
+        subtitle: qsTrId("To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.")
+        steps: [{number: "01", title: qsTrId("System Settings opens"), detail: qsTrId("Privacy & Security → Accessibility")},
+                {number: "02", title: qsTrId("Drag the Vesk Redav card into the list"), detail: qsTrId("It appears at the top of the panel")},
+                {number: "03", title: qsTrId("Turn the switch on"), detail: qsTrId("That's it — come straight back here")}]
+        notes: [{label: qsTrId("Sees"), tint: Theme.appGreen, body: qsTrId("Which app is in front, and which site a browser is showing.")},
+                {label: qsTrId("Never"), tint: "#FF3B30", body: qsTrId("Keystrokes, screenshots or page content.")},
+                {label: model.dataNoteLabel, tint: Theme.appGreen, body: model.dataNoteBody}]
+        gutter: 56
+
+        PermissionPillButton {
+            objectName: "grantAccessibilityButton"
+            width: parent ? parent.width : 0
+            visible: !model.didRequest
+            title: qsTrId("Grant Accessibility Access")
+            onClicked: model.requestAccess()
+        }
+        PermissionWaitingRow {
+            objectName: "accessibilityWaitingRow"
+            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+            visible: model.didRequest
+        }
+        PermissionQuietButton {
+            objectName: "showStepsAgainButton"
+            anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+            visible: model.didRequest
+            title: qsTrId("Show me the steps again")
+            tint: Theme.appGreen
+            onClicked: model.requestAccess()
+        }
+        Text {
+            width: parent ? parent.width : 0
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTrId("You can revoke this permission in System Settings at any time.")
+            font: Theme.appFont(12)
+            color: Qt.rgba(root.colors.primaryLabel.r, root.colors.primaryLabel.g, root.colors.primaryLabel.b, 0.4)
+        }
+    }
 }

@@ -419,7 +419,7 @@
         <source>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</source>
         <translation>يبقى الإنترنت الآمن مفعّلاً. لا يمكن تعديل أو حذف أي شيء، ويعود الحظر من تلقاء نفسه.</translation>
     </message>
-    <message id="Any instant block ends for good, and today&#x27;s scheduled blocks stop until tomorrow.">
+    <message id="Any instant block ends for good, and today&apos;s scheduled blocks stop until tomorrow.">
         <source>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</source>
         <translation>ينتهي أي حظر فوري نهائياً، وتتوقف عمليات الحظر المجدولة اليوم حتى الغد.</translation>
     </message>
@@ -1683,7 +1683,7 @@
         <source> · %@</source>
         <translation> · %@</translation>
     </message>
-    <message id="Can&#x27;t be edited or deleted">
+    <message id="Can&apos;t be edited or deleted">
         <source>Can't be edited or deleted</source>
         <translation>لا يمكن تعديله أو حذفه</translation>
     </message>
@@ -1691,7 +1691,7 @@
         <source>Accessibility Access Required</source>
         <translation>يلزم إذن تسهيلات الاستخدام</translation>
     </message>
-    <message id="Accessibility access has not been granted. Analytics features won&#x27;t work without this permission">
+    <message id="Accessibility access has not been granted. Analytics features won&apos;t work without this permission">
         <source>Accessibility access has not been granted. Analytics features won't work without this permission</source>
         <translation>لم يُمنح إذن تسهيلات الاستخدام. لن تعمل ميزات التحليلات بدون هذا الإذن</translation>
     </message>
@@ -1711,7 +1711,7 @@
         <source>Day</source>
         <translation>يوم</translation>
     </message>
-    <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
+    <message id="Accessibility access has not been granted. App and website blocking features won&apos;t work without this permission">
         <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
         <translation>لم يُمنح إذن تسهيلات الاستخدام. لن تعمل ميزات حظر التطبيقات والمواقع دون هذا الإذن</translation>
     </message>
@@ -1727,7 +1727,7 @@
         <source>Limit Locked</source>
         <translation>الحد مقفل</translation>
     </message>
-    <message id="This limit is in Strict Mode and can&#x27;t be edited or deleted.">
+    <message id="This limit is in Strict Mode and can&apos;t be edited or deleted.">
         <source>This limit is in Strict Mode and can't be edited or deleted.</source>
         <translation>هذا الحد في الوضع الصارم ولا يمكن تعديله أو حذفه.</translation>
     </message>
@@ -1763,7 +1763,7 @@
         <source>More time</source>
         <translation>وقت أكثر</translation>
     </message>
-    <message id="This limit can&#x27;t be edited or deleted once saved">
+    <message id="This limit can&apos;t be edited or deleted once saved">
         <source>This limit can't be edited or deleted once saved</source>
         <translation>لا يمكن تعديل هذا الحد أو حذفه بعد حفظه</translation>
     </message>
@@ -2517,6 +2517,178 @@
     <message id="Vesk ID couldn't give your referral details right now.">
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>تعذّر على Vesk ID تقديم تفاصيل الإحالة الآن.</translation>
+    </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>في انتظار الإذن…</translation>
+    </message>
+    <message id="Get notified about your report.">
+        <source>Get notified about your report.</source>
+        <translation>احصل على إشعار بتقريرك.</translation>
+    </message>
+    <message id="Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.">
+        <source>Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.</source>
+        <translation>يخبرك Vesk Redav عندما تبدأ الحماية، وكيف كان أسبوعك، وينبّهك عندما يتشتت تركيزك.</translation>
+    </message>
+    <message id="A banner appears, top-right">
+        <source>A banner appears, top-right</source>
+        <translation>تظهر لافتة أعلى اليمين</translation>
+    </message>
+    <message id="macOS asking about notifications">
+        <source>macOS asking about notifications</source>
+        <translation>يسألك macOS عن الإشعارات</translation>
+    </message>
+    <message id="Open “Options”">
+        <source>Open “Options”</source>
+        <translation>افتح «الخيارات»</translation>
+    </message>
+    <message id="The small button on that banner">
+        <source>The small button on that banner</source>
+        <translation>الزر الصغير على تلك اللافتة</translation>
+    </message>
+    <message id="Choose “Allow”">
+        <source>Choose “Allow”</source>
+        <translation>اختر «سماح»</translation>
+    </message>
+    <message id="That&apos;s it — come straight back here">
+        <source>That's it — come straight back here</source>
+        <translation>هذا كل شيء — عُد إلى هنا مباشرة</translation>
+    </message>
+    <message id="System Settings opens">
+        <source>System Settings opens</source>
+        <translation>تُفتح إعدادات النظام</translation>
+    </message>
+    <message id="Notifications → Vesk Redav">
+        <source>Notifications → Vesk Redav</source>
+        <translation>الإشعارات ← Vesk Redav</translation>
+    </message>
+    <message id="Turn “Allow Notifications” on">
+        <source>Turn “Allow Notifications” on</source>
+        <translation>فعّل «السماح بالإشعارات»</translation>
+    </message>
+    <message id="Sends">
+        <source>Sends</source>
+        <translation>يرسل</translation>
+    </message>
+    <message id="Your daily report, focus nudges and blocking reminders.">
+        <source>Your daily report, focus nudges and blocking reminders.</source>
+        <translation>تقريرك اليومي وتنبيهات التركيز وتذكيرات الحظر.</translation>
+    </message>
+    <message id="Never">
+        <source>Never</source>
+        <translation>أبدًا</translation>
+    </message>
+    <message id="Ads, marketing, or anything you didn&apos;t ask for.">
+        <source>Ads, marketing, or anything you didn't ask for.</source>
+        <translation>إعلانات أو تسويق أو أي شيء لم تطلبه.</translation>
+    </message>
+    <message id="Control">
+        <source>Control</source>
+        <translation>التحكم</translation>
+    </message>
+    <message id="Turn any of it off in System Settings, anytime.">
+        <source>Turn any of it off in System Settings, anytime.</source>
+        <translation>أوقف أيًّا منها من إعدادات النظام في أي وقت.</translation>
+    </message>
+    <message id="Grant Notification Permission">
+        <source>Grant Notification Permission</source>
+        <translation>امنح إذن الإشعارات</translation>
+    </message>
+    <message id="Open Notification Settings">
+        <source>Open Notification Settings</source>
+        <translation>افتح إعدادات الإشعارات</translation>
+    </message>
+    <message id="Not now">
+        <source>Not now</source>
+        <translation>ليس الآن</translation>
+    </message>
+    <message id="Connect Vesk Redav to Accessibility.">
+        <source>Connect Vesk Redav to Accessibility.</source>
+        <translation>اربط Vesk Redav بميزة تسهيلات الاستخدام.</translation>
+    </message>
+    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.">
+        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</source>
+        <translation>لحظر التطبيقات والمواقع وتحديد وقت الشاشة وعرض رؤى صادقة عن استخدامك، يحتاج Vesk Redav إلى إذن واحد من macOS.</translation>
+    </message>
+    <message id="Privacy &amp; Security → Accessibility">
+        <source>Privacy &amp; Security → Accessibility</source>
+        <translation>الخصوصية والأمن ← تسهيلات الاستخدام</translation>
+    </message>
+    <message id="Drag the Vesk Redav card into the list">
+        <source>Drag the Vesk Redav card into the list</source>
+        <translation>اسحب بطاقة Vesk Redav إلى القائمة</translation>
+    </message>
+    <message id="It appears at the top of the panel">
+        <source>It appears at the top of the panel</source>
+        <translation>تظهر أعلى اللوحة</translation>
+    </message>
+    <message id="Turn the switch on">
+        <source>Turn the switch on</source>
+        <translation>فعّل المفتاح</translation>
+    </message>
+    <message id="Sees">
+        <source>Sees</source>
+        <translation>يرى</translation>
+    </message>
+    <message id="Which app is in front, and which site a browser is showing.">
+        <source>Which app is in front, and which site a browser is showing.</source>
+        <translation>أي تطبيق في المقدمة، وأي موقع يعرضه المتصفح.</translation>
+    </message>
+    <message id="Keystrokes, screenshots or page content.">
+        <source>Keystrokes, screenshots or page content.</source>
+        <translation>ضغطات المفاتيح أو لقطات الشاشة أو محتوى الصفحات.</translation>
+    </message>
+    <message id="Stays">
+        <source>Stays</source>
+        <translation>يبقى</translation>
+    </message>
+    <message id="On this Mac. Nothing is ever uploaded.">
+        <source>On this Mac. Nothing is ever uploaded.</source>
+        <translation>على هذا الماك. لا يُرفع أي شيء أبدًا.</translation>
+    </message>
+    <message id="Shared">
+        <source>Shared</source>
+        <translation>يُشارَك</translation>
+    </message>
+    <message id="With your parent: which apps are used and for how long, the websites visited and the list of installed apps.">
+        <source>With your parent: which apps are used and for how long, the websites visited and the list of installed apps.</source>
+        <translation>مع والدك: التطبيقات المستخدمة ومدة استخدامها، والمواقع التي تمت زيارتها، وقائمة التطبيقات المثبتة.</translation>
+    </message>
+    <message id="With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.">
+        <source>With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.</source>
+        <translation>مع مؤسستك: التطبيقات المستخدمة ومدة استخدامها، والمواقع التي تمت زيارتها، وقائمة التطبيقات المثبتة.</translation>
+    </message>
+    <message id="Show me the steps again">
+        <source>Show me the steps again</source>
+        <translation>أرني الخطوات مجددًا</translation>
+    </message>
+    <message id="You can revoke this permission in System Settings at any time.">
+        <source>You can revoke this permission in System Settings at any time.</source>
+        <translation>يمكنك سحب هذا الإذن من إعدادات النظام في أي وقت.</translation>
+    </message>
+    <message id="Block VPNs, proxies and Tor?">
+        <source>Block VPNs, proxies and Tor?</source>
+        <translation>هل تريد حظر شبكات VPN والوكلاء وTor؟</translation>
+    </message>
+    <message id="Keep VPN &amp; Proxy blocked">
+        <source>Keep VPN &amp; Proxy blocked</source>
+        <translation>أبقِ VPN والوكيل محظورين</translation>
+    </message>
+    <message id="VPNs, proxies and Tor can carry traffic outside VeskRuzav&apos;s filtering. Allowing them can bypass Safe Internet and website blocks, even while VeskRuzav is running.">
+        <source>VPNs, proxies and Tor can carry traffic outside VeskRuzav's filtering. Allowing them can bypass Safe Internet and website blocks, even while VeskRuzav is running.</source>
+        <translation>يمكن لشبكات VPN والوكلاء وTor نقل البيانات خارج تصفية VeskRuzav. السماح بها قد يتجاوز الإنترنت الآمن وحظر المواقع، حتى أثناء تشغيل VeskRuzav.</translation>
+    </message>
+    <message id="This includes Cloudflare WARP, free VPN apps and Tor Browser. Blocking covers known apps; renamed tools, browser extensions and unlisted tunnels may still need additional restrictions.">
+        <source>This includes Cloudflare WARP, free VPN apps and Tor Browser. Blocking covers known apps; renamed tools, browser extensions and unlisted tunnels may still need additional restrictions.</source>
+        <translation>يشمل ذلك Cloudflare WARP وتطبيقات VPN المجانية ومتصفح Tor. يغطي الحظر التطبيقات المعروفة؛ وقد تحتاج الأدوات المعاد تسميتها وإضافات المتصفح والأنفاق غير المدرجة إلى قيود إضافية.</translation>
+    </message>
+    <message id="Block VPN &amp; Proxy (recommended)">
+        <source>Block VPN &amp; Proxy (recommended)</source>
+        <translation>حظر VPN والوكيل (موصى به)</translation>
+    </message>
+    <message id="Allow VPN &amp; Proxy">
+        <source>Allow VPN &amp; Proxy</source>
+        <translation>السماح بـ VPN والوكيل</translation>
     </message>
 </context>
 </TS>

@@ -643,7 +643,7 @@
         <source>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</source>
         <translation>Safe Internet stays on. Nothing can be edited or deleted, and blocking returns on its own.</translation>
     </message>
-    <message id="Any instant block ends for good, and today&#x27;s scheduled blocks stop until tomorrow.">
+    <message id="Any instant block ends for good, and today&apos;s scheduled blocks stop until tomorrow.">
         <source>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</source>
         <translation>Any instant block ends for good, and today's scheduled blocks stop until tomorrow.</translation>
     </message>
@@ -1219,7 +1219,7 @@
         <source>Ends next day</source>
         <translation>Ends next day</translation>
     </message>
-    <message id="This block is in Strict Mode and can&#x27;t be edited.">
+    <message id="This block is in Strict Mode and can&apos;t be edited.">
         <source>This block is in Strict Mode and can't be edited.</source>
         <translation>This block is in Strict Mode and can't be edited.</translation>
     </message>
@@ -1235,11 +1235,11 @@
         <source>At all times, until you turn it off</source>
         <translation>At all times, until you turn it off</translation>
     </message>
-    <message id="This session can&#x27;t be stopped once it starts">
+    <message id="This session can&apos;t be stopped once it starts">
         <source>This session can't be stopped once it starts</source>
         <translation>This session can't be stopped once it starts</translation>
     </message>
-    <message id="Once saved, this schedule can&#x27;t be edited or deleted">
+    <message id="Once saved, this schedule can&apos;t be edited or deleted">
         <source>Once saved, this schedule can't be edited or deleted</source>
         <translation>Once saved, this schedule can't be edited or deleted</translation>
     </message>
@@ -1599,7 +1599,7 @@
         <source> · %@</source>
         <translation> · %@</translation>
     </message>
-    <message id="Can&#x27;t be edited or deleted">
+    <message id="Can&apos;t be edited or deleted">
         <source>Can't be edited or deleted</source>
         <translation>Can't be edited or deleted</translation>
     </message>
@@ -1607,7 +1607,7 @@
         <source>Accessibility Access Required</source>
         <translation>Accessibility Access Required</translation>
     </message>
-    <message id="Accessibility access has not been granted. Analytics features won&#x27;t work without this permission">
+    <message id="Accessibility access has not been granted. Analytics features won&apos;t work without this permission">
         <source>Accessibility access has not been granted. Analytics features won't work without this permission</source>
         <translation>Accessibility access has not been granted. Analytics features won't work without this permission</translation>
     </message>
@@ -1627,7 +1627,7 @@
         <source>Day</source>
         <translation>Day</translation>
     </message>
-    <message id="Accessibility access has not been granted. App and website blocking features won&#x27;t work without this permission">
+    <message id="Accessibility access has not been granted. App and website blocking features won&apos;t work without this permission">
         <source>Accessibility access has not been granted. App and website blocking features won't work without this permission</source>
         <translation>Accessibility access has not been granted. App and website blocking features won't work without this permission</translation>
     </message>
@@ -1643,7 +1643,7 @@
         <source>Limit Locked</source>
         <translation>Limit Locked</translation>
     </message>
-    <message id="This limit is in Strict Mode and can&#x27;t be edited or deleted.">
+    <message id="This limit is in Strict Mode and can&apos;t be edited or deleted.">
         <source>This limit is in Strict Mode and can't be edited or deleted.</source>
         <translation>This limit is in Strict Mode and can't be edited or deleted.</translation>
     </message>
@@ -1679,7 +1679,7 @@
         <source>More time</source>
         <translation>More time</translation>
     </message>
-    <message id="This limit can&#x27;t be edited or deleted once saved">
+    <message id="This limit can&apos;t be edited or deleted once saved">
         <source>This limit can't be edited or deleted once saved</source>
         <translation>This limit can't be edited or deleted once saved</translation>
     </message>
@@ -2445,6 +2445,178 @@
     <message id="Vesk ID couldn't give your referral details right now.">
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>Vesk ID couldn't give your referral details right now.</translation>
+    </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>Waiting for permission…</translation>
+    </message>
+    <message id="Get notified about your report.">
+        <source>Get notified about your report.</source>
+        <translation>Get notified about your report.</translation>
+    </message>
+    <message id="Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.">
+        <source>Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.</source>
+        <translation>Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.</translation>
+    </message>
+    <message id="A banner appears, top-right">
+        <source>A banner appears, top-right</source>
+        <translation>A banner appears, top-right</translation>
+    </message>
+    <message id="macOS asking about notifications">
+        <source>macOS asking about notifications</source>
+        <translation>macOS asking about notifications</translation>
+    </message>
+    <message id="Open “Options”">
+        <source>Open “Options”</source>
+        <translation>Open “Options”</translation>
+    </message>
+    <message id="The small button on that banner">
+        <source>The small button on that banner</source>
+        <translation>The small button on that banner</translation>
+    </message>
+    <message id="Choose “Allow”">
+        <source>Choose “Allow”</source>
+        <translation>Choose “Allow”</translation>
+    </message>
+    <message id="That&apos;s it — come straight back here">
+        <source>That's it — come straight back here</source>
+        <translation>That's it — come straight back here</translation>
+    </message>
+    <message id="System Settings opens">
+        <source>System Settings opens</source>
+        <translation>System Settings opens</translation>
+    </message>
+    <message id="Notifications → Vesk Redav">
+        <source>Notifications → Vesk Redav</source>
+        <translation>Notifications → Vesk Redav</translation>
+    </message>
+    <message id="Turn “Allow Notifications” on">
+        <source>Turn “Allow Notifications” on</source>
+        <translation>Turn “Allow Notifications” on</translation>
+    </message>
+    <message id="Sends">
+        <source>Sends</source>
+        <translation>Sends</translation>
+    </message>
+    <message id="Your daily report, focus nudges and blocking reminders.">
+        <source>Your daily report, focus nudges and blocking reminders.</source>
+        <translation>Your daily report, focus nudges and blocking reminders.</translation>
+    </message>
+    <message id="Never">
+        <source>Never</source>
+        <translation>Never</translation>
+    </message>
+    <message id="Ads, marketing, or anything you didn&apos;t ask for.">
+        <source>Ads, marketing, or anything you didn't ask for.</source>
+        <translation>Ads, marketing, or anything you didn't ask for.</translation>
+    </message>
+    <message id="Control">
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message id="Turn any of it off in System Settings, anytime.">
+        <source>Turn any of it off in System Settings, anytime.</source>
+        <translation>Turn any of it off in System Settings, anytime.</translation>
+    </message>
+    <message id="Grant Notification Permission">
+        <source>Grant Notification Permission</source>
+        <translation>Grant Notification Permission</translation>
+    </message>
+    <message id="Open Notification Settings">
+        <source>Open Notification Settings</source>
+        <translation>Open Notification Settings</translation>
+    </message>
+    <message id="Not now">
+        <source>Not now</source>
+        <translation>Not now</translation>
+    </message>
+    <message id="Connect Vesk Redav to Accessibility.">
+        <source>Connect Vesk Redav to Accessibility.</source>
+        <translation>Connect Vesk Redav to Accessibility.</translation>
+    </message>
+    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.">
+        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</source>
+        <translation>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</translation>
+    </message>
+    <message id="Privacy &amp; Security → Accessibility">
+        <source>Privacy &amp; Security → Accessibility</source>
+        <translation>Privacy &amp; Security → Accessibility</translation>
+    </message>
+    <message id="Drag the Vesk Redav card into the list">
+        <source>Drag the Vesk Redav card into the list</source>
+        <translation>Drag the Vesk Redav card into the list</translation>
+    </message>
+    <message id="It appears at the top of the panel">
+        <source>It appears at the top of the panel</source>
+        <translation>It appears at the top of the panel</translation>
+    </message>
+    <message id="Turn the switch on">
+        <source>Turn the switch on</source>
+        <translation>Turn the switch on</translation>
+    </message>
+    <message id="Sees">
+        <source>Sees</source>
+        <translation>Sees</translation>
+    </message>
+    <message id="Which app is in front, and which site a browser is showing.">
+        <source>Which app is in front, and which site a browser is showing.</source>
+        <translation>Which app is in front, and which site a browser is showing.</translation>
+    </message>
+    <message id="Keystrokes, screenshots or page content.">
+        <source>Keystrokes, screenshots or page content.</source>
+        <translation>Keystrokes, screenshots or page content.</translation>
+    </message>
+    <message id="Stays">
+        <source>Stays</source>
+        <translation>Stays</translation>
+    </message>
+    <message id="On this Mac. Nothing is ever uploaded.">
+        <source>On this Mac. Nothing is ever uploaded.</source>
+        <translation>On this Mac. Nothing is ever uploaded.</translation>
+    </message>
+    <message id="Shared">
+        <source>Shared</source>
+        <translation>Shared</translation>
+    </message>
+    <message id="With your parent: which apps are used and for how long, the websites visited and the list of installed apps.">
+        <source>With your parent: which apps are used and for how long, the websites visited and the list of installed apps.</source>
+        <translation>With your parent: which apps are used and for how long, the websites visited and the list of installed apps.</translation>
+    </message>
+    <message id="With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.">
+        <source>With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.</source>
+        <translation>With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.</translation>
+    </message>
+    <message id="Show me the steps again">
+        <source>Show me the steps again</source>
+        <translation>Show me the steps again</translation>
+    </message>
+    <message id="You can revoke this permission in System Settings at any time.">
+        <source>You can revoke this permission in System Settings at any time.</source>
+        <translation>You can revoke this permission in System Settings at any time.</translation>
+    </message>
+    <message id="Block VPNs, proxies and Tor?">
+        <source>Block VPNs, proxies and Tor?</source>
+        <translation>Block VPNs, proxies and Tor?</translation>
+    </message>
+    <message id="Keep VPN &amp; Proxy blocked">
+        <source>Keep VPN &amp; Proxy blocked</source>
+        <translation>Keep VPN &amp; Proxy blocked</translation>
+    </message>
+    <message id="VPNs, proxies and Tor can carry traffic outside VeskRuzav&apos;s filtering. Allowing them can bypass Safe Internet and website blocks, even while VeskRuzav is running.">
+        <source>VPNs, proxies and Tor can carry traffic outside VeskRuzav's filtering. Allowing them can bypass Safe Internet and website blocks, even while VeskRuzav is running.</source>
+        <translation>VPNs, proxies and Tor can carry traffic outside VeskRuzav's filtering. Allowing them can bypass Safe Internet and website blocks, even while VeskRuzav is running.</translation>
+    </message>
+    <message id="This includes Cloudflare WARP, free VPN apps and Tor Browser. Blocking covers known apps; renamed tools, browser extensions and unlisted tunnels may still need additional restrictions.">
+        <source>This includes Cloudflare WARP, free VPN apps and Tor Browser. Blocking covers known apps; renamed tools, browser extensions and unlisted tunnels may still need additional restrictions.</source>
+        <translation>This includes Cloudflare WARP, free VPN apps and Tor Browser. Blocking covers known apps; renamed tools, browser extensions and unlisted tunnels may still need additional restrictions.</translation>
+    </message>
+    <message id="Block VPN &amp; Proxy (recommended)">
+        <source>Block VPN &amp; Proxy (recommended)</source>
+        <translation>Block VPN &amp; Proxy (recommended)</translation>
+    </message>
+    <message id="Allow VPN &amp; Proxy">
+        <source>Allow VPN &amp; Proxy</source>
+        <translation>Allow VPN &amp; Proxy</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,131 @@
+#include "onboarding/ScreenTimePermissionModel.h"
+
+#include "watchers/AccessibilityPermissionManager.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::optional<ScreenTimePermissionModel::Environment>& sharedEnvironment()
+{
+    static std::optional<ScreenTimePermissionModel::Environment> environment;
+    return environment;
+}
+
+} // namespace
+
+void ScreenTimePermissionModel::setSharedEnvironment(std::optional<Environment> environment)
+{
+    sharedEnvironment() = std::move(environment);
+}
+
+std::pair<const char*, const char*> ScreenTimePermissionModel::dataNote(DeviceRole role)
+{
+    // A managed Mac uploads its application usage, the sites visited and its installed applications at
+    // every check-in; only a personal Mac keeps everything.
+    switch (role) {
+    case DeviceRole::familyChild:
+        return {QT_TRID_NOOP("Shared"),
+                QT_TRID_NOOP("With your parent: which apps are used and for how long, the websites visited and the list of installed apps.")};
+    case DeviceRole::fleet:
+        return {QT_TRID_NOOP("Shared"),
+                QT_TRID_NOOP("With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.")};
+    case DeviceRole::personal:
+        break;
+    }
+    return {QT_TRID_NOOP("Stays"), QT_TRID_NOOP("On this Mac. Nothing is ever uploaded.")};
+}
+
+ScreenTimePermissionModel::ScreenTimePermissionModel(QObject* parent)
+    : ScreenTimePermissionModel(sharedEnvironment().value_or(Environment{}), parent)
+{
+}
+
+ScreenTimePermissionModel::ScreenTimePermissionModel(Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (m_env.manager)
+        m_permissionConnection = connect(m_env.manager, &AccessibilityPermissionManager::hasPermissionChanged, this,
+                                         &ScreenTimePermissionModel::permissionChanged);
+}
+
+ScreenTimePermissionModel::~ScreenTimePermissionModel()
+{
+    disappear();
+}
+
+bool ScreenTimePermissionModel::hasPermission() const
+{
+    return m_env.manager && m_env.manager->hasPermission();
+}
+
+QString ScreenTimePermissionModel::dataNoteLabel() const
+{
+    return qtTrId(dataNote(m_env.role ? m_env.role() : DeviceRole::personal).first);
+}
+
+QString ScreenTimePermissionModel::dataNoteBody() const
+{
+    return qtTrId(dataNote(m_env.role ? m_env.role() : DeviceRole::personal).second);
+}
+
+void ScreenTimePermissionModel::appear()
+{
+    if (!m_env.manager || m_watching)
+        return;
+    // The first watcher's re-check may publish the permission: it is judged once, below.
+    m_env.manager->beginWatching();
+    m_watching = true;
+    if (m_env.manager->hasPermission()) {
+        capture("onboard_screentime_permission_granted");
+        emit completed();
+    }
+}
+
+void ScreenTimePermissionModel::disappear()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    if (m_env.manager)
+        m_env.manager->endWatching();
+    if (m_env.closeGuide)
+        m_env.closeGuide();
+}
+
+void ScreenTimePermissionModel::requestAccess()
+{
+    if (!m_env.manager)
+        return;
+    if (!m_didRequest) {
+        m_didRequest = true;
+        emit didRequestChanged();
+    }
+    capture("onboard_screentime_dialog_tapped");
+    const bool trusted = m_env.isTrusted && m_env.isTrusted();
+    m_env.manager->setPermission(trusted);
+    if (!trusted && m_env.showGuide)
+        m_env.showGuide();
+    capture("onboard_screentime_permission_result", {{QStringLiteral("granted"), trusted}});
+    if (!trusted)
+        capture("onboard_screentime_permission_denied");
+}
+
+void ScreenTimePermissionModel::permissionChanged()
+{
+    emit hasPermissionChanged();
+    // Only the step on screen reacts; a permission withdrawn meanwhile changes nothing.
+    if (!m_watching || !m_env.manager->hasPermission())
+        return;
+    capture("onboard_screentime_permission_granted");
+    if (m_env.closeGuide)
+        m_env.closeGuide();
+    emit completed();
+}
+
+void ScreenTimePermissionModel::capture(const char* event, const QVariantMap& properties)
+{
+    if (m_env.capture)
+        m_env.capture(QString::fromLatin1(event), properties);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "backend/DeviceRole.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class AccessibilityPermissionManager;
+
+// The Accessibility step's logic, over the shared permission manager: while the step is shown it counts
+// as one of the manager's watchers (so the trust is polled every second); a click tests the trust without
+// the system prompt and, without it, opens the settings with the guide; the step ends (`completed`) as
+// soon as the permission is there, at appearance or when it arrives. It never offers a way to skip.
+//
+// What the note about data says follows the role: a personal Mac keeps everything; a child's Mac reports
+// its usage to the parent and an organisation's Mac to the organisation, and the note says so.
+// Without an environment nothing is watched, opened or sent. GUI thread only.
+class ScreenTimePermissionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
+    // Set by the first click; never cleared.
+    Q_PROPERTY(bool didRequest READ didRequest NOTIFY didRequestChanged)
+    // The third note: its label and its text, in the interface language.
+    Q_PROPERTY(QString dataNoteLabel READ dataNoteLabel NOTIFY roleChanged)
+    Q_PROPERTY(QString dataNoteBody READ dataNoteBody NOTIFY roleChanged)
+
+public:
+    struct Environment {
+        AccessibilityPermissionManager* manager = nullptr;
+        // The process's trust, tested without the system prompt.
+        std::function<bool()> isTrusted;
+        // The guide beside the Accessibility settings: open (it opens the settings too) and close.
+        std::function<void()> showGuide;
+        std::function<void()> closeGuide;
+        // The Mac's role, read when the texts are drawn.
+        std::function<DeviceRole()> role;
+        // Captures a first-run event: its own properties over the funnel's common ones.
+        std::function<void(const QString& event, const QVariantMap& properties)> capture;
+    };
+
+    static void setSharedEnvironment(std::optional<Environment> environment);
+
+    // The data note for a role: {label, body}, as translation ids (English).
+    static std::pair<const char*, const char*> dataNote(DeviceRole role);
+
+    explicit ScreenTimePermissionModel(QObject* parent = nullptr);
+    ScreenTimePermissionModel(Environment environment, QObject* parent = nullptr);
+    ~ScreenTimePermissionModel() override;
+
+    bool hasPermission() const;
+    bool didRequest() const { return m_didRequest; }
+    QString dataNoteLabel() const;
+    QString dataNoteBody() const;
+
+    // The step came on screen / went away.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    // "Grant Accessibility Access" and "Show me the steps again".
+    Q_INVOKABLE void requestAccess();
+
+signals:
+    void hasPermissionChanged();
+    void didRequestChanged();
+    void roleChanged();
+    // The permission is there; the caller moves on (or not).
+    void completed();
+
+private:
+    void permissionChanged();
+    void capture(const char* event, const QVariantMap& properties = {});
+
+    Environment m_env;
+    bool m_didRequest = false;
+    bool m_watching = false;
+    QMetaObject::Connection m_permissionConnection;
+};

@@ -1,0 +1,212 @@
+#include "backend/AnalyticsManager.h"
+#include "backend/OnboardingAnalytics.h"
+#include "onboarding/NotificationPermissionModel.h"
+#include "onboarding/OnboardingFlow.h"
+#include "onboarding/OnboardingServices.h"
+#include "onboarding/ScreenTimePermissionModel.h"
+#include "onboarding/VpnTorBlockModel.h"
+#include "platform/Accessibility.h"
+#include "platform/Defaults.h"
+#include "watchers/AccessibilityPermissionManager.h"
+
+#include "support/QmlWarningGuard.h"
+#include "support/TestPlatform.h"
+#include "ui-kit/UiKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::NotificationAuthorization;
+
+namespace {
+
+// The first-run models' environments over a test platform, with the desktop's notification answers held.
+struct ScreensWorld {
+    explicit ScreensWorld(const QString& look)
+    {
+        kit.language->setSelectedLanguage(look == "dark" ? QStringLiteral("en") : look);
+        if (look == "dark")
+            kit.appearance.save(AppAppearance::dark);
+        manager = std::make_unique<AccessibilityPermissionManager>(platform->accessibility(), platform->standardDefaults(),
+                                                                   platform->defaultCenter(), platform.clock());
+        funnel = std::make_unique<OnboardingAnalytics>(
+            platform->standardDefaults(), platform->defaultCenter(), analytics,
+            OnboardingAnalytics::Context{onboarding_step::allRawValues(), QStringLiteral("en"), QStringLiteral("4.2"), {}});
+
+        NotificationPermissionModel::Environment notification;
+        notification.clock = &platform.clock();
+        notification.readStatus = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
+        notification.requestAuthorization = [this](std::function<void(bool)> answer) { requests.push_back(std::move(answer)); };
+        notification.openUrl = [](const QUrl&) { return true; };
+        NotificationPermissionModel::setSharedEnvironment(notification);
+
+        ScreenTimePermissionModel::Environment screenTime;
+        screenTime.manager = manager.get();
+        screenTime.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
+        screenTime.role = [this] { return role; };
+        ScreenTimePermissionModel::setSharedEnvironment(screenTime);
+
+        VpnTorBlockModel::setSharedEnvironment(VpnTorBlockModel::Environment{[](const QString&, bool) {}});
+
+        OnboardingFlow::Environment flow;
+        flow.standardDefaults = &platform->standardDefaults();
+        flow.funnel = funnel.get();
+        flow.analytics = &analytics;
+        flow.role = [this] { return role; };
+        flow.setRole = [this](DeviceRole chosen) { role = chosen; };
+        flow.isSignedIn = [] { return false; };
+        flow.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
+        OnboardingFlow::setSharedEnvironment(flow);
+    }
+    ~ScreensWorld() { OnboardingServices::uninstall(); }
+
+    KitTestEnvironment kit;
+    TestPlatform platform;
+    AnalyticsManager analytics{platform->analytics()};
+    std::unique_ptr<OnboardingAnalytics> funnel;
+    std::unique_ptr<AccessibilityPermissionManager> manager;
+    DeviceRole role = DeviceRole::personal;
+    NotificationAuthorization status = NotificationAuthorization::notDetermined;
+    std::vector<std::function<void(bool)>> requests;
+};
+
+QByteArray sceneWith(const QByteArray& view)
+{
+    return R"(import VeskRuzav.Onboarding
+Window {
+    width: 800; height: 700; visible: true
+    color: Theme.appBackground
+    AppLanguageModifier {
+        anchors.fill: parent
+        )" + view + R"(
+    }
+}
+)";
+}
+
+template <typename Model>
+Model* modelOf(KitScene& scene, const char* view)
+{
+    QQuickItem* item = scene.find(view);
+    return item ? item->property("model").value<Model*>() : nullptr;
+}
+
+const QString looks[] = {"en", "ar", "dark"};
+
+} // namespace
+
+TEST(OnboardingScreens, NotificationStepInItsStates)
+{
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        for (const bool requiresSetup : {false, true}) {
+            SCOPED_TRACE((look + (requiresSetup ? " setup" : "")).toStdString());
+            ScreensWorld world(look);
+            KitScene scene(sceneWith(QByteArray("NotificationPermissionView { anchors.fill: parent; requiresSetup: ")
+                                     + (requiresSetup ? "true" : "false") + " }"));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            auto* model = modelOf<NotificationPermissionModel>(scene, "notificationPermissionView");
+            ASSERT_TRUE(model);
+            const QString suffix = QStringLiteral("%1%2").arg(requiresSetup ? "-setup-" : "-").arg(look);
+            EXPECT_EQ(scene.find("notificationNotNowButton")->isVisible(), !requiresSetup);
+            if (!requiresSetup) {
+                saveScreen(scene.root.get(), "onboarding-notification-undetermined" + suffix);
+                model->primary();
+                EXPECT_TRUE(scene.find("notificationWaitingRow")->isVisible());
+                saveScreen(scene.root.get(), "onboarding-notification-requested" + suffix);
+            }
+            world.status = NotificationAuthorization::denied;
+            model->refresh();
+            EXPECT_EQ(scene.find("notificationPrimaryButton")->property("title").toString(),
+                      look == "ar" ? QString::fromUtf8("افتح إعدادات الإشعارات") : QStringLiteral("Open Notification Settings"));
+            saveScreen(scene.root.get(), "onboarding-notification-denied" + suffix);
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
+{
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        for (const DeviceRole role : {DeviceRole::personal, DeviceRole::fleet}) {
+            SCOPED_TRACE((look + deviceRoleRawValue(role)).toStdString());
+            ScreensWorld world(look);
+            world.role = role;
+            world.platform->accessibility().setTrusted(false);
+            world.manager->setPermission(false);
+            KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            auto* model = modelOf<ScreenTimePermissionModel>(scene, "screenTimePermissionView");
+            ASSERT_TRUE(model);
+            const QString suffix = QStringLiteral("-%1-%2").arg(deviceRoleRawValue(role), look);
+            saveScreen(scene.root.get(), "onboarding-accessibility" + suffix);
+            model->requestAccess();
+            EXPECT_TRUE(scene.find("showStepsAgainButton")->isVisible());
+            EXPECT_FALSE(scene.find("grantAccessibilityButton")->isVisible());
+            saveScreen(scene.root.get(), "onboarding-accessibility-waiting" + suffix);
+            world.platform->accessibility().setTrusted(true);
+            world.platform.clock().advance(std::chrono::seconds(1));
+            EXPECT_TRUE(model->hasPermission());
+            saveScreen(scene.root.get(), "onboarding-accessibility-granted" + suffix);
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(OnboardingScreens, VpnTorStepWithEitherChoice)
+{
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        SCOPED_TRACE(look.toStdString());
+        ScreensWorld world(look);
+        KitScene scene(sceneWith("VpnTorBlockOnboardingView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        auto* model = modelOf<VpnTorBlockModel>(scene, "vpnTorBlockOnboardingView");
+        ASSERT_TRUE(model);
+        saveScreen(scene.root.get(), "onboarding-vpn-block-" + look);
+        scene.click(scene.find("allowChoice"));
+        EXPECT_FALSE(model->blocks());
+        saveScreen(scene.root.get(), "onboarding-vpn-allow-" + look);
+        scene.click(scene.find("vpnContinueButton"));
+        scene.click(scene.find("vpnContinueButton"));
+        EXPECT_TRUE(model->isFinished());
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The host shows the welcome step at once, then each step the flow moves to, entering from the trailing
+// edge; a step's report reaches the flow.
+TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
+{
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        SCOPED_TRACE(look.toStdString());
+        ScreensWorld world(look);
+        world.platform->standardDefaults().set(OnboardingFlow::accessibilityKey, true);
+        world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("good_news"));
+        KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* host = scene.find("onboardingView");
+        auto* flow = host->property("flow").value<OnboardingFlow*>();
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(host->property("shownStep").toString(), "daily_average");
+        EXPECT_TRUE(scene.find("screenTimeAndAgeView"));
+
+        flow->screenTimeAnswered("threeToSix", "age40to60");
+        flow->loadingFinished();
+        flow->reportContinued();
+        flow->stepFinished("good_news");
+        ASSERT_EQ(host->property("shownStep").toString(), "notification");
+        QQuickItem* view = scene.find("notificationPermissionView");
+        ASSERT_TRUE(view);
+        const qreal start = view->x();
+        EXPECT_EQ(start, look == "ar" ? -800 : 800) << "enters from the trailing edge";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->x() == 0; }, 2000));
+        saveScreen(scene.root.get(), "onboarding-host-notification-" + look);
+
+        view->property("model").value<NotificationPermissionModel*>()->notNow();
+        EXPECT_EQ(flow->step(), OnboardingStep::safeInternet);
+        EXPECT_EQ(host->property("shownStep").toString(), "safe_internet");
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

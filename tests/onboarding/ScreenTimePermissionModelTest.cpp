@@ -1,0 +1,136 @@
+#include "onboarding/ScreenTimePermissionModel.h"
+
+#include "platform/Accessibility.h"
+#include "platform/Defaults.h"
+#include "watchers/AccessibilityPermissionManager.h"
+
+#include "support/TestPlatform.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The permission manager over the simulated trust, a guide that counts its openings and closings, and
+// the events captured.
+struct World {
+    explicit World(bool trusted)
+    {
+        platform->accessibility().setTrusted(trusted);
+        manager = std::make_unique<AccessibilityPermissionManager>(platform->accessibility(), platform->standardDefaults(),
+                                                                   platform->defaultCenter(), platform.clock());
+    }
+
+    ScreenTimePermissionModel::Environment environment()
+    {
+        ScreenTimePermissionModel::Environment env;
+        env.manager = manager.get();
+        env.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
+        env.showGuide = [this] { ++guideShown; };
+        env.closeGuide = [this] { ++guideClosed; };
+        env.role = [this] { return role; };
+        env.capture = [this](const QString& event, const QVariantMap& properties) {
+            names << event;
+            if (properties.contains("granted"))
+                granted << properties.value("granted").toBool();
+        };
+        return env;
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<AccessibilityPermissionManager> manager;
+    DeviceRole role = DeviceRole::personal;
+    int guideShown = 0;
+    int guideClosed = 0;
+    QStringList names;
+    QList<bool> granted;
+};
+
+} // namespace
+
+TEST(ScreenTimePermissionModel, APermissionAlreadyThereEndsTheStepAtOnce)
+{
+    World world(true);
+    ScreenTimePermissionModel model(world.environment());
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(world.names, QStringList{"onboard_screentime_permission_granted"});
+    EXPECT_EQ(world.guideShown, 0);
+}
+
+// Without the trust a click opens the guide and the step waits; the poll finds the switch turned on, closes
+// the guide and ends the step. Leaving stops the poll.
+TEST(ScreenTimePermissionModel, AClickWithoutTrustOpensTheGuideAndThePollEndsTheStep)
+{
+    World world(false);
+    ScreenTimePermissionModel model(world.environment());
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    EXPECT_TRUE(world.manager->isPolling());
+    model.requestAccess();
+    EXPECT_TRUE(model.didRequest());
+    EXPECT_EQ(world.guideShown, 1);
+    EXPECT_EQ(world.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result",
+                                        "onboard_screentime_permission_denied"}));
+    EXPECT_EQ(world.granted, QList<bool>{false});
+    model.requestAccess(); // "Show me the steps again"
+    EXPECT_EQ(world.guideShown, 2);
+
+    world.platform->accessibility().setTrusted(true);
+    world.platform.clock().advance(1s);
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(world.names.last(), "onboard_screentime_permission_granted");
+    EXPECT_EQ(world.guideClosed, 1);
+    model.disappear();
+    EXPECT_EQ(world.manager->watchers(), 0);
+    EXPECT_FALSE(world.manager->isPolling());
+    EXPECT_EQ(world.guideClosed, 2);
+}
+
+// Trusted, but the manager had not noticed: the click publishes the permission and the step ends.
+TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
+{
+    World late(false);
+    ScreenTimePermissionModel second(late.environment());
+    QSignalSpy secondCompleted(&second, &ScreenTimePermissionModel::completed);
+    late.manager->beginWatching(); // another screen already watches: no re-check on appearance
+    second.appear();
+    late.platform->accessibility().setTrusted(true);
+    second.requestAccess();
+    EXPECT_EQ(secondCompleted.count(), 1);
+    EXPECT_EQ(late.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_granted",
+                                       "onboard_screentime_permission_result"}));
+    EXPECT_EQ(late.granted, QList<bool>{true});
+    EXPECT_EQ(late.guideShown, 0);
+}
+
+// The note about data tells the truth on every role: only a personal Mac keeps everything to itself.
+TEST(ScreenTimePermissionModel, TheDataNoteSaysWhatLeavesTheMac)
+{
+    struct Case {
+        DeviceRole role;
+        const char* label;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {DeviceRole::personal, "Stays", "Nothing is ever uploaded."},
+        {DeviceRole::familyChild, "Shared", "With your parent"},
+        {DeviceRole::fleet, "Shared", "With your organisation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString());
+        World world(false);
+        world.role = c.role;
+        ScreenTimePermissionModel model(world.environment());
+        EXPECT_EQ(model.dataNoteLabel(), c.label);
+        EXPECT_TRUE(model.dataNoteBody().contains(c.mentions)) << model.dataNoteBody().toStdString();
+        if (c.role != DeviceRole::personal) {
+            EXPECT_FALSE(model.dataNoteBody().contains("Nothing"));
+            EXPECT_TRUE(model.dataNoteBody().contains("installed apps"));
+        }
+    }
+}
