@@ -11,7 +11,9 @@ T.AbstractButton {
     objectName: "activeReferralCard"
     // The card's model (ReferralCardModel): code, commission text, copy and share.
     property var model
-    readonly property var assets: AssetCatalog.colors(Theme.isDarkAt(root))
+    // The card's text is white in both schemes: its gradient ends in the light scheme's deeper green so that
+    // the text stays readable over it in the dark scheme too.
+    readonly property color endGreen: AssetCatalog.colors(false).appGreen
 
     signal openProgram()
 
@@ -24,7 +26,7 @@ T.AbstractButton {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Qt.rgba(11 / 255, 110 / 255, 61 / 255, 1) }
-            GradientStop { position: 1; color: root.assets.appGreen }
+            GradientStop { position: 1; color: root.endGreen }
         }
         DotGridPattern {
             objectName: "referralDotGrid"
