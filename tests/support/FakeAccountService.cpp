@@ -188,3 +188,47 @@ QJsonObject FakeAccountService::bodyOf(const Request& request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
+
+void FakeAccountService::serveReferrals(const QString& query, const QString& accessToken)
+{
+    answer(query, [this, accessToken](const Request& request) {
+        if (request.header("Authorization") != "Bearer " + accessToken.toUtf8()) {
+            Answer refusal = Answer::errors(QJsonArray{errorEntry(QStringLiteral("Unauthorized"))});
+            refusal.status = 401;
+            return refusal;
+        }
+        const QString productId =
+            bodyOf(request).value(QStringLiteral("variables")).toObject().value(QStringLiteral("productId")).toString();
+        QJsonValue referral = QJsonValue::Null;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_referrals.contains(productId))
+                referral = m_referrals.value(productId);
+        }
+        return Answer::data(QJsonObject{{QStringLiteral("me"), QJsonObject{{QStringLiteral("referral"), referral}}}});
+    });
+}
+
+void FakeAccountService::setReferral(const QString& productId, std::optional<QJsonObject> figures)
+{
+    QMutexLocker lock(&m_mutex);
+    if (figures)
+        m_referrals.insert(productId, *figures);
+    else
+        m_referrals.remove(productId);
+}
+
+QJsonObject FakeAccountService::referralFigures(const QString& code, double availableBalance, const QString& status,
+                                                const QString& currency)
+{
+    return QJsonObject{{QStringLiteral("code"), code},
+                       {QStringLiteral("link"), QStringLiteral("https://id.example.com/r/") + code},
+                       {QStringLiteral("commissionRate"), 0.2},
+                       {QStringLiteral("totalPurchases"), 3},
+                       {QStringLiteral("totalRegistrations"), 1500},
+                       {QStringLiteral("totalEarnings"), 1234.5},
+                       {QStringLiteral("availableBalance"), availableBalance},
+                       {QStringLiteral("totalWithdrawn"), 200},
+                       {QStringLiteral("currency"), currency},
+                       {QStringLiteral("status"), status}};
+}

@@ -84,6 +84,17 @@ public:
     // A request's body as a JSON object (empty when it is not one).
     static QJsonObject bodyOf(const Request& request);
 
+    // The referral programme. The referral query `query` is answered, as the service would, only for the
+    // signed-in account ("Authorization: Bearer <accessToken>"; anything else gets 401 and an
+    // "Unauthorized" error), with {"me": {"referral": the figures set for the "productId" variable, or
+    // null}}. Figures are the referral object as the service sends it (a test may leave members out or
+    // add others).
+    void serveReferrals(const QString& query, const QString& accessToken);
+    void setReferral(const QString& productId, std::optional<QJsonObject> figures);
+    // A referral with every member, in the service's currency `currency`.
+    static QJsonObject referralFigures(const QString& code, double availableBalance, const QString& status = "active",
+                                       const QString& currency = "BDT");
+
 private:
     LocalHttpServer::Response serveGraphQL(const Request& request);
     LocalHttpServer::Response serveRefresh(const Request& request);
@@ -97,4 +108,6 @@ private:
     QByteArray m_refreshBody;
     std::chrono::milliseconds m_refreshDelay{0};
     std::optional<QString> m_tokenAfterRefresh;
+    // The referral programme's figures by product identifier.
+    QHash<QString, QJsonObject> m_referrals;
 };

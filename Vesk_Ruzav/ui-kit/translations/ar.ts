@@ -2422,6 +2422,102 @@
             <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
         </translation>
     </message>
+    <message id="REFER &amp; EARN">
+        <source>REFER &amp; EARN</source>
+        <translation>ادعُ واربح</translation>
+    </message>
+    <message id="Join the Referral Program">
+        <source>Join the Referral Program</source>
+        <translation>انضم إلى برنامج الإحالة</translation>
+    </message>
+    <message id="Earn rewards every time someone buys premium with your link">
+        <source>Earn rewards every time someone buys premium with your link</source>
+        <translation>اربح مكافآت في كل مرة يشتري فيها أحدهم النسخة المميزة عبر رابطك</translation>
+    </message>
+    <message id="Join now">
+        <source>Join now</source>
+        <translation>انضم الآن</translation>
+    </message>
+    <message id="View Details">
+        <source>View Details</source>
+        <translation>عرض التفاصيل</translation>
+    </message>
+    <message id="Referral Code">
+        <source>Referral Code</source>
+        <translation>رمز الإحالة</translation>
+    </message>
+    <message id="Your Referral Code">
+        <source>Your Referral Code</source>
+        <translation>رمز الإحالة الخاص بك</translation>
+    </message>
+    <message id="Your Referral Link">
+        <source>Your Referral Link</source>
+        <translation>رابط الإحالة الخاص بك</translation>
+    </message>
+    <message id="Share Link">
+        <source>Share Link</source>
+        <translation>مشاركة الرابط</translation>
+    </message>
+    <message id="Registrations">
+        <source>Registrations</source>
+        <translation>التسجيلات</translation>
+    </message>
+    <message id="Purchases">
+        <source>Purchases</source>
+        <translation>المشتريات</translation>
+    </message>
+    <message id="Total Earnings">
+        <source>Total Earnings</source>
+        <translation>إجمالي الأرباح</translation>
+    </message>
+    <message id="Available Balance">
+        <source>Available Balance</source>
+        <translation>الرصيد المتاح</translation>
+    </message>
+    <message id="View Full Dashboard">
+        <source>View Full Dashboard</source>
+        <translation>عرض لوحة التحكم كاملة</translation>
+    </message>
+    <message id="Withdraw Balance">
+        <source>Withdraw Balance</source>
+        <translation>سحب الرصيد</translation>
+    </message>
+    <message id="Suspended">
+        <source>Suspended</source>
+        <translation>موقوف</translation>
+    </message>
+    <message id="Banned">
+        <source>Banned</source>
+        <translation>محظور</translation>
+    </message>
+    <message id="Couldn't load your referral data. Please try again.">
+        <source>Couldn't load your referral data. Please try again.</source>
+        <translation>تعذّر تحميل بيانات الإحالة. يُرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="Earn rewards on every premium purchase">
+        <source>Earn rewards on every premium purchase</source>
+        <translation>اربح مكافآت على كل عملية شراء للنسخة المميزة</translation>
+    </message>
+    <message id="Earn %d%% commission on every premium purchase">
+        <source>Earn %d%% commission on every premium purchase</source>
+        <translation>اربح عمولة %d%% على كل عملية شراء للنسخة المميزة</translation>
+    </message>
+    <message id="Join Vesk Redav Premium using my referral link and get safe internet protection for your family!">
+        <source>Join Vesk Redav Premium using my referral link and get safe internet protection for your family!</source>
+        <translation>انضم إلى Vesk Redav Premium عبر رابط الإحالة الخاص بي واحصل على حماية آمنة للإنترنت لعائلتك!</translation>
+    </message>
+    <message id="Couldn't reach Vesk ID. Check your internet connection.">
+        <source>Couldn't reach Vesk ID. Check your internet connection.</source>
+        <translation>تعذّر الوصول إلى Vesk ID. تحقّق من اتصالك بالإنترنت.</translation>
+    </message>
+    <message id="Your sign-in has expired. Sign in again.">
+        <source>Your sign-in has expired. Sign in again.</source>
+        <translation>انتهت صلاحية تسجيل دخولك. سجّل الدخول مرة أخرى.</translation>
+    </message>
+    <message id="Vesk ID couldn't give your referral details right now.">
+        <source>Vesk ID couldn't give your referral details right now.</source>
+        <translation>تعذّر على Vesk ID تقديم تفاصيل الإحالة الآن.</translation>
+    </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
         <translation>في انتظار الإذن…</translation>

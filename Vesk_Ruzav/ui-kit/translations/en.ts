@@ -2350,6 +2350,102 @@
             <numerusform>Unlocking lets you change this Mac's settings for %n minutes.</numerusform>
         </translation>
     </message>
+    <message id="REFER &amp; EARN">
+        <source>REFER &amp; EARN</source>
+        <translation>REFER &amp; EARN</translation>
+    </message>
+    <message id="Join the Referral Program">
+        <source>Join the Referral Program</source>
+        <translation>Join the Referral Program</translation>
+    </message>
+    <message id="Earn rewards every time someone buys premium with your link">
+        <source>Earn rewards every time someone buys premium with your link</source>
+        <translation>Earn rewards every time someone buys premium with your link</translation>
+    </message>
+    <message id="Join now">
+        <source>Join now</source>
+        <translation>Join now</translation>
+    </message>
+    <message id="View Details">
+        <source>View Details</source>
+        <translation>View Details</translation>
+    </message>
+    <message id="Referral Code">
+        <source>Referral Code</source>
+        <translation>Referral Code</translation>
+    </message>
+    <message id="Your Referral Code">
+        <source>Your Referral Code</source>
+        <translation>Your Referral Code</translation>
+    </message>
+    <message id="Your Referral Link">
+        <source>Your Referral Link</source>
+        <translation>Your Referral Link</translation>
+    </message>
+    <message id="Share Link">
+        <source>Share Link</source>
+        <translation>Share Link</translation>
+    </message>
+    <message id="Registrations">
+        <source>Registrations</source>
+        <translation>Registrations</translation>
+    </message>
+    <message id="Purchases">
+        <source>Purchases</source>
+        <translation>Purchases</translation>
+    </message>
+    <message id="Total Earnings">
+        <source>Total Earnings</source>
+        <translation>Total Earnings</translation>
+    </message>
+    <message id="Available Balance">
+        <source>Available Balance</source>
+        <translation>Available Balance</translation>
+    </message>
+    <message id="View Full Dashboard">
+        <source>View Full Dashboard</source>
+        <translation>View Full Dashboard</translation>
+    </message>
+    <message id="Withdraw Balance">
+        <source>Withdraw Balance</source>
+        <translation>Withdraw Balance</translation>
+    </message>
+    <message id="Suspended">
+        <source>Suspended</source>
+        <translation>Suspended</translation>
+    </message>
+    <message id="Banned">
+        <source>Banned</source>
+        <translation>Banned</translation>
+    </message>
+    <message id="Couldn't load your referral data. Please try again.">
+        <source>Couldn't load your referral data. Please try again.</source>
+        <translation>Couldn't load your referral data. Please try again.</translation>
+    </message>
+    <message id="Earn rewards on every premium purchase">
+        <source>Earn rewards on every premium purchase</source>
+        <translation>Earn rewards on every premium purchase</translation>
+    </message>
+    <message id="Earn %d%% commission on every premium purchase">
+        <source>Earn %d%% commission on every premium purchase</source>
+        <translation>Earn %d%% commission on every premium purchase</translation>
+    </message>
+    <message id="Join Vesk Redav Premium using my referral link and get safe internet protection for your family!">
+        <source>Join Vesk Redav Premium using my referral link and get safe internet protection for your family!</source>
+        <translation>Join Vesk Redav Premium using my referral link and get safe internet protection for your family!</translation>
+    </message>
+    <message id="Couldn't reach Vesk ID. Check your internet connection.">
+        <source>Couldn't reach Vesk ID. Check your internet connection.</source>
+        <translation>Couldn't reach Vesk ID. Check your internet connection.</translation>
+    </message>
+    <message id="Your sign-in has expired. Sign in again.">
+        <source>Your sign-in has expired. Sign in again.</source>
+        <translation>Your sign-in has expired. Sign in again.</translation>
+    </message>
+    <message id="Vesk ID couldn't give your referral details right now.">
+        <source>Vesk ID couldn't give your referral details right now.</source>
+        <translation>Vesk ID couldn't give your referral details right now.</translation>
+    </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
         <translation>Waiting for permission…</translation>
