@@ -188,3 +188,11 @@ QJsonObject FakeAccountService::bodyOf(const Request& request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
+
+// --- The account's deletion request.
+
+void FakeAccountService::answerAccountDeletionRequest(bool requested)
+{
+    answer(QString::fromLatin1(accountDeletionRequestQuery),
+           Answer::data(QJsonObject{{"accountDeletionRequest", QJsonObject{{"requested", requested}}}}));
+}

@@ -84,6 +84,13 @@ public:
     // A request's body as a JSON object (empty when it is not one).
     static QJsonObject bodyOf(const Request& request);
 
+    // --- The account's deletion request (the profile's deletion page asks after the form's success).
+    // The operation's text, as the application sends it.
+    static constexpr const char* accountDeletionRequestQuery =
+        "query AccountDeletionRequest { accountDeletionRequest { requested } }";
+    // Answers the operation with {"accountDeletionRequest": {"requested": requested}}.
+    void answerAccountDeletionRequest(bool requested);
+
 private:
     LocalHttpServer::Response serveGraphQL(const Request& request);
     LocalHttpServer::Response serveRefresh(const Request& request);
