@@ -92,11 +92,11 @@ public:
     QString state() const { return m_state; }
     PinGate* pinGate() const { return m_gate; }
 
-    // Whether `url` is a page of the form's origin.
-    bool isAllowedPage(const QUrl& url) const;
 
     // The main frame asks to go to `url`: true when the page may show it; otherwise it opens in the
     // browser (web addresses only) and the page stays.
+    // Whether `url` is a page of the form's origin.
+    Q_INVOKABLE bool isAllowedPage(const QUrl& url) const;
     Q_INVOKABLE bool navigationRequested(const QUrl& url, bool mainFrame);
     // The main frame now shows `url`.
     Q_INVOKABLE void pageShown(const QUrl& url);
