@@ -147,6 +147,15 @@ TEST(ProfileScreens, SheetsAlertsAndTheParentPrompt)
             rows->dismissAlert();
         }
         {
+            ProfileWorld w(DeviceRole::personal, false);
+            Installed installed(w);
+            KitScene s(scene);
+            ASSERT_TRUE(s.root) << s.errors.join('\n').toStdString();
+            s.click(s.find("signInButton"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.find("signInRoleSheet") != nullptr; }));
+            saveScreen(s.root.get(), QStringLiteral("profile-sheet-signin-%1").arg(look));
+        }
+        {
             ProfileWorld w(DeviceRole::familyChild);
             Installed installed(w);
             KitScene s(scene);
