@@ -60,3 +60,37 @@ QUrl AppLinks::contact()
     static const QUrl url = page(companyHost, "/contact/");
     return url;
 }
+
+QUrl AppLinks::reportSiteForm()
+{
+    static const QUrl url(QString::fromLatin1(reportSiteFormLink));
+    return url;
+}
+
+QUrl AppLinks::accountDeletion()
+{
+    static const QUrl url = page(websiteHost, "/account-deletion-request/");
+    return url;
+}
+
+QUrl AppLinks::storeProductPage()
+{
+    static const QUrl url(QString::fromLatin1(storeProductLink));
+    return url;
+}
+
+QUrl AppLinks::storeWriteReview()
+{
+    static const QUrl url = [] {
+        QUrl review(QString::fromLatin1(storeProductLink));
+        review.setQuery(QStringLiteral("action=write-review"));
+        return review;
+    }();
+    return url;
+}
+
+QUrl AppLinks::storeDeveloperPage()
+{
+    static const QUrl url(QString::fromLatin1(storeDeveloperLink));
+    return url;
+}

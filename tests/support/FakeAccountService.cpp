@@ -232,3 +232,11 @@ QJsonObject FakeAccountService::referralFigures(const QString& code, double avai
                        {QStringLiteral("currency"), currency},
                        {QStringLiteral("status"), status}};
 }
+
+// --- The account's deletion request.
+
+void FakeAccountService::answerAccountDeletionRequest(bool requested)
+{
+    answer(QString::fromLatin1(accountDeletionRequestQuery),
+           Answer::data(QJsonObject{{"accountDeletionRequest", QJsonObject{{"requested", requested}}}}));
+}

@@ -94,6 +94,12 @@ public:
     // A referral with every member, in the service's currency `currency`.
     static QJsonObject referralFigures(const QString& code, double availableBalance, const QString& status = "active",
                                        const QString& currency = "BDT");
+    // --- The account's deletion request (the profile's deletion page asks after the form's success).
+    // The operation's text, as the application sends it.
+    static constexpr const char* accountDeletionRequestQuery =
+        "query AccountDeletionRequest { accountDeletionRequest { requested } }";
+    // Answers the operation with {"accountDeletionRequest": {"requested": requested}}.
+    void answerAccountDeletionRequest(bool requested);
 
 private:
     LocalHttpServer::Response serveGraphQL(const Request& request);

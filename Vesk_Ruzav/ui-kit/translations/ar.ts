@@ -2806,5 +2806,133 @@
         <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
         <translation>إذا طلب macOS ذلك، فعّل Vesk Redav ضمن عناصر تسجيل الدخول لإكمال الإعداد.</translation>
     </message>
+    <message id="About Us">
+        <source>About Us</source>
+        <translation>من نحن</translation>
+    </message>
+    <message id="Rate Us">
+        <source>Rate Us</source>
+        <translation>قيّمنا</translation>
+    </message>
+    <message id="Privacy Policy">
+        <source>Privacy Policy</source>
+        <translation>سياسة الخصوصية</translation>
+    </message>
+    <message id="Terms &amp; Conditions">
+        <source>Terms &amp; Conditions</source>
+        <translation>الشروط والأحكام</translation>
+    </message>
+    <message id="Report Site">
+        <source>Report Site</source>
+        <translation>الإبلاغ عن موقع</translation>
+    </message>
+    <message id="Other Products">
+        <source>Other Products</source>
+        <translation>منتجات أخرى</translation>
+    </message>
+    <message id="Delete Account">
+        <source>Delete Account</source>
+        <translation>حذف الحساب</translation>
+    </message>
+    <message id="Get Support">
+        <source>Get Support</source>
+        <translation>الحصول على الدعم</translation>
+    </message>
+    <message id="Community">
+        <source>Community</source>
+        <translation>المجتمع</translation>
+    </message>
+    <message id="Contact Us">
+        <source>Contact Us</source>
+        <translation>اتصل بنا</translation>
+    </message>
+    <message id="Logout">
+        <source>Logout</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message id="Appearance">
+        <source>Appearance</source>
+        <translation>المظهر</translation>
+    </message>
+    <message id="WhatsApp Support">
+        <source>WhatsApp Support</source>
+        <translation>الدعم عبر واتساب</translation>
+    </message>
+    <message id="Contact">
+        <source>Contact</source>
+        <translation>التواصل</translation>
+    </message>
+    <message id="Others">
+        <source>Others</source>
+        <translation>أخرى</translation>
+    </message>
+    <message id="Welcome to Vesk Redav">
+        <source>Welcome to Vesk Redav</source>
+        <translation>مرحبًا بك في Vesk Redav</translation>
+    </message>
+    <message id="Sign in to keep your settings in sync on all your devices.">
+        <source>Sign in to keep your settings in sync on all your devices.</source>
+        <translation>سجّل الدخول لتبقى إعداداتك متزامنة على جميع أجهزتك.</translation>
+    </message>
+    <message id="Sign In to Continue">
+        <source>Sign In to Continue</source>
+        <translation>سجّل الدخول للمتابعة</translation>
+    </message>
+    <message id="Vesk Redav - Family Safe, Private, Ads Free">
+        <source>Vesk Redav - Family Safe, Private, Ads Free</source>
+        <translation>Vesk Redav - آمن للعائلة، خاص، بلا إعلانات</translation>
+    </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>الإصدار %1</translation>
+    </message>
+    <message id="Parent: enter the lock PIN to remove supervision">
+        <source>Parent: enter the lock PIN to remove supervision</source>
+        <translation>للوالدين: أدخل رمز القفل لإزالة الإشراف</translation>
+    </message>
+    <message id="This Mac is removed from your child's account and its filter settings are deleted.">
+        <source>This Mac is removed from your child's account and its filter settings are deleted.</source>
+        <translation>سيُزال جهاز Mac هذا من حساب طفلك وتُحذف إعدادات التصفية الخاصة به.</translation>
+    </message>
+    <message id="Sign out and erase this Mac?">
+        <source>Sign out and erase this Mac?</source>
+        <translation>تسجيل الخروج ومسح جهاز Mac هذا؟</translation>
+    </message>
+    <message id="Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
+        <source>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
+        <translation>تزول كل حماية على جهاز Mac هذا مع الجلسة: قوائم الحظر والجداول وحدود الوقت والحراسات وقائمة الكلمات الخطرة والعادات وسجل الاستخدام ورمز PIN والإنترنت الآمن. يُعاد تشغيل Vesk Redav إلى الإعداد، ولا يمكن استعادة أي شيء هنا.</translation>
+    </message>
+    <message id="Sign Out and Erase">
+        <source>Sign Out and Erase</source>
+        <translation>تسجيل الخروج والمسح</translation>
+    </message>
+    <message id="Uninstall Protection Active">
+        <source>Uninstall Protection Active</source>
+        <translation>حماية إلغاء التثبيت مفعّلة</translation>
+    </message>
+    <message id="Disable Uninstall Protection before logging out.">
+        <source>Disable Uninstall Protection before logging out.</source>
+        <translation>عطّل حماية إلغاء التثبيت قبل تسجيل الخروج.</translation>
+    </message>
+    <message id="Share Vesk Redav with your friends and family.">
+        <source>Share Vesk Redav with your friends and family.</source>
+        <translation>شارك Vesk Redav مع أصدقائك وعائلتك.</translation>
+    </message>
+    <message id="Open in Browser">
+        <source>Open in Browser</source>
+        <translation>فتح في المتصفح</translation>
+    </message>
+    <message id="Checking your deletion request…">
+        <source>Checking your deletion request…</source>
+        <translation>جارٍ التحقق من طلب الحذف…</translation>
+    </message>
+    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
+        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
+        <translation>لم يؤكد Vesk ID طلب الحذف بعد. لم يُمسح أي شيء على جهاز Mac هذا.</translation>
+    </message>
 </context>
 </TS>

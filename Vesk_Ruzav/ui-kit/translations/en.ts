@@ -2734,5 +2734,133 @@
         <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
         <translation>If macOS asks, switch Vesk Redav on under Login Items to finish.</translation>
     </message>
+    <message id="About Us">
+        <source>About Us</source>
+        <translation>About Us</translation>
+    </message>
+    <message id="Rate Us">
+        <source>Rate Us</source>
+        <translation>Rate Us</translation>
+    </message>
+    <message id="Privacy Policy">
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message id="Terms &amp; Conditions">
+        <source>Terms &amp; Conditions</source>
+        <translation>Terms &amp; Conditions</translation>
+    </message>
+    <message id="Report Site">
+        <source>Report Site</source>
+        <translation>Report Site</translation>
+    </message>
+    <message id="Other Products">
+        <source>Other Products</source>
+        <translation>Other Products</translation>
+    </message>
+    <message id="Delete Account">
+        <source>Delete Account</source>
+        <translation>Delete Account</translation>
+    </message>
+    <message id="Get Support">
+        <source>Get Support</source>
+        <translation>Get Support</translation>
+    </message>
+    <message id="Community">
+        <source>Community</source>
+        <translation>Community</translation>
+    </message>
+    <message id="Contact Us">
+        <source>Contact Us</source>
+        <translation>Contact Us</translation>
+    </message>
+    <message id="Logout">
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message id="Language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="Appearance">
+        <source>Appearance</source>
+        <translation>Appearance</translation>
+    </message>
+    <message id="WhatsApp Support">
+        <source>WhatsApp Support</source>
+        <translation>WhatsApp Support</translation>
+    </message>
+    <message id="Contact">
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message id="Others">
+        <source>Others</source>
+        <translation>Others</translation>
+    </message>
+    <message id="Welcome to Vesk Redav">
+        <source>Welcome to Vesk Redav</source>
+        <translation>Welcome to Vesk Redav</translation>
+    </message>
+    <message id="Sign in to keep your settings in sync on all your devices.">
+        <source>Sign in to keep your settings in sync on all your devices.</source>
+        <translation>Sign in to keep your settings in sync on all your devices.</translation>
+    </message>
+    <message id="Sign In to Continue">
+        <source>Sign In to Continue</source>
+        <translation>Sign In to Continue</translation>
+    </message>
+    <message id="Vesk Redav - Family Safe, Private, Ads Free">
+        <source>Vesk Redav - Family Safe, Private, Ads Free</source>
+        <translation>Vesk Redav - Family Safe, Private, Ads Free</translation>
+    </message>
+    <message id="Version %1">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message id="Parent: enter the lock PIN to remove supervision">
+        <source>Parent: enter the lock PIN to remove supervision</source>
+        <translation>Parent: enter the lock PIN to remove supervision</translation>
+    </message>
+    <message id="This Mac is removed from your child's account and its filter settings are deleted.">
+        <source>This Mac is removed from your child's account and its filter settings are deleted.</source>
+        <translation>This Mac is removed from your child's account and its filter settings are deleted.</translation>
+    </message>
+    <message id="Sign out and erase this Mac?">
+        <source>Sign out and erase this Mac?</source>
+        <translation>Sign out and erase this Mac?</translation>
+    </message>
+    <message id="Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
+        <source>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
+        <translation>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</translation>
+    </message>
+    <message id="Sign Out and Erase">
+        <source>Sign Out and Erase</source>
+        <translation>Sign Out and Erase</translation>
+    </message>
+    <message id="Uninstall Protection Active">
+        <source>Uninstall Protection Active</source>
+        <translation>Uninstall Protection Active</translation>
+    </message>
+    <message id="Disable Uninstall Protection before logging out.">
+        <source>Disable Uninstall Protection before logging out.</source>
+        <translation>Disable Uninstall Protection before logging out.</translation>
+    </message>
+    <message id="Share Vesk Redav with your friends and family.">
+        <source>Share Vesk Redav with your friends and family.</source>
+        <translation>Share Vesk Redav with your friends and family.</translation>
+    </message>
+    <message id="Open in Browser">
+        <source>Open in Browser</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message id="Checking your deletion request…">
+        <source>Checking your deletion request…</source>
+        <translation>Checking your deletion request…</translation>
+    </message>
+    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
+        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
+        <translation>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,239 @@
+#include "profile/AccountDeletionPage.h"
+
+#include "backend/GraphQLClient.h"
+#include "lock/PinCodeManager.h"
+#include "lock/PinGate.h"
+#include "profile/ProfileAccount.h"
+#include "ui-kit/AppLinks.h"
+
+#include "platform/Console.h"
+#include "platform/UrlOpener.h"
+
+#include <QFile>
+#include <QHostAddress>
+
+namespace {
+
+std::optional<AccountDeletionPage::Environment>& sharedEnvironment()
+{
+    static std::optional<AccountDeletionPage::Environment> environment;
+    return environment;
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The form's markup that the observer relies on belongs to the site: its wrapper, its success element
+// and the success text change together.
+const char* const observerBody = R"JS(
+  if (window.__veskDeletionObserver) return;
+  window.__veskDeletionObserver = true;
+  function report() {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      channel.objects.deletionPage.report("onDeleteSuccess");
+    });
+  }
+  function setupObserver() {
+    const wrapper = document.querySelector(".fluentform_wrapper_10");
+    if (!wrapper) {
+      if (DEBUG) console.log("fluentform_wrapper_10 not found, retrying...");
+      setTimeout(setupObserver, 1000);
+      return;
+    }
+    if (DEBUG) console.log("Observing wrapper");
+    const observer = new MutationObserver(function (mutations) {
+      for (const mutation of mutations) {
+        const success = document.querySelector("#fluentform_10_success");
+        if (!success) continue;
+        const text = (success.textContent || "").trim();
+        const display = window.getComputedStyle(success).display;
+        if (DEBUG) console.log("Mutation detected, display:", display);
+        if (display !== "none" && text.includes("Thank you for your message")) {
+          if (DEBUG) console.log("Success detected");
+          report();
+          observer.disconnect();
+          return;
+        }
+      }
+    });
+    observer.observe(wrapper, { childList: true, subtree: true, attributes: true, characterData: true,
+                                attributeFilter: ["style", "class"] });
+    if (DEBUG) console.log("MutationObserver attached to .fluentform_wrapper_10");
+  }
+  if (document.readyState === "complete") setupObserver();
+  else window.addEventListener("load", setupObserver);
+)JS";
+
+QString channelClient()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+void AccountDeletionPage::setSharedEnvironment(std::optional<Environment> environment)
+{
+    sharedEnvironment() = std::move(environment);
+}
+
+AccountDeletionPage::AccountDeletionPage(QObject* parent)
+    : AccountDeletionPage(sharedEnvironment().value_or(Environment{}), parent)
+{
+}
+
+AccountDeletionPage::AccountDeletionPage(Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+    , m_gate(new PinGate(m_env.pins, this))
+    , m_alive(std::make_shared<bool>(true))
+{
+    const QUrl configured = m_env.address.isEmpty() ? AppLinks::accountDeletion() : m_env.address;
+    const bool secure = configured.scheme() == QLatin1String("https") && !configured.host().isEmpty();
+    const bool localTest = m_env.allowLoopbackHttp && configured.scheme() == QLatin1String("http")
+                           && isLoopbackHost(configured.host());
+    if (configured.isValid() && (secure || localTest))
+        m_address = configured;
+    m_script = channelClient() + observerScript(debugEnabled());
+}
+
+AccountDeletionPage::~AccountDeletionPage()
+{
+    *m_alive = false;
+}
+
+bool AccountDeletionPage::debugEnabled() const
+{
+#ifdef QT_NO_DEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString AccountDeletionPage::observerScript(bool debug)
+{
+    return QStringLiteral("(function () {\n  const DEBUG = %1;\n").arg(debug ? QStringLiteral("true") : QStringLiteral("false"))
+           + QString::fromUtf8(observerBody) + QStringLiteral("})();\n");
+}
+
+bool AccountDeletionPage::isConfirmed(const QJsonObject& data)
+{
+    const QJsonValue requested = data.value(QLatin1String("accountDeletionRequest")).toObject().value(QLatin1String("requested"));
+    return requested.isBool() && requested.toBool();
+}
+
+QCoro::Task<bool> AccountDeletionPage::askService(GraphQLClient& client)
+{
+    const QJsonObject data = co_await client.execute<QJsonObject>(QString::fromLatin1(deletionRequestQuery));
+    co_return isConfirmed(data);
+}
+
+bool AccountDeletionPage::isAllowedPage(const QUrl& url) const
+{
+    return !m_address.isEmpty() && url.scheme() == m_address.scheme() && url.host() == m_address.host()
+           && url.port() == m_address.port();
+}
+
+bool AccountDeletionPage::navigationRequested(const QUrl& url, bool mainFrame)
+{
+    if (isAllowedPage(url))
+        return true;
+    // Frames inside the form (a captcha, say) keep their own pages; they cannot reach the channel.
+    if (!mainFrame)
+        return true;
+    if (m_env.opener && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        m_env.opener->open(url);
+    return false;
+}
+
+void AccountDeletionPage::pageShown(const QUrl& url)
+{
+    m_shownPage = url;
+}
+
+void AccountDeletionPage::pageConsole(const QString& message)
+{
+    if (debugEnabled())
+        platform::consoleLine(QStringLiteral("Account deletion page: ") + message);
+}
+
+bool AccountDeletionPage::protectionIsOff() const
+{
+    const std::optional<ProtectionState> state = m_env.protectionState ? m_env.protectionState() : std::nullopt;
+    return state == ProtectionState::off;
+}
+
+void AccountDeletionPage::report(const QString& body)
+{
+    if (body != QLatin1String(successMessage) || !isAllowedPage(m_shownPage) || m_running || m_state == QLatin1String("signingOut"))
+        return;
+    if (debugEnabled())
+        platform::consoleLine(QStringLiteral("Account deletion page: success reported"));
+    confirmAndSignOut();
+}
+
+QCoro::Task<void> AccountDeletionPage::confirmAndSignOut()
+{
+    if (!protectionIsOff()) {
+        setState(QStringLiteral("uninstallBlocked"));
+        co_return;
+    }
+    m_running = true;
+    setState(QStringLiteral("checking"));
+    const std::weak_ptr<bool> alive = m_alive;
+    bool confirmed = false;
+    if (m_env.confirmDeletion) {
+        try {
+            confirmed = co_await m_env.confirmDeletion();
+        } catch (...) {
+            confirmed = false;
+        }
+    }
+    if (alive.expired() || !*alive.lock())
+        co_return;
+    m_running = false;
+    if (!confirmed) {
+        setState(QStringLiteral("unconfirmed"));
+        co_return;
+    }
+    setState({});
+    QPointer<AccountDeletionPage> self(this);
+    m_gate->run([self] {
+        if (self)
+            self->signOut();
+    });
+}
+
+void AccountDeletionPage::signOut()
+{
+    if (m_state == QLatin1String("signingOut") || !m_env.account)
+        return;
+    if (!protectionIsOff()) {
+        setState(QStringLiteral("uninstallBlocked"));
+        return;
+    }
+    if (m_env.pins)
+        m_env.pins->removePin();
+    setState(QStringLiteral("signingOut"));
+    m_env.account->signOutAndErase(std::nullopt);
+}
+
+void AccountDeletionPage::dismissMessage()
+{
+    if (m_state != QLatin1String("signingOut") && m_state != QLatin1String("checking"))
+        setState({});
+}
+
+void AccountDeletionPage::setState(const QString& state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
