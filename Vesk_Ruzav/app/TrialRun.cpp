@@ -20,6 +20,7 @@
 #include "organisation/TrialOrganisationCommands.h"
 #include "onboarding/TrialOnboardingCommands.h"
 #include "parental-child/TrialChildCommands.h"
+#include "profile/TrialProfileCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
 
@@ -115,6 +116,7 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
             VeskRuzavMacApp* current = app();
             return current ? &current->blocking().preferences : nullptr;
         }}));
+    areas.push_back(std::make_unique<TrialProfileCommands>());
     return areas;
 }
 

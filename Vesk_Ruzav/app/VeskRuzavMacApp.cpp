@@ -14,6 +14,7 @@
 #include "onboarding/OnboardingStep.h"
 #include "onboarding/SafeInternetStepModel.h"
 #include "onboarding/UninstallProtectionStepModel.h"
+#include "profile/ProfileServices.h"
 #include "ui-kit/Bundle.h"
 #include "ui-kit/LanguageEnum.h"
 #include "app/ShellServices.h"
@@ -96,6 +97,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_quitPolicy.reset();
     m_singleInstance.reset();
     m_home.reset();
+    m_profile.reset();
     OnboardingServices::uninstall();
     SafeInternetStepModel::setSharedEnvironment(std::nullopt);
     UninstallProtectionStepModel::setSharedEnvironment(std::nullopt);
@@ -355,6 +357,12 @@ void VeskRuzavMacApp::buildServices()
     SafeInternetStepModel::setSharedEnvironment(std::move(safeInternetStep));
     UninstallProtectionStepModel::setSharedEnvironment(
         UninstallProtectionStepModel::Environment{m_protection->uninstallProtection.get(), &platform.clock()});
+
+    // The profile tab: its items and their actions, the account deletion page and the referral programme.
+    m_profile = std::make_unique<ProfileServices>(ProfileServices::Reach{
+        platform, *m_session->accountManager, *m_account->roleState, m_blocking->orgPolicy,
+        *m_account->graphQLClient, m_protection->uninstallProtection.get(), m_lock->pins.get(),
+        m_account->analytics.get()});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

@@ -29,6 +29,7 @@ class BlockEditorServices;
 class BlockerHomeServices;
 class HomeServices;
 class MindfulPauseServices;
+class ProfileServices;
 class ProtectionServices;
 class ReportsServices;
 class QQmlApplicationEngine;
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<ShellServices> m_shell;
     std::unique_ptr<OnboardingAnalytics> m_onboardingFunnel;
     OnboardingServices m_onboarding;
+    std::unique_ptr<ProfileServices> m_profile;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;
     bool m_quitting = false;

@@ -8,6 +8,8 @@
 #include "profile/ProfileAccount.h"
 #include "profile/ProfileRowActions.h"
 #include "profile/ProfileViewModel.h"
+#include "profile/ReferralEnvironment.h"
+#include "profile/ReferralService.h"
 #include "protection/UninstallProtectionManager.h"
 #include "session/VeskIdManager.h"
 #include "ui-kit/Bundle.h"
@@ -70,6 +72,11 @@ ProfileServices::ProfileServices(Reach reach, QObject* parent)
         co_return co_await AccountDeletionPage::askService(*client);
     };
     AccountDeletionPage::setSharedEnvironment(page);
+
+    // The referral programme: its record and cache, and what its card and screen reach.
+    m_referrals = std::make_unique<ReferralService>(reach.graphQL, platform.standardDefaults(), platform.clock());
+    ReferralService::setShared(m_referrals.get());
+    ReferralEnvironment::install(ReferralEnvironment::fromPlatform(platform, *m_referrals, reach.analytics));
 }
 
 ProfileServices::~ProfileServices()
@@ -77,4 +84,7 @@ ProfileServices::~ProfileServices()
     ProfileViewModel::setSharedEnvironment(std::nullopt);
     ProfileRowActions::setSharedEnvironment(std::nullopt);
     AccountDeletionPage::setSharedEnvironment(std::nullopt);
+    ReferralEnvironment::install(std::nullopt);
+    if (ReferralService::shared() == m_referrals.get())
+        ReferralService::setShared(nullptr);
 }

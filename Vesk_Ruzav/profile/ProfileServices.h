@@ -4,11 +4,13 @@
 
 #include <memory>
 
+class AnalyticsManager;
 class DeviceRoleState;
 class GraphQLClient;
 class OrgPolicy;
 class PinCodeManager;
 class ProfileAccount;
+class ReferralService;
 class UninstallProtectionManager;
 class VeskIdManager;
 
@@ -32,13 +34,17 @@ public:
         // May be null until made; the sign-out and the deletion page are then refused.
         UninstallProtectionManager* uninstallProtection = nullptr;
         PinCodeManager* pins = nullptr;
+        // The product analytics of the referral programme's events (may be null).
+        AnalyticsManager* analytics = nullptr;
     };
 
     explicit ProfileServices(Reach reach, QObject* parent = nullptr);
     ~ProfileServices() override;
 
     ProfileAccount& account() { return *m_account; }
+    ReferralService& referrals() { return *m_referrals; }
 
 private:
     std::unique_ptr<ProfileAccount> m_account;
+    std::unique_ptr<ReferralService> m_referrals;
 };

@@ -17,7 +17,7 @@ MacCardBlur {
         "prayers": "PrayersView",
         "parentalControl": "ParentalControlView",
         "analytics": "AnalyticsView",
-        "profile": "ProfileView"
+        "profile": "qrc:/qt/qml/VeskRuzav/Profile/ProfileView"
     })
     readonly property var titles: ({
         "blocker": qsTrId("Blocker"),

@@ -17,6 +17,8 @@ Item {
     id: root
     objectName: "profileView"
 
+    // The tab's navigation stack (given by the shell); the referral card pushes the programme screen on it.
+    property var navigationController: null
     readonly property alias viewModel: model
     readonly property alias actions: rowActions
     readonly property var colors: Theme.palette(root)
@@ -63,7 +65,9 @@ Item {
                 Layout.rightMargin: 20
                 active: model.showsReferralCard
                 visible: active
-                sourceComponent: ReferralProfileCard { }
+                sourceComponent: ReferralProfileCard {
+                    onOpenProgramRequested: if (root.navigationController) root.navigationController.push("referralProgram", {})
+                }
             }
 
             Text {

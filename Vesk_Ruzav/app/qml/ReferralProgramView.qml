@@ -1,7 +1,0 @@
-import QtQuick
-
-// The referral programme.
-ScreenPlaceholder {
-    objectName: "referralProgramView"
-    symbol: "person"
-}
