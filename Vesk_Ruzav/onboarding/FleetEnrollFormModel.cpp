@@ -95,6 +95,21 @@ bool FleetEnrollFormModel::canJoin() const
     return !name.isEmpty() && name.size() <= longestPersonName;
 }
 
+QString FleetEnrollFormModel::phaseName() const
+{
+    switch (m_phase) {
+    case Phase::enteringCode:
+        return QStringLiteral("enteringCode");
+    case Phase::loadingPreview:
+        return QStringLiteral("loadingPreview");
+    case Phase::confirming:
+        return QStringLiteral("confirming");
+    case Phase::redeeming:
+        break;
+    }
+    return QStringLiteral("redeeming");
+}
+
 void FleetEnrollFormModel::setPhase(Phase phase)
 {
     if (phase == m_phase)

@@ -30,6 +30,8 @@ class FleetEnrollFormModel : public QObject {
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString personName READ personName WRITE setPersonName NOTIFY personNameChanged)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The phase's case name: "enteringCode", "loadingPreview", "confirming" or "redeeming".
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isCodeValid READ isCodeValid NOTIFY codeChanged)
     Q_PROPERTY(bool canJoin READ canJoin NOTIFY canJoinChanged)
@@ -74,6 +76,7 @@ public:
     QString personName() const { return m_personName; }
     void setPersonName(const QString& name);
     Phase phase() const { return m_phase; }
+    QString phaseName() const;
     QString errorMessage() const { return m_errorMessage; }
     bool isCodeValid() const { return m_code.size() == 6; }
     bool canJoin() const;
