@@ -2614,5 +2614,9 @@
         <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
         <translation>تعذّرت قراءة إعداد هذا الماك. أقرِنه بأحد الوالدين أو انضم إلى مؤسستك من جديد.</translation>
     </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>في انتظار الإذن…</translation>
+    </message>
 </context>
 </TS>

@@ -2542,5 +2542,9 @@
         <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
         <translation>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</translation>
     </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>Waiting for permission…</translation>
+    </message>
 </context>
 </TS>
