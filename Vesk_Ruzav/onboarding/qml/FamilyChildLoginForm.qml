@@ -106,6 +106,7 @@ Item {
                 width: parent.width
                 height: 52
                 BusyIndicator {
+                    palette.dark: root.colors.primaryLabel
                     objectName: "pairingBusy"
                     anchors.centerIn: parent
                     width: 24
@@ -212,6 +213,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 BusyIndicator {
+                    palette.dark: root.colors.primaryLabel
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20
                     height: 20

@@ -101,6 +101,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             BusyIndicator {
+                palette.dark: root.colors.primaryLabel
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20

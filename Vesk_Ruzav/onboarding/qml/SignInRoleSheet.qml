@@ -41,6 +41,7 @@ Item {
             width: parent.width - 48
             spacing: 16
             BusyIndicator {
+                palette.dark: root.colors.primaryLabel
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible
             }
