@@ -327,6 +327,54 @@ QCoro::Task<void> VeskIdManager::sendFcmToken(QString token, bool isRetry)
     m_logger.log(LogLevel::warning, scrubbed(QStringLiteral("⚠️ Failed to sync FCM token: ") + description));
 }
 
+// MARK: - Handed-over sessions
+
+QCoro::Task<bool> VeskIdManager::adoptOrganisationSession(SessionHandOver& handOver, HandedOverSession session,
+                                                          QString organisationName)
+{
+    QPointer<VeskIdManager> self(this);
+    const Logger sdkLogger{QStringLiteral("VeskIdSDK"), true};
+    setIsLoading(true);
+    sdkLogger.log(LogLevel::info, QStringLiteral("🏢 Adopting organisation session"));
+
+    if (!handOver.adopt(session)) {
+        setIsLoading(false);
+        co_return false;
+    }
+    m_services.standardDefaults->set(StorageKeys::managedOrgName, organisationName);
+    // The hand-over's announcement normally publishes the state through the account client already.
+    if (m_authState.accessToken() != session.accessToken) {
+        setAuthState(AuthState::authenticated(session.accessToken));
+        authStatusChanged(m_authState);
+    }
+
+    const std::optional<QString> fcmToken = m_services.standardDefaults->string(fcmTokenKey);
+    if (fcmToken && !fcmToken->isEmpty() && m_sdk) {
+        bool failed = true;
+        QString failure;
+        try {
+            co_await m_sdk->repository().device().syncFCMToken(*fcmToken);
+            failed = false;
+        } catch (const GraphQLError& error) {
+            failure = error.localizedDescription();
+        } catch (const std::exception& error) {
+            failure = platform::describeError(error);
+        } catch (...) {
+            failure = QStringLiteral("Unknown error");
+        }
+        if (!self)
+            co_return true;
+        if (!failed)
+            m_lastSyncedFcmToken = *fcmToken;
+        else
+            sdkLogger.log(LogLevel::warning,
+                          scrubbed(QStringLiteral("⚠️ FCM token sync after org enrolment failed: ") + failure));
+    }
+    sdkLogger.log(LogLevel::info, QStringLiteral("✅ Organisation session active"));
+    setIsLoading(false);
+    co_return true;
+}
+
 // MARK: - Sign-out roads
 
 QCoro::Task<void> VeskIdManager::logout()

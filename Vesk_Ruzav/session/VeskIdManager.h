@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/SessionHandOver.h"
 #include "account/VeskIdSDK.h"
 #include "backend/AuthState.h"
 #include "backend/Logger.h"
@@ -141,6 +142,15 @@ public:
     virtual void syncFCMToken(std::optional<QString> token, bool isRetry);
     // Follows a change of the client's session state.
     virtual void authStatusChanged(const AuthState& state);
+
+    // Makes a session that the pairing service (a child's Mac) or the enrolment service (an organisation's
+    // Mac) issued the account session, through `handOver` (access token first; any refused write takes
+    // back everything written and leaves the role as it was). Then records `organisationName` (empty on a
+    // child's Mac), publishes the signed-in state and hands the stored push-message token to the service
+    // (a failed upload is logged as a warning and does not fail the adoption). isLoading is set for the
+    // whole adoption. False when the hand-over refused. Never throws.
+    QCoro::Task<bool> adoptOrganisationSession(SessionHandOver& handOver, HandedOverSession session,
+                                               QString organisationName);
 
     // The plain sign-out; callers set isLoading first. Never throws.
     QCoro::Task<void> logout();

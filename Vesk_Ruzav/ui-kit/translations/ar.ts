@@ -2518,6 +2518,198 @@
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>تعذّر على Vesk ID تقديم تفاصيل الإحالة الآن.</translation>
     </message>
+    <message id="The lock PIN is the parent&#x27;s key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent&#x27;s controls, and it is not kept on this Mac — keep it from the child.">
+        <source>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</source>
+        <translation>رمز القفل هو مفتاح الوالد لهذا الماك. يُرسَل إلى Vesk Redav عبر اتصال آمن لإعداد أدوات تحكّم الوالد، ولا يُحفَظ على هذا الماك — أبقِه بعيدًا عن الطفل.</translation>
+    </message>
+    <message id="Child&#x27;s name">
+        <source>Child's name</source>
+        <translation>اسم الطفل</translation>
+    </message>
+    <message id="Lock PIN (6–10 digits)">
+        <source>Lock PIN (6–10 digits)</source>
+        <translation>رمز القفل (من 6 إلى 10 أرقام)</translation>
+    </message>
+    <message id="Lock PIN again">
+        <source>Lock PIN again</source>
+        <translation>رمز القفل مرة أخرى</translation>
+    </message>
+    <message id="Get my code">
+        <source>Get my code</source>
+        <translation>احصل على رمزي</translation>
+    </message>
+    <message id="On the parent&#x27;s phone, open this link and enter the code. Choose &quot;Child device&quot;.">
+        <source>On the parent's phone, open this link and enter the code. Choose "Child device".</source>
+        <translation>على هاتف الوالد، افتح هذا الرابط وأدخل الرمز. اختر "جهاز طفل".</translation>
+    </message>
+    <message id="Waiting for the parent…">
+        <source>Waiting for the parent…</source>
+        <translation>في انتظار الوالد…</translation>
+    </message>
+    <message id="Enter the 6-digit code from whoever manages devices at your school or workplace.">
+        <source>Enter the 6-digit code from whoever manages devices at your school or workplace.</source>
+        <translation>أدخل الرمز المكوّن من 6 أرقام من المسؤول عن الأجهزة في مدرستك أو مكان عملك.</translation>
+    </message>
+    <message id="Joining…">
+        <source>Joining…</source>
+        <translation>جارٍ الانضمام…</translation>
+    </message>
+    <message id="Checking the code…">
+        <source>Checking the code…</source>
+        <translation>جارٍ التحقق من الرمز…</translation>
+    </message>
+    <message id="Join %1?">
+        <source>Join %1?</source>
+        <translation>الانضمام إلى %1؟</translation>
+    </message>
+    <message id="This Mac will be set up for %1.">
+        <source>This Mac will be set up for %1.</source>
+        <translation>سيُعَدّ هذا الماك لـ %1.</translation>
+    </message>
+    <message id="Who will use this Mac?">
+        <source>Who will use this Mac?</source>
+        <translation>من سيستخدم هذا الماك؟</translation>
+    </message>
+    <message id="Join">
+        <source>Join</source>
+        <translation>انضمام</translation>
+    </message>
+    <message id="Who is this Mac for?">
+        <source>Who is this Mac for?</source>
+        <translation>لمن هذا الماك؟</translation>
+    </message>
+    <message id="This decides who sets the protection on this Mac. You can change it later in Settings.">
+        <source>This decides who sets the protection on this Mac. You can change it later in Settings.</source>
+        <translation>يحدّد هذا من يضبط الحماية على هذا الماك. يمكنك تغييره لاحقًا من الإعدادات.</translation>
+    </message>
+    <message id="This is my own Mac">
+        <source>This is my own Mac</source>
+        <translation>هذا الماك خاص بي</translation>
+    </message>
+    <message id="You set the protection">
+        <source>You set the protection</source>
+        <translation>أنت من يضبط الحماية</translation>
+    </message>
+    <message id="Your own Mac">
+        <source>Your own Mac</source>
+        <translation>ماكك الخاص</translation>
+    </message>
+    <message id="You hold the keys, and you can watch over other devices">
+        <source>You hold the keys, and you can watch over other devices</source>
+        <translation>المفاتيح بيدك، ويمكنك رعاية أجهزة أخرى</translation>
+    </message>
+    <message id="You pick this Mac&#x27;s protection level">
+        <source>You pick this Mac's protection level</source>
+        <translation>أنت تختار مستوى حماية هذا الماك</translation>
+    </message>
+    <message id="Supervise your family&#x27;s devices from here">
+        <source>Supervise your family's devices from here</source>
+        <translation>أشرف على أجهزة عائلتك من هنا</translation>
+    </message>
+    <message id="No one else can change these settings">
+        <source>No one else can change these settings</source>
+        <translation>لا يمكن لأحد غيرك تغيير هذه الإعدادات</translation>
+    </message>
+    <message id="Set up for a child">
+        <source>Set up for a child</source>
+        <translation>إعداد لطفل</translation>
+    </message>
+    <message id="A parent sets the protection">
+        <source>A parent sets the protection</source>
+        <translation>أحد الوالدين يضبط الحماية</translation>
+    </message>
+    <message id="A parent decides the rules from their own device">
+        <source>A parent decides the rules from their own device</source>
+        <translation>يقرّر الوالد القواعد من جهازه الخاص</translation>
+    </message>
+    <message id="A parent approves apps and screen time">
+        <source>A parent approves apps and screen time</source>
+        <translation>يوافق الوالد على التطبيقات ووقت الشاشة</translation>
+    </message>
+    <message id="Protection stays locked on this Mac">
+        <source>Protection stays locked on this Mac</source>
+        <translation>تبقى الحماية مقفلة على هذا الماك</translation>
+    </message>
+    <message id="Takes about two minutes to finish">
+        <source>Takes about two minutes to finish</source>
+        <translation>يستغرق الإعداد نحو دقيقتين</translation>
+    </message>
+    <message id="Join an organisation">
+        <source>Join an organisation</source>
+        <translation>الانضمام إلى مؤسسة</translation>
+    </message>
+    <message id="School or work sets the protection">
+        <source>School or work sets the protection</source>
+        <translation>المدرسة أو العمل يضبط الحماية</translation>
+    </message>
+    <message id="Your school or workplace applies its own policy">
+        <source>Your school or workplace applies its own policy</source>
+        <translation>تطبّق مدرستك أو جهة عملك سياستها الخاصة</translation>
+    </message>
+    <message id="An admin applies the protection policy">
+        <source>An admin applies the protection policy</source>
+        <translation>يطبّق المسؤول سياسة الحماية</translation>
+    </message>
+    <message id="You&#x27;ll need a work email or joining code">
+        <source>You'll need a work email or joining code</source>
+        <translation>ستحتاج إلى بريد العمل أو رمز انضمام</translation>
+    </message>
+    <message id="Your personal account stays separate">
+        <source>Your personal account stays separate</source>
+        <translation>يبقى حسابك الشخصي منفصلًا</translation>
+    </message>
+    <message id="Continuing in your browser…">
+        <source>Continuing in your browser…</source>
+        <translation>المتابعة في متصفحك…</translation>
+    </message>
+    <message id="Enter the child&#x27;s name.">
+        <source>Enter the child's name.</source>
+        <translation>أدخل اسم الطفل.</translation>
+    </message>
+    <message id="The PINs don&#x27;t match.">
+        <source>The PINs don't match.</source>
+        <translation>رمزا القفل غير متطابقين.</translation>
+    </message>
+    <message id="The code expired. Get a new one.">
+        <source>The code expired. Get a new one.</source>
+        <translation>انتهت صلاحية الرمز. احصل على رمز جديد.</translation>
+    </message>
+    <message id="Another device was paired for this child at the same time. Get a new code to pair this Mac.">
+        <source>Another device was paired for this child at the same time. Get a new code to pair this Mac.</source>
+        <translation>تم إقران جهاز آخر لهذا الطفل في الوقت نفسه. احصل على رمز جديد لإقران هذا الماك.</translation>
+    </message>
+    <message id="Pairing is temporarily unavailable. Wait a moment, then get a new code.">
+        <source>Pairing is temporarily unavailable. Wait a moment, then get a new code.</source>
+        <translation>الإقران غير متاح مؤقتًا. انتظر قليلًا ثم احصل على رمز جديد.</translation>
+    </message>
+    <message id="Pairing didn&#x27;t finish. Get a new code.">
+        <source>Pairing didn't finish. Get a new code.</source>
+        <translation>لم يكتمل الإقران. احصل على رمز جديد.</translation>
+    </message>
+    <message id="Couldn&#x27;t get a code. Check the internet connection and try again.">
+        <source>Couldn't get a code. Check the internet connection and try again.</source>
+        <translation>تعذّر الحصول على رمز. تحقّق من الاتصال بالإنترنت وحاول مرة أخرى.</translation>
+    </message>
+    <message id="Paired, but this Mac couldn&#x27;t finish signing in. Get a new code.">
+        <source>Paired, but this Mac couldn't finish signing in. Get a new code.</source>
+        <translation>تم الإقران، لكن تعذّر على هذا الماك إكمال تسجيل الدخول. احصل على رمز جديد.</translation>
+    </message>
+    <message id="Joined, but this Mac couldn&#x27;t finish signing in. Try again.">
+        <source>Joined, but this Mac couldn't finish signing in. Try again.</source>
+        <translation>تم الانضمام، لكن تعذّر على هذا الماك إكمال تسجيل الدخول. حاول مرة أخرى.</translation>
+    </message>
+    <message id="A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
+        <source>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
+        <translation>يرعى أحد الوالدين هذا الماك. لتغيير لمن هو، يُدخل الوالد رمز القفل؛ وإلا فأقرِنه بأحد الوالدين من جديد.</translation>
+    </message>
+    <message id="Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.">
+        <source>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
+        <translation>تدير مؤسستك هذا الماك. يمكن تغييره بعد أن تحرّره مؤسستك؛ وحتى ذلك الحين يمكنك الانضمام برمز جديد فقط.</translation>
+    </message>
+    <message id="This Mac&#x27;s setup couldn&#x27;t be read. Pair it with a parent or join your organisation again.">
+        <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
+        <translation>تعذّرت قراءة إعداد هذا الماك. أقرِنه بأحد الوالدين أو انضم إلى مؤسستك من جديد.</translation>
+    </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
         <translation>في انتظار الإذن…</translation>

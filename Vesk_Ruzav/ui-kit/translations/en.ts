@@ -2446,6 +2446,198 @@
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>Vesk ID couldn't give your referral details right now.</translation>
     </message>
+    <message id="The lock PIN is the parent&#x27;s key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent&#x27;s controls, and it is not kept on this Mac — keep it from the child.">
+        <source>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</source>
+        <translation>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</translation>
+    </message>
+    <message id="Child&#x27;s name">
+        <source>Child's name</source>
+        <translation>Child's name</translation>
+    </message>
+    <message id="Lock PIN (6–10 digits)">
+        <source>Lock PIN (6–10 digits)</source>
+        <translation>Lock PIN (6–10 digits)</translation>
+    </message>
+    <message id="Lock PIN again">
+        <source>Lock PIN again</source>
+        <translation>Lock PIN again</translation>
+    </message>
+    <message id="Get my code">
+        <source>Get my code</source>
+        <translation>Get my code</translation>
+    </message>
+    <message id="On the parent&#x27;s phone, open this link and enter the code. Choose &quot;Child device&quot;.">
+        <source>On the parent's phone, open this link and enter the code. Choose "Child device".</source>
+        <translation>On the parent's phone, open this link and enter the code. Choose "Child device".</translation>
+    </message>
+    <message id="Waiting for the parent…">
+        <source>Waiting for the parent…</source>
+        <translation>Waiting for the parent…</translation>
+    </message>
+    <message id="Enter the 6-digit code from whoever manages devices at your school or workplace.">
+        <source>Enter the 6-digit code from whoever manages devices at your school or workplace.</source>
+        <translation>Enter the 6-digit code from whoever manages devices at your school or workplace.</translation>
+    </message>
+    <message id="Joining…">
+        <source>Joining…</source>
+        <translation>Joining…</translation>
+    </message>
+    <message id="Checking the code…">
+        <source>Checking the code…</source>
+        <translation>Checking the code…</translation>
+    </message>
+    <message id="Join %1?">
+        <source>Join %1?</source>
+        <translation>Join %1?</translation>
+    </message>
+    <message id="This Mac will be set up for %1.">
+        <source>This Mac will be set up for %1.</source>
+        <translation>This Mac will be set up for %1.</translation>
+    </message>
+    <message id="Who will use this Mac?">
+        <source>Who will use this Mac?</source>
+        <translation>Who will use this Mac?</translation>
+    </message>
+    <message id="Join">
+        <source>Join</source>
+        <translation>Join</translation>
+    </message>
+    <message id="Who is this Mac for?">
+        <source>Who is this Mac for?</source>
+        <translation>Who is this Mac for?</translation>
+    </message>
+    <message id="This decides who sets the protection on this Mac. You can change it later in Settings.">
+        <source>This decides who sets the protection on this Mac. You can change it later in Settings.</source>
+        <translation>This decides who sets the protection on this Mac. You can change it later in Settings.</translation>
+    </message>
+    <message id="This is my own Mac">
+        <source>This is my own Mac</source>
+        <translation>This is my own Mac</translation>
+    </message>
+    <message id="You set the protection">
+        <source>You set the protection</source>
+        <translation>You set the protection</translation>
+    </message>
+    <message id="Your own Mac">
+        <source>Your own Mac</source>
+        <translation>Your own Mac</translation>
+    </message>
+    <message id="You hold the keys, and you can watch over other devices">
+        <source>You hold the keys, and you can watch over other devices</source>
+        <translation>You hold the keys, and you can watch over other devices</translation>
+    </message>
+    <message id="You pick this Mac&#x27;s protection level">
+        <source>You pick this Mac's protection level</source>
+        <translation>You pick this Mac's protection level</translation>
+    </message>
+    <message id="Supervise your family&#x27;s devices from here">
+        <source>Supervise your family's devices from here</source>
+        <translation>Supervise your family's devices from here</translation>
+    </message>
+    <message id="No one else can change these settings">
+        <source>No one else can change these settings</source>
+        <translation>No one else can change these settings</translation>
+    </message>
+    <message id="Set up for a child">
+        <source>Set up for a child</source>
+        <translation>Set up for a child</translation>
+    </message>
+    <message id="A parent sets the protection">
+        <source>A parent sets the protection</source>
+        <translation>A parent sets the protection</translation>
+    </message>
+    <message id="A parent decides the rules from their own device">
+        <source>A parent decides the rules from their own device</source>
+        <translation>A parent decides the rules from their own device</translation>
+    </message>
+    <message id="A parent approves apps and screen time">
+        <source>A parent approves apps and screen time</source>
+        <translation>A parent approves apps and screen time</translation>
+    </message>
+    <message id="Protection stays locked on this Mac">
+        <source>Protection stays locked on this Mac</source>
+        <translation>Protection stays locked on this Mac</translation>
+    </message>
+    <message id="Takes about two minutes to finish">
+        <source>Takes about two minutes to finish</source>
+        <translation>Takes about two minutes to finish</translation>
+    </message>
+    <message id="Join an organisation">
+        <source>Join an organisation</source>
+        <translation>Join an organisation</translation>
+    </message>
+    <message id="School or work sets the protection">
+        <source>School or work sets the protection</source>
+        <translation>School or work sets the protection</translation>
+    </message>
+    <message id="Your school or workplace applies its own policy">
+        <source>Your school or workplace applies its own policy</source>
+        <translation>Your school or workplace applies its own policy</translation>
+    </message>
+    <message id="An admin applies the protection policy">
+        <source>An admin applies the protection policy</source>
+        <translation>An admin applies the protection policy</translation>
+    </message>
+    <message id="You&#x27;ll need a work email or joining code">
+        <source>You'll need a work email or joining code</source>
+        <translation>You'll need a work email or joining code</translation>
+    </message>
+    <message id="Your personal account stays separate">
+        <source>Your personal account stays separate</source>
+        <translation>Your personal account stays separate</translation>
+    </message>
+    <message id="Continuing in your browser…">
+        <source>Continuing in your browser…</source>
+        <translation>Continuing in your browser…</translation>
+    </message>
+    <message id="Enter the child&#x27;s name.">
+        <source>Enter the child's name.</source>
+        <translation>Enter the child's name.</translation>
+    </message>
+    <message id="The PINs don&#x27;t match.">
+        <source>The PINs don't match.</source>
+        <translation>The PINs don't match.</translation>
+    </message>
+    <message id="The code expired. Get a new one.">
+        <source>The code expired. Get a new one.</source>
+        <translation>The code expired. Get a new one.</translation>
+    </message>
+    <message id="Another device was paired for this child at the same time. Get a new code to pair this Mac.">
+        <source>Another device was paired for this child at the same time. Get a new code to pair this Mac.</source>
+        <translation>Another device was paired for this child at the same time. Get a new code to pair this Mac.</translation>
+    </message>
+    <message id="Pairing is temporarily unavailable. Wait a moment, then get a new code.">
+        <source>Pairing is temporarily unavailable. Wait a moment, then get a new code.</source>
+        <translation>Pairing is temporarily unavailable. Wait a moment, then get a new code.</translation>
+    </message>
+    <message id="Pairing didn&#x27;t finish. Get a new code.">
+        <source>Pairing didn't finish. Get a new code.</source>
+        <translation>Pairing didn't finish. Get a new code.</translation>
+    </message>
+    <message id="Couldn&#x27;t get a code. Check the internet connection and try again.">
+        <source>Couldn't get a code. Check the internet connection and try again.</source>
+        <translation>Couldn't get a code. Check the internet connection and try again.</translation>
+    </message>
+    <message id="Paired, but this Mac couldn&#x27;t finish signing in. Get a new code.">
+        <source>Paired, but this Mac couldn't finish signing in. Get a new code.</source>
+        <translation>Paired, but this Mac couldn't finish signing in. Get a new code.</translation>
+    </message>
+    <message id="Joined, but this Mac couldn&#x27;t finish signing in. Try again.">
+        <source>Joined, but this Mac couldn't finish signing in. Try again.</source>
+        <translation>Joined, but this Mac couldn't finish signing in. Try again.</translation>
+    </message>
+    <message id="A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
+        <source>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
+        <translation>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</translation>
+    </message>
+    <message id="Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.">
+        <source>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
+        <translation>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</translation>
+    </message>
+    <message id="This Mac&#x27;s setup couldn&#x27;t be read. Pair it with a parent or join your organisation again.">
+        <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
+        <translation>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</translation>
+    </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
         <translation>Waiting for permission…</translation>
