@@ -10,7 +10,12 @@
 #include "app/NotificationManager.h"
 #include "app/RemoteConfigManager.h"
 #include "backend/OnboardingAnalytics.h"
+#include "onboarding/DeviceRoleChooserModel.h"
+#include "onboarding/FamilyChildLoginFormModel.h"
+#include "onboarding/FleetEnrollFormModel.h"
 #include "onboarding/OnboardingServices.h"
+#include "onboarding/RoleChangeGuard.h"
+#include "onboarding/SignInRoleSheetModel.h"
 #include "onboarding/OnboardingStep.h"
 #include "onboarding/SafeInternetStepModel.h"
 #include "onboarding/UninstallProtectionStepModel.h"
@@ -35,6 +40,8 @@
 #include "account/DeviceIdManager.h"
 #include "account/OrgSyncService.h"
 #include "account/OrgCheckInLink.h"
+#include "backend/AccountServiceAddress.h"
+#include "organisation/OrgEnrollClient.h"
 #include "protection/UninstallProtectionManager.h"
 #include "protection/UninstallProtectionScreens.h"
 #include "platform/UserNotifications.h"
@@ -112,6 +119,11 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     if (m_watchers)
         m_watchers->accessibilityPermission->setStatusReport({});
     LockPinEntryModel::setSharedEnvironment(std::nullopt);
+    DeviceRoleChooserModel::setSharedEnvironment(std::nullopt);
+    FamilyChildLoginFormModel::setSharedEnvironment(std::nullopt);
+    FleetEnrollFormModel::setSharedEnvironment(std::nullopt);
+    SignInRoleSheetModel::setSharedEnvironment(std::nullopt);
+    m_roleGuard.reset();
     m_pairingSeed.reset();
     m_handOver.reset();
     m_organisation.reset();
@@ -291,6 +303,39 @@ void VeskRuzavMacApp::buildServices()
         [switches](QStringList deviceIds) { return switches->ensureUninstallPrevention(std::move(deviceIds)); }});
     LockPinEntryModel::setSharedEnvironment(LockPinEntryModel::Environment{
         &defaults, &platform.keychain(), makePairingClient, m_account->parentUnlock.get()});
+
+    // The role chooser and the pairing and enrolment forms of the first run and of the sign-in card. A
+    // child's or an organisation's Mac keeps its role unless the parent or the organisation releases it.
+    m_roleGuard = std::make_unique<RoleChangeGuard>(RoleChangeGuard::forApplication(
+        platform.keychain(), *m_account->roleState, m_protection->uninstallProtection.get()));
+    const auto deviceId = [ids = m_deviceIds.get()] { return ids->deviceId(); };
+    DeviceRoleChooserModel::setSharedEnvironment(
+        DeviceRoleChooserModel::Environment{*m_roleGuard, m_account->roleState.get()});
+    FamilyChildLoginFormModel::Environment pairingForm;
+    pairingForm.accountManager = m_session->accountManager.get();
+    pairingForm.handOver = m_handOver.get();
+    pairingForm.makeClient = makePairingClient;
+    pairingForm.deviceId = deviceId;
+    pairingForm.seed = [seed = m_pairingSeed.get()](QString id, QString credential, QString pin) {
+        return seed->seedAfterPairing(std::move(id), std::move(credential), std::move(pin));
+    };
+    pairingForm.forcedCheckIn = [] {
+        if (OrgCheckInLink* link = OrgCheckInLink::shared())
+            link->requestForcedTick();
+    };
+    pairingForm.serviceRoot = AccountServiceAddress::root();
+    pairingForm.guard = m_roleGuard.get();
+    FamilyChildLoginFormModel::setSharedEnvironment(std::move(pairingForm));
+    FleetEnrollFormModel::Environment enrolForm;
+    enrolForm.accountManager = m_session->accountManager.get();
+    enrolForm.handOver = m_handOver.get();
+    enrolForm.makeClient = [&clock = platform.clock()] { return std::make_unique<OrgEnrollClient>(clock); };
+    enrolForm.deviceId = deviceId;
+    enrolForm.guard = m_roleGuard.get();
+    FleetEnrollFormModel::setSharedEnvironment(std::move(enrolForm));
+    SignInRoleSheetModel::setSharedEnvironment(SignInRoleSheetModel::Environment{
+        [manager = m_session->accountManager.get()] { return manager->login(); },
+        [manager = m_session->accountManager.get()] { return manager->isAuthenticated(); }, m_roleGuard.get()});
 
     m_shell = std::make_unique<ShellServices>(
         platform,

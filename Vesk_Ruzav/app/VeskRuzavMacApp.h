@@ -23,6 +23,7 @@ class DeviceIdManager;
 class OrganisationServices;
 class OrgSyncService;
 class RestrictionRepository;
+class RoleChangeGuard;
 class DeviceRoleState;
 class LockServices;
 class BlockEditorServices;
@@ -182,6 +183,7 @@ private:
     std::unique_ptr<OrganisationServices> m_organisation;
     std::unique_ptr<SessionHandOver> m_handOver;
     std::unique_ptr<ChildPairingSeed> m_pairingSeed;
+    std::unique_ptr<RoleChangeGuard> m_roleGuard;
     std::unique_ptr<ShellServices> m_shell;
     std::unique_ptr<OnboardingAnalytics> m_onboardingFunnel;
     OnboardingServices m_onboarding;

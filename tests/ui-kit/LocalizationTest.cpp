@@ -60,7 +60,9 @@ TEST(Localization, EveryLanguageHasACatalogueAndEnglishIsComplete)
         const QString source = code.join(QLatin1Char('\n'));
         for (auto match = lookup.globalMatch(source); match.hasNext();) {
             ++keys;
-            const QString key = match.next().captured(1);
+            // The key as the QML string literal means it: escaped quotes and backslashes read as themselves.
+            QString key = match.next().captured(1);
+            key.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             if (!catalogueTranslation(*english, key))
                 missing << QStringLiteral("%1: %2").arg(file.fileName(), key);
         }
