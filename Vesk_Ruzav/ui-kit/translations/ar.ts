@@ -2422,5 +2422,9 @@
             <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
         </translation>
     </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>في انتظار الإذن…</translation>
+    </message>
 </context>
 </TS>

@@ -2350,5 +2350,9 @@
             <numerusform>Unlocking lets you change this Mac's settings for %n minutes.</numerusform>
         </translation>
     </message>
+    <message id="Waiting for permission…">
+        <source>Waiting for permission…</source>
+        <translation>Waiting for permission…</translation>
+    </message>
 </context>
 </TS>
