@@ -1,5 +1,7 @@
 #include "onboarding/WelcomeLanguageModel.h"
 
+#include "onboarding/LanguageSheetModel.h"
+
 #include "platform/Defaults.h"
 #include "ui-kit/LanguageManager.h"
 
@@ -105,6 +107,15 @@ void WelcomeLanguageModel::openMoreLanguages()
         m_sheetShown = true;
         emit sheetShownChanged();
     }
+}
+
+void WelcomeLanguageModel::attachSheet(LanguageSheetModel* sheet)
+{
+    if (!sheet)
+        return;
+    connect(sheet, &LanguageSheetModel::selected, this, &WelcomeLanguageModel::sheetSelected, Qt::UniqueConnection);
+    connect(sheet, &LanguageSheetModel::dismissRequested, this, &WelcomeLanguageModel::sheetDismissed,
+            Qt::UniqueConnection);
 }
 
 void WelcomeLanguageModel::sheetSelected(const QString& code)

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class LanguageSheetModel;
+
 // The welcome step's logic: six language cards, the "More Languages" sheet around them, and "Get
 // Started". A card click stores its language under "language" at once (the views follow that text); the
 // sheet stores its own choice (LanguageSheetModel). Events, each the onboarding way: the step shown
@@ -48,6 +50,9 @@ public:
     Q_INVOKABLE void appear();
     Q_INVOKABLE void selectCard(const QString& code);
     Q_INVOKABLE void openMoreLanguages();
+    // Follows the shown sheet's choice and closing directly, so that they reach this step even when the
+    // stored choice has rebuilt the views in the new language.
+    Q_INVOKABLE void attachSheet(LanguageSheetModel* sheet);
     // The sheet's choice, before the sheet stores it.
     Q_INVOKABLE void sheetSelected(const QString& code);
     // The sheet went away, however it closed; nothing unless it was open.

@@ -145,8 +145,7 @@ TEST(WelcomeLanguageModel, TheSheetsDismissalTellsWhetherTheLanguageChanged)
         w.kit.defaults.set("language", "en");
         WelcomeLanguageModel welcome;
         LanguageSheetModel sheet;
-        QObject::connect(&sheet, &LanguageSheetModel::selected, &welcome, &WelcomeLanguageModel::sheetSelected);
-        QObject::connect(&sheet, &LanguageSheetModel::dismissRequested, &welcome, &WelcomeLanguageModel::sheetDismissed);
+        welcome.attachSheet(&sheet);
         QSignalSpy interface(w.kit.language.get(), &LanguageManager::selectedLanguageChanged);
         QSignalSpy dismiss(&sheet, &LanguageSheetModel::dismissRequested);
         welcome.appear();

@@ -226,7 +226,7 @@ Rectangle {
         card: Component {
             AppLanguageModifier {
                 LanguageSelectionSheet {
-                    onSelected: code => welcome.sheetSelected(code)
+                    Component.onCompleted: welcome.attachSheet(model)
                 }
             }
         }
