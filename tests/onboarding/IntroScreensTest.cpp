@@ -2,10 +2,15 @@
 
 #include "onboarding/WelcomeLanguageModel.h"
 
+#include "onboarding/ScreenTimeAnalysis.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
+#include "ui-kit/CatalogueCheck.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleHints>
 
@@ -307,6 +312,8 @@ TEST(IntroScreens, TheLoadingScreen)
         QSignalSpy completed(loading, SIGNAL(completed()));
         EXPECT_EQ(textOf(scene, "loadingStatus"),
                   QByteArray(look) == "ar" ? QString::fromUtf8("جارٍ الحساب") : QStringLiteral("Calculating"));
+        QTest::qWait(450);
+        saveScreen(scene.root.get(), QStringLiteral("loading-start-%1").arg(look));
         w.t.clock().advance(600ms);
         QTest::qWait(500); // the text's and the bar's animations
         EXPECT_EQ(textOf(scene, "loadingStatus"), QByteArray(look) == "ar" ? QString::fromUtf8("جارٍ إعداد التقرير...")
@@ -356,4 +363,44 @@ TEST(IntroScreens, TheReportAndTheGoodNews)
         }
     }
     EXPECT_EQ(qmlWarnings(guard), QStringList());
+}
+
+// Every text of these screens has its English and Arabic entry; the welcome step's own texts are in
+// every language of the catalogue.
+TEST(IntroScreens, EveryTextHasItsTranslations)
+{
+    QSet<QString> keys;
+    const QRegularExpression literal(
+        QStringLiteral(R"re((?:qsTrId\(|\b(?:title|subtitle):\s*)"((?:[^"\\]|\\.)+)")re"));
+    for (const char* file : {"WelcomeLanguageViewV2.qml", "LanguageSelectionSheet.qml", "AppearanceSelectionSheet.qml",
+                             "ChoiceSheetFrame.qml", "ScreenTimeAndAgeView.qml", "ChoiceSection.qml",
+                             "ScreenTimeLoadingView.qml", "ScreenTimeReportView.qml", "ScreenTimeGoodNewsView.qml",
+                             "ScreenTimeReportPage.qml"}) {
+        QFile qml(QStringLiteral(":/qt/qml/VeskRuzav/Onboarding/") + QString::fromLatin1(file));
+        ASSERT_TRUE(qml.open(QIODevice::ReadOnly)) << file;
+        for (auto m = literal.globalMatch(QString::fromUtf8(qml.readAll())); m.hasNext();)
+            keys << m.next().captured(1);
+    }
+    for (ScreenTimeRange range : ScreenTimeRange::allCases())
+        keys << range.label();
+    for (AgeGroup age : AgeGroup::allCases())
+        keys << age.label();
+    // The product's name and the bare number are the same in Arabic.
+    keys.remove(QStringLiteral("Vesk Redav"));
+    keys.remove(QStringLiteral(" %lld "));
+    EXPECT_GT(keys.size(), 30);
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
+
+    const TranslationCatalogues builtIn;
+    for (LanguageEnum language : LanguageEnum::allCases()) {
+        const auto catalogue = builtIn.open(language.code());
+        ASSERT_NE(catalogue, nullptr) << language.code().toStdString();
+        if (language == LanguageEnum::english)
+            continue;
+        for (const char* key : {"Welcome to", "Shield up against Online Harm", "More Languages", "Get Started",
+                                "Select Language"}) {
+            const std::optional<QString> text = catalogueTranslation(*catalogue, QString::fromLatin1(key));
+            EXPECT_TRUE(text && *text != QLatin1String(key)) << language.code().toStdString() << ": " << key;
+        }
+    }
 }
