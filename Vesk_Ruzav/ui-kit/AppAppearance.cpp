@@ -101,7 +101,8 @@ ApplicationAppearance::~ApplicationAppearance()
 
 QString ApplicationAppearance::storedAppearance() const
 {
-    return m_defaults.string(QString::fromLatin1(AppAppearance::defaultsKey)).value_or(QString());
+    return m_defaults.string(QString::fromLatin1(AppAppearance::defaultsKey))
+        .value_or(AppAppearance(AppAppearance::system).rawValue());
 }
 
 ApplicationAppearance* ApplicationAppearance::shared()

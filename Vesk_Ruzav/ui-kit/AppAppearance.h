@@ -63,7 +63,7 @@ class ApplicationAppearance : public QObject {
     QML_SINGLETON
     // The applied appearance's raw value.
     Q_PROPERTY(QString appearance READ appearanceRawValue NOTIFY appearanceChanged)
-    // The text stored under "appAppearance" as it is (empty when none is), following every write of it.
+    // The text stored under "appAppearance" as it is ("system" when none is), following every write of it.
     Q_PROPERTY(QString storedAppearance READ storedAppearance NOTIFY storedAppearanceChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
     Q_PROPERTY(bool systemIsDark READ systemIsDark NOTIFY isDarkChanged)

@@ -221,7 +221,7 @@ TEST(IntroScreens, TheAppearanceSheet)
                 rows << QString::fromLatin1(raw);
         return rows;
     };
-    EXPECT_EQ(marked(), QStringList());
+    EXPECT_EQ(marked(), QStringList{"system"}); // nothing stored counts as the system's
     scene.click(scene.find("appearanceRow_dark"));
     EXPECT_EQ(w.stored("appAppearance").toString(), "dark");
     EXPECT_TRUE(w.kit.appearance.isDark());
@@ -234,6 +234,8 @@ TEST(IntroScreens, TheAppearanceSheet)
     EXPECT_EQ(marked(), QStringList{"light"});
     w.kit.defaults.set("appAppearance", "DARK");
     EXPECT_EQ(marked(), QStringList());
+    w.kit.defaults.remove("appAppearance");
+    EXPECT_EQ(marked(), QStringList{"system"});
     EXPECT_EQ(qmlWarnings(guard), QStringList());
 }
 

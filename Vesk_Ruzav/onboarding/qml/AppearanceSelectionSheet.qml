@@ -3,8 +3,8 @@ import VeskRuzav.UiKit
 
 // The appearance sheet: the system's, light or dark. A choice is stored and applied to the whole
 // application at once (Appearance.save); the sheet stays open and its mark follows the stored
-// "appAppearance" (a stored text other than the three marks nothing). `closed()` when its close button
-// asks the presenter to close it.
+// "appAppearance" (nothing stored marks "Match System"; a stored text other than the three marks
+// nothing). `closed()` when its close button asks the presenter to close it.
 Item {
     id: root
     objectName: "appearanceSelectionSheet"
