@@ -278,8 +278,17 @@ bool Defaults::set(const QString& key, const QVariant& value)
         return false;
     }
 
-    QMutexLocker lock(&m_mutex);
-    return storeLocked(key, entry->toMap().value(key));
+    QVariantMap before;
+    QVariantMap after;
+    bool written = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        before = m_values;
+        written = storeLocked(key, entry->toMap().value(key));
+        after = m_values;
+    }
+    notifyIfChanged(before, after);
+    return written;
 }
 
 bool Defaults::set(const QVariantMap& values)
@@ -301,6 +310,7 @@ bool Defaults::set(const QVariantMap& values)
     const QVariantMap normalized = entries->toMap();
 
     QMutexLocker lock(&m_mutex);
+    const QVariantMap before = m_values;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const std::optional<QVariant> value =
             it->isValid() ? std::optional<QVariant>(normalized.value(it.key())) : std::nullopt;
@@ -316,17 +326,24 @@ bool Defaults::set(const QVariantMap& values)
                 m_values.remove(it.key());
         }
     }
-    return saveLocked();
+    const bool written = saveLocked();
+    const QVariantMap after = m_values;
+    lock.unlock();
+    notifyIfChanged(before, after);
+    return written;
 }
 
 bool Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_mutex);
+    const QVariantMap before = m_values;
     if (stampOfPath(m_filePath) != m_stamp)
         loadLocked();
-    if (!m_values.contains(key) && m_unsaved.isEmpty())
-        return true;
-    return storeLocked(key, std::nullopt);
+    const bool written = !m_values.contains(key) && m_unsaved.isEmpty() ? true : storeLocked(key, std::nullopt);
+    const QVariantMap after = m_values;
+    lock.unlock();
+    notifyIfChanged(before, after);
+    return written;
 }
 
 QVariantMap Defaults::dictionaryRepresentation() const
@@ -344,28 +361,47 @@ QStringList Defaults::keys() const
 bool Defaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
+    const QVariantMap before = m_values;
     loadLocked();
-    if (!m_unsaved.isEmpty())
-        return saveLocked();
-    return !m_unreadable;
+    const bool synchronized = m_unsaved.isEmpty() ? !m_unreadable : saveLocked();
+    const QVariantMap after = m_values;
+    lock.unlock();
+    notifyIfChanged(before, after);
+    return synchronized;
+}
+
+ObserverToken Defaults::addChangeObserver(std::function<void()> changed) const
+{
+    return m_changes.addObserver(QString(), [changed = std::move(changed)](const Notification&) { changed(); });
+}
+
+void Defaults::notifyIfChanged(const QVariantMap& before, const QVariantMap& after)
+{
+    if (before != after)
+        m_changes.post(QStringLiteral("changed"), {}, this);
 }
 
 bool Defaults::removePersistentDomain()
 {
     QMutexLocker lock(&m_mutex);
+    const QVariantMap before = m_values;
     m_values.clear();
     m_unsaved.clear();
     m_unreadable = false;
     m_reportedUnreadable.reset();
+    bool removed = true;
     QFile file(m_filePath);
     if (file.exists() && !file.remove()) {
         qWarning().noquote() << QStringLiteral("Defaults: could not delete the domain %1 file %2: %3")
                                     .arg(m_domain, m_filePath, file.errorString());
         m_stamp = stampOfPath(m_filePath);
-        return false;
+        removed = false;
+    } else {
+        m_stamp = FileStamp{};
     }
-    m_stamp = FileStamp{};
-    return true;
+    lock.unlock();
+    notifyIfChanged(before, {});
+    return removed;
 }
 
 Defaults::FileStamp Defaults::stampOfPath(const QString& path)

@@ -10,6 +10,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/NotificationCenter.h"
+
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -31,6 +34,9 @@ namespace platform {
 // that is not a dictionary) reads as empty, and before the next write it is moved aside to
 // "<file>.corrupt.<yyyyMMddTHHmmssZ>" (with "-2", "-3", ... if that name is taken) rather than
 // overwritten.
+//
+// Observers registered with addChangeObserver learn of every change of the values this object holds: its
+// own writes and removals, and what synchronize() read from the file.
 //
 // All members may be called from any thread.
 class Defaults
@@ -87,6 +93,11 @@ public:
     // Forgets every key and deletes the file. False if the file could not be deleted.
     bool removePersistentDomain();
 
+    // Calls `changed` after each change of the values (a write or removal through this object, a
+    // synchronize() that read other values), on the thread that made it, outside the object's lock (it
+    // may read and write the domain). A write of the value already held calls nothing.
+    ObserverToken addChangeObserver(std::function<void()> changed) const;
+
 private:
     // What identifies the file's contents without reading them.
     struct FileStamp {
@@ -106,6 +117,8 @@ private:
     bool storeLocked(const QString& key, const std::optional<QVariant>& value);
     bool saveLocked();
     bool setAsideUnreadableLocked();
+    // Tells the observers when the values differ from `before`; called without the lock.
+    void notifyIfChanged(const QVariantMap& before, const QVariantMap& after);
 
     const QString m_domain;
     const QString m_filePath;
@@ -117,6 +130,7 @@ private:
     FileStamp m_stamp;          // the file as this object last read or wrote it
     bool m_unreadable = false;  // the file at m_stamp holds bytes that could not be read
     std::optional<FileStamp> m_reportedUnreadable; // warned once per unreadable file
+    mutable NotificationCenter m_changes;
 };
 
 // A fresh read of a domain file, e.g. another program's. nullopt when the file is missing or unreadable

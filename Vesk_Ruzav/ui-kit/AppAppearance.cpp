@@ -8,6 +8,7 @@
 #include <QJSEngine>
 #include <QPalette>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 
@@ -77,9 +78,32 @@ ApplicationAppearance::ApplicationAppearance(platform::Defaults& standardDefault
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
+    m_stored = storedAppearance();
+    m_defaultsObserver = m_defaults.addChangeObserver([this] {
+        const auto follow = [this] {
+            const QString stored = storedAppearance();
+            if (stored == m_stored)
+                return;
+            m_stored = stored;
+            emit storedAppearanceChanged();
+        };
+        if (QThread::currentThread() == thread())
+            follow();
+        else
+            QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
+    });
 }
 
-ApplicationAppearance::~ApplicationAppearance() = default;
+ApplicationAppearance::~ApplicationAppearance()
+{
+    m_defaultsObserver.reset();
+}
+
+QString ApplicationAppearance::storedAppearance() const
+{
+    return m_defaults.string(QString::fromLatin1(AppAppearance::defaultsKey))
+        .value_or(AppAppearance(AppAppearance::system).rawValue());
+}
 
 ApplicationAppearance* ApplicationAppearance::shared()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -61,6 +63,8 @@ class ApplicationAppearance : public QObject {
     QML_SINGLETON
     // The applied appearance's raw value.
     Q_PROPERTY(QString appearance READ appearanceRawValue NOTIFY appearanceChanged)
+    // The text stored under "appAppearance" as it is ("system" when none is), following every write of it.
+    Q_PROPERTY(QString storedAppearance READ storedAppearance NOTIFY storedAppearanceChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
     Q_PROPERTY(bool systemIsDark READ systemIsDark NOTIFY isDarkChanged)
     // Whether surfaces take the system's glass look (the newer system generation) or the solid one.
@@ -87,6 +91,7 @@ public:
     bool isDark() const;
     bool systemIsDark() const { return m_systemIsDark; }
     bool glassSurfaces() const { return m_glassSurfaces; }
+    QString storedAppearance() const;
 
     // Applies the stored appearance.
     void apply();
@@ -101,6 +106,7 @@ public:
 signals:
     void appearanceChanged();
     void isDarkChanged();
+    void storedAppearanceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,4 +119,6 @@ private:
     const bool m_glassSurfaces;
     AppAppearance m_applied = AppAppearance::system;
     bool m_systemIsDark = false;
+    QString m_stored;
+    platform::ObserverToken m_defaultsObserver;
 };

@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QMetaType>
+#include <QThread>
 
 #include <atomic>
 
@@ -48,11 +49,19 @@ LanguageManager::LanguageManager(platform::Defaults& standardDefaults, QString s
         m_installedDevelopment = std::make_unique<ContextFreeTranslator>(m_developmentCatalogue);
         QCoreApplication::installTranslator(m_installedDevelopment.get());
     }
+    m_selected = storedOrDefaultCode();
     updateInterfaceLanguage();
+    m_defaultsObserver = m_defaults.addChangeObserver([this] {
+        if (QThread::currentThread() == thread())
+            followStoredLanguage();
+        else
+            QMetaObject::invokeMethod(this, &LanguageManager::followStoredLanguage, Qt::QueuedConnection);
+    });
 }
 
 LanguageManager::~LanguageManager()
 {
+    m_defaultsObserver.reset();
     LanguageManager* self = this;
     sharedInstance().compare_exchange_strong(self, nullptr);
     uninstallTranslators();
@@ -96,6 +105,15 @@ void LanguageManager::setSelectedLanguage(const QString& code)
     if (stored == code)
         return;
     m_defaults.set(QString::fromLatin1(languageKey), code);
+    followStoredLanguage();
+}
+
+void LanguageManager::followStoredLanguage()
+{
+    const QString stored = storedOrDefaultCode();
+    if (stored == m_selected)
+        return;
+    m_selected = stored;
     updateInterfaceLanguage();
     emit selectedLanguageChanged();
 }

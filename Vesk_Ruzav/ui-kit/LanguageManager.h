@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
 #include "ui-kit/LanguageEnum.h"
 #include "ui-kit/Localization.h"
 
@@ -25,7 +26,9 @@ class Defaults;
 // the desktop's own language.
 //
 // The choice is the standard-defaults text "language" (absent until the user chooses; the desktop's
-// language, mapped to a supported one, stands in for it meanwhile). While a manager exists, the
+// language, mapped to a supported one, stands in for it meanwhile). The manager follows that text
+// whoever writes it (this manager, another object holding the same defaults, a script): every change
+// of it counts as a change of the selection. While a manager exists, the
 // application's translations speak the selected language: its catalogue is installed over the English
 // one, the default locale and the layout direction follow it, and every QML engine that uses the
 // manager is retranslated at once when the choice changes through it. Views wrap their content in
@@ -86,6 +89,9 @@ signals:
 private:
     // The stored "language" when it is text, else the desktop's default; read afresh each time.
     QString storedOrDefaultCode() const;
+    // Takes up the stored choice when it differs from the one in force: the interface speaks it and
+    // selectedLanguageChanged is emitted.
+    void followStoredLanguage();
     // Installs the catalogue of the selected language for the interface and retranslates the engines.
     void updateInterfaceLanguage();
     void uninstallTranslators();
@@ -106,4 +112,7 @@ private:
     QLocale m_previousDefaultLocale;
     Qt::LayoutDirection m_previousLayoutDirection = Qt::LeftToRight;
     QList<QPointer<QQmlEngine>> m_engines;
+    // The selection in force (the stored text, or the desktop's default).
+    QString m_selected;
+    platform::ObserverToken m_defaultsObserver;
 };

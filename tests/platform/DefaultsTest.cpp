@@ -542,3 +542,52 @@ TEST_F(DefaultsTest, ReadersOnOtherThreadsRunAlongsideWrites)
     EXPECT_EQ(badReads.load(), 0);
     EXPECT_EQ(Defaults("d", path()).integer("counter"), 39);
 }
+
+// Observers hear of every change of the values, whichever road made it, and of nothing else; they may
+// read and write the domain while they are told.
+TEST_F(DefaultsTest, ObserversHearEveryChangeAndNothingElse)
+{
+    Defaults defaults("com.example.vesk", path());
+    Defaults other("com.example.vesk", path());
+    int calls = 0;
+    QString seen;
+    const platform::ObserverToken token = defaults.addChangeObserver([&] {
+        ++calls;
+        seen = defaults.string("language").value_or("-");
+    });
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int calls;
+        const char* seen;
+    } steps[] = {
+        {"a new value", [&] { defaults.set("language", "ar"); }, 1, "ar"},
+        {"the same value", [&] { defaults.set("language", "ar"); }, 0, "ar"},
+        {"another key", [&] { defaults.set("other", true); }, 1, "ar"},
+        {"several at once", [&] { defaults.set(QVariantMap{{"language", "fr"}, {"other", false}}); }, 1, "fr"},
+        {"the same several", [&] { defaults.set(QVariantMap{{"language", "fr"}}); }, 0, "fr"},
+        {"a removal", [&] { defaults.remove("language"); }, 1, "-"},
+        {"a removal of nothing", [&] { defaults.remove("language"); }, 0, "-"},
+        {"a synchronize with nothing new", [&] { defaults.synchronize(); }, 0, "-"},
+        {"another object's write, read back", [&] { other.set("language", "de"); defaults.synchronize(); }, 1, "de"},
+        {"the domain removed", [&] { defaults.removePersistentDomain(); }, 1, "-"},
+        {"the empty domain removed", [&] { defaults.removePersistentDomain(); }, 0, "-"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        calls = 0;
+        step.change();
+        EXPECT_EQ(calls, step.calls);
+        EXPECT_EQ(seen, QString::fromLatin1(step.seen));
+    }
+
+    // An observer that writes is told of its own write once more, and nothing locks up.
+    int nested = 0;
+    const platform::ObserverToken writer = defaults.addChangeObserver([&] {
+        if (++nested == 1)
+            defaults.set("echo", true);
+    });
+    defaults.set("language", "ja");
+    EXPECT_EQ(nested, 2);
+    EXPECT_TRUE(defaults.boolValue("echo"));
+}

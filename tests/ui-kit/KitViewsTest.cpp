@@ -215,6 +215,50 @@ Window {
         EXPECT_EQ(language.layoutDirection() == Qt::RightToLeft, language == LanguageEnum::arabic);
 }
 
+// A write of "language" that does not pass through the language manager (another object, a script, a
+// sheet of another area) rebuilds the views in that language just the same.
+TEST_F(KitViews, LanguageWrittenDirectlyRebuildsTheViews)
+{
+    KitTestEnvironment kit;
+    QSignalSpy changes(kit.language.get(), &LanguageManager::selectedLanguageChanged);
+    KitScene scene(R"(
+Window {
+    width: 400; height: 200; visible: true
+    AppLanguageModifier {
+        anchors.fill: parent
+        Item {
+            objectName: "screen"
+            Text { objectName: "label"; text: qsTrId("Update available") }
+            Rectangle { objectName: "leading"; anchors.left: parent.left; width: 50; height: 10 }
+        }
+    }
+}
+)");
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    const struct {
+        const char* what;
+        QVariant stored;
+        const char* label;
+        bool rightToLeft;
+        int changes;
+    } cases[] = {
+        {"Arabic", QString("ar"), "يتوفر تحديث", true, 1},
+        {"Arabic again", QString("ar"), "يتوفر تحديث", true, 0},
+        {"a region of French", QString("fr-CA"), "Mise à jour disponible", false, 1},
+        {"nothing stored (the desktop's English)", QVariant(), "Update available", false, 1},
+        {"not text", QVariant(7), "Update available", false, 0},
+        {"upper-case Arabic", QString("AR"), "يتوفر تحديث", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        changes.clear();
+        kit.defaults.set(QStringLiteral("language"), c.stored);
+        EXPECT_EQ(changes.count(), c.changes);
+        EXPECT_EQ(property(scene.find("label"), "text").toString(), QString::fromUtf8(c.label));
+        EXPECT_EQ(scene.find("leading")->x(), c.rightToLeft ? 350 : 0);
+    }
+}
+
 TEST_F(KitViews, MainCTAButtonWidthTitleAndDisabledState)
 {
     KitTestEnvironment kit(QStringLiteral("fr"));

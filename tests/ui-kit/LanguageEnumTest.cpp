@@ -14,12 +14,17 @@ TEST(LanguageEnum, CatalogueOrderCodesAndFlags)
     }
     EXPECT_EQ(codes, QStringList({"en", "bn", "ar", "tr", "ms", "id", "de", "fr", "zh-Hans", "es", "ru", "ja"}));
     EXPECT_EQ(flags, QStringList({"gb", "bd", "sa", "tr", "my", "id", "de", "fr", "cn", "es", "ru", "jp"}));
-    EXPECT_EQ(LanguageEnum(LanguageEnum::bengali).nativeName(), QString::fromUtf8("বাংলা"));
-    EXPECT_EQ(LanguageEnum(LanguageEnum::malay).nativeName(), QStringLiteral("Melayu"));
-    EXPECT_EQ(LanguageEnum(LanguageEnum::chinese).nativeName(), QString::fromUtf8("中文"));
+    QStringList names;
+    for (LanguageEnum language : LanguageEnum::allCases())
+        names.append(language.nativeName());
+    EXPECT_EQ(names, QString::fromUtf8("English|বাংলা|العربية|Türkçe|Melayu|Indonesia|Deutsch|Français|中文|Español|"
+                                       "Русский|日本語")
+                         .split(QLatin1Char('|')));
 
     QSet<LanguageEnum> all(LanguageEnum::allCases().begin(), LanguageEnum::allCases().end());
     EXPECT_EQ(all.size(), 12);
+    for (LanguageEnum language : LanguageEnum::allCases())
+        EXPECT_EQ(qHash(language, 7), qHash(language.code(), 7));
 }
 
 TEST(LanguageEnum, EveryCodeMapsBackToItself)
@@ -72,6 +77,11 @@ TEST(LanguageEnum, FromIdentifierMapsAnyTextToTheNearestLanguage)
         {QString("ru_RU"), LanguageEnum::russian},
         {QString("qq-ZZ"), LanguageEnum::english},
         {QString("-fr-"), LanguageEnum::french},
+        {QString("ZH-TW"), LanguageEnum::chinese},
+        {QString("zh-hans-CN"), LanguageEnum::chinese},
+        {QString("C"), LanguageEnum::english},
+        {QString("en_US_POSIX"), LanguageEnum::english},
+        {QString("AR"), LanguageEnum::arabic},
     };
     for (const auto& c : cases) {
         const std::string name = c.identifier ? c.identifier->toStdString() : "(absent)";

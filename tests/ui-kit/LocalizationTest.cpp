@@ -146,7 +146,7 @@ protected:
 TEST_F(AppLocalizedChain, FollowsTheStoredLanguageOnEveryCall)
 {
     // The interface started in Arabic; later writes to "language" made without the manager (the
-    // first-run step's own binding) are read afresh by every lookup.
+    // first-run step's own binding) are read afresh by every lookup, and the interface follows them.
     KitTestEnvironment kit(QStringLiteral("en"), folder.path());
     kit.defaults.set(QStringLiteral("language"), QStringLiteral("ar"));
     kit.startLanguageManager();
@@ -161,15 +161,16 @@ TEST_F(AppLocalizedChain, FollowsTheStoredLanguageOnEveryCall)
         {QStringLiteral("fr"), "Update available", std::nullopt, updateAvailableFr},
         // "zh-Hans" cannot be read, "zh" answers.
         {QStringLiteral("zh_CN"), "Update available", std::nullopt, updateAvailableFr},
-        // A translation equal to its key counts as missing: the application's own (Arabic) answers.
-        {QStringLiteral("de"), "Update available", std::nullopt, updateAvailableAr},
-        // A language without a catalogue: the application's own translations answer.
-        {QStringLiteral("es"), "progress.today", std::nullopt, QString::fromUtf8("تقدّم اليوم")},
+        // A translation equal to its key counts as missing: the application's own translations answer.
+        {QStringLiteral("de"), "Update available", std::nullopt, QStringLiteral("Update available")},
+        // A language without a catalogue: the application's own translations (English) answer.
+        {QStringLiteral("es"), "progress.today", std::nullopt, QStringLiteral("Today's Progress")},
         {QStringLiteral("fr"), "A text no catalogue has", QStringLiteral("Today's Progress"), QStringLiteral("Today's Progress")},
         {QStringLiteral("fr"), "A text no catalogue has", std::nullopt, untranslated},
         // Something other than text counts as nothing stored: the desktop's language (English).
         {QVariant(5), "progress.today", std::nullopt, QStringLiteral("Today's Progress")},
-        {QVariant(), "Update available", std::nullopt, updateAvailableAr},
+        {QVariant(), "Update available", std::nullopt, QStringLiteral("Update available")},
+        {QStringLiteral("ar"), "progress.today", std::nullopt, QString::fromUtf8("تقدّم اليوم")},
     };
     for (const auto& c : cases) {
         kit.defaults.set(QStringLiteral("language"), c.stored);

@@ -3046,6 +3046,26 @@
         <source>Language</source>
         <translation>اللغة</translation>
     </message>
+    <message id="Welcome to">
+        <source>Welcome to</source>
+        <translation>مرحبًا بك في</translation>
+    </message>
+    <message id="Vesk Redav">
+        <source>Vesk Redav</source>
+        <translation>Vesk Redav</translation>
+    </message>
+    <message id="Shield up against Online Harm">
+        <source>Shield up against Online Harm</source>
+        <translation>درعك في وجه أضرار الإنترنت</translation>
+    </message>
+    <message id="More Languages">
+        <source>More Languages</source>
+        <translation>لغات أخرى</translation>
+    </message>
+    <message id="Select Language">
+        <source>Select Language</source>
+        <translation>اختر اللغة</translation>
+    </message>
     <message id="Appearance">
         <source>Appearance</source>
         <translation>المظهر</translation>
@@ -3125,6 +3145,114 @@
     <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
         <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
         <translation>لم يؤكد Vesk ID طلب الحذف بعد. لم يُمسح أي شيء على جهاز Mac هذا.</translation>
+    </message>
+    <message id="Choose Light even while your Mac stays in Dark Mode.">
+        <source>Choose Light even while your Mac stays in Dark Mode.</source>
+        <translation>اختر المظهر الفاتح حتى لو بقي جهاز Mac على الوضع الداكن.</translation>
+    </message>
+    <message id="Match System">
+        <source>Match System</source>
+        <translation>مطابقة النظام</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>فاتح</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>داكن</translation>
+    </message>
+    <message id="What is your daily average Screen Time?">
+        <source>What is your daily average Screen Time?</source>
+        <translation>ما متوسط وقتك اليومي أمام الشاشة؟</translation>
+    </message>
+    <message id="On your Mac only. Your best guess is ok.">
+        <source>On your Mac only. Your best guess is ok.</source>
+        <translation>على جهاز Mac فقط. يكفي أفضل تقدير لديك.</translation>
+    </message>
+    <message id="How old are you?">
+        <source>How old are you?</source>
+        <translation>كم عمرك؟</translation>
+    </message>
+    <message id="So we can suggest the best setup for you.">
+        <source>So we can suggest the best setup for you.</source>
+        <translation>لنقترح عليك أفضل إعداد.</translation>
+    </message>
+    <message id="Under 3 hours">
+        <source>Under 3 hours</source>
+        <translation>أقل من ٣ ساعات</translation>
+    </message>
+    <message id="3-6 hours">
+        <source>3-6 hours</source>
+        <translation>٣-٦ ساعات</translation>
+    </message>
+    <message id="6-9 hours">
+        <source>6-9 hours</source>
+        <translation>٦-٩ ساعات</translation>
+    </message>
+    <message id="More than 9 hours">
+        <source>More than 9 hours</source>
+        <translation>أكثر من ٩ ساعات</translation>
+    </message>
+    <message id="Under 25">
+        <source>Under 25</source>
+        <translation>أقل من ٢٥</translation>
+    </message>
+    <message id="25 - 40">
+        <source>25 - 40</source>
+        <translation>٢٥ - ٤٠</translation>
+    </message>
+    <message id="40 - 60">
+        <source>40 - 60</source>
+        <translation>٤٠ - ٦٠</translation>
+    </message>
+    <message id="Over 60">
+        <source>Over 60</source>
+        <translation>أكثر من ٦٠</translation>
+    </message>
+    <message id="Calculating">
+        <source>Calculating</source>
+        <translation>جارٍ الحساب</translation>
+    </message>
+    <message id="Preparing report...">
+        <source>Preparing report...</source>
+        <translation>جارٍ إعداد التقرير...</translation>
+    </message>
+    <message id="The bad news is that you'll spend continuous">
+        <source>The bad news is that you'll spend continuous</source>
+        <translation>الخبر السيئ أنك ستقضي ما يعادل</translation>
+    </message>
+    <message id=" %lld ">
+        <source> %lld </source>
+        <translation> %lld </translation>
+    </message>
+    <message id="days worth of time on your Mac this year. Meaning that you're on track to spend">
+        <source>days worth of time on your Mac this year. Meaning that you're on track to spend</source>
+        <translation>يومًا متواصلًا على جهاز Mac هذا العام. أي أنك في طريقك لقضاء</translation>
+    </message>
+    <message id="%lld years">
+        <source>%lld years</source>
+        <translation>%lld سنوات</translation>
+    </message>
+    <message id="worth of time of your life looking down at your Mac. Yep, you read this right.">
+        <source>worth of time of your life looking down at your Mac. Yep, you read this right.</source>
+        <translation>من عمرك تنظر إلى شاشة جهاز Mac. نعم، قرأت ذلك بشكل صحيح.</translation>
+    </message>
+    <message id="Projection of your current Screen Time habits, based on an average 16 waking hours each day.">
+        <source>Projection of your current Screen Time habits, based on an average 16 waking hours each day.</source>
+        <translation>تقدير مبني على عاداتك الحالية أمام الشاشة، بمعدل ١٦ ساعة يقظة في اليوم.</translation>
+    </message>
+    <message id="The good news is that Vesk Redav can help you get back">
+        <source>The good news is that Vesk Redav can help you get back</source>
+        <translation>الخبر السار أن Vesk Redav يستطيع مساعدتك على استعادة</translation>
+    </message>
+    <message id="%lld years+">
+        <source>%lld years+</source>
+        <translation>+%lld سنوات</translation>
+    </message>
+    <message id="of your life free from distractions, and help you achieve your dreams.">
+        <source>of your life free from distractions, and help you achieve your dreams.</source>
+        <translation>من عمرك بعيدًا عن المشتتات، ومساعدتك على تحقيق أحلامك.</translation>
     </message>
 </context>
 </TS>

@@ -2974,6 +2974,26 @@
         <source>Language</source>
         <translation>Language</translation>
     </message>
+    <message id="Welcome to">
+        <source>Welcome to</source>
+        <translation>Welcome to</translation>
+    </message>
+    <message id="Vesk Redav">
+        <source>Vesk Redav</source>
+        <translation>Vesk Redav</translation>
+    </message>
+    <message id="Shield up against Online Harm">
+        <source>Shield up against Online Harm</source>
+        <translation>Shield up against Online Harm</translation>
+    </message>
+    <message id="More Languages">
+        <source>More Languages</source>
+        <translation>More Languages</translation>
+    </message>
+    <message id="Select Language">
+        <source>Select Language</source>
+        <translation>Select Language</translation>
+    </message>
     <message id="Appearance">
         <source>Appearance</source>
         <translation>Appearance</translation>
@@ -3053,6 +3073,114 @@
     <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
         <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
         <translation>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</translation>
+    </message>
+    <message id="Choose Light even while your Mac stays in Dark Mode.">
+        <source>Choose Light even while your Mac stays in Dark Mode.</source>
+        <translation>Choose Light even while your Mac stays in Dark Mode.</translation>
+    </message>
+    <message id="Match System">
+        <source>Match System</source>
+        <translation>Match System</translation>
+    </message>
+    <message id="Light">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="Dark">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="What is your daily average Screen Time?">
+        <source>What is your daily average Screen Time?</source>
+        <translation>What is your daily average Screen Time?</translation>
+    </message>
+    <message id="On your Mac only. Your best guess is ok.">
+        <source>On your Mac only. Your best guess is ok.</source>
+        <translation>On your Mac only. Your best guess is ok.</translation>
+    </message>
+    <message id="How old are you?">
+        <source>How old are you?</source>
+        <translation>How old are you?</translation>
+    </message>
+    <message id="So we can suggest the best setup for you.">
+        <source>So we can suggest the best setup for you.</source>
+        <translation>So we can suggest the best setup for you.</translation>
+    </message>
+    <message id="Under 3 hours">
+        <source>Under 3 hours</source>
+        <translation>Under 3 hours</translation>
+    </message>
+    <message id="3-6 hours">
+        <source>3-6 hours</source>
+        <translation>3-6 hours</translation>
+    </message>
+    <message id="6-9 hours">
+        <source>6-9 hours</source>
+        <translation>6-9 hours</translation>
+    </message>
+    <message id="More than 9 hours">
+        <source>More than 9 hours</source>
+        <translation>More than 9 hours</translation>
+    </message>
+    <message id="Under 25">
+        <source>Under 25</source>
+        <translation>Under 25</translation>
+    </message>
+    <message id="25 - 40">
+        <source>25 - 40</source>
+        <translation>25 - 40</translation>
+    </message>
+    <message id="40 - 60">
+        <source>40 - 60</source>
+        <translation>40 - 60</translation>
+    </message>
+    <message id="Over 60">
+        <source>Over 60</source>
+        <translation>Over 60</translation>
+    </message>
+    <message id="Calculating">
+        <source>Calculating</source>
+        <translation>Calculating</translation>
+    </message>
+    <message id="Preparing report...">
+        <source>Preparing report...</source>
+        <translation>Preparing report...</translation>
+    </message>
+    <message id="The bad news is that you'll spend continuous">
+        <source>The bad news is that you'll spend continuous</source>
+        <translation>The bad news is that you'll spend continuous</translation>
+    </message>
+    <message id=" %lld ">
+        <source> %lld </source>
+        <translation> %lld </translation>
+    </message>
+    <message id="days worth of time on your Mac this year. Meaning that you're on track to spend">
+        <source>days worth of time on your Mac this year. Meaning that you're on track to spend</source>
+        <translation>days worth of time on your Mac this year. Meaning that you're on track to spend</translation>
+    </message>
+    <message id="%lld years">
+        <source>%lld years</source>
+        <translation>%lld years</translation>
+    </message>
+    <message id="worth of time of your life looking down at your Mac. Yep, you read this right.">
+        <source>worth of time of your life looking down at your Mac. Yep, you read this right.</source>
+        <translation>worth of time of your life looking down at your Mac. Yep, you read this right.</translation>
+    </message>
+    <message id="Projection of your current Screen Time habits, based on an average 16 waking hours each day.">
+        <source>Projection of your current Screen Time habits, based on an average 16 waking hours each day.</source>
+        <translation>Projection of your current Screen Time habits, based on an average 16 waking hours each day.</translation>
+    </message>
+    <message id="The good news is that Vesk Redav can help you get back">
+        <source>The good news is that Vesk Redav can help you get back</source>
+        <translation>The good news is that Vesk Redav can help you get back</translation>
+    </message>
+    <message id="%lld years+">
+        <source>%lld years+</source>
+        <translation>%lld years+</translation>
+    </message>
+    <message id="of your life free from distractions, and help you achieve your dreams.">
+        <source>of your life free from distractions, and help you achieve your dreams.</source>
+        <translation>of your life free from distractions, and help you achieve your dreams.</translation>
     </message>
 </context>
 </TS>

@@ -79,5 +79,25 @@
         <source>Check for Updates…</source>
         <translation>Rechercher des mises à jour…</translation>
     </message>
+    <message id="Welcome to">
+        <source>Welcome to</source>
+        <translation>Bienvenue dans</translation>
+    </message>
+    <message id="Shield up against Online Harm">
+        <source>Shield up against Online Harm</source>
+        <translation>Un bouclier contre les dangers en ligne</translation>
+    </message>
+    <message id="More Languages">
+        <source>More Languages</source>
+        <translation>Autres langues</translation>
+    </message>
+    <message id="Get Started">
+        <source>Get Started</source>
+        <translation>Commencer</translation>
+    </message>
+    <message id="Select Language">
+        <source>Select Language</source>
+        <translation>Choisir la langue</translation>
+    </message>
 </context>
 </TS>

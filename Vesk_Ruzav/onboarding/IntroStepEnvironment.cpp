@@ -1,0 +1,33 @@
+#include "onboarding/IntroStepEnvironment.h"
+
+#include "backend/AnalyticsManager.h"
+#include "backend/OnboardingAnalytics.h"
+
+namespace {
+
+std::optional<IntroStepEnvironment>& sharedEnvironment()
+{
+    static std::optional<IntroStepEnvironment> environment;
+    return environment;
+}
+
+} // namespace
+
+void IntroStepEnvironment::capture(const QString& event, const QVariantMap& own) const
+{
+    if (!analytics)
+        return;
+    QVariantMap properties = funnel ? funnel->commonProperties() : QVariantMap();
+    properties.insert(own);
+    analytics->capture(event, properties);
+}
+
+void IntroStepEnvironment::setShared(std::optional<IntroStepEnvironment> environment)
+{
+    sharedEnvironment() = std::move(environment);
+}
+
+std::optional<IntroStepEnvironment> IntroStepEnvironment::shared()
+{
+    return sharedEnvironment();
+}
