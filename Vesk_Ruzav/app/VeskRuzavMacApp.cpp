@@ -13,6 +13,7 @@
 #include "onboarding/DeviceRoleChooserModel.h"
 #include "onboarding/FamilyChildLoginFormModel.h"
 #include "onboarding/FleetEnrollFormModel.h"
+#include "onboarding/IntroStepEnvironment.h"
 #include "onboarding/OnboardingServices.h"
 #include "onboarding/RoleChangeGuard.h"
 #include "onboarding/SignInRoleSheetModel.h"
@@ -106,6 +107,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_home.reset();
     m_profile.reset();
     OnboardingServices::uninstall();
+    IntroStepEnvironment::setShared(std::nullopt);
     SafeInternetStepModel::setSharedEnvironment(std::nullopt);
     UninstallProtectionStepModel::setSharedEnvironment(std::nullopt);
     if (OnboardingAnalytics::shared() == m_onboardingFunnel.get())
@@ -388,6 +390,8 @@ void VeskRuzavMacApp::buildServices()
         manager->handleAuthorizationResponse(granted, {});
     };
     m_onboarding.install();
+    IntroStepEnvironment::setShared(IntroStepEnvironment{&defaults, LanguageManager::shared(), m_onboardingFunnel.get(),
+                                                         m_account->analytics.get(), &platform.clock()});
     // The Safe Internet step installs the system DNS configuration under the same strict rule as the home
     // screen, and follows the remote review flag; the uninstall-protection step arms the shared manager.
     SafeInternetStepEnvironment safeInternetStep = SafeInternetStepEnvironment::over(
