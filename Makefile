@@ -27,6 +27,11 @@
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
+#   make trial-onboarding      three first runs (personal, a child's Mac paired, an organisation's Mac
+#                              enrolled) against the local fake pairing and enrolment service
+#                              (scripts/trial-onboarding), each step printed
+#   make trial-profile         the same as make trial with scripts/trial-profile.txt (the profile, the language
+#                              and appearance, the referral programme, account deletion refused)
 #   make trial-organisation    an organisation's Mac and a child's Mac against the local fake organisation
 #                              and pairing service (scripts/trial-organisation: enrolment, restrictions, a
 #                              site request approved, pairing, a parent's unlock and a pushed limit)
@@ -34,7 +39,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile test test-asan bench clean
 
 all: build
 
@@ -94,6 +99,13 @@ trial-desktop: programs
 
 trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)
+
+trial-onboarding: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
+	@scripts/trial-onboarding build/$(PRESET)
+
+trial-profile: programs
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-profile.txt
 
 trial-organisation: programs
 	@cmake --build --preset $(PRESET) --target vesk-fake-org-service

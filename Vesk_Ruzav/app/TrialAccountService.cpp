@@ -1,5 +1,7 @@
 #include "app/TrialAccountService.h"
 
+#include "profile/ReferralService.h"
+
 #include "backend/VeskIdGraphQLQueries.h"
 
 #include <QJsonArray>
@@ -121,6 +123,21 @@ Response TrialAccountService::graphQL(const Request& request)
         const QString id = QStringLiteral("trial-device-%1").arg(qMax(m_devices, 1));
         return json(200, QJsonObject{{QStringLiteral("data"),
                                       QJsonObject{{QStringLiteral("updateFirebaseToken"), deviceRecord(id, variables)}}}});
+    }
+    if (query == ReferralService::query()) {
+        // The signed-in account takes part in the referral programme, in US dollars.
+        const QJsonObject referral{{QStringLiteral("code"), QStringLiteral("TRIAL26")},
+                                   {QStringLiteral("link"), rootAddress().toString() + QStringLiteral("r/TRIAL26")},
+                                   {QStringLiteral("commissionRate"), 0.2},
+                                   {QStringLiteral("totalPurchases"), 3},
+                                   {QStringLiteral("totalRegistrations"), 12},
+                                   {QStringLiteral("totalEarnings"), 36.5},
+                                   {QStringLiteral("availableBalance"), 24.5},
+                                   {QStringLiteral("totalWithdrawn"), 12},
+                                   {QStringLiteral("currency"), QStringLiteral("USD")},
+                                   {QStringLiteral("status"), QStringLiteral("active")}};
+        return json(200, QJsonObject{{QStringLiteral("data"),
+                                      QJsonObject{{QStringLiteral("me"), QJsonObject{{QStringLiteral("referral"), referral}}}}}});
     }
     return graphQLError(400, QStringLiteral("Unknown operation"));
 }

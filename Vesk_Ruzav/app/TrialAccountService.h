@@ -10,8 +10,9 @@
 // can watch a sign-in, its restoration, a refresh and a sign-out without any real account. It serves
 //  - GET "/": the sign-in page. It signs "Trial User" in at once and sends the browser back to the page's
 //    "returnUrl" with the issued access token added as "token";
-//  - POST "/graphql": GetMe (the profile, with no devices), CreateDevice and UpdateFirebaseToken, by their
-//    exact query texts, only with "Authorization: Bearer <the access token in force>"; any other token
+//  - POST "/graphql": GetMe (the profile, with no devices), CreateDevice, UpdateFirebaseToken and the
+//    referral programme's figures (in US dollars), by their exact query texts, only with
+//    "Authorization: Bearer <the access token in force>"; any other token
 //    is refused with 401 and an "Unauthorized" GraphQL error;
 //  - POST "/api/auth/refresh": the refresh token it granted last rotates into a new access token (from
 //    then the one in force) and a new refresh token; any other is refused as "invalid_grant".

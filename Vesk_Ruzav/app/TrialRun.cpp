@@ -9,6 +9,8 @@
 #include "app/TrialSafeInternetCommands.h"
 #include "app/TrialShellCommands.h"
 #include "app/VeskRuzavMacApp.h"
+
+#include <QQuickItem>
 #include "backend/AccountServiceAddress.h"
 #include "block-editor/TrialBlockEditorCommands.h"
 #include "blocker-home/TrialBlockerCommands.h"
@@ -19,6 +21,7 @@
 #include "reports/TrialReportsCommands.h"
 #include "organisation/TrialOrganisationCommands.h"
 #include "onboarding/TrialOnboardingCommands.h"
+#include "onboarding/TrialOnboardingFormCommands.h"
 #include "parental-child/TrialChildCommands.h"
 #include "profile/TrialProfileCommands.h"
 #include "account/DeviceIdManager.h"
@@ -116,6 +119,7 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
             VeskRuzavMacApp* current = app();
             return current ? &current->blocking().preferences : nullptr;
         }}));
+    areas.push_back(std::make_unique<TrialOnboardingFormCommands>());
     areas.push_back(std::make_unique<TrialProfileCommands>());
     return areas;
 }

@@ -8,7 +8,9 @@
 
 #include "platform/Console.h"
 
+#include <QPointer>
 #include <QQmlComponent>
+#include <QTimer>
 #include <QQmlEngine>
 
 #include <memory>
@@ -57,17 +59,55 @@ QString TrialProfileCommands::deleteAccountLine()
     return QStringLiteral("Delete account: the deletion page opens");
 }
 
-QString TrialProfileCommands::openReferral()
+QObject* TrialProfileCommands::openReferral()
 {
-    if (m_reach.openReferralProgram) {
-        QObject* screen = m_reach.openReferralProgram();
-        return screen ? screen->objectName() : QString();
-    }
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/Profile/ReferralProgramView.qml")));
-    std::unique_ptr<QObject> screen(component.create());
-    return screen ? screen->objectName() : QString();
+    if (m_reach.openReferralProgram)
+        return m_reach.openReferralProgram();
+    m_ownScreen.reset();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/Profile/ReferralProgramView.qml")));
+    m_ownScreen.reset(component.create());
+    return m_ownScreen.get();
+}
+
+void TrialProfileCommands::reportReferral(QObject* screen, std::function<void()> done)
+{
+    QPointer<QObject> model(screen->property("viewModel").value<QObject*>());
+    auto reported = std::make_shared<bool>(false);
+    const auto report = [this, model, reported, done] {
+        if (*reported)
+            return;
+        QString line;
+        if (!model) {
+            line = QStringLiteral("gone");
+        } else if (model->property("state").toString() == QLatin1String("loading")) {
+            return;
+        } else {
+            QMetaObject::invokeMethod(model, "stateLine", Q_RETURN_ARG(QString, line));
+        }
+        *reported = true;
+        consoleLine(QStringLiteral("Referral programme: %1").arg(line));
+        QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+    };
+    // The trial's own wait, on the real clock: the record comes from a local server.
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    auto deadline = std::make_shared<int>(100);
+    connect(poll, &QTimer::timeout, this, [poll, report, reported, deadline, this, done] {
+        report();
+        if (*reported || --*deadline <= 0) {
+            poll->deleteLater();
+            if (!*reported) {
+                *reported = true;
+                consoleLine(QStringLiteral("Referral programme: still loading after ten seconds"));
+                QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+            }
+        }
+    });
+    report();
+    if (!*reported)
+        poll->start();
 }
 
 void TrialProfileCommands::registerCommands(TrialCommandRegistry& registry)
@@ -112,12 +152,16 @@ void TrialProfileCommands::registerCommands(TrialCommandRegistry& registry)
             return QStringLiteral("the appearance is system, light or dark");
         });
 
-    registry.add(QStringLiteral("referral-open"), {0, 0}, QStringLiteral("opens the referral programme screen"),
-                 [this](int, const QString&, const QStringList&) {
-                     const QString name = openReferral();
-                     consoleLine(name.isEmpty() ? QStringLiteral("Referral programme: could not open")
-                                                : QStringLiteral("Referral programme: opened %1").arg(name));
-                 });
+    registry.addHolding(QStringLiteral("referral-open"), {0, 0}, QStringLiteral("opens the referral programme screen"),
+                        [this](int, const QString&, const QStringList&, std::function<void()> done) {
+                            QObject* screen = openReferral();
+                            if (!screen) {
+                                consoleLine(QStringLiteral("Referral programme: could not open"));
+                                QMetaObject::invokeMethod(this, std::move(done), Qt::QueuedConnection);
+                                return;
+                            }
+                            reportReferral(screen, std::move(done));
+                        });
 
     registry.add(QStringLiteral("profile-delete-account"), {0, 0},
                  QStringLiteral("the \"Delete Account\" row (refused while uninstall protection is on)"),

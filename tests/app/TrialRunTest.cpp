@@ -135,7 +135,7 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "editor-save", "detail", "detail-stop", "limit-new", "limits", "pill", "home", "guard-switch", "level",
         "dns-settings", "report", "child-pair", "child-unlock", "child-lock", "child-pushed", "org-enrol", "org-sync",
         "org-status", "site-request-send", "site-requests", "onboarding-step", "onboarding-welcome", "onboarding-role",
-        "onboarding-answer", "onboarding-complete", "onboarding-done", "profile-open", "profile-language",
+        "onboarding-answer", "onboarding-complete", "onboarding-done", "onboarding-pair", "onboarding-enrol", "profile-open", "profile-language",
         "profile-appearance", "referral-open", "profile-delete-account"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();

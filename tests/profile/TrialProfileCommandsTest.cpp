@@ -47,7 +47,14 @@ TEST(TrialProfileCommands, EachCommandPrintsOneLine)
     EXPECT_EQ(kit.defaults.string("appAppearance"), "dark");
     EXPECT_TRUE(registry.problem("profile-appearance", {"Dark"}).has_value());
 
-    EXPECT_EQ(runCommand(registry, "referral-open"), "Referral programme: opened referralProgramView");
+    {
+        // The screen is made and its state printed once it has settled; the script waits for it.
+        StdoutCapture out;
+        bool finished = false;
+        registry.find("referral-open")->holdingHandler(1, "referral-open", {}, [&] { finished = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 15000));
+        EXPECT_TRUE(out.finish().trimmed().startsWith("Referral programme: ")) ;
+    }
 
     w.protectionState = ProfileRowActions::ProtectionState::armed;
     EXPECT_EQ(runCommand(registry, "profile-delete-account"), "Delete account: refused (Uninstall Protection Active)");

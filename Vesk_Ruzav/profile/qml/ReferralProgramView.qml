@@ -12,6 +12,8 @@ Item {
     id: root
 
     objectName: "referralProgramView"
+    // The stack the shell pushed this screen on (unused: the screen pushes nothing further).
+    property var navigationController: null
     readonly property ReferralViewModel viewModel: vm
     readonly property var colors: Theme.palette(root)
     readonly property var assets: AssetCatalog.colors(Theme.isDarkAt(root))
