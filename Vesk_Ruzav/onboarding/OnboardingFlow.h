@@ -27,7 +27,9 @@ class Defaults;
 //
 // A completion counts only when it comes from the step on screen, and only one advance runs at a time:
 // a second click while the flow waits for the notification settings, or a click on a view that is on its
-// way out, does nothing. So no step is skipped and "onboard_completed" goes out once.
+// way out, does nothing. So no step is skipped and "onboard_completed" goes out once. A completion that
+// leads to the setup steps marks the flow as advancing at once and runs the advance on the next turn of
+// the event loop, never inside the view's own signal (a view may finish while it is being made).
 //
 // Without an environment the flow stays on the welcome step: it stores nothing, sends nothing and never
 // ends. GUI thread only.
@@ -41,7 +43,7 @@ class OnboardingFlow : public QObject {
     // The questionnaire's answers as case names ("underThree" …, "under25" …); empty until answered.
     Q_PROPERTY(QString screenTime READ screenTime NOTIFY answersChanged)
     Q_PROPERTY(QString ageGroup READ ageGroup NOTIFY answersChanged)
-    // True while an advance waits for the notification settings.
+    // True from a completion that leads to the setup steps until the next step is on screen.
     Q_PROPERTY(bool advancing READ advancing NOTIFY advancingChanged)
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY finished)
 
@@ -125,6 +127,9 @@ private:
     bool onScreen(OnboardingStep step) const;
     void setStep(OnboardingStep step);
     DeviceRole role() const;
+    // Marks the flow as advancing and runs advance on the next turn of the event loop; nothing while an
+    // advance is under way or the run is over.
+    void queueAdvance();
     // Runs the next setup step's rules; ends the run when none is left. One at a time.
     void advance();
     void continueAfterAccessibility(quint64 turn);

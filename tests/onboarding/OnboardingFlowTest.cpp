@@ -6,6 +6,7 @@
 
 #include "support/TestPlatform.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,9 @@ struct FlowWorld {
         return found;
     }
 
+    // Runs what the flow queued for the next turn of the event loop (its advance).
+    static void settle() { QCoreApplication::sendPostedEvents(); }
+
     std::optional<QString> storedStep() { return platform->standardDefaults().string(OnboardingFlow::stepKey); }
 
     TestPlatform platform;
@@ -118,6 +122,7 @@ QStringList walk(FlowWorld& world, OnboardingFlow& flow, DeviceRole chooserRole,
     QStringList steps{flow.stepRawValue()};
     for (int guard = 0; guard < 20 && !flow.isFinished(); ++guard) {
         finishStep(world, flow, chooserRole, safeInternetOn);
+        world.settle();
         if (!flow.isFinished())
             steps << flow.stepRawValue();
     }
@@ -224,6 +229,7 @@ TEST(OnboardingFlow, ResumedOnNotificationGoesOnWithoutOpenedEvents)
     OnboardingFlow flow(world.environment());
     flow.appear();
     flow.stepFinished("notification");
+    world.settle();
     EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
     EXPECT_TRUE(world.events("onboard_third_screentime_opened").isEmpty());
     EXPECT_TRUE(world.events("onboard_fourth_notification_opened").isEmpty());
@@ -309,6 +315,7 @@ TEST(OnboardingFlow, SettingTheStepOnScreenStoresNothing)
     const qsizetype viewed = world.events("onboard_step_viewed").size();
 
     flow.stepFinished("screen_time");
+    world.settle();
     EXPECT_EQ(flow.step(), OnboardingStep::screenTime);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(world.storedStep().has_value());
@@ -338,6 +345,7 @@ TEST(OnboardingFlow, DoubleCompletionsAdvanceOnce)
     flow.stepFinished("good_news");
     flow.stepFinished("good_news");
     EXPECT_TRUE(flow.advancing());
+    world.settle();
     EXPECT_EQ(world.held.size(), 1u);
     world.answerHeld(NotificationAuthorization::notDetermined);
     EXPECT_EQ(flow.step(), OnboardingStep::notification);
@@ -347,12 +355,14 @@ TEST(OnboardingFlow, DoubleCompletionsAdvanceOnce)
 
     flow.stepFinished("notification");
     flow.stepFinished("notification");
+    world.settle();
     EXPECT_EQ(world.held.size(), 1u);
     world.answerHeld(NotificationAuthorization::authorized);
     EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
 
     flow.safeInternetFinished(false);
     flow.safeInternetFinished(true);
+    world.settle();
     EXPECT_FALSE(flow.safeInternetOn());
     world.answerHeld(NotificationAuthorization::authorized);
     EXPECT_TRUE(world.held.empty());

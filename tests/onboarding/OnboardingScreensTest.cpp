@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -53,7 +54,7 @@ struct ScreensWorld {
         flow.analytics = &analytics;
         flow.role = [this] { return role; };
         flow.setRole = [this](DeviceRole chosen) { role = chosen; };
-        flow.isSignedIn = [] { return false; };
+        flow.isSignedIn = [this] { return signedIn; };
         flow.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
         OnboardingFlow::setSharedEnvironment(flow);
     }
@@ -65,6 +66,7 @@ struct ScreensWorld {
     std::unique_ptr<OnboardingAnalytics> funnel;
     std::unique_ptr<AccessibilityPermissionManager> manager;
     DeviceRole role = DeviceRole::personal;
+    bool signedIn = false;
     NotificationAuthorization status = NotificationAuthorization::notDetermined;
     std::vector<std::function<void(bool)>> requests;
 };
@@ -196,7 +198,7 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         flow->loadingFinished();
         flow->reportContinued();
         flow->stepFinished("good_news");
-        ASSERT_EQ(host->property("shownStep").toString(), "notification");
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "notification"; }));
         QQuickItem* view = scene.find("notificationPermissionView");
         ASSERT_TRUE(view);
         const qreal start = view->x();
@@ -205,8 +207,72 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         saveScreen(scene.root.get(), "onboarding-host-notification-" + look);
 
         view->property("model").value<NotificationPermissionModel*>()->notNow();
-        EXPECT_EQ(flow->step(), OnboardingStep::safeInternet);
+        ASSERT_TRUE(eventually([&] { return flow->step() == OnboardingStep::safeInternet; }));
         EXPECT_EQ(host->property("shownStep").toString(), "safe_internet");
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A step that finishes while its view is being made (the permission already given, the notification
+// authorisation found on the first read) moves the flow on once the view is in place: the next step's view
+// replaces it, the finished one is destroyed (its watch and poll with it) and one view is left.
+TEST(OnboardingScreens, AStepThatFinishesAsItAppearsGivesWayToTheNext)
+{
+    struct Case {
+        const char* name;
+        const char* stored;     // the step stored by an earlier launch, or none
+        bool managedSignedIn;   // a signed-in organisation's Mac, leaving the welcome step
+        NotificationAuthorization notifications;
+        const char* gone;       // the view that finished as it appeared
+        const char* next;       // the step then shown
+        const char* nextView;
+    };
+    const Case cases[] = {
+        {"resumed on the Accessibility step, trusted", "screen_time", false, NotificationAuthorization::notDetermined,
+         "screenTimePermissionView", "notification", "notificationPermissionView"},
+        {"resumed on the notification step, authorised", "notification", false, NotificationAuthorization::authorized,
+         "notificationPermissionView", "safe_internet", "safeInternetOnboardingView"},
+        {"signed-in organisation, trusted", nullptr, true, NotificationAuthorization::notDetermined,
+         "screenTimePermissionView", "notification", "notificationPermissionView"},
+    };
+    QmlWarningGuard guard;
+    for (const Case& c : cases) {
+        for (const QString& look : looks) {
+            SCOPED_TRACE(std::string(c.name) + " / " + look.toStdString());
+            ScreensWorld world(look);
+            world.platform->accessibility().setTrusted(true);
+            world.manager->recheck();
+            world.status = c.notifications;
+            if (c.stored)
+                world.platform->standardDefaults().set(OnboardingFlow::stepKey, QString::fromLatin1(c.stored));
+            if (c.managedSignedIn) {
+                world.role = DeviceRole::fleet;
+                world.signedIn = true;
+            }
+            KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            QQuickItem* host = scene.find("onboardingView");
+            auto* flow = host->property("flow").value<OnboardingFlow*>();
+            ASSERT_TRUE(flow);
+            if (c.managedSignedIn)
+                flow->stepAfterWelcome();
+
+            QQuickItem* stage = scene.find("onboardingStage");
+            ASSERT_TRUE(stage);
+            ASSERT_TRUE(eventually([&] {
+                return host->property("shownStep").toString() == c.next && stage->childItems().size() == 1
+                    && !scene.find(c.gone);
+            })) << host->property("shownStep").toString().toStdString() << ", views: " << stage->childItems().size();
+            EXPECT_EQ(flow->stepRawValue(), c.next);
+            auto* current = host->property("currentView").value<QQuickItem*>();
+            ASSERT_TRUE(current);
+            EXPECT_EQ(current->objectName(), c.nextView);
+            EXPECT_EQ(stage->childItems().first(), current);
+            EXPECT_EQ(world.manager->watchers(), 0) << "the finished Accessibility step no longer watches";
+            ASSERT_TRUE(eventually([&] { return current->x() == 0; }));
+            saveScreen(scene.root.get(), QStringLiteral("onboarding-host-finished-at-once-%1-%2")
+                                             .arg(QString::fromLatin1(c.next), look));
+        }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
