@@ -276,3 +276,36 @@ TEST(OnboardingScreens, AStepThatFinishesAsItAppearsGivesWayToTheNext)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// A signed-in organisation's Mac goes from the welcome step straight to the Accessibility step; the user
+// grants the permission while it is shown, the poll finds it, and the flow moves on to the next step.
+TEST(OnboardingScreens, AManagedMacMovesOnOnceAccessibilityIsGranted)
+{
+    QmlWarningGuard guard;
+    for (const DeviceRole role : {DeviceRole::fleet, DeviceRole::familyChild}) {
+        SCOPED_TRACE(deviceRoleRawValue(role).toStdString());
+        ScreensWorld world(QStringLiteral("en"));
+        world.role = role;
+        world.signedIn = true;
+        KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* host = scene.find("onboardingView");
+        auto* flow = host->property("flow").value<OnboardingFlow*>();
+        ASSERT_TRUE(flow);
+        flow->stepAfterWelcome();
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "screen_time"; }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(flow->step(), OnboardingStep::screenTime);
+
+        world.platform->accessibility().setTrusted(true); // switched on in the system's settings
+        world.platform.clock().advance(std::chrono::seconds(1));
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "notification"; }))
+            << host->property("shownStep").toString().toStdString();
+        EXPECT_TRUE(world.platform->standardDefaults().boolValue(OnboardingFlow::accessibilityKey));
+        int opened = 0;
+        for (const auto& event : world.platform->analytics().events())
+            opened += event.name == "onboard_third_screentime_opened" ? 1 : 0;
+        EXPECT_EQ(opened, 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
