@@ -167,8 +167,12 @@ void OnboardingFlow::roleChosen(const QString& raw)
     const std::optional<DeviceRole> chosen = deviceRoleFromRawValue(raw);
     if (!chosen || !onScreen(OnboardingStep::deviceRole))
         return;
-    if (m_env.setRole)
-        m_env.setRole(*chosen);
+    if (m_env.mayChangeRole && !m_env.mayChangeRole(*chosen))
+        return;
+    // A role that is not stored would leave the stored role (and what it protects) as it was while the
+    // flow went down the other role's path: the step stays.
+    if (!m_env.setRole || !m_env.setRole(*chosen))
+        return;
     if (*chosen == DeviceRole::personal)
         setStep(OnboardingStep::dailyAverage);
     else

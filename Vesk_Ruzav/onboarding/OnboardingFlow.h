@@ -62,9 +62,13 @@ public:
         // The funnel recorder and the analytics it and the flow capture through.
         OnboardingAnalytics* funnel = nullptr;
         AnalyticsManager* analytics = nullptr;
-        // The shared device role, read anew each time, and its change (the Keychain write).
+        // The shared device role, read anew each time, and its change (the Keychain write): false when
+        // the role could not be stored.
         std::function<DeviceRole()> role;
-        std::function<void(DeviceRole)> setRole;
+        std::function<bool(DeviceRole)> setRole;
+        // Whether the role step may set the role it reports (a child's or an organisation's Mac leaves
+        // supervision only with the parent's or the organisation's release); allowed when empty.
+        std::function<bool(DeviceRole)> mayChangeRole;
         // Whether the account is signed in.
         std::function<bool()> isSignedIn;
         NotificationSettingsRead notificationSettings;
@@ -104,7 +108,8 @@ public:
     // Welcome: on to the role step, or straight to the Accessibility step on a signed-in managed Mac.
     Q_INVOKABLE void stepAfterWelcome();
     // The role step ("personal", "family_child", "fleet"): stores the role; personal goes on to the
-    // questionnaire, the others to the setup steps.
+    // questionnaire, the others to the setup steps. A change that is not allowed, or a role that could not
+    // be stored, leaves the flow on the role step (the chooser tells the user).
     Q_INVOKABLE void roleChosen(const QString& role);
     // The questionnaire's two answers (case names); both must be given.
     Q_INVOKABLE void screenTimeAnswered(const QString& screenTime, const QString& ageGroup);

@@ -51,9 +51,9 @@ void OnboardingServices::install() const
     flow.role = role;
     if (roleState)
         flow.setRole = [roleState = QPointer<DeviceRoleState>(roleState)](DeviceRole chosen) {
-            if (roleState)
-                roleState->setRole(chosen);
+            return roleState && roleState->setRole(chosen);
         };
+    flow.mayChangeRole = mayChangeRole;
     flow.isSignedIn = [account = account] { return account && account->isAuthenticated(); };
     flow.notificationSettings = readStatus;
     if (engine)

@@ -35,7 +35,17 @@ struct FlowWorld {
         env.funnel = funnel.get();
         env.analytics = &analytics;
         env.role = [this] { return role; };
-        env.setRole = [this](DeviceRole chosen) { role = chosen; };
+        env.setRole = [this](DeviceRole chosen) {
+            if (!roleWritable)
+                return false;
+            role = chosen;
+            return true;
+        };
+        if (roleGuard)
+            env.mayChangeRole = [this](DeviceRole chosen) {
+                guardAsked << chosen;
+                return guardAllows;
+            };
         env.isSignedIn = [this] { return signedIn; };
         env.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) {
             ++settingsReads;
@@ -90,6 +100,11 @@ struct FlowWorld {
     AnalyticsManager analytics{platform->analytics()};
     std::unique_ptr<OnboardingAnalytics> funnel;
     DeviceRole role = DeviceRole::personal;
+    // The Keychain write of the role, and the guard on changing it (none unless roleGuard).
+    bool roleWritable = true;
+    bool roleGuard = false;
+    bool guardAllows = true;
+    QList<DeviceRole> guardAsked;
     bool signedIn = false;
     NotificationAuthorization notifications = NotificationAuthorization::notDetermined;
     bool holdSettings = false;
@@ -384,4 +399,60 @@ TEST(OnboardingFlow, WithoutAnEnvironmentNothingMoves)
     flow.stepAfterWelcome();
     EXPECT_EQ(flow.step(), OnboardingStep::welcomeLanguage);
     EXPECT_EQ(OnboardingFlow::live(), &flow);
+}
+
+// A role the step may not set (the guard says no) or cannot store (the Keychain refused) leaves the flow
+// on the role step, with the stored role, nothing stored under "onboardingStep" and no advance; allowed
+// and stored, the flow goes on as usual.
+TEST(OnboardingFlow, ARoleThatIsRefusedOrNotStoredKeepsTheRoleStep)
+{
+    struct Case {
+        const char* name;
+        DeviceRole before;
+        const char* chosen;
+        bool guard;
+        bool guardAllows;
+        bool writable;
+        OnboardingStep next;
+    };
+    const Case cases[] = {
+        {"child to personal, Keychain refused", DeviceRole::familyChild, "personal", false, true, false,
+         OnboardingStep::deviceRole},
+        {"personal to fleet, Keychain refused", DeviceRole::personal, "fleet", false, true, false,
+         OnboardingStep::deviceRole},
+        {"child to personal, guard says no", DeviceRole::familyChild, "personal", true, false, true,
+         OnboardingStep::deviceRole},
+        {"fleet to child, guard says no", DeviceRole::fleet, "family_child", true, false, true,
+         OnboardingStep::deviceRole},
+        {"child to personal, guard allows", DeviceRole::familyChild, "personal", true, true, true,
+         OnboardingStep::dailyAverage},
+        {"personal to child, no guard", DeviceRole::personal, "family_child", false, true, true,
+         OnboardingStep::screenTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowWorld world;
+        world.role = c.before;
+        world.roleWritable = c.writable;
+        world.roleGuard = c.guard;
+        world.guardAllows = c.guardAllows;
+        world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("device_role"));
+        OnboardingFlow flow(world.environment());
+        flow.appear();
+        ASSERT_EQ(flow.step(), OnboardingStep::deviceRole);
+        flow.roleChosen(c.chosen);
+        EXPECT_EQ(flow.advancing(), c.next == OnboardingStep::screenTime);
+        world.settle();
+        EXPECT_EQ(flow.step(), c.next);
+        EXPECT_FALSE(flow.advancing());
+        const bool refused = c.next == OnboardingStep::deviceRole;
+        EXPECT_EQ(world.role, refused ? c.before : *deviceRoleFromRawValue(c.chosen));
+        EXPECT_EQ(world.storedStep(), refused ? "device_role" : onboarding_step::rawValue(c.next));
+        if (c.guard) {
+            EXPECT_EQ(world.guardAsked, QList<DeviceRole>{*deviceRoleFromRawValue(c.chosen)});
+        }
+        if (refused) {
+            EXPECT_TRUE(world.events("onboard_third_screentime_opened").isEmpty());
+        }
+    }
 }

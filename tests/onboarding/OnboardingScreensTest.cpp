@@ -53,7 +53,10 @@ struct ScreensWorld {
         flow.funnel = funnel.get();
         flow.analytics = &analytics;
         flow.role = [this] { return role; };
-        flow.setRole = [this](DeviceRole chosen) { role = chosen; };
+        flow.setRole = [this](DeviceRole chosen) {
+            role = chosen;
+            return true;
+        };
         flow.isSignedIn = [this] { return signedIn; };
         flow.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
         OnboardingFlow::setSharedEnvironment(flow);
