@@ -104,19 +104,37 @@ void ScreenTimePermissionModel::requestAccess()
     }
     capture("onboard_screentime_dialog_tapped");
     const bool trusted = m_env.isTrusted && m_env.isTrusted();
+    // A change that this click publishes is handled once the click's own events are captured, so the
+    // result is reported with the step it belongs to and the step ends after it.
+    m_inRequest = true;
+    m_changedInRequest = false;
     m_env.manager->setPermission(trusted);
     if (!trusted && m_env.showGuide)
         m_env.showGuide();
     capture("onboard_screentime_permission_result", {{QStringLiteral("granted"), trusted}});
     if (!trusted)
         capture("onboard_screentime_permission_denied");
+    m_inRequest = false;
+    if (m_changedInRequest) {
+        m_changedInRequest = false;
+        permissionArrived();
+    }
 }
 
 void ScreenTimePermissionModel::permissionChanged()
 {
     emit hasPermissionChanged();
+    if (m_inRequest) {
+        m_changedInRequest = true;
+        return;
+    }
+    permissionArrived();
+}
+
+void ScreenTimePermissionModel::permissionArrived()
+{
     // Only the step on screen reacts; a permission withdrawn meanwhile changes nothing.
-    if (!m_watching || !m_env.manager->hasPermission())
+    if (!m_watching || !m_env.manager || !m_env.manager->hasPermission())
         return;
     capture("onboard_screentime_permission_granted");
     if (m_env.closeGuide)

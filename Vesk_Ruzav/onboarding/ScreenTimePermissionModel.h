@@ -74,10 +74,15 @@ signals:
 
 private:
     void permissionChanged();
+    // The change handler: the permission there ends the step on screen.
+    void permissionArrived();
     void capture(const char* event, const QVariantMap& properties = {});
 
     Environment m_env;
     bool m_didRequest = false;
     bool m_watching = false;
+    // A click's request is running, and the permission changed during it.
+    bool m_inRequest = false;
+    bool m_changedInRequest = false;
     QMetaObject::Connection m_permissionConnection;
 };

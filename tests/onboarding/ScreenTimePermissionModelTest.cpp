@@ -91,19 +91,26 @@ TEST(ScreenTimePermissionModel, AClickWithoutTrustOpensTheGuideAndThePollEndsThe
     EXPECT_EQ(world.guideClosed, 2);
 }
 
-// Trusted, but the manager had not noticed: the click publishes the permission and the step ends.
+// Trusted, but the manager had not noticed: the click publishes the permission and the step ends. The
+// click's result is captured first (while its step is still the one on screen), then the change handler's
+// granted event, then the step ends.
 TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
 {
     World late(false);
     ScreenTimePermissionModel second(late.environment());
     QSignalSpy secondCompleted(&second, &ScreenTimePermissionModel::completed);
+    QStringList capturedWhenCompleted;
+    QObject::connect(&second, &ScreenTimePermissionModel::completed, [&] { capturedWhenCompleted = late.names; });
     late.manager->beginWatching(); // another screen already watches: no re-check on appearance
     second.appear();
     late.platform->accessibility().setTrusted(true);
     second.requestAccess();
     EXPECT_EQ(secondCompleted.count(), 1);
-    EXPECT_EQ(late.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_granted",
-                                       "onboard_screentime_permission_result"}));
+    const QStringList expected{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result",
+                               "onboard_screentime_permission_granted"};
+    EXPECT_EQ(late.names, expected);
+    EXPECT_EQ(capturedWhenCompleted, expected);
+    EXPECT_EQ(late.guideClosed, 1);
     EXPECT_EQ(late.granted, QList<bool>{true});
     EXPECT_EQ(late.guideShown, 0);
 }
