@@ -84,6 +84,11 @@ void OnboardingServices::install() const
         screenTime.closeGuide = [guide = guide] { guide->close(); };
     }
     screenTime.role = role;
+    screenTime.onRoleChange = [roleState = QPointer<DeviceRoleState>(roleState)](QObject* context,
+                                                                                 std::function<void()> changed) {
+        if (roleState)
+            QObject::connect(roleState, &DeviceRoleState::roleChanged, context, std::move(changed));
+    };
     screenTime.capture = captureEvent;
     ScreenTimePermissionModel::setSharedEnvironment(screenTime);
 

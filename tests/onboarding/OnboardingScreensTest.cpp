@@ -14,6 +14,8 @@
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using platform::NotificationAuthorization;
@@ -44,6 +46,9 @@ struct ScreensWorld {
         screenTime.manager = manager.get();
         screenTime.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
         screenTime.role = [this] { return role; };
+        screenTime.onRoleChange = [this](QObject* context, std::function<void()> changed) {
+            roleListeners.push_back({context, std::move(changed)});
+        };
         ScreenTimePermissionModel::setSharedEnvironment(screenTime);
 
         VpnTorBlockModel::setSharedEnvironment(VpnTorBlockModel::Environment{[](const QString&, bool) {}});
@@ -69,6 +74,16 @@ struct ScreensWorld {
     std::unique_ptr<OnboardingAnalytics> funnel;
     std::unique_ptr<AccessibilityPermissionManager> manager;
     DeviceRole role = DeviceRole::personal;
+    // Changes `role` and tells the models that listen and still exist.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> roleListeners;
+    void changeRole(DeviceRole changed)
+    {
+        role = changed;
+        for (const auto& [context, listener] : roleListeners) {
+            if (context)
+                listener();
+        }
+    }
     bool signedIn = false;
     NotificationAuthorization status = NotificationAuthorization::notDetermined;
     std::vector<std::function<void(bool)>> requests;
@@ -309,6 +324,55 @@ TEST(OnboardingScreens, AManagedMacMovesOnOnceAccessibilityIsGranted)
         for (const auto& event : world.platform->analytics().events())
             opened += event.name == "onboard_third_screentime_opened" ? 1 : 0;
         EXPECT_EQ(opened, 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The note about data follows the role while the step is shown and the interface language when it
+// changes: only a personal Mac keeps everything, a child's shares with the parent, an organisation's
+// with the organisation.
+TEST(OnboardingScreens, TheAccessibilityDataNoteFollowsTheRoleAndTheLanguage)
+{
+    struct Note {
+        DeviceRole role;
+        const char* label;
+        const char* body;
+    };
+    const Note notes[] = {
+        {DeviceRole::familyChild, "Shared",
+         "With your parent: which apps are used and for how long, the websites visited and the list of installed apps."},
+        {DeviceRole::fleet, "Shared",
+         "With your organisation: which apps are used and for how long, the websites visited and the list of installed apps."},
+        {DeviceRole::personal, "Stays", "On this Mac. Nothing is ever uploaded."},
+    };
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        SCOPED_TRACE(look.toStdString());
+        ScreensWorld world(look);
+        KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* scaffold = scene.find("screenTimeScaffold");
+        ASSERT_TRUE(scaffold);
+        const auto third = [&] { return scaffold->property("notes").toList().value(2).toMap(); };
+        const auto translated = [&](const char* id) { return qtTrId(id); };
+        for (const Note& note : notes) {
+            SCOPED_TRACE(deviceRoleRawValue(note.role).toStdString());
+            world.changeRole(note.role);
+            EXPECT_EQ(third().value("label").toString(), translated(note.label));
+            EXPECT_EQ(third().value("body").toString(), translated(note.body));
+            if (look == "ar") {
+                EXPECT_NE(third().value("label").toString(), note.label) << "shown in Arabic";
+            }
+            if (note.role == DeviceRole::fleet)
+                saveScreen(scene.root.get(), "onboarding-accessibility-fleet-" + look);
+        }
+        // The language changes while the step is shown: the note is drawn again in the new language.
+        world.changeRole(DeviceRole::fleet);
+        const QString other = look == "ar" ? QStringLiteral("en") : QStringLiteral("ar");
+        world.kit.language->setSelectedLanguage(other);
+        EXPECT_EQ(third().value("label").toString(), translated("Shared"));
+        EXPECT_EQ(third().value("body").toString(), translated(notes[1].body));
+        EXPECT_EQ(third().value("label").toString() == "Shared", other == "en");
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

@@ -115,29 +115,23 @@ TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
     EXPECT_EQ(late.guideShown, 0);
 }
 
-// The note about data tells the truth on every role: only a personal Mac keeps everything to itself.
-TEST(ScreenTimePermissionModel, TheDataNoteSaysWhatLeavesTheMac)
+// The role the note about data is drawn for follows the shared role, and its change is announced.
+TEST(ScreenTimePermissionModel, TheRoleForTheDataNoteFollowsTheMac)
 {
-    struct Case {
-        DeviceRole role;
-        const char* label;
-        const char* mentions;
-    };
-    const Case cases[] = {
-        {DeviceRole::personal, "Stays", "Nothing is ever uploaded."},
-        {DeviceRole::familyChild, "Shared", "With your parent"},
-        {DeviceRole::fleet, "Shared", "With your organisation"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString());
-        World world(false);
-        world.role = c.role;
-        ScreenTimePermissionModel model(world.environment());
-        EXPECT_EQ(model.dataNoteLabel(), c.label);
-        EXPECT_TRUE(model.dataNoteBody().contains(c.mentions)) << model.dataNoteBody().toStdString();
-        if (c.role != DeviceRole::personal) {
-            EXPECT_FALSE(model.dataNoteBody().contains("Nothing"));
-            EXPECT_TRUE(model.dataNoteBody().contains("installed apps"));
-        }
+    World world(false);
+    std::vector<std::function<void()>> listeners;
+    ScreenTimePermissionModel::Environment env = world.environment();
+    env.onRoleChange = [&](QObject*, std::function<void()> changed) { listeners.push_back(std::move(changed)); };
+    ScreenTimePermissionModel model(env);
+    QSignalSpy changed(&model, &ScreenTimePermissionModel::roleChanged);
+    EXPECT_EQ(model.property("role").toString(), "personal");
+    for (const DeviceRole role : {DeviceRole::familyChild, DeviceRole::fleet, DeviceRole::personal}) {
+        world.role = role;
+        for (const auto& listener : listeners)
+            listener();
+        EXPECT_EQ(model.property("role").toString(), deviceRoleRawValue(role));
     }
+    EXPECT_EQ(changed.count(), 3);
+    ScreenTimePermissionModel::setSharedEnvironment(std::nullopt);
+    EXPECT_EQ(ScreenTimePermissionModel().property("role").toString(), "personal") << "without an environment";
 }
