@@ -456,3 +456,30 @@ TEST(OnboardingFlow, ARoleThatIsRefusedOrNotStoredKeepsTheRoleStep)
         }
     }
 }
+
+// With both permissions settled, finishing the good-news step passes over the Accessibility and the
+// notification steps in one advance: their "opened" events go out in that order, then the Safe Internet
+// step is shown.
+TEST(OnboardingFlow, PassingOverBothPermissionsReportsThirdThenFourth)
+{
+    FlowWorld world;
+    world.setAccessibility(true);
+    world.notifications = NotificationAuthorization::denied;
+    world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("daily_average"));
+    OnboardingFlow flow(world.environment());
+    flow.appear();
+    flow.screenTimeAnswered("moreThanNine", "under25");
+    flow.loadingFinished();
+    flow.reportContinued();
+    ASSERT_EQ(flow.step(), OnboardingStep::goodNews);
+    world.platform->analytics().clear();
+
+    flow.stepFinished("good_news");
+    world.settle();
+    EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
+    EXPECT_EQ(world.onboardingEvents(), (QStringList{"onboard_third_screentime_opened",
+                                                     "onboard_fourth_notification_opened", "onboard_step_viewed"}));
+    EXPECT_EQ(world.events("onboard_step_viewed").first().properties.value("step_name"), "safe_internet");
+    EXPECT_EQ(flow.loggedSteps(), (QSet<OnboardingStep>{OnboardingStep::screenTime, OnboardingStep::notification,
+                                                        OnboardingStep::safeInternet}));
+}

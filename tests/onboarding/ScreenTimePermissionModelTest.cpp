@@ -135,3 +135,53 @@ TEST(ScreenTimePermissionModel, TheRoleForTheDataNoteFollowsTheMac)
     ScreenTimePermissionModel::setSharedEnvironment(std::nullopt);
     EXPECT_EQ(ScreenTimePermissionModel().property("role").toString(), "personal") << "without an environment";
 }
+
+// With the permission already there (the step ended on appearance), a click reports only the dialog and
+// its result; the step does not end a second time.
+TEST(ScreenTimePermissionModel, AClickWithThePermissionAlreadyThereOnlyReportsIt)
+{
+    World world(true);
+    ScreenTimePermissionModel model(world.environment());
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    ASSERT_EQ(completed.count(), 1);
+    world.names.clear();
+    model.requestAccess();
+    EXPECT_EQ(world.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result"}));
+    EXPECT_EQ(world.granted, QList<bool>{true});
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(world.guideShown, 0);
+    EXPECT_EQ(world.guideClosed, 0);
+}
+
+// A permission withdrawn while the step is shown (by the poll or by a click that finds no trust) ends
+// nothing and reports no grant; the step waits until it comes back.
+TEST(ScreenTimePermissionModel, AWithdrawnPermissionChangesNothing)
+{
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "found by a click" : "found by the poll");
+        World world(false);
+        world.manager->beginWatching();     // another screen watches: no re-check on appearance
+        world.manager->setPermission(true); // the manager still believes it is there
+        ScreenTimePermissionModel model(world.environment());
+        QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+        QSignalSpy changed(&model, &ScreenTimePermissionModel::hasPermissionChanged);
+        model.appear();
+        ASSERT_EQ(completed.count(), 1);
+        world.names.clear();
+        if (byClick)
+            model.requestAccess();
+        else
+            world.platform.clock().advance(std::chrono::seconds(1));
+        EXPECT_FALSE(model.hasPermission());
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(completed.count(), 1);
+        EXPECT_FALSE(world.names.contains("onboard_screentime_permission_granted"));
+        const QStringList expected = byClick ? QStringList{"onboard_screentime_dialog_tapped",
+                                                           "onboard_screentime_permission_result",
+                                                           "onboard_screentime_permission_denied"}
+                                             : QStringList{};
+        EXPECT_EQ(world.names, expected);
+        EXPECT_EQ(world.guideClosed, 0);
+    }
+}
