@@ -167,12 +167,16 @@ void OnboardingFlow::roleChosen(const QString& raw)
     const std::optional<DeviceRole> chosen = deviceRoleFromRawValue(raw);
     if (!chosen || !onScreen(OnboardingStep::deviceRole))
         return;
-    if (m_env.setRole)
-        m_env.setRole(*chosen);
+    if (m_env.mayChangeRole && !m_env.mayChangeRole(*chosen))
+        return;
+    // A role that is not stored would leave the stored role (and what it protects) as it was while the
+    // flow went down the other role's path: the step stays.
+    if (!m_env.setRole || !m_env.setRole(*chosen))
+        return;
     if (*chosen == DeviceRole::personal)
         setStep(OnboardingStep::dailyAverage);
     else
-        advance();
+        queueAdvance();
 }
 
 void OnboardingFlow::screenTimeAnswered(const QString& screenTime, const QString& ageGroup)
@@ -203,7 +207,7 @@ void OnboardingFlow::safeInternetFinished(bool safeInternetOn)
     if (!onScreen(OnboardingStep::safeInternet))
         return;
     m_safeInternetOn = safeInternetOn;
-    advance();
+    queueAdvance();
 }
 
 void OnboardingFlow::stepFinished(const QString& raw)
@@ -217,7 +221,7 @@ void OnboardingFlow::stepFinished(const QString& raw)
     case OnboardingStep::notification:
     case OnboardingStep::uninstallProtection:
     case OnboardingStep::vpnTorBlock:
-        advance();
+        queueAdvance();
         break;
     default:
         break;
@@ -245,11 +249,21 @@ void OnboardingFlow::mark(OnboardingStep step, const char* event)
         capture(QString::fromLatin1(event));
 }
 
-void OnboardingFlow::advance()
+void OnboardingFlow::queueAdvance()
 {
     if (m_advancing || m_finished)
         return;
+    // From here on the step on screen no longer counts as on screen, so a second completion does nothing.
+    // The advance itself waits for the next turn of the event loop: a view that finishes while it is being
+    // made (its permission already given) has returned to the host before the host shows another step.
     setAdvancing(true);
+    QMetaObject::invokeMethod(this, &OnboardingFlow::advance, Qt::QueuedConnection);
+}
+
+void OnboardingFlow::advance()
+{
+    if (!m_advancing || m_finished)
+        return;
     const quint64 turn = ++m_turn;
 
     // Accessibility.

@@ -27,7 +27,9 @@ class Defaults;
 //
 // A completion counts only when it comes from the step on screen, and only one advance runs at a time:
 // a second click while the flow waits for the notification settings, or a click on a view that is on its
-// way out, does nothing. So no step is skipped and "onboard_completed" goes out once.
+// way out, does nothing. So no step is skipped and "onboard_completed" goes out once. A completion that
+// leads to the setup steps marks the flow as advancing at once and runs the advance on the next turn of
+// the event loop, never inside the view's own signal (a view may finish while it is being made).
 //
 // Without an environment the flow stays on the welcome step: it stores nothing, sends nothing and never
 // ends. GUI thread only.
@@ -41,7 +43,7 @@ class OnboardingFlow : public QObject {
     // The questionnaire's answers as case names ("underThree" …, "under25" …); empty until answered.
     Q_PROPERTY(QString screenTime READ screenTime NOTIFY answersChanged)
     Q_PROPERTY(QString ageGroup READ ageGroup NOTIFY answersChanged)
-    // True while an advance waits for the notification settings.
+    // True from a completion that leads to the setup steps until the next step is on screen.
     Q_PROPERTY(bool advancing READ advancing NOTIFY advancingChanged)
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY finished)
 
@@ -60,9 +62,13 @@ public:
         // The funnel recorder and the analytics it and the flow capture through.
         OnboardingAnalytics* funnel = nullptr;
         AnalyticsManager* analytics = nullptr;
-        // The shared device role, read anew each time, and its change (the Keychain write).
+        // The shared device role, read anew each time, and its change (the Keychain write): false when
+        // the role could not be stored.
         std::function<DeviceRole()> role;
-        std::function<void(DeviceRole)> setRole;
+        std::function<bool(DeviceRole)> setRole;
+        // Whether the role step may set the role it reports (a child's or an organisation's Mac leaves
+        // supervision only with the parent's or the organisation's release); allowed when empty.
+        std::function<bool(DeviceRole)> mayChangeRole;
         // Whether the account is signed in.
         std::function<bool()> isSignedIn;
         NotificationSettingsRead notificationSettings;
@@ -102,7 +108,8 @@ public:
     // Welcome: on to the role step, or straight to the Accessibility step on a signed-in managed Mac.
     Q_INVOKABLE void stepAfterWelcome();
     // The role step ("personal", "family_child", "fleet"): stores the role; personal goes on to the
-    // questionnaire, the others to the setup steps.
+    // questionnaire, the others to the setup steps. A change that is not allowed, or a role that could not
+    // be stored, leaves the flow on the role step (the chooser tells the user).
     Q_INVOKABLE void roleChosen(const QString& role);
     // The questionnaire's two answers (case names); both must be given.
     Q_INVOKABLE void screenTimeAnswered(const QString& screenTime, const QString& ageGroup);
@@ -125,6 +132,9 @@ private:
     bool onScreen(OnboardingStep step) const;
     void setStep(OnboardingStep step);
     DeviceRole role() const;
+    // Marks the flow as advancing and runs advance on the next turn of the event loop; nothing while an
+    // advance is under way or the run is over.
+    void queueAdvance();
     // Runs the next setup step's rules; ends the run when none is left. One at a time.
     void advance();
     void continueAfterAccessibility(quint64 turn);

@@ -51,9 +51,9 @@ void OnboardingServices::install() const
     flow.role = role;
     if (roleState)
         flow.setRole = [roleState = QPointer<DeviceRoleState>(roleState)](DeviceRole chosen) {
-            if (roleState)
-                roleState->setRole(chosen);
+            return roleState && roleState->setRole(chosen);
         };
+    flow.mayChangeRole = mayChangeRole;
     flow.isSignedIn = [account = account] { return account && account->isAuthenticated(); };
     flow.notificationSettings = readStatus;
     if (engine)
@@ -84,6 +84,11 @@ void OnboardingServices::install() const
         screenTime.closeGuide = [guide = guide] { guide->close(); };
     }
     screenTime.role = role;
+    screenTime.onRoleChange = [roleState = QPointer<DeviceRoleState>(roleState)](QObject* context,
+                                                                                 std::function<void()> changed) {
+        if (roleState)
+            QObject::connect(roleState, &DeviceRoleState::roleChanged, context, std::move(changed));
+    };
     screenTime.capture = captureEvent;
     ScreenTimePermissionModel::setSharedEnvironment(screenTime);
 

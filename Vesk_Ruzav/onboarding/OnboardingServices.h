@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/DeviceRole.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -36,6 +38,9 @@ struct OnboardingServices {
     AccessibilityPermissionManager* accessibility = nullptr;
     AccessibilityGuidePanel* guide = nullptr;
     RedavPreferences* preferences = nullptr;
+    // Whether the first run's role step may set the role it reports (the guard that keeps a child's or an
+    // organisation's Mac under supervision); allowed when empty.
+    std::function<bool(DeviceRole chosen)> mayChangeRole;
     // The shell's notification manager hearing the desktop's answer to the authorisation request.
     std::function<void(bool granted)> notificationAuthorizationAnswered;
 

@@ -19,23 +19,6 @@ void ScreenTimePermissionModel::setSharedEnvironment(std::optional<Environment> 
     sharedEnvironment() = std::move(environment);
 }
 
-std::pair<const char*, const char*> ScreenTimePermissionModel::dataNote(DeviceRole role)
-{
-    // A managed Mac uploads its application usage, the sites visited and its installed applications at
-    // every check-in; only a personal Mac keeps everything.
-    switch (role) {
-    case DeviceRole::familyChild:
-        return {QT_TRID_NOOP("Shared"),
-                QT_TRID_NOOP("With your parent: which apps are used and for how long, the websites visited and the list of installed apps.")};
-    case DeviceRole::fleet:
-        return {QT_TRID_NOOP("Shared"),
-                QT_TRID_NOOP("With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.")};
-    case DeviceRole::personal:
-        break;
-    }
-    return {QT_TRID_NOOP("Stays"), QT_TRID_NOOP("On this Mac. Nothing is ever uploaded.")};
-}
-
 ScreenTimePermissionModel::ScreenTimePermissionModel(QObject* parent)
     : ScreenTimePermissionModel(sharedEnvironment().value_or(Environment{}), parent)
 {
@@ -48,6 +31,13 @@ ScreenTimePermissionModel::ScreenTimePermissionModel(Environment environment, QO
     if (m_env.manager)
         m_permissionConnection = connect(m_env.manager, &AccessibilityPermissionManager::hasPermissionChanged, this,
                                          &ScreenTimePermissionModel::permissionChanged);
+    if (m_env.onRoleChange)
+        m_env.onRoleChange(this, [this] { emit roleChanged(); });
+}
+
+QString ScreenTimePermissionModel::roleRawValue() const
+{
+    return deviceRoleRawValue(m_env.role ? m_env.role() : DeviceRole::personal);
 }
 
 ScreenTimePermissionModel::~ScreenTimePermissionModel()
@@ -58,16 +48,6 @@ ScreenTimePermissionModel::~ScreenTimePermissionModel()
 bool ScreenTimePermissionModel::hasPermission() const
 {
     return m_env.manager && m_env.manager->hasPermission();
-}
-
-QString ScreenTimePermissionModel::dataNoteLabel() const
-{
-    return qtTrId(dataNote(m_env.role ? m_env.role() : DeviceRole::personal).first);
-}
-
-QString ScreenTimePermissionModel::dataNoteBody() const
-{
-    return qtTrId(dataNote(m_env.role ? m_env.role() : DeviceRole::personal).second);
 }
 
 void ScreenTimePermissionModel::appear()
@@ -104,19 +84,37 @@ void ScreenTimePermissionModel::requestAccess()
     }
     capture("onboard_screentime_dialog_tapped");
     const bool trusted = m_env.isTrusted && m_env.isTrusted();
+    // A change that this click publishes is handled once the click's own events are captured, so the
+    // result is reported with the step it belongs to and the step ends after it.
+    m_inRequest = true;
+    m_changedInRequest = false;
     m_env.manager->setPermission(trusted);
     if (!trusted && m_env.showGuide)
         m_env.showGuide();
     capture("onboard_screentime_permission_result", {{QStringLiteral("granted"), trusted}});
     if (!trusted)
         capture("onboard_screentime_permission_denied");
+    m_inRequest = false;
+    if (m_changedInRequest) {
+        m_changedInRequest = false;
+        permissionArrived();
+    }
 }
 
 void ScreenTimePermissionModel::permissionChanged()
 {
     emit hasPermissionChanged();
+    if (m_inRequest) {
+        m_changedInRequest = true;
+        return;
+    }
+    permissionArrived();
+}
+
+void ScreenTimePermissionModel::permissionArrived()
+{
     // Only the step on screen reacts; a permission withdrawn meanwhile changes nothing.
-    if (!m_watching || !m_env.manager->hasPermission())
+    if (!m_watching || !m_env.manager || !m_env.manager->hasPermission())
         return;
     capture("onboard_screentime_permission_granted");
     if (m_env.closeGuide)

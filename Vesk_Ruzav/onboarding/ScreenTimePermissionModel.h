@@ -18,8 +18,8 @@ class AccessibilityPermissionManager;
 // the system prompt and, without it, opens the settings with the guide; the step ends (`completed`) as
 // soon as the permission is there, at appearance or when it arrives. It never offers a way to skip.
 //
-// What the note about data says follows the role: a personal Mac keeps everything; a child's Mac reports
-// its usage to the parent and an organisation's Mac to the organisation, and the note says so.
+// The note about data follows `role` (the screen draws its texts): a personal Mac keeps everything; a
+// child's Mac reports its usage to the parent and an organisation's Mac to the organisation.
 // Without an environment nothing is watched, opened or sent. GUI thread only.
 class ScreenTimePermissionModel : public QObject {
     Q_OBJECT
@@ -27,9 +27,8 @@ class ScreenTimePermissionModel : public QObject {
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
     // Set by the first click; never cleared.
     Q_PROPERTY(bool didRequest READ didRequest NOTIFY didRequestChanged)
-    // The third note: its label and its text, in the interface language.
-    Q_PROPERTY(QString dataNoteLabel READ dataNoteLabel NOTIFY roleChanged)
-    Q_PROPERTY(QString dataNoteBody READ dataNoteBody NOTIFY roleChanged)
+    // The Mac's role as its raw value ("personal", "family_child", "fleet"), for the note about data.
+    Q_PROPERTY(QString role READ roleRawValue NOTIFY roleChanged)
 
 public:
     struct Environment {
@@ -39,16 +38,14 @@ public:
         // The guide beside the Accessibility settings: open (it opens the settings too) and close.
         std::function<void()> showGuide;
         std::function<void()> closeGuide;
-        // The Mac's role, read when the texts are drawn.
+        // The Mac's role, and a hook that has `changed` run (while `context` lives) whenever it changes.
         std::function<DeviceRole()> role;
+        std::function<void(QObject* context, std::function<void()> changed)> onRoleChange;
         // Captures a first-run event: its own properties over the funnel's common ones.
         std::function<void(const QString& event, const QVariantMap& properties)> capture;
     };
 
     static void setSharedEnvironment(std::optional<Environment> environment);
-
-    // The data note for a role: {label, body}, as translation ids (English).
-    static std::pair<const char*, const char*> dataNote(DeviceRole role);
 
     explicit ScreenTimePermissionModel(QObject* parent = nullptr);
     ScreenTimePermissionModel(Environment environment, QObject* parent = nullptr);
@@ -56,8 +53,7 @@ public:
 
     bool hasPermission() const;
     bool didRequest() const { return m_didRequest; }
-    QString dataNoteLabel() const;
-    QString dataNoteBody() const;
+    QString roleRawValue() const;
 
     // The step came on screen / went away.
     Q_INVOKABLE void appear();
@@ -74,10 +70,15 @@ signals:
 
 private:
     void permissionChanged();
+    // The change handler: the permission there ends the step on screen.
+    void permissionArrived();
     void capture(const char* event, const QVariantMap& properties = {});
 
     Environment m_env;
     bool m_didRequest = false;
     bool m_watching = false;
+    // A click's request is running, and the permission changed during it.
+    bool m_inRequest = false;
+    bool m_changedInRequest = false;
     QMetaObject::Connection m_permissionConnection;
 };

@@ -178,10 +178,17 @@ void TrialOnboardingCommands::reportWhenSettled(OnboardingFlow* flow, const QStr
     };
     if (flow->advancing()) {
         auto connection = std::make_shared<QMetaObject::Connection>();
+        // The flow clears "advancing" just before it shows the next step or ends: the line is printed on
+        // the next turn, once the step has changed.
         *connection = connect(flow, &OnboardingFlow::advancingChanged, this, [this, connection, print, done] {
             QObject::disconnect(*connection);
-            print();
-            QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [print, done] {
+                    print();
+                    done();
+                },
+                Qt::QueuedConnection);
         });
         return;
     }

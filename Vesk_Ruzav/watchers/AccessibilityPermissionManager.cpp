@@ -52,8 +52,10 @@ void AccessibilityPermissionManager::setPermission(bool granted)
     if (granted == m_hasPermission)
         return;
     m_hasPermission = granted;
-    emit hasPermissionChanged();
+    // The stored Bool is part of the change: whoever hears it (the first run's next-step rule reads the
+    // defaults) finds the new answer there.
     m_defaults.set(QString::fromLatin1(defaultsKey), granted);
+    emit hasPermissionChanged();
     if (m_engineRefresh)
         m_engineRefresh();
     if (m_statusReport) {

@@ -56,7 +56,8 @@ public:
 
     bool hasPermission() const { return m_hasPermission; }
 
-    // Stores a new answer and runs the change steps; nothing when the answer is unchanged.
+    // Stores a new answer (under "hasAccessibilityPermission" too) before announcing it, then runs the
+    // change steps; nothing when the answer is unchanged.
     Q_INVOKABLE void setPermission(bool granted);
     // Asks the trust query (without the prompt) and passes the answer to setPermission.
     Q_INVOKABLE void recheck();

@@ -6,6 +6,7 @@
 
 #include "support/TestPlatform.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,17 @@ struct FlowWorld {
         env.funnel = funnel.get();
         env.analytics = &analytics;
         env.role = [this] { return role; };
-        env.setRole = [this](DeviceRole chosen) { role = chosen; };
+        env.setRole = [this](DeviceRole chosen) {
+            if (!roleWritable)
+                return false;
+            role = chosen;
+            return true;
+        };
+        if (roleGuard)
+            env.mayChangeRole = [this](DeviceRole chosen) {
+                guardAsked << chosen;
+                return guardAllows;
+            };
         env.isSignedIn = [this] { return signedIn; };
         env.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) {
             ++settingsReads;
@@ -80,12 +91,20 @@ struct FlowWorld {
         return found;
     }
 
+    // Runs what the flow queued for the next turn of the event loop (its advance).
+    static void settle() { QCoreApplication::sendPostedEvents(); }
+
     std::optional<QString> storedStep() { return platform->standardDefaults().string(OnboardingFlow::stepKey); }
 
     TestPlatform platform;
     AnalyticsManager analytics{platform->analytics()};
     std::unique_ptr<OnboardingAnalytics> funnel;
     DeviceRole role = DeviceRole::personal;
+    // The Keychain write of the role, and the guard on changing it (none unless roleGuard).
+    bool roleWritable = true;
+    bool roleGuard = false;
+    bool guardAllows = true;
+    QList<DeviceRole> guardAsked;
     bool signedIn = false;
     NotificationAuthorization notifications = NotificationAuthorization::notDetermined;
     bool holdSettings = false;
@@ -118,6 +137,7 @@ QStringList walk(FlowWorld& world, OnboardingFlow& flow, DeviceRole chooserRole,
     QStringList steps{flow.stepRawValue()};
     for (int guard = 0; guard < 20 && !flow.isFinished(); ++guard) {
         finishStep(world, flow, chooserRole, safeInternetOn);
+        world.settle();
         if (!flow.isFinished())
             steps << flow.stepRawValue();
     }
@@ -224,6 +244,7 @@ TEST(OnboardingFlow, ResumedOnNotificationGoesOnWithoutOpenedEvents)
     OnboardingFlow flow(world.environment());
     flow.appear();
     flow.stepFinished("notification");
+    world.settle();
     EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
     EXPECT_TRUE(world.events("onboard_third_screentime_opened").isEmpty());
     EXPECT_TRUE(world.events("onboard_fourth_notification_opened").isEmpty());
@@ -309,6 +330,7 @@ TEST(OnboardingFlow, SettingTheStepOnScreenStoresNothing)
     const qsizetype viewed = world.events("onboard_step_viewed").size();
 
     flow.stepFinished("screen_time");
+    world.settle();
     EXPECT_EQ(flow.step(), OnboardingStep::screenTime);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(world.storedStep().has_value());
@@ -338,6 +360,7 @@ TEST(OnboardingFlow, DoubleCompletionsAdvanceOnce)
     flow.stepFinished("good_news");
     flow.stepFinished("good_news");
     EXPECT_TRUE(flow.advancing());
+    world.settle();
     EXPECT_EQ(world.held.size(), 1u);
     world.answerHeld(NotificationAuthorization::notDetermined);
     EXPECT_EQ(flow.step(), OnboardingStep::notification);
@@ -347,12 +370,14 @@ TEST(OnboardingFlow, DoubleCompletionsAdvanceOnce)
 
     flow.stepFinished("notification");
     flow.stepFinished("notification");
+    world.settle();
     EXPECT_EQ(world.held.size(), 1u);
     world.answerHeld(NotificationAuthorization::authorized);
     EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
 
     flow.safeInternetFinished(false);
     flow.safeInternetFinished(true);
+    world.settle();
     EXPECT_FALSE(flow.safeInternetOn());
     world.answerHeld(NotificationAuthorization::authorized);
     EXPECT_TRUE(world.held.empty());
@@ -374,4 +399,87 @@ TEST(OnboardingFlow, WithoutAnEnvironmentNothingMoves)
     flow.stepAfterWelcome();
     EXPECT_EQ(flow.step(), OnboardingStep::welcomeLanguage);
     EXPECT_EQ(OnboardingFlow::live(), &flow);
+}
+
+// A role the step may not set (the guard says no) or cannot store (the Keychain refused) leaves the flow
+// on the role step, with the stored role, nothing stored under "onboardingStep" and no advance; allowed
+// and stored, the flow goes on as usual.
+TEST(OnboardingFlow, ARoleThatIsRefusedOrNotStoredKeepsTheRoleStep)
+{
+    struct Case {
+        const char* name;
+        DeviceRole before;
+        const char* chosen;
+        bool guard;
+        bool guardAllows;
+        bool writable;
+        OnboardingStep next;
+    };
+    const Case cases[] = {
+        {"child to personal, Keychain refused", DeviceRole::familyChild, "personal", false, true, false,
+         OnboardingStep::deviceRole},
+        {"personal to fleet, Keychain refused", DeviceRole::personal, "fleet", false, true, false,
+         OnboardingStep::deviceRole},
+        {"child to personal, guard says no", DeviceRole::familyChild, "personal", true, false, true,
+         OnboardingStep::deviceRole},
+        {"fleet to child, guard says no", DeviceRole::fleet, "family_child", true, false, true,
+         OnboardingStep::deviceRole},
+        {"child to personal, guard allows", DeviceRole::familyChild, "personal", true, true, true,
+         OnboardingStep::dailyAverage},
+        {"personal to child, no guard", DeviceRole::personal, "family_child", false, true, true,
+         OnboardingStep::screenTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowWorld world;
+        world.role = c.before;
+        world.roleWritable = c.writable;
+        world.roleGuard = c.guard;
+        world.guardAllows = c.guardAllows;
+        world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("device_role"));
+        OnboardingFlow flow(world.environment());
+        flow.appear();
+        ASSERT_EQ(flow.step(), OnboardingStep::deviceRole);
+        flow.roleChosen(c.chosen);
+        EXPECT_EQ(flow.advancing(), c.next == OnboardingStep::screenTime);
+        world.settle();
+        EXPECT_EQ(flow.step(), c.next);
+        EXPECT_FALSE(flow.advancing());
+        const bool refused = c.next == OnboardingStep::deviceRole;
+        EXPECT_EQ(world.role, refused ? c.before : *deviceRoleFromRawValue(c.chosen));
+        EXPECT_EQ(world.storedStep(), refused ? "device_role" : onboarding_step::rawValue(c.next));
+        if (c.guard) {
+            EXPECT_EQ(world.guardAsked, QList<DeviceRole>{*deviceRoleFromRawValue(c.chosen)});
+        }
+        if (refused) {
+            EXPECT_TRUE(world.events("onboard_third_screentime_opened").isEmpty());
+        }
+    }
+}
+
+// With both permissions settled, finishing the good-news step passes over the Accessibility and the
+// notification steps in one advance: their "opened" events go out in that order, then the Safe Internet
+// step is shown.
+TEST(OnboardingFlow, PassingOverBothPermissionsReportsThirdThenFourth)
+{
+    FlowWorld world;
+    world.setAccessibility(true);
+    world.notifications = NotificationAuthorization::denied;
+    world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("daily_average"));
+    OnboardingFlow flow(world.environment());
+    flow.appear();
+    flow.screenTimeAnswered("moreThanNine", "under25");
+    flow.loadingFinished();
+    flow.reportContinued();
+    ASSERT_EQ(flow.step(), OnboardingStep::goodNews);
+    world.platform->analytics().clear();
+
+    flow.stepFinished("good_news");
+    world.settle();
+    EXPECT_EQ(flow.step(), OnboardingStep::safeInternet);
+    EXPECT_EQ(world.onboardingEvents(), (QStringList{"onboard_third_screentime_opened",
+                                                     "onboard_fourth_notification_opened", "onboard_step_viewed"}));
+    EXPECT_EQ(world.events("onboard_step_viewed").first().properties.value("step_name"), "safe_internet");
+    EXPECT_EQ(flow.loggedSteps(), (QSet<OnboardingStep>{OnboardingStep::screenTime, OnboardingStep::notification,
+                                                        OnboardingStep::safeInternet}));
 }

@@ -9,9 +9,12 @@
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,9 @@ struct ScreensWorld {
         screenTime.manager = manager.get();
         screenTime.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
         screenTime.role = [this] { return role; };
+        screenTime.onRoleChange = [this](QObject* context, std::function<void()> changed) {
+            roleListeners.push_back({context, std::move(changed)});
+        };
         ScreenTimePermissionModel::setSharedEnvironment(screenTime);
 
         VpnTorBlockModel::setSharedEnvironment(VpnTorBlockModel::Environment{[](const QString&, bool) {}});
@@ -52,8 +58,11 @@ struct ScreensWorld {
         flow.funnel = funnel.get();
         flow.analytics = &analytics;
         flow.role = [this] { return role; };
-        flow.setRole = [this](DeviceRole chosen) { role = chosen; };
-        flow.isSignedIn = [] { return false; };
+        flow.setRole = [this](DeviceRole chosen) {
+            role = chosen;
+            return true;
+        };
+        flow.isSignedIn = [this] { return signedIn; };
         flow.notificationSettings = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
         OnboardingFlow::setSharedEnvironment(flow);
     }
@@ -65,6 +74,17 @@ struct ScreensWorld {
     std::unique_ptr<OnboardingAnalytics> funnel;
     std::unique_ptr<AccessibilityPermissionManager> manager;
     DeviceRole role = DeviceRole::personal;
+    // Changes `role` and tells the models that listen and still exist.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> roleListeners;
+    void changeRole(DeviceRole changed)
+    {
+        role = changed;
+        for (const auto& [context, listener] : roleListeners) {
+            if (context)
+                listener();
+        }
+    }
+    bool signedIn = false;
     NotificationAuthorization status = NotificationAuthorization::notDetermined;
     std::vector<std::function<void(bool)>> requests;
 };
@@ -196,7 +216,7 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         flow->loadingFinished();
         flow->reportContinued();
         flow->stepFinished("good_news");
-        ASSERT_EQ(host->property("shownStep").toString(), "notification");
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "notification"; }));
         QQuickItem* view = scene.find("notificationPermissionView");
         ASSERT_TRUE(view);
         const qreal start = view->x();
@@ -205,8 +225,154 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         saveScreen(scene.root.get(), "onboarding-host-notification-" + look);
 
         view->property("model").value<NotificationPermissionModel*>()->notNow();
-        EXPECT_EQ(flow->step(), OnboardingStep::safeInternet);
+        ASSERT_TRUE(eventually([&] { return flow->step() == OnboardingStep::safeInternet; }));
         EXPECT_EQ(host->property("shownStep").toString(), "safe_internet");
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A step that finishes while its view is being made (the permission already given, the notification
+// authorisation found on the first read) moves the flow on once the view is in place: the next step's view
+// replaces it, the finished one is destroyed (its watch and poll with it) and one view is left.
+TEST(OnboardingScreens, AStepThatFinishesAsItAppearsGivesWayToTheNext)
+{
+    struct Case {
+        const char* name;
+        const char* stored;     // the step stored by an earlier launch, or none
+        bool managedSignedIn;   // a signed-in organisation's Mac, leaving the welcome step
+        NotificationAuthorization notifications;
+        const char* gone;       // the view that finished as it appeared
+        const char* next;       // the step then shown
+        const char* nextView;
+    };
+    const Case cases[] = {
+        {"resumed on the Accessibility step, trusted", "screen_time", false, NotificationAuthorization::notDetermined,
+         "screenTimePermissionView", "notification", "notificationPermissionView"},
+        {"resumed on the notification step, authorised", "notification", false, NotificationAuthorization::authorized,
+         "notificationPermissionView", "safe_internet", "safeInternetOnboardingView"},
+        {"signed-in organisation, trusted", nullptr, true, NotificationAuthorization::notDetermined,
+         "screenTimePermissionView", "notification", "notificationPermissionView"},
+    };
+    QmlWarningGuard guard;
+    for (const Case& c : cases) {
+        for (const QString& look : looks) {
+            SCOPED_TRACE(std::string(c.name) + " / " + look.toStdString());
+            ScreensWorld world(look);
+            world.platform->accessibility().setTrusted(true);
+            world.manager->recheck();
+            world.status = c.notifications;
+            if (c.stored)
+                world.platform->standardDefaults().set(OnboardingFlow::stepKey, QString::fromLatin1(c.stored));
+            if (c.managedSignedIn) {
+                world.role = DeviceRole::fleet;
+                world.signedIn = true;
+            }
+            KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            QQuickItem* host = scene.find("onboardingView");
+            auto* flow = host->property("flow").value<OnboardingFlow*>();
+            ASSERT_TRUE(flow);
+            if (c.managedSignedIn)
+                flow->stepAfterWelcome();
+
+            QQuickItem* stage = scene.find("onboardingStage");
+            ASSERT_TRUE(stage);
+            ASSERT_TRUE(eventually([&] {
+                return host->property("shownStep").toString() == c.next && stage->childItems().size() == 1
+                    && !scene.find(c.gone);
+            })) << host->property("shownStep").toString().toStdString() << ", views: " << stage->childItems().size();
+            EXPECT_EQ(flow->stepRawValue(), c.next);
+            auto* current = host->property("currentView").value<QQuickItem*>();
+            ASSERT_TRUE(current);
+            EXPECT_EQ(current->objectName(), c.nextView);
+            EXPECT_EQ(stage->childItems().first(), current);
+            EXPECT_EQ(world.manager->watchers(), 0) << "the finished Accessibility step no longer watches";
+            ASSERT_TRUE(eventually([&] { return current->x() == 0; }));
+            saveScreen(scene.root.get(), QStringLiteral("onboarding-host-finished-at-once-%1-%2")
+                                             .arg(QString::fromLatin1(c.next), look));
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A signed-in organisation's Mac goes from the welcome step straight to the Accessibility step; the user
+// grants the permission while it is shown, the poll finds it, and the flow moves on to the next step.
+TEST(OnboardingScreens, AManagedMacMovesOnOnceAccessibilityIsGranted)
+{
+    QmlWarningGuard guard;
+    for (const DeviceRole role : {DeviceRole::fleet, DeviceRole::familyChild}) {
+        SCOPED_TRACE(deviceRoleRawValue(role).toStdString());
+        ScreensWorld world(QStringLiteral("en"));
+        world.role = role;
+        world.signedIn = true;
+        KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* host = scene.find("onboardingView");
+        auto* flow = host->property("flow").value<OnboardingFlow*>();
+        ASSERT_TRUE(flow);
+        flow->stepAfterWelcome();
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "screen_time"; }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(flow->step(), OnboardingStep::screenTime);
+
+        world.platform->accessibility().setTrusted(true); // switched on in the system's settings
+        world.platform.clock().advance(std::chrono::seconds(1));
+        ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "notification"; }))
+            << host->property("shownStep").toString().toStdString();
+        EXPECT_TRUE(world.platform->standardDefaults().boolValue(OnboardingFlow::accessibilityKey));
+        int opened = 0;
+        for (const auto& event : world.platform->analytics().events())
+            opened += event.name == "onboard_third_screentime_opened" ? 1 : 0;
+        EXPECT_EQ(opened, 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The note about data follows the role while the step is shown and the interface language when it
+// changes: only a personal Mac keeps everything, a child's shares with the parent, an organisation's
+// with the organisation.
+TEST(OnboardingScreens, TheAccessibilityDataNoteFollowsTheRoleAndTheLanguage)
+{
+    struct Note {
+        DeviceRole role;
+        const char* label;
+        const char* body;
+    };
+    const Note notes[] = {
+        {DeviceRole::familyChild, "Shared",
+         "With your parent: which apps are used and for how long, the websites visited and the list of installed apps."},
+        {DeviceRole::fleet, "Shared",
+         "With your organisation: which apps are used and for how long, the websites visited and the list of installed apps."},
+        {DeviceRole::personal, "Stays", "On this Mac. Nothing is ever uploaded."},
+    };
+    QmlWarningGuard guard;
+    for (const QString& look : looks) {
+        SCOPED_TRACE(look.toStdString());
+        ScreensWorld world(look);
+        KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        QQuickItem* scaffold = scene.find("screenTimeScaffold");
+        ASSERT_TRUE(scaffold);
+        const auto third = [&] { return scaffold->property("notes").toList().value(2).toMap(); };
+        const auto translated = [&](const char* id) { return qtTrId(id); };
+        for (const Note& note : notes) {
+            SCOPED_TRACE(deviceRoleRawValue(note.role).toStdString());
+            world.changeRole(note.role);
+            EXPECT_EQ(third().value("label").toString(), translated(note.label));
+            EXPECT_EQ(third().value("body").toString(), translated(note.body));
+            if (look == "ar") {
+                EXPECT_NE(third().value("label").toString(), note.label) << "shown in Arabic";
+            }
+            if (note.role == DeviceRole::fleet)
+                saveScreen(scene.root.get(), "onboarding-accessibility-fleet-" + look);
+        }
+        // The language changes while the step is shown: the note is drawn again in the new language.
+        world.changeRole(DeviceRole::fleet);
+        const QString other = look == "ar" ? QStringLiteral("en") : QStringLiteral("ar");
+        world.kit.language->setSelectedLanguage(other);
+        EXPECT_EQ(third().value("label").toString(), translated("Shared"));
+        EXPECT_EQ(third().value("body").toString(), translated(notes[1].body));
+        EXPECT_EQ(third().value("label").toString() == "Shared", other == "en");
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

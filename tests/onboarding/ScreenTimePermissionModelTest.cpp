@@ -91,46 +91,97 @@ TEST(ScreenTimePermissionModel, AClickWithoutTrustOpensTheGuideAndThePollEndsThe
     EXPECT_EQ(world.guideClosed, 2);
 }
 
-// Trusted, but the manager had not noticed: the click publishes the permission and the step ends.
+// Trusted, but the manager had not noticed: the click publishes the permission and the step ends. The
+// click's result is captured first (while its step is still the one on screen), then the change handler's
+// granted event, then the step ends.
 TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
 {
     World late(false);
     ScreenTimePermissionModel second(late.environment());
     QSignalSpy secondCompleted(&second, &ScreenTimePermissionModel::completed);
+    QStringList capturedWhenCompleted;
+    QObject::connect(&second, &ScreenTimePermissionModel::completed, [&] { capturedWhenCompleted = late.names; });
     late.manager->beginWatching(); // another screen already watches: no re-check on appearance
     second.appear();
     late.platform->accessibility().setTrusted(true);
     second.requestAccess();
     EXPECT_EQ(secondCompleted.count(), 1);
-    EXPECT_EQ(late.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_granted",
-                                       "onboard_screentime_permission_result"}));
+    const QStringList expected{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result",
+                               "onboard_screentime_permission_granted"};
+    EXPECT_EQ(late.names, expected);
+    EXPECT_EQ(capturedWhenCompleted, expected);
+    EXPECT_EQ(late.guideClosed, 1);
     EXPECT_EQ(late.granted, QList<bool>{true});
     EXPECT_EQ(late.guideShown, 0);
 }
 
-// The note about data tells the truth on every role: only a personal Mac keeps everything to itself.
-TEST(ScreenTimePermissionModel, TheDataNoteSaysWhatLeavesTheMac)
+// The role the note about data is drawn for follows the shared role, and its change is announced.
+TEST(ScreenTimePermissionModel, TheRoleForTheDataNoteFollowsTheMac)
 {
-    struct Case {
-        DeviceRole role;
-        const char* label;
-        const char* mentions;
-    };
-    const Case cases[] = {
-        {DeviceRole::personal, "Stays", "Nothing is ever uploaded."},
-        {DeviceRole::familyChild, "Shared", "With your parent"},
-        {DeviceRole::fleet, "Shared", "With your organisation"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString());
+    World world(false);
+    std::vector<std::function<void()>> listeners;
+    ScreenTimePermissionModel::Environment env = world.environment();
+    env.onRoleChange = [&](QObject*, std::function<void()> changed) { listeners.push_back(std::move(changed)); };
+    ScreenTimePermissionModel model(env);
+    QSignalSpy changed(&model, &ScreenTimePermissionModel::roleChanged);
+    EXPECT_EQ(model.property("role").toString(), "personal");
+    for (const DeviceRole role : {DeviceRole::familyChild, DeviceRole::fleet, DeviceRole::personal}) {
+        world.role = role;
+        for (const auto& listener : listeners)
+            listener();
+        EXPECT_EQ(model.property("role").toString(), deviceRoleRawValue(role));
+    }
+    EXPECT_EQ(changed.count(), 3);
+    ScreenTimePermissionModel::setSharedEnvironment(std::nullopt);
+    EXPECT_EQ(ScreenTimePermissionModel().property("role").toString(), "personal") << "without an environment";
+}
+
+// With the permission already there (the step ended on appearance), a click reports only the dialog and
+// its result; the step does not end a second time.
+TEST(ScreenTimePermissionModel, AClickWithThePermissionAlreadyThereOnlyReportsIt)
+{
+    World world(true);
+    ScreenTimePermissionModel model(world.environment());
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    ASSERT_EQ(completed.count(), 1);
+    world.names.clear();
+    model.requestAccess();
+    EXPECT_EQ(world.names, (QStringList{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result"}));
+    EXPECT_EQ(world.granted, QList<bool>{true});
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(world.guideShown, 0);
+    EXPECT_EQ(world.guideClosed, 0);
+}
+
+// A permission withdrawn while the step is shown (by the poll or by a click that finds no trust) ends
+// nothing and reports no grant; the step waits until it comes back.
+TEST(ScreenTimePermissionModel, AWithdrawnPermissionChangesNothing)
+{
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "found by a click" : "found by the poll");
         World world(false);
-        world.role = c.role;
+        world.manager->beginWatching();     // another screen watches: no re-check on appearance
+        world.manager->setPermission(true); // the manager still believes it is there
         ScreenTimePermissionModel model(world.environment());
-        EXPECT_EQ(model.dataNoteLabel(), c.label);
-        EXPECT_TRUE(model.dataNoteBody().contains(c.mentions)) << model.dataNoteBody().toStdString();
-        if (c.role != DeviceRole::personal) {
-            EXPECT_FALSE(model.dataNoteBody().contains("Nothing"));
-            EXPECT_TRUE(model.dataNoteBody().contains("installed apps"));
-        }
+        QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+        QSignalSpy changed(&model, &ScreenTimePermissionModel::hasPermissionChanged);
+        model.appear();
+        ASSERT_EQ(completed.count(), 1);
+        world.names.clear();
+        if (byClick)
+            model.requestAccess();
+        else
+            world.platform.clock().advance(std::chrono::seconds(1));
+        EXPECT_FALSE(model.hasPermission());
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(completed.count(), 1);
+        EXPECT_FALSE(world.names.contains("onboard_screentime_permission_granted"));
+        const QStringList expected = byClick ? QStringList{"onboard_screentime_dialog_tapped",
+                                                           "onboard_screentime_permission_result",
+                                                           "onboard_screentime_permission_denied"}
+                                             : QStringList{};
+        EXPECT_EQ(world.names, expected);
+        EXPECT_EQ(world.guideClosed, 0);
     }
 }

@@ -28,7 +28,10 @@ TEST(TrialOnboardingCommands, WalkAPersonalFirstRunToTheEnd)
     env.funnel = &funnel;
     env.analytics = &analytics;
     env.role = [&] { return role; };
-    env.setRole = [&](DeviceRole chosen) { role = chosen; };
+    env.setRole = [&](DeviceRole chosen) {
+            role = chosen;
+            return true;
+        };
     env.isSignedIn = [] { return false; };
     env.notificationSettings = [&](std::function<void(platform::NotificationAuthorization)> answer) {
         answer(notifications.authorizationStatus());

@@ -198,3 +198,16 @@ TEST(AccessibilityPermissionManager, GoingAwayStopsThePollAndTheActivationObserv
     t->defaultCenter().post(AccessibilityPermissionManager::applicationDidBecomeActive);
     QCoreApplication::sendPostedEvents();
 }
+
+// Whoever hears the change finds the mirror already written: a listener that reads the stored Bool (the
+// first run's next-step rule) sees the new answer, in both directions.
+TEST(AccessibilityPermissionManager, TheMirrorIsWrittenBeforeTheChangeIsAnnounced)
+{
+    Fixture f(false);
+    QList<bool> storedWhenAnnounced;
+    QObject::connect(f.manager.get(), &AccessibilityPermissionManager::hasPermissionChanged,
+                     [&] { storedWhenAnnounced << f.stored(); });
+    f.manager->setPermission(true);
+    f.manager->setPermission(false);
+    EXPECT_EQ(storedWhenAnnounced, (QList<bool>{true, false}));
+}

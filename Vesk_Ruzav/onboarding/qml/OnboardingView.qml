@@ -57,7 +57,28 @@ Rectangle {
         return LayoutMirroring.enabled ? -root.width : root.width
     }
 
+    // A step asked for while a view is being made (its creation can report at once) waits until this
+    // showing is done; only the latest such step is shown then.
+    property bool showing: false
+    property string pendingStep: ""
+
     function show(step, animated) {
+        if (showing) {
+            pendingStep = step
+            return
+        }
+        showing = true
+        place(step, animated)
+        while (pendingStep !== "") {
+            const next = pendingStep
+            pendingStep = ""
+            if (next !== shownStep)
+                place(next, true)
+        }
+        showing = false
+    }
+
+    function place(step, animated) {
         const previous = currentView
         const previousStep = shownStep
         const item = componentFor(step).createObject(stage, {width: root.width, height: root.height})
@@ -84,6 +105,7 @@ Rectangle {
 
     Item {
         id: stage
+        objectName: "onboardingStage"
         anchors.fill: parent
         onWidthChanged: if (root.currentView) root.currentView.width = width
         onHeightChanged: if (root.currentView) root.currentView.height = height

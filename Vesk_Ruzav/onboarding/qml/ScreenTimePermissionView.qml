@@ -33,7 +33,14 @@ Item {
                 {number: "03", title: qsTrId("Turn the switch on"), detail: qsTrId("That's it — come straight back here")}]
         notes: [{label: qsTrId("Sees"), tint: Theme.appGreen, body: qsTrId("Which app is in front, and which site a browser is showing.")},
                 {label: qsTrId("Never"), tint: "#FF3B30", body: qsTrId("Keystrokes, screenshots or page content.")},
-                {label: model.dataNoteLabel, tint: Theme.appGreen, body: model.dataNoteBody}]
+                // What leaves the Mac: a managed Mac uploads its application usage, the sites visited and
+                // its installed applications at every check-in; only a personal Mac keeps everything.
+                {label: model.role === "personal" ? qsTrId("Stays") : qsTrId("Shared"), tint: Theme.appGreen,
+                 body: model.role === "family_child"
+                       ? qsTrId("With your parent: which apps are used and for how long, the websites visited and the list of installed apps.")
+                       : model.role === "fleet"
+                         ? qsTrId("With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.")
+                         : qsTrId("On this Mac. Nothing is ever uploaded.")}]
         gutter: 56
 
         PermissionPillButton {
