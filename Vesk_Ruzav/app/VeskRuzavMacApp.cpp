@@ -389,6 +389,8 @@ void VeskRuzavMacApp::buildServices()
     m_onboarding.notificationAuthorizationAnswered = [manager = m_shell->notificationManager.get()](bool granted) {
         manager->handleAuthorizationResponse(granted, {});
     };
+    // The role step keeps a child's or an organisation's Mac in its role unless it is released.
+    m_onboarding.mayChangeRole = [guard = m_roleGuard.get()](DeviceRole chosen) { return guard->allows(chosen); };
     m_onboarding.install();
     IntroStepEnvironment::setShared(IntroStepEnvironment{&defaults, LanguageManager::shared(), m_onboardingFunnel.get(),
                                                          m_account->analytics.get(), &platform.clock()});
