@@ -143,10 +143,16 @@ void TrialOnboardingFormCommands::choose(const QString& role, std::function<void
     };
     if (current->advancing()) {
         auto connection = std::make_shared<QMetaObject::Connection>();
+        // The flow clears "advancing" just before it shows the next step: print on the next turn.
         *connection = connect(current, &OnboardingFlow::advancingChanged, this, [this, connection, print, done] {
             QObject::disconnect(*connection);
-            print();
-            QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [print, done] {
+                    print();
+                    done();
+                },
+                Qt::QueuedConnection);
         });
         return;
     }
