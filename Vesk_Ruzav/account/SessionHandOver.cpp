@@ -11,9 +11,10 @@
 
 namespace {
 
-double secondsFromNow(const platform::Clock& clock, qint64 seconds)
+// `seconds` after `now`, as seconds since 1970.
+double secondsAfter(const QDateTime& now, qint64 seconds)
 {
-    return double(clock.now().toMSecsSinceEpoch()) / 1000.0 + double(seconds);
+    return double(now.toMSecsSinceEpoch()) / 1000.0 + double(seconds);
 }
 
 } // namespace
@@ -42,11 +43,13 @@ bool SessionHandOver::adopt(const HandedOverSession& session)
     } catch (...) {
         stored = false;
     }
+    // Both expirations count from one reading of the clock.
+    const QDateTime now = m_services.clock.now();
     stored = stored && store.write(StorageKeys::refreshToken, session.refreshToken)
         && store.write(StorageKeys::tokenExpiration,
-                       RefreshCoordinator::expiryText(secondsFromNow(m_services.clock, session.expiresIn)))
+                       RefreshCoordinator::expiryText(secondsAfter(now, session.expiresIn)))
         && store.write(StorageKeys::refreshExpiration,
-                       RefreshCoordinator::expiryText(secondsFromNow(m_services.clock, session.refreshExpiresIn)));
+                       RefreshCoordinator::expiryText(secondsAfter(now, session.refreshExpiresIn)));
     if (stored) {
         if (child)
             stored = store.write(StorageKeys::pairingCredential, *session.pairingCredential);

@@ -29,8 +29,12 @@ DeviceRoleChooserModel::DeviceRoleChooserModel(std::optional<Environment> enviro
     m_hold = currentHold();
     if (!allows(m_selected))
         m_selected = allows(DeviceRole::familyChild) ? DeviceRole::familyChild : DeviceRole::fleet;
-    if (m_env && m_env->roleState)
+    // The guard's answer changes with the parent's unlock and with the stored role (a pairing or an
+    // enrolment stores one).
+    if (m_env && m_env->roleState) {
         connect(m_env->roleState, &DeviceRoleState::isParentUnlockedChanged, this, &DeviceRoleChooserModel::refresh);
+        connect(m_env->roleState, &DeviceRoleState::roleChanged, this, &DeviceRoleChooserModel::refresh);
+    }
 }
 
 RoleChangeGuard::Hold DeviceRoleChooserModel::currentHold() const

@@ -245,6 +245,10 @@ QCoro::Task<void> FamilyChildLoginFormModel::runPairing(QString childName, QStri
         co_return;
     }
     const bool adopted = co_await manager->adoptOrganisationSession(*env.handOver, session.handOver(), QString());
+    // Once adopted this is a child's Mac, whether or not the form is still shown: the parent's protection
+    // is seeded and the first check-in follows in any case.
+    if (adopted)
+        seedThenCheckIn(env, session.device->id, *session.pairingCredential, pin);
     if (!*alive)
         co_return;
     if (!adopted) {
@@ -252,7 +256,6 @@ QCoro::Task<void> FamilyChildLoginFormModel::runPairing(QString childName, QStri
         setBusy(false);
         co_return;
     }
-    seedThenCheckIn(env, session.device->id, *session.pairingCredential, pin);
     emit signedIn();
     if (*alive)
         setBusy(false);

@@ -337,11 +337,18 @@ QCoro::Task<bool> VeskIdManager::adoptOrganisationSession(SessionHandOver& handO
     setIsLoading(true);
     sdkLogger.log(LogLevel::info, QStringLiteral("🏢 Adopting organisation session"));
 
+    // The organisation's name is in place before the signed-in state is announced (its observers read
+    // it); a refused hand-over puts the previous name back.
+    const std::optional<QString> previousName = m_services.standardDefaults->string(StorageKeys::managedOrgName);
+    m_services.standardDefaults->set(StorageKeys::managedOrgName, organisationName);
     if (!handOver.adopt(session)) {
+        if (previousName)
+            m_services.standardDefaults->set(StorageKeys::managedOrgName, *previousName);
+        else
+            m_services.standardDefaults->remove(StorageKeys::managedOrgName);
         setIsLoading(false);
         co_return false;
     }
-    m_services.standardDefaults->set(StorageKeys::managedOrgName, organisationName);
     // The hand-over's announcement normally publishes the state through the account client already.
     if (m_authState.accessToken() != session.accessToken) {
         setAuthState(AuthState::authenticated(session.accessToken));

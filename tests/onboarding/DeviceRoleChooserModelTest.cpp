@@ -229,3 +229,24 @@ TEST(SignInRoleSheet, SignsInThroughTheBrowserForPersonalAndFinishesAtOnceForThe
             EXPECT_EQ(sheet.chosen(), QString::fromLatin1(c.chosenAfter));
     }
 }
+
+// A pairing or an enrolment stores a managed role while the chooser is shown: its cards follow at once.
+TEST(DeviceRoleChooser, FollowsARoleStoredWhileItIsShown)
+{
+    TestPlatform t;
+    platform::Keychain& keychain = t->keychain();
+    ParentUnlock unlock;
+    DeviceRoleState roles(DeviceRoleStore(keychain), t->standardDefaults(), t->defaultCenter(), unlock);
+    const RoleChangeGuard guard = RoleChangeGuard::forApplication(keychain, roles, nullptr);
+    DeviceRoleChooserModel chooser(DeviceRoleChooserModel::Environment{guard, &roles});
+    QSignalSpy allowed(&chooser, &DeviceRoleChooserModel::allowedRolesChanged);
+    ASSERT_TRUE(chooser.select("fleet"));
+    chooser.continueChoice();
+    EXPECT_EQ(chooser.allowedRoles(), (QStringList{"personal", "family_child", "fleet"}));
+
+    ASSERT_TRUE(roles.setRole(DeviceRole::fleet));
+    EXPECT_EQ(allowed.count(), 1);
+    EXPECT_EQ(chooser.allowedRoles(), QStringList{"fleet"});
+    EXPECT_EQ(chooser.hold(), "organisation");
+    EXPECT_TRUE(chooser.committed()) << "the form that stored the role stays";
+}

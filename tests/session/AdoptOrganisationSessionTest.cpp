@@ -68,7 +68,10 @@ protected:
         handOver = std::make_unique<SessionHandOver>(SessionHandOver::Services{
             refusing, defaults(), t.clock(), *handOverRoles, coordinator.get(),
             // As the composition root announces it: through the account client.
-            [this](const QString& token) { manager->sdk()->storeAccessToken(token); }});
+            [this](const QString& token) {
+                nameWhenAnnounced = defaults().string(StorageKeys::managedOrgName);
+                manager->sdk()->storeAccessToken(token);
+            }});
         connect();
     }
 
@@ -95,6 +98,8 @@ protected:
     std::unique_ptr<DeviceRoleState> handOverRoles;
     std::unique_ptr<SessionHandOver> handOver;
     QList<bool> loadingSeen;
+    // The organisation's name as stored when the signed-in state was announced.
+    std::optional<QString> nameWhenAnnounced;
 };
 
 } // namespace
@@ -130,6 +135,7 @@ TEST_P(AdoptedGrant, BecomesTheSignedInSessionWithItsOrganisation)
         EXPECT_EQ(manager->authState().accessToken(), QStringLiteral("org-access-91c"));
         EXPECT_EQ(loadingSeen, (QList<bool>{true, false}));
         EXPECT_EQ(defaults().string(StorageKeys::managedOrgName), QString::fromUtf8(c.organisation));
+        EXPECT_EQ(nameWhenAnnounced, QString::fromUtf8(c.organisation)) << "stored before the sign-in is announced";
         EXPECT_EQ(defaults().string(StorageKeys::deviceRecordId), QStringLiteral("rec-77"));
         EXPECT_EQ(sessionItem(StorageKeys::refreshToken), QStringLiteral("org-refresh-4d2"));
         EXPECT_EQ(DeviceRoleStore(t->keychain()).current(), c.role);
