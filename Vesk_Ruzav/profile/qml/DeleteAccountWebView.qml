@@ -22,9 +22,16 @@ Item {
 
     AccountDeletionPage { id: deletion }
 
+    // All the page's script reaches: the report of its message. The page object itself stays out of the
+    // channel, so nothing in the page can set the address it is judged by or open links.
+    QtObject {
+        id: bridge
+        function report(body) { deletion.report(String(body)) }
+    }
+
     WebChannel {
         id: channel
-        Component.onCompleted: registerObject("deletionPage", deletion)
+        Component.onCompleted: registerObject("deletionPage", bridge)
     }
 
     WebEngineView {

@@ -144,6 +144,12 @@ Item {
         active: rowActions.pushedPage === "deleteAccount"
         sourceComponent: Rectangle {
             color: root.colors.appBackground
+            // The page covers the profile: nothing under it takes a click or a scroll.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onWheel: wheel => wheel.accepted = true
+            }
             MacScreenTitle {
                 anchors.fill: parent
                 title: qsTrId("Delete Account")
