@@ -46,7 +46,8 @@ std::optional<ScreenTimeAnalysis> ScreenTimeReportModel::analysis() const
 
 void ScreenTimeReportModel::appear()
 {
-    if (m_env)
+    // A report without both answers shows nothing, and nothing is reported as viewed.
+    if (m_env && valid())
         m_env->capture(isGoodNews() ? QStringLiteral("onboard_good_news_viewed")
                                     : QStringLiteral("onboard_analysis_report_viewed"));
 }

@@ -142,9 +142,11 @@ TEST(ScreenTimeReportModel, NumbersEventsAndOneContinue)
         ScreenTimeReportModel model;
         model.setScreen(QString::fromLatin1(s.screen));
         QSignalSpy next(&model, &ScreenTimeReportModel::continueRequested);
-        model.continueTapped(); // no answers: nothing to continue from
+        model.appear();
+        model.continueTapped(); // no answers: nothing shown, viewed or continued from
         EXPECT_FALSE(model.valid());
         EXPECT_EQ(next.count(), 0);
+        EXPECT_TRUE(w.takeNames().isEmpty());
         model.setScreenTime("underThree");
         model.setAgeGroup("under25");
         EXPECT_TRUE(model.valid());

@@ -196,12 +196,15 @@ Item {
                     }
                 }
             }
-            Text {
+            // Selectable, so that the code can be copied as well as read.
+            TextEdit {
                 objectName: "pairingCode"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 LayoutMirroring.enabled: false
-                textFormat: Text.PlainText
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
                 text: formModel.code
                 font.family: "monospace"
                 font.pixelSize: 34
