@@ -15,9 +15,18 @@ ReferralWebOpener::~ReferralWebOpener() = default;
 
 bool ReferralWebOpener::open(const QUrl& url, Done done)
 {
-    if (m_waiting || !m_openUrl || !m_center || !m_clock)
+    if (!m_openUrl || !m_center || !m_clock)
         return false;
+    if (m_waiting) {
+        // A click while the application never left the foreground (the browser opened behind it): the
+        // first wait ends as a return and this one takes its place, so that the buttons never sit dead
+        // for the whole timeout. Still one wait at a time.
+        if (m_leftForeground)
+            return false;
+        finish(Outcome::returned);
+    }
     m_waiting = true;
+    m_leftForeground = false;
     m_done = std::move(done);
     if (!m_openUrl(url)) {
         finish(Outcome::refused);
@@ -26,6 +35,8 @@ bool ReferralWebOpener::open(const QUrl& url, Done done)
     // Listening starts only now: an activation posted before the page was opened does not end the wait.
     m_activation = m_center->addObserver(QString::fromLatin1(platform::application_notification::didBecomeActive),
                                          [this](const platform::Notification&) { finish(Outcome::returned); });
+    m_resignation = m_center->addObserver(QString::fromLatin1(platform::application_notification::didResignActive),
+                                          [this](const platform::Notification&) { m_leftForeground = true; });
     m_timeout = m_clock->singleShot(returnTimeout, [this] { finish(Outcome::timedOut); });
     return true;
 }
@@ -36,6 +47,7 @@ void ReferralWebOpener::finish(Outcome outcome)
         return;
     m_waiting = false;
     m_activation.reset();
+    m_resignation.reset();
     m_timeout.reset();
     Done done = std::move(m_done);
     m_done = nullptr;

@@ -15,7 +15,8 @@ class Timer;
 
 // Opens a referral web page in the default browser and waits until the application becomes active
 // again, so that its owner can refresh what the page may have changed. One wait at a time: an open
-// while a wait runs does nothing. The wait ends at the first activation after the page was opened, or
+// while a wait runs does nothing once the application has left the foreground; before that (the
+// browser opened behind it) the new open ends the first wait as a return and takes its place. The wait ends at the first activation after the page was opened, or
 // after returnTimeout on the clock; destroying the opener drops its wait without calling back. GUI thread.
 class ReferralWebOpener {
 public:
@@ -40,7 +41,8 @@ public:
     ReferralWebOpener& operator=(const ReferralWebOpener&) = delete;
 
     // Opens `url` and calls `done` once, when the wait ends. False, with nothing opened and `done` never
-    // called, while another wait runs or without the facilities.
+    // called, while another wait runs and the application has left the foreground, or without the
+    // facilities.
     bool open(const QUrl& url, Done done);
     bool isWaiting() const { return m_waiting; }
 
@@ -53,5 +55,8 @@ private:
     bool m_waiting = false;
     Done m_done;
     platform::ObserverToken m_activation;
+    platform::ObserverToken m_resignation;
+    // The application resigned the active state since the page was opened.
+    bool m_leftForeground = false;
     std::unique_ptr<platform::Timer> m_timeout;
 };

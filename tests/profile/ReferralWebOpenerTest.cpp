@@ -62,7 +62,8 @@ TEST(ReferralWebOpener, OneWaitAtATime)
 {
     OpenerWorld w;
     ASSERT_TRUE(w.opener.open(page, w.record()));
-    // Further opens while the wait runs open nothing and never call back.
+    // The browser came to the front: further opens while the wait runs open nothing and never call back.
+    w.platform->defaultCenter().post(QString::fromLatin1(platform::application_notification::didResignActive));
     EXPECT_FALSE(w.opener.open(page, w.record()));
     EXPECT_FALSE(w.opener.open(QUrl("https://id.example.com/referral/withdraw"), w.record()));
     EXPECT_EQ(w.opened.size(), 1);
@@ -71,6 +72,22 @@ TEST(ReferralWebOpener, OneWaitAtATime)
     // Once it has ended, the next open runs.
     EXPECT_TRUE(w.opener.open(page, w.record()));
     EXPECT_EQ(w.opened.size(), 2);
+}
+
+// The browser opened behind the application, which never left the foreground: a second click is not
+// dead for the whole timeout; the first wait ends as a return and the second takes its place.
+TEST(ReferralWebOpener, AClickWhileStillInFrontReplacesTheWait)
+{
+    OpenerWorld w;
+    ASSERT_TRUE(w.opener.open(page, w.record()));
+    ASSERT_TRUE(w.opener.open(QUrl("https://id.example.com/referral/withdraw"), w.record()));
+    EXPECT_EQ(w.opened.size(), 2);
+    EXPECT_EQ(w.outcomes, QList<Outcome>{Outcome::returned});
+    EXPECT_TRUE(w.opener.isWaiting());
+    w.platform->defaultCenter().post(QString::fromLatin1(platform::application_notification::didResignActive));
+    w.becomeActive();
+    EXPECT_EQ(w.outcomes, (QList<Outcome>{Outcome::returned, Outcome::returned}));
+    EXPECT_EQ(w.platform->defaultCenter().observerCount(), 0);
 }
 
 TEST(ReferralWebOpener, TheWaitIsBounded)
