@@ -175,7 +175,28 @@ void AccountDeletionPage::report(const QString& body)
         return;
     if (debugEnabled())
         platform::consoleLine(QStringLiteral("Account deletion page: success reported"));
+    m_reported = true;
     confirmAndSignOut();
+}
+
+void AccountDeletionPage::checkAgain()
+{
+    // Only after the page reported its success: the service may record the request a little later.
+    if (!m_reported || m_running || m_state != QLatin1String("unconfirmed"))
+        return;
+    confirmAndSignOut();
+}
+
+void AccountDeletionPage::eraseAgain()
+{
+    // The deletion is confirmed but the PIN pad was closed: the sign-out is asked for again, behind the PIN.
+    if (m_state != QLatin1String("confirmed"))
+        return;
+    QPointer<AccountDeletionPage> self(this);
+    m_gate->run([self] {
+        if (self)
+            self->signOut();
+    });
 }
 
 QCoro::Task<void> AccountDeletionPage::confirmAndSignOut()
@@ -202,12 +223,10 @@ QCoro::Task<void> AccountDeletionPage::confirmAndSignOut()
         setState(QStringLiteral("unconfirmed"));
         co_return;
     }
-    setState({});
-    QPointer<AccountDeletionPage> self(this);
-    m_gate->run([self] {
-        if (self)
-            self->signOut();
-    });
+    // Confirmed: it stays so until the Mac is erased, so that a PIN pad closed without a match can be
+    // answered again ("Sign Out and Erase").
+    setState(QStringLiteral("confirmed"));
+    eraseAgain();
 }
 
 void AccountDeletionPage::signOut()
@@ -226,7 +245,8 @@ void AccountDeletionPage::signOut()
 
 void AccountDeletionPage::dismissMessage()
 {
-    if (m_state != QLatin1String("signingOut") && m_state != QLatin1String("checking"))
+    if (m_state != QLatin1String("signingOut") && m_state != QLatin1String("checking")
+        && m_state != QLatin1String("confirmed"))
         setState({});
 }
 

@@ -47,7 +47,7 @@ class AccountDeletionPage : public QObject {
     // The script run in the page's main frame after every finished load.
     Q_PROPERTY(QString observerScript READ observerScript CONSTANT)
     // "" (watching), "checking" (asking the account service), "unconfirmed" (the service did not confirm),
-    // "uninstallBlocked", "signingOut".
+    // "confirmed" (the service confirmed; waiting for the PIN), "uninstallBlocked", "signingOut".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(PinGate* pinGate READ pinGate CONSTANT)
 
@@ -105,6 +105,10 @@ public:
     // The script's report, over the web channel.
     Q_INVOKABLE void report(const QString& body);
     Q_INVOKABLE void dismissMessage();
+    // "Check Again" after an unconfirmed answer: asks the account service once more.
+    Q_INVOKABLE void checkAgain();
+    // "Sign Out and Erase" once the deletion is confirmed: asks for the PIN again, then erases.
+    Q_INVOKABLE void eraseAgain();
 
 signals:
     void stateChanged();
@@ -121,6 +125,8 @@ private:
     QUrl m_shownPage;
     QString m_state;
     PinGate* m_gate = nullptr;
+    // The page reported the form's success at least once.
+    bool m_reported = false;
     bool m_running = false;
     std::shared_ptr<bool> m_alive;
 };

@@ -154,6 +154,16 @@ TEST(AccountDeletionPage, ThePinAndProtectionStandBeforeTheWipe)
     page.pinGate()->cancel();
     w.drain();
     EXPECT_TRUE(w.logouts.isEmpty());
+    // The deletion stays confirmed: "Sign Out and Erase" asks for the PIN again.
+    EXPECT_EQ(page.state(), "confirmed");
+    page.dismissMessage();
+    EXPECT_EQ(page.state(), "confirmed");
+    page.eraseAgain();
+    w.drain();
+    ASSERT_TRUE(page.pinGate()->isAsking());
+    page.pinGate()->cancel();
+    w.drain();
+    EXPECT_TRUE(w.logouts.isEmpty());
 
     // Protection turned on while the pad stood open refuses the wipe.
     page.report("onDeleteSuccess");
@@ -175,6 +185,28 @@ TEST(AccountDeletionPage, ThePinAndProtectionStandBeforeTheWipe)
     EXPECT_EQ(w.logouts.size(), 1);
     EXPECT_FALSE(w.pins.isPinSet());
     EXPECT_TRUE(w.loading);
+}
+
+// The service records the request a little after the form says so: "Check Again" asks once more, and
+// only after the page reported its success.
+TEST(AccountDeletionPage, AnUnconfirmedRequestCanBeCheckedAgain)
+{
+    ProfileWorld w;
+    Service service;
+    service.confirms = false;
+    AccountDeletionPage page(environment(w, service));
+    page.pageShown(formAddress);
+    page.checkAgain();
+    w.drain();
+    EXPECT_EQ(service.asked, 0) << "nothing reported yet";
+    page.report("onDeleteSuccess");
+    w.drain();
+    EXPECT_EQ(page.state(), "unconfirmed");
+    service.confirms = true;
+    page.checkAgain();
+    w.drain();
+    EXPECT_EQ(service.asked, 2);
+    EXPECT_EQ(w.logouts.size(), 1) << "no PIN set: confirmed and erased";
 }
 
 TEST(AccountDeletionPage, NavigationAwayOpensInTheBrowser)

@@ -65,20 +65,24 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         visible: deletion.state === "checking" || deletion.state === "unconfirmed" || deletion.state === "uninstallBlocked"
-        width: Math.min(parent.width - 48, statusText.implicitWidth + 40)
-        height: statusText.implicitHeight + 24
+                 || deletion.state === "confirmed"
+        readonly property bool hasAction: deletion.state === "unconfirmed" || deletion.state === "confirmed"
+        width: Math.min(parent.width - 48, Math.max(statusText.implicitWidth, actionLabel.implicitWidth) + 40)
+        height: statusText.implicitHeight + 24 + (hasAction ? actionLabel.implicitHeight + 10 : 0)
         radius: height / 2
         color: root.colors.raisedBackground
         border.color: Qt.rgba(0, 0, 0, 0.1)
 
         Text {
             id: statusText
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 12
             width: Math.min(implicitWidth, parent.parent.width - 88)
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             text: deletion.state === "checking" ? qsTrId("Checking your deletion request…")
                   : deletion.state === "uninstallBlocked" ? qsTrId("Disable Uninstall Protection before logging out.")
+                  : deletion.state === "confirmed" ? qsTrId("Your account deletion is confirmed.")
                   : qsTrId("Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.")
             font: Theme.appFont(13, Font.DemiBold)
             color: root.colors.primaryLabel
@@ -86,6 +90,24 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: deletion.dismissMessage()
+        }
+        // What can be done next: ask the service again, or give the PIN again and erase.
+        Text {
+            id: actionLabel
+            objectName: "deletionStatusAction"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: statusText.bottom
+            anchors.topMargin: 10
+            visible: parent.hasAction
+            text: deletion.state === "confirmed" ? qsTrId("Sign Out and Erase") : qsTrId("Check Again")
+            font: Theme.appFont(13, Font.Bold)
+            color: Theme.appGreen
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -6
+                cursorShape: Qt.PointingHandCursor
+                onClicked: deletion.state === "confirmed" ? deletion.eraseAgain() : deletion.checkAgain()
+            }
         }
     }
 

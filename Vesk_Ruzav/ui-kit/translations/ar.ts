@@ -3254,5 +3254,13 @@
         <source>of your life free from distractions, and help you achieve your dreams.</source>
         <translation>من عمرك بعيدًا عن المشتتات، ومساعدتك على تحقيق أحلامك.</translation>
     </message>
+    <message id="Your account deletion is confirmed.">
+        <source>Your account deletion is confirmed.</source>
+        <translation>تم تأكيد حذف حسابك.</translation>
+    </message>
+    <message id="Check Again">
+        <source>Check Again</source>
+        <translation>تحقق مرة أخرى</translation>
+    </message>
 </context>
 </TS>

@@ -3182,5 +3182,13 @@
         <source>of your life free from distractions, and help you achieve your dreams.</source>
         <translation>of your life free from distractions, and help you achieve your dreams.</translation>
     </message>
+    <message id="Your account deletion is confirmed.">
+        <source>Your account deletion is confirmed.</source>
+        <translation>Your account deletion is confirmed.</translation>
+    </message>
+    <message id="Check Again">
+        <source>Check Again</source>
+        <translation>Check Again</translation>
+    </message>
 </context>
 </TS>
