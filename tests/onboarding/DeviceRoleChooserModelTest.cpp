@@ -18,6 +18,13 @@ namespace {
 
 using Hold = RoleChangeGuard::Hold;
 
+// The browser round trip of a sign-in, ended when the test says so.
+class SignInGate : public QObject {
+    Q_OBJECT
+signals:
+    void ended();
+};
+
 struct Mac {
     std::optional<DeviceRole> stored; // nothing: unreadable
     bool parentUnlocked = false;
@@ -203,12 +210,12 @@ TEST(SignInRoleSheet, SignsInThroughTheBrowserForPersonalAndFinishesAtOnceForThe
         SCOPED_TRACE(std::string(c.role) + (c.signsIn ? " signed in" : ""));
         bool signedIn = false;
         int logins = 0;
-        QObject gate;
+        SignInGate gate;
         SignInRoleSheetModel sheet(SignInRoleSheetModel::Environment{
             [&]() -> QCoro::Task<void> {
                 ++logins;
                 // The browser round trip ends when the gate's signal fires.
-                co_await qCoro(&gate, &QObject::objectNameChanged);
+                co_await qCoro(&gate, &SignInGate::ended);
                 signedIn = c.signsIn;
             },
             [&] { return signedIn; }, nullptr});
@@ -219,7 +226,7 @@ TEST(SignInRoleSheet, SignsInThroughTheBrowserForPersonalAndFinishesAtOnceForThe
             EXPECT_TRUE(sheet.isSigningIn());
             sheet.choose("personal");
             EXPECT_EQ(logins, 1) << "one sign-in at a time";
-            gate.setObjectName(QStringLiteral("done"));
+            emit gate.ended();
             QCoreApplication::processEvents();
             EXPECT_FALSE(sheet.isSigningIn());
         }
@@ -250,3 +257,5 @@ TEST(DeviceRoleChooser, FollowsARoleStoredWhileItIsShown)
     EXPECT_EQ(chooser.hold(), "organisation");
     EXPECT_TRUE(chooser.committed()) << "the form that stored the role stays";
 }
+
+#include "DeviceRoleChooserModelTest.moc"

@@ -14,6 +14,13 @@
 
 namespace {
 
+// The browser round trip of a sign-in, ended when the test says so.
+class SignInGate : public QObject {
+    Q_OBJECT
+signals:
+    void ended();
+};
+
 const char* looks[] = {"en", "ar", "dark"};
 const QString orgCode = QStringLiteral("482913");
 
@@ -58,7 +65,7 @@ protected:
         FamilyChildLoginFormModel::setSharedEnvironment(childEnvironment());
         FleetEnrollFormModel::setSharedEnvironment(fleetEnvironment());
         SignInRoleSheetModel::setSharedEnvironment(SignInRoleSheetModel::Environment{
-            [this]() -> QCoro::Task<void> { co_await qCoro(&browser, &QObject::objectNameChanged); },
+            [this]() -> QCoro::Task<void> { co_await qCoro(&browser, &SignInGate::ended); },
             [] { return false; }, guard.get()});
     }
     void TearDown() override
@@ -67,7 +74,7 @@ protected:
         FleetEnrollFormModel::setSharedEnvironment(std::nullopt);
         FamilyChildLoginFormModel::setSharedEnvironment(std::nullopt);
         DeviceRoleChooserModel::setSharedEnvironment(std::nullopt);
-        browser.setObjectName(QStringLiteral("ended"));
+        emit browser.ended();
         drain();
         EXPECT_TRUE(guard_.warnings().isEmpty()) << guard_.warnings().join('\n').toStdString();
         FormsTest::TearDown();
@@ -87,7 +94,7 @@ Window {
 
     QmlWarningGuard guard_;
     std::unique_ptr<RoleChangeGuard> guard;
-    QObject browser;
+    SignInGate browser;
 };
 
 } // namespace
@@ -235,8 +242,10 @@ TEST_F(RoleScreens, TheSignInCardChoosesThenContinuesInTheBrowser)
         EXPECT_TRUE(scene.find("signInBrowserText")->isVisible());
         saveScreen(scene.root.get(), QStringLiteral("sign-in-sheet-browser-%1").arg(look), 50);
         // The browser sign-in ends without an account: the chooser comes back.
-        browser.setObjectName(QStringLiteral("ended-%1").arg(look));
+        emit browser.ended();
         ASSERT_TRUE(eventually([&] { return sheet->chosen().isEmpty(); }));
         ASSERT_TRUE(eventually([&] { return scene.find("deviceRoleChooserView") != nullptr; }));
     }
 }
+
+#include "RoleScreensTest.moc"
