@@ -50,11 +50,6 @@ void RootViewModel::setHideApplication(std::function<void()> hide)
     m_hideApplication = std::move(hide);
 }
 
-void RootViewModel::setPermissionGuide(std::function<void()> open)
-{
-    m_openPermissionGuide = std::move(open);
-}
-
 void RootViewModel::setPinPadSource(const QUrl& source)
 {
     if (source == m_pinPadSource)
@@ -138,13 +133,6 @@ void RootViewModel::completeOnboarding()
 {
     m_defaults.set(QString::fromLatin1(Onboarding::hasCompletedOnboardingKey), true);
     refresh();
-}
-
-void RootViewModel::openPermissionGuide()
-{
-    m_accessibility.recheck();
-    if (m_openPermissionGuide)
-        m_openPermissionGuide();
 }
 
 QString RootViewModel::maskedForLog(const QUrl& url)

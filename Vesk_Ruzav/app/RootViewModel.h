@@ -74,8 +74,6 @@ public:
     void setRoutes(Routes routes);
     // Hides the whole application (the PIN pad's close action).
     void setHideApplication(std::function<void()> hide);
-    // Opens the step-by-step guide to the Accessibility permission.
-    void setPermissionGuide(std::function<void()> open);
     void setPinPadSource(const QUrl& source);
     void setDisplayName(const QString& name);
 
@@ -99,8 +97,6 @@ public:
 
     // The first-run steps are finished.
     Q_INVOKABLE void completeOnboarding();
-    // The permission step's button.
-    Q_INVOKABLE void openPermissionGuide();
     // The PIN pad's match action: the application is unlocked.
     Q_INVOKABLE void pinMatched();
     // The PIN pad's close action: the application hides and stays locked.
@@ -130,7 +126,6 @@ private:
     std::function<bool()> m_pauseShown;
     Routes m_routes;
     std::function<void()> m_hideApplication;
-    std::function<void()> m_openPermissionGuide;
     QUrl m_pinPadSource;
     QString m_displayName = QStringLiteral("Vesk Redav");
     QString m_content;

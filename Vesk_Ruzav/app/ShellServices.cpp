@@ -181,7 +181,6 @@ ShellServices::ShellServices(platform::Platform& platform, Areas areas, std::fun
     QObject::connect(pins, &PinCodeManager::isPinSetChanged, rootView.get(), &RootViewModel::refreshLock);
     QObject::connect(pins, &PinCodeManager::isLockedChanged, rootView.get(), &RootViewModel::refreshLock);
     rootView->setPinPadSource(QUrl(QString::fromLatin1(lockPinPadSource)));
-    rootView->setPermissionGuide([guide = areas.watchers.accessibilityGuide.get()] { guide->show(); });
     rootView->setRoutes(RootViewModel::Routes{
         // "<scheme>://pause?app=<guard key>" opens a pause (the coordinator compares the host as
         // written, ignores a link while a pause shows, and takes at most one a second).
