@@ -46,21 +46,23 @@ const char* const observerBody = R"JS(
       return;
     }
     if (DEBUG) console.log("Observing wrapper");
-    const observer = new MutationObserver(function (mutations) {
-      for (const mutation of mutations) {
-        const success = document.querySelector("#fluentform_10_success");
-        if (!success) continue;
-        const text = (success.textContent || "").trim();
-        const display = window.getComputedStyle(success).display;
-        if (DEBUG) console.log("Mutation detected, display:", display);
-        if (display !== "none" && text.includes("Thank you for your message")) {
-          if (DEBUG) console.log("Success detected");
-          report();
-          observer.disconnect();
-          return;
-        }
-      }
-    });
+    let observer = null;
+    // True once the success message shows; it is reported once.
+    function successShown() {
+      const success = document.querySelector("#fluentform_10_success");
+      if (!success) return false;
+      const text = (success.textContent || "").trim();
+      const display = window.getComputedStyle(success).display;
+      if (DEBUG) console.log("Checking the message, display:", display);
+      if (display === "none" || !text.includes("Thank you for your message")) return false;
+      if (DEBUG) console.log("Success detected");
+      if (observer) observer.disconnect();
+      report();
+      return true;
+    }
+    // A form sent before this script was attached already shows its message.
+    if (successShown()) return;
+    observer = new MutationObserver(function () { successShown(); });
     observer.observe(wrapper, { childList: true, subtree: true, attributes: true, characterData: true,
                                 attributeFilter: ["style", "class"] });
     if (DEBUG) console.log("MutationObserver attached to .fluentform_wrapper_10");
