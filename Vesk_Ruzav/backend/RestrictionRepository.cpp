@@ -434,12 +434,48 @@ QCoro::Task<bool> RestrictionRepository::toggleFeature(QStringList deviceIds, QS
 {
     const QStringList packages = appBlockingPackages(featureId);
     if (!packages.isEmpty())
-        co_return co_await toggleAppBlocking(deviceIds, featureId, packages.first(), enable);
+        co_return co_await toggleAppBlockingPackage(deviceIds, featureId, packages.first(), enable);
     co_return co_await setFeatureEnabled(deviceIds, featureId, enable);
 }
 
-QCoro::Task<bool> RestrictionRepository::toggleAppBlocking(QStringList deviceIds, QString featureId,
-                                                           QString packageName, bool enable)
+QCoro::Task<bool> RestrictionRepository::toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable)
+{
+    if (deviceIds.isEmpty()) {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] No device IDs provided"));
+        co_return false;
+    }
+    if (feature.packageNames.isEmpty()) {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] No package name for feature: ") + feature.featureId);
+        co_return false;
+    }
+    const QString packageName = feature.packageNames.first();
+    co_return co_await toggleAppBlockingPackage(deviceIds, feature.featureId, packageName, enable);
+}
+
+QCoro::Task<bool> RestrictionRepository::addBlockedUrl(QStringList deviceIds, QString url)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' ')))
+        co_return false;
+    Edit edit;
+    edit.editItems = [trimmed](QList<RestrictedItemInput> items) {
+        for (const RestrictedItemInput& item : items) {
+            if (item.type == RestrictedItemType::web && item.value == trimmed)
+                return items;
+        }
+        RestrictedItemInput added;
+        added.type = RestrictedItemType::web;
+        added.value = trimmed;
+        items << added;
+        return items;
+    };
+    const QString feature = QStringLiteral("custom_site_blocking");
+    const std::optional<bool> on = true;
+    co_return co_await updateRestrictionItems(deviceIds, feature, on, std::move(edit));
+}
+
+QCoro::Task<bool> RestrictionRepository::toggleAppBlockingPackage(QStringList deviceIds, QString featureId,
+                                                                  QString packageName, bool enable)
 {
     if (deviceIds.isEmpty()) {
         platform::consoleLine(QStringLiteral("[RestrictionRepository] No device IDs provided"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/ParentalFeatureCatalog.h"
 #include "backend/Restriction.h"
 #include "backend/RestrictionInput.h"
 #include "platform/Error.h"
@@ -57,11 +58,37 @@ struct RestrictionMutationResponse {
     static std::optional<RestrictionMutationResponse> fromJson(const QJsonValue& value, QString* error = nullptr);
 };
 
+// The caller's part of a read-modify-write of one feature's restriction. Every member may be left empty:
+// no veto, and an edit that is not given leaves its part as it is.
+struct RestrictionEdit {
+    // Sees the feature's restriction as the service holds it now (none when there is none); true
+    // cancels the write.
+    std::function<bool(const std::optional<Restriction>&)> shouldSkip;
+    std::function<QList<RestrictedItemInput>(QList<RestrictedItemInput>)> editItems;
+    std::function<RestrictionMetadata(RestrictionMetadata)> editMetadata;
+};
+
+// The restriction operations the parental view models call; RestrictionRepository is the one real
+// implementation, tests give their own.
+class RestrictionRepositoryProtocol {
+public:
+    virtual ~RestrictionRepositoryProtocol() = default;
+
+    virtual QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId) = 0;
+    virtual QCoro::Task<bool> toggleFeature(QStringList deviceIds, QString featureId, bool enable) = 0;
+    virtual QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable) = 0;
+    virtual QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable,
+                                                std::optional<QList<RestrictedItemInput>> restrictedItems) = 0;
+    virtual QCoro::Task<bool> addBlockedUrl(QStringList deviceIds, QString url) = 0;
+    virtual QCoro::Task<bool> updateRestrictionItems(QStringList deviceIds, QString featureId,
+                                                     std::optional<bool> isEnable, RestrictionEdit edit) = 0;
+};
+
 // The one gateway to a device's restrictions on the account service: the read of a device's
 // restrictions, the three mutations (which the GraphQL client sends with the parent's unlock token on a
 // child's Mac, and refuses there without one), the guarded read-modify-write of one feature's restriction,
 // and switching a feature on or off. It keeps no state and caches nothing. GUI thread (the client's).
-class RestrictionRepository {
+class RestrictionRepository : public RestrictionRepositoryProtocol {
 public:
     // The documents, sent exactly as they are.
     static const QString getDeviceRestrictionsQuery;
@@ -83,7 +110,7 @@ public:
 
     // The device's first 100 restrictions in the service's order; empty when the service knows no such
     // device. Prints one line with their number.
-    QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId);
+    QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId) override;
     // Creates the restriction on every listed device; the stored restriction, or none.
     QCoro::Task<std::optional<Restriction>> addRestriction(QStringList deviceIds, RestrictionInput input);
     // Updates the restriction `id` on every listed device, guarded by `ifRev` when given.
@@ -100,15 +127,7 @@ public:
                                                                                      QJsonObject variables,
                                                                                      ResultList list);
 
-    // The caller's part of a read-modify-write. Every member may be left empty: no veto, and an edit
-    // that is not given leaves its part as it is.
-    struct Edit {
-        // Sees the feature's restriction as the service holds it now (none when there is none); true
-        // cancels the write.
-        std::function<bool(const std::optional<Restriction>&)> shouldSkip;
-        std::function<QList<RestrictedItemInput>(QList<RestrictedItemInput>)> editItems;
-        std::function<RestrictionMetadata(RestrictionMetadata)> editMetadata;
-    };
+    using Edit = RestrictionEdit;
 
     // Reads the first device's restrictions, takes the first of `featureId`, asks the veto, applies the
     // edits to its items (as inputs) and metadata, and writes the result: an update guarded by the
@@ -118,21 +137,31 @@ public:
     // the whole edit once. False without device ids, on a veto, or when the service answered without
     // success or without the written restriction.
     QCoro::Task<bool> updateRestrictionItems(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
-                                             Edit edit);
+                                             Edit edit) override;
 
     // Switches a feature: the whole-application blocks ("block_…_app") also put or take their
     // application's item in "custom_app_blocker"; every other feature goes to setFeatureEnabled.
-    QCoro::Task<bool> toggleFeature(QStringList deviceIds, QString featureId, bool enable);
+    QCoro::Task<bool> toggleFeature(QStringList deviceIds, QString featureId, bool enable) override;
+    // Switches a whole-application block (its first package) on or off.
+    QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable) override;
+    // Adds a site to "custom_site_blocking" (switching it on); false, unsent, for an empty text or one
+    // with a space inside.
+    QCoro::Task<bool> addBlockedUrl(QStringList deviceIds, QString url) override;
     // Switching on updates the feature's restriction to enabled (unguarded) or creates it enabled;
     // switching off removes it with its items and metadata (true when there was none).
     QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable,
-                                        std::optional<QList<RestrictedItemInput>> restrictedItems = std::nullopt);
+                                        std::optional<QList<RestrictedItemInput>> restrictedItems) override;
+    QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable)
+    {
+        return setFeatureEnabled(std::move(deviceIds), std::move(featureId), enable, std::nullopt);
+    }
 
     // The package names of a whole-application block ("block_youtube_app" …); empty for every other id.
     static QStringList appBlockingPackages(const QString& featureId);
 
 private:
-    QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, QString featureId, QString packageName, bool enable);
+    QCoro::Task<bool> toggleAppBlockingPackage(QStringList deviceIds, QString featureId, QString packageName,
+                                               bool enable);
     QCoro::Task<bool> writeEdited(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
                                   const Edit& edit);
 

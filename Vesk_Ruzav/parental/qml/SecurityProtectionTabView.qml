@@ -1,0 +1,10 @@
+import QtQuick
+
+// One protection tab of the selected child device (placeholder until its owner draws it). Interface:
+//   property var viewModel              the device's ChildDeviceControlViewModel
+// The tab sizes itself to its content (implicitHeight); the screen scrolls it.
+Item {
+    objectName: "SecurityProtectionTabView"
+    property var viewModel: null
+    implicitHeight: 100
+}
