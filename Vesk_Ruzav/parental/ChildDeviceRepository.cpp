@@ -163,7 +163,7 @@ QCoro::Task<QList<ChildDevice>> ChildDeviceRepository::fetchChildDevices()
     co_return devices;
 }
 
-QCoro::Task<bool> ChildDeviceRepository::trigger(const QString& mutation, QString deviceId, ResultMember member)
+QCoro::Task<bool> ChildDeviceRepository::trigger(QString mutation, QString deviceId, ResultMember member)
 {
     QJsonObject variables;
     variables.insert(QStringLiteral("deviceId"), deviceId);

@@ -81,7 +81,7 @@ public:
 
 private:
     using ResultMember = std::optional<SyncResultResponse> SyncMutationResponse::*;
-    QCoro::Task<bool> trigger(const QString& mutation, QString deviceId, ResultMember member);
+    QCoro::Task<bool> trigger(QString mutation, QString deviceId, ResultMember member);
 
     GraphQLClient& m_client;
     platform::Defaults& m_defaults;
