@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -194,6 +195,7 @@ QCoro::Task<void> ChildDeviceRepository::triggerFullSync(QString deviceId)
     QCoro::Task<Settled> permission = settled(triggerPermissionSync(deviceId));
     QCoro::Task<Settled> dns = settled(triggerDnsSync(deviceId));
     QCoro::Task<Settled> apps = settled(triggerInstalledAppsSync(deviceId));
+    // One statement per wait: GCC 12 miscompiles waits inside an array's initialiser.
     Settled outcomes[3];
     outcomes[0] = co_await std::move(permission);
     outcomes[1] = co_await std::move(dns);
