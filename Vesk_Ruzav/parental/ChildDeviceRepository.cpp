@@ -175,7 +175,8 @@ QCoro::Task<bool> ChildDeviceRepository::trigger(QString mutation, QString devic
 
 QCoro::Task<bool> ChildDeviceRepository::triggerInstalledAppsSync(QString deviceId)
 {
-    return trigger(triggerInstalledAppsSyncMutation, std::move(deviceId), &SyncMutationResponse::triggerInstalledAppsSync);
+    return trigger(triggerInstalledAppsSyncMutation, std::move(deviceId),
+                   &SyncMutationResponse::triggerInstalledAppsSync);
 }
 
 QCoro::Task<bool> ChildDeviceRepository::triggerPermissionSync(QString deviceId)
