@@ -5,6 +5,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -214,8 +215,8 @@ TEST(DeviceDetailsScreen, TheSyncButtonCountsDownAndComesBack)
         s.platform.clock().advance(9s);
         EXPECT_TRUE(button->isEnabled());
         EXPECT_DOUBLE_EQ(button->opacity(), 1.0);
-        if (QByteArray(look) == "en")
-            EXPECT_EQ(s.value("deviceDetailsSyncText"), "Sync");
+        EXPECT_EQ(s.value("deviceDetailsSyncText"),
+                  QByteArray(look) == "ar" ? QString::fromUtf8("مزامنة") : QStringLiteral("Sync"));
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
@@ -248,4 +249,11 @@ TEST(DeviceDetailsScreen, AReloadWithoutACacheEntryShowsTheSpinnerOnAnEnabledBut
     s.model()->requestLoadPermissions();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.shown("deviceDetailsUpdated"); }));
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(DeviceDetailsScreen, ItsTextsAreInTheEnglishAndArabicCatalogues)
+{
+    const QStringList keys{"LOADING",  "DNS Protection", "Not configured", "Permissions", "Sync",
+                           "Required", "Installed Apps", "Updated: %@",    "%lld apps",   "%llds"};
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }
