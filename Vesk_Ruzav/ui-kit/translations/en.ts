@@ -3298,5 +3298,97 @@
         <source>Choose a valid schedule</source>
         <translation>Choose a valid schedule</translation>
     </message>
+    <message id="Social">
+        <source>Social</source>
+        <translation>Social</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Add Child">
+        <source>Add Child</source>
+        <translation>Add Child</translation>
+    </message>
+    <message id="Unknown Device">
+        <source>Unknown Device</source>
+        <translation>Unknown Device</translation>
+    </message>
+    <message id="Set up your child&#x27;s device">
+        <source>Set up your child's device</source>
+        <translation>Set up your child's device</translation>
+    </message>
+    <message id="Do these steps on their device to get a 6-digit code.">
+        <source>Do these steps on their device to get a 6-digit code.</source>
+        <translation>Do these steps on their device to get a 6-digit code.</translation>
+    </message>
+    <message id="Install Vesk Redav">
+        <source>Install Vesk Redav</source>
+        <translation>Install Vesk Redav</translation>
+    </message>
+    <message id="Get the app on your child&#x27;s device.">
+        <source>Get the app on your child's device.</source>
+        <translation>Get the app on your child's device.</translation>
+    </message>
+    <message id="Select the child device option">
+        <source>Select the child device option</source>
+        <translation>Select the child device option</translation>
+    </message>
+    <message id="Pick it when the app first opens.">
+        <source>Pick it when the app first opens.</source>
+        <translation>Pick it when the app first opens.</translation>
+    </message>
+    <message id="Add a name and parent PIN">
+        <source>Add a name and parent PIN</source>
+        <translation>Add a name and parent PIN</translation>
+    </message>
+    <message id="Then tap Get a code.">
+        <source>Then tap Get a code.</source>
+        <translation>Then tap Get a code.</translation>
+    </message>
+    <message id="I have got the code">
+        <source>I have got the code</source>
+        <translation>I have got the code</translation>
+    </message>
+    <message id="LOADING">
+        <source>LOADING</source>
+        <translation>LOADING</translation>
+    </message>
+    <message id="DNS Protection">
+        <source>DNS Protection</source>
+        <translation>DNS Protection</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>Not configured</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="Sync">
+        <source>Sync</source>
+        <translation>Sync</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>Required</translation>
+    </message>
+    <message id="Installed Apps">
+        <source>Installed Apps</source>
+        <translation>Installed Apps</translation>
+    </message>
+    <message id="Updated: %@">
+        <source>Updated: %@</source>
+        <translation>Updated: %@</translation>
+    </message>
+    <message id="%lld apps">
+        <source>%lld apps</source>
+        <translation>%lld apps</translation>
+    </message>
 </context>
 </TS>
