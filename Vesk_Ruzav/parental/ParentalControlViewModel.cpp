@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
-#include "platform/Error.h"
 #include "session/VeskIdManager.h"
 
 #include <QJsonDocument>
@@ -43,11 +42,18 @@ private:
 
 } // namespace
 
-bool isUserNotFound(const std::exception& error)
+bool isUserNotFound(const std::exception_ptr& error)
 {
-    const auto* graphQL = dynamic_cast<const GraphQLError*>(&error);
-    return graphQL && graphQL->kind() == GraphQLError::Kind::graphQLError
-        && graphQL->message().contains(QLatin1String("user not found"), Qt::CaseInsensitive);
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const GraphQLError& graphQL) {
+        return graphQL.kind() == GraphQLError::Kind::graphQLError
+            && graphQL.message().contains(QLatin1String("user not found"), Qt::CaseInsensitive);
+    } catch (...) {
+        return false;
+    }
 }
 
 std::optional<QList<ChildDevice>> readCachedChildDevices(const platform::Defaults& defaults, const QString& key)
@@ -188,6 +194,7 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
     }
 
     ChildDeviceRepositoryProtocol& repository = m_repository;
+    std::exception_ptr failure;
     try {
         const QStringList ids = co_await repository.fetchChildDeviceIds();
         if (!self)
@@ -201,19 +208,21 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
                 co_return;
             setChildDevices(std::move(devices));
         }
-    } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        refreshFailed(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (!self)
+        co_return;
+    if (failure)
+        refreshFailed(failure);
     setIsRefreshing(false);
     markLoaded();
 }
 
-void ParentalControlViewModel::refreshFailed(const std::exception& error)
+void ParentalControlViewModel::refreshFailed(const std::exception_ptr& error)
 {
     if (isCancellation(error)) {
-        platform::consoleLine(logPrefix + QStringLiteral("Refresh cancelled: ") + platform::describeError(error));
+        platform::consoleLine(logPrefix + QStringLiteral("Refresh cancelled: ") + parentalErrorDescription(error));
         return;
     }
     if (isUserNotFound(error)) {
@@ -222,7 +231,7 @@ void ParentalControlViewModel::refreshFailed(const std::exception& error)
         platform::consoleLine(logPrefix + QStringLiteral("No supervised children"));
         return;
     }
-    const QString description = platform::describeError(error);
+    const QString description = parentalErrorDescription(error);
     setErrorMessage(description);
     platform::consoleLine(logPrefix + QStringLiteral("Refresh error: ") + description);
 }
@@ -241,7 +250,7 @@ QCoro::Task<void> ParentalControlViewModel::waitForNewChildDevice()
         std::optional<qsizetype> listed;
         try {
             listed = (co_await repository.fetchChildDeviceIds()).size();
-        } catch (const std::exception&) {
+        } catch (...) {
             // A failed poll counts as one without a new device.
         }
         if (!self)

@@ -21,7 +21,7 @@ class Defaults;
 
 // True for a refused answer that means "this account supervises no children": a GraphQL error of the
 // service (kind graphQLError) whose message holds "user not found" in any letter case.
-bool isUserNotFound(const std::exception& error);
+bool isUserNotFound(const std::exception_ptr& error);
 // The device list cached under `key` in `defaults`; nothing when absent or not a valid list.
 std::optional<QList<ChildDevice>> readCachedChildDevices(const platform::Defaults& defaults, const QString& key);
 
@@ -94,7 +94,7 @@ private:
     void markLoaded();
     void removeCachedList();
     // Judges a failed refresh (cancelled, no supervised children, or an error to show).
-    void refreshFailed(const std::exception& error);
+    void refreshFailed(const std::exception_ptr& error);
 
     ChildDeviceRepositoryProtocol& m_repository;
     platform::Defaults& m_defaults;

@@ -90,7 +90,7 @@ QCoro::Task<void> ParentalWebFlow::run(ParentalWebFlowType type, quint64 generat
         // The callback's content is not read: coming back is the whole answer.
         co_await browser->run(pageUrl(type), double(timeout.count()));
         cameBack = true;
-    } catch (const std::exception&) {
+    } catch (...) {
         // Cancelled, timed out, replaced by a newer flow, or no browser: the flow failed.
     }
     if (self)
