@@ -110,6 +110,9 @@ TEST(ParentalScreens, TheEmptyStateSignedOutAndWithoutChildren)
             EXPECT_FALSE(shown(*scene, "parentalManageAccountsButton"));
             EXPECT_TRUE(shown(*scene, "parentalRefreshButton"));
             EXPECT_FALSE(shown(*scene, "parentalErrorAlert"));
+            EXPECT_EQ(scene->find("parentalEmptyTitle")->property("text").toString(),
+                      look == "ar" ? QString::fromUtf8("احمِ حياة طفلك الرقمية")
+                                   : QStringLiteral("Protect Your Child Digital Life"));
             saveScreen(scene->root.get(), QStringLiteral("parental-%1-%2").arg(signedIn ? "no-children" : "signed-out", look));
         }
 
@@ -158,6 +161,8 @@ TEST(ParentalScreens, TwoChildrenWithEachTabTheAlertAndTheGuide)
         EXPECT_FALSE(scene->find("parentalDeviceChip_b")->property("selected").toBool());
         EXPECT_TRUE(shown(*scene, "parentalActionTiles"));
         EXPECT_TRUE(scene->find("parentalEmergencyCodesTile")->isEnabled());
+        EXPECT_EQ(scene->find("parentalEmergencyCodesTile")->property("text").toString(),
+                  look == "ar" ? QString::fromUtf8("رموز\nالطوارئ") : QStringLiteral("Emergency\nCodes"));
         EXPECT_TRUE(shown(*scene, "parentalDeviceCard"));
         EXPECT_EQ(scene->find("parentalDeviceCard")->property("device").toMap().value("id"), "a");
         EXPECT_FALSE(shown(*scene, "parentalEmptyState"));
