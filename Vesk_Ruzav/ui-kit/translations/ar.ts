@@ -3458,5 +3458,69 @@
         <source>Updated: %@</source>
         <translation>آخر تحديث: %@</translation>
     </message>
+    <message id="Protect Your Child Digital Life">
+        <source>Protect Your Child Digital Life</source>
+        <translation>احمِ حياة طفلك الرقمية</translation>
+    </message>
+    <message id="Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.">
+        <source>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</source>
+        <translation>ابدأ بإضافة جهاز طفلك لإدارة أمانه على الإنترنت والتحكم في الوصول إلى التطبيقات ومتابعة نشاطه الرقمي.</translation>
+    </message>
+    <message id="Add Child Device">
+        <source>Add Child Device</source>
+        <translation>إضافة جهاز طفل</translation>
+    </message>
+    <message id="What you can do:">
+        <source>What you can do:</source>
+        <translation>ما يمكنك فعله:</translation>
+    </message>
+    <message id="Social Media Protection">
+        <source>Social Media Protection</source>
+        <translation>الحماية من وسائل التواصل الاجتماعي</translation>
+    </message>
+    <message id="Control access to social platforms and limit screen time">
+        <source>Control access to social platforms and limit screen time</source>
+        <translation>تحكّم في الوصول إلى منصات التواصل وحدّ من وقت الشاشة</translation>
+    </message>
+    <message id="Block specific apps or entire app categories">
+        <source>Block specific apps or entire app categories</source>
+        <translation>احظر تطبيقات بعينها أو فئات كاملة من التطبيقات</translation>
+    </message>
+    <message id="Website Filtering">
+        <source>Website Filtering</source>
+        <translation>تصفية المواقع</translation>
+    </message>
+    <message id="Block harmful websites and inappropriate content">
+        <source>Block harmful websites and inappropriate content</source>
+        <translation>احظر المواقع الضارة والمحتوى غير اللائق</translation>
+    </message>
+    <message id="Device Security">
+        <source>Device Security</source>
+        <translation>أمان الجهاز</translation>
+    </message>
+    <message id="Prevent DNS changes and app uninstallation">
+        <source>Prevent DNS changes and app uninstallation</source>
+        <translation>امنع تغيير إعدادات DNS وإلغاء تثبيت التطبيق</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>حاول مرة أخرى</translation>
+    </message>
+    <message id="Emergency&#10;Codes">
+        <source>Emergency
+Codes</source>
+        <translation>رموز
+الطوارئ</translation>
+    </message>
+    <message id="Manage&#10;Accounts">
+        <source>Manage
+Accounts</source>
+        <translation>إدارة
+الحسابات</translation>
+    </message>
 </context>
 </TS>

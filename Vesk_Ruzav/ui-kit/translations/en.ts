@@ -3390,5 +3390,69 @@
         <source>%lld apps</source>
         <translation>%lld apps</translation>
     </message>
+    <message id="Protect Your Child Digital Life">
+        <source>Protect Your Child Digital Life</source>
+        <translation>Protect Your Child Digital Life</translation>
+    </message>
+    <message id="Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.">
+        <source>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</source>
+        <translation>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</translation>
+    </message>
+    <message id="Add Child Device">
+        <source>Add Child Device</source>
+        <translation>Add Child Device</translation>
+    </message>
+    <message id="What you can do:">
+        <source>What you can do:</source>
+        <translation>What you can do:</translation>
+    </message>
+    <message id="Social Media Protection">
+        <source>Social Media Protection</source>
+        <translation>Social Media Protection</translation>
+    </message>
+    <message id="Control access to social platforms and limit screen time">
+        <source>Control access to social platforms and limit screen time</source>
+        <translation>Control access to social platforms and limit screen time</translation>
+    </message>
+    <message id="Block specific apps or entire app categories">
+        <source>Block specific apps or entire app categories</source>
+        <translation>Block specific apps or entire app categories</translation>
+    </message>
+    <message id="Website Filtering">
+        <source>Website Filtering</source>
+        <translation>Website Filtering</translation>
+    </message>
+    <message id="Block harmful websites and inappropriate content">
+        <source>Block harmful websites and inappropriate content</source>
+        <translation>Block harmful websites and inappropriate content</translation>
+    </message>
+    <message id="Device Security">
+        <source>Device Security</source>
+        <translation>Device Security</translation>
+    </message>
+    <message id="Prevent DNS changes and app uninstallation">
+        <source>Prevent DNS changes and app uninstallation</source>
+        <translation>Prevent DNS changes and app uninstallation</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message id="Emergency&#10;Codes">
+        <source>Emergency
+Codes</source>
+        <translation>Emergency
+Codes</translation>
+    </message>
+    <message id="Manage&#10;Accounts">
+        <source>Manage
+Accounts</source>
+        <translation>Manage
+Accounts</translation>
+    </message>
 </context>
 </TS>
