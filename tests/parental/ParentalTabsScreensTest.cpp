@@ -1,0 +1,286 @@
+#include "backend/RestrictionRepository.h"
+#include "parental/ChildDeviceControlViewModel.h"
+#include "parental/ParentalTabText.h"
+#include "platform/Clock.h"
+
+#include "support/QmlWarningGuard.h"
+#include "ui-kit/UiKitTestSupport.h"
+
+#include <QCoro/QCoroTask>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime now(QDate(2025, 1, 1), QTime(10, 0), QTimeZone::utc());
+
+// The device's restrictions as the service holds them; every write is only counted (what the editor
+// does with it is the editor's own business).
+class FixedRestrictions : public RestrictionRepositoryProtocol {
+public:
+    QList<Restriction> restrictions;
+    int writes = 0;
+
+    QCoro::Task<QList<Restriction>> fetchRestrictions(QString) override { co_return restrictions; }
+    QCoro::Task<bool> toggleFeature(QStringList, QString, bool) override { co_return ++writes > 0; }
+    QCoro::Task<bool> toggleAppBlocking(QStringList, FeatureConfig, bool) override { co_return ++writes > 0; }
+    QCoro::Task<bool> setFeatureEnabled(QStringList, QString, bool, std::optional<QList<RestrictedItemInput>>) override
+    {
+        co_return ++writes > 0;
+    }
+    QCoro::Task<bool> addBlockedUrl(QStringList, QString) override { co_return ++writes > 0; }
+    QCoro::Task<bool> updateRestrictionItems(QStringList, QString, std::optional<bool>, RestrictionEdit) override
+    {
+        co_return ++writes > 0;
+    }
+};
+
+Restriction restriction(const QString& featureId, bool enabled, QList<RestrictedItem> items = {})
+{
+    Restriction r;
+    r.id = featureId + QStringLiteral("-id");
+    r.featureId = featureId;
+    r.isEnable = enabled;
+    r.restrictedItems = std::move(items);
+    r.rev = 1;
+    return r;
+}
+
+RestrictedItem appItem(const QString& id, const QString& package, std::optional<BlockingMode> mode,
+                       std::optional<qint64> minutes = std::nullopt, std::optional<QString> start = std::nullopt)
+{
+    RestrictedItem item;
+    item.id = id;
+    item.type = RestrictedItemType::app;
+    item.value = package;
+    item.blockingMode = mode;
+    item.duration = minutes;
+    item.startTimestamp = start;
+    return item;
+}
+
+RestrictedItem webItem(const QString& host)
+{
+    RestrictedItem item;
+    item.id = host;
+    item.type = RestrictedItemType::web;
+    item.value = host;
+    return item;
+}
+
+ChildDevice androidDevice(QList<InstalledApp> apps)
+{
+    ChildDevice device;
+    device.id = QStringLiteral("device-1");
+    device.deviceName = QStringLiteral("Sam's phone");
+    device.deviceType = DeviceType::android;
+    device.childUserName = QStringLiteral("Sam");
+    device.installedApps = std::move(apps);
+    return device;
+}
+
+const QList<InstalledApp> samApps{
+    {"com.google.android.youtube", "YouTube", false},
+    {"com.instagram.android", "Instagram", false},
+    {"com.whatsapp", "WhatsApp", false},
+    {"org.telegram.messenger", "", false},
+    {"com.example.chess", "chess club", false},
+    {"com.example.notes", "<b>Notes</b>", false},
+    {"com.android.settings", "Settings", true},
+};
+
+// One child device's editor loaded with fixed restrictions, the tabs' clock on manual time.
+struct DeviceWorld {
+    explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps)
+    {
+        ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock});
+        repository.restrictions = std::move(restrictions);
+        viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps)), repository, &clock);
+        QCoro::waitFor(viewModel->loadRestrictions());
+    }
+    ~DeviceWorld() { ParentalTabText::setSharedEnvironment(std::nullopt); }
+
+    platform::ManualClock clock{now};
+    FixedRestrictions repository;
+    std::unique_ptr<ChildDeviceControlViewModel> viewModel;
+};
+
+// A window showing one tab over the device's editor, with the card host for its cards.
+QByteArray tabWindow(const char* tab)
+{
+    return QStringLiteral(R"(
+import VeskRuzav.Parental
+Window {
+    id: win
+    width: 760; height: 1000; visible: true
+    color: Theme.appBackground
+    property var vm: null
+    AppLanguageModifier {
+        anchors.fill: parent
+        Item {
+            %1 {
+                objectName: "tab"
+                x: 24; y: 24
+                width: parent.width - 48
+                viewModel: win.vm
+            }
+        }
+    }
+    MacModalHost { anchors.fill: parent }
+})")
+        .arg(QLatin1String(tab))
+        .toUtf8();
+}
+
+struct Look {
+    const char* name;
+    void apply(KitTestEnvironment& kit) const
+    {
+        if (QByteArray(name) == "ar") {
+            kit.language->setSelectedLanguage(QStringLiteral("ar"));
+            QCoreApplication::processEvents();
+        }
+        if (QByteArray(name) == "dark")
+            AppAppearance::save(AppAppearance::dark);
+    }
+};
+const Look looks[] = {{"en"}, {"ar"}, {"dark"}};
+
+// The visible items named `name` in the item tree under `item`.
+int countShown(QQuickItem* item, const QString& name)
+{
+    if (item == nullptr || !item->isVisible())
+        return 0;
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countShown(child, name);
+    return count;
+}
+
+bool shown(QQuickItem* item)
+{
+    return item != nullptr && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+class ParentalTabsScreens : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString(); }
+
+    // The tab over `world`'s editor, drawn.
+    std::unique_ptr<KitScene> show(const char* tab, DeviceWorld& world)
+    {
+        auto scene = std::make_unique<KitScene>(tabWindow(tab));
+        EXPECT_TRUE(scene->root) << scene->errors.join('\n').toStdString();
+        if (!scene->root)
+            return scene;
+        scene->root->setProperty("vm", QVariant::fromValue(world.viewModel.get()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scene->exposed);
+        return scene;
+    }
+
+    QmlWarningGuard guard;
+};
+
+} // namespace
+
+TEST_F(ParentalTabsScreens, SocialTabOpensYouTubeFirstAndShowsEachFeaturesState)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        // Shorts on; the whole YouTube application blocked; Reels of Instagram off.
+        DeviceWorld world({restriction("youtube_shorts", true), restriction("instagram_reels", false),
+                           restriction("custom_app_blocker", true,
+                                       {appItem("a", "com.google.android.youtube", BlockingMode::always)})});
+        auto scene = show("SocialMediaTabView", world);
+        ASSERT_TRUE(scene->root);
+
+        EXPECT_TRUE(shown(scene->find("platformFeatures_youtube")));
+        for (const char* closed : {"instagram", "facebook", "telegram", "whatsapp"}) {
+            EXPECT_TRUE(shown(scene->find(("platformHeader_" + std::string(closed)).c_str()))) << closed;
+            EXPECT_FALSE(shown(scene->find(("platformFeatures_" + std::string(closed)).c_str()))) << closed;
+        }
+        EXPECT_TRUE(scene->find("featureSwitch_youtube_shorts")->property("checked").toBool());
+        EXPECT_TRUE(scene->find("featureSwitch_block_youtube_app")->property("checked").toBool());
+        saveScreen(scene->root.get(), QStringLiteral("parental-social-%1").arg(look.name), 300);
+
+        // A header opens its own card; YouTube's closes on its own header.
+        scene->click(scene->find("platformHeader_instagram"));
+        scene->click(scene->find("platformHeader_youtube"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("platformFeatures_instagram")); }));
+        EXPECT_FALSE(shown(scene->find("platformFeatures_youtube")));
+        EXPECT_FALSE(scene->find("featureSwitch_instagram_reels")->property("checked").toBool());
+        EXPECT_FALSE(scene->find("featureSwitch_block_instagram_app")->property("checked").toBool());
+        EXPECT_EQ(countShown(scene->find("platformFeatures_instagram"), "featureDivider"), 1);
+        if (QByteArray(look.name) == "en")
+            saveScreen(scene->root.get(), QStringLiteral("parental-social-instagram-%1").arg(look.name), 300);
+    }
+}
+
+TEST_F(ParentalTabsScreens, FeatureSwitchesShowOnAtOnceAndStayOnUntilTheEditorTurnsThemOff)
+{
+    // The same switch behaviour on every tab that draws one per feature.
+    const struct {
+        const char* tab;
+        const char* featureSwitch;
+        const char* featureId;
+    } cases[] = {
+        {"SocialMediaTabView", "featureSwitch_youtube_shorts", "youtube_shorts"},
+        {"SecurityProtectionTabView", "securitySwitch_risky_word_block", "risky_word_block"},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        DeviceWorld world({restriction(c.featureId, false)});
+        auto scene = show(c.tab, world);
+        ASSERT_TRUE(scene->root);
+        QQuickItem* toggle = scene->find(c.featureSwitch);
+        ASSERT_NE(toggle, nullptr) << c.tab;
+        EXPECT_FALSE(toggle->property("checked").toBool());
+
+        scene->click(toggle);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(toggle->property("checked").toBool()) << c.tab;
+
+        // Turning off waits for the editor's state (the PIN may be asked first).
+        scene->click(toggle);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(toggle->property("checked").toBool()) << c.tab;
+
+        // The editor's state moves the switch, both ways.
+        world.repository.restrictions = {restriction(c.featureId, true)};
+        QCoro::waitFor(world.viewModel->loadRestrictions());
+        world.repository.restrictions = {restriction(c.featureId, false)};
+        QCoro::waitFor(world.viewModel->loadRestrictions());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(toggle->property("checked").toBool()) << c.tab;
+    }
+}
+
+TEST_F(ParentalTabsScreens, SecurityTabShowsItsFourProtectionsInOrder)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        DeviceWorld world({restriction("disable_emergency_pause", true), restriction("dns_change_prevention", true),
+                           restriction("uninstall_prevention", false)});
+        auto scene = show("SecurityProtectionTabView", world);
+        ASSERT_TRUE(scene->root);
+
+        const char* order[] = {"dns_change_prevention", "uninstall_prevention", "risky_word_block",
+                               "disable_emergency_pause"};
+        const bool on[] = {true, false, false, true};
+        qreal lastY = -1;
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem* card = scene->find(("securityCard_" + std::string(order[i])).c_str());
+            ASSERT_TRUE(shown(card)) << order[i];
+            EXPECT_GT(card->y(), lastY) << order[i];
+            lastY = card->y();
+            EXPECT_EQ(scene->find(("securitySwitch_" + std::string(order[i])).c_str())->property("checked").toBool(),
+                      on[i])
+                << order[i];
+        }
+        saveScreen(scene->root.get(), QStringLiteral("parental-security-%1").arg(look.name), 300);
+    }
+}
