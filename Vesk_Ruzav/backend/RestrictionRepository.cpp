@@ -430,6 +430,94 @@ QStringList RestrictionRepository::appBlockingPackages(const QString& featureId)
     return {};
 }
 
+bool RestrictionRepository::isUsageLimit(const RestrictedItemInput& item)
+{
+    return item.type == RestrictedItemType::app && item.blockingMode == BlockingMode::always
+           && (!item.startTimestamp || item.startTimestamp->isEmpty()) && item.duration && *item.duration > 0;
+}
+
+namespace {
+
+bool isAppItemOf(const RestrictedItemInput& item, const QString& packageName, RestrictionRepository::AppItemKind kind)
+{
+    if (item.type != RestrictedItemType::app || item.value != packageName)
+        return false;
+    switch (kind) {
+    case RestrictionRepository::AppItemKind::any:
+        return true;
+    case RestrictionRepository::AppItemKind::block:
+        return !RestrictionRepository::isUsageLimit(item);
+    case RestrictionRepository::AppItemKind::usageLimit:
+        return RestrictionRepository::isUsageLimit(item);
+    }
+    return false;
+}
+
+} // namespace
+
+QList<RestrictedItemInput> RestrictionRepository::putAppItem(QList<RestrictedItemInput> items,
+                                                             const QString& packageName,
+                                                             std::optional<BlockingMode> mode,
+                                                             std::optional<qint64> duration,
+                                                             std::optional<QList<BlockSchedule>> schedules,
+                                                             QDateTime now)
+{
+    RestrictedItemInput put;
+    put.type = RestrictedItemType::app;
+    put.value = packageName;
+    put.blockingMode = mode;
+    if (mode == BlockingMode::quick) {
+        const QDateTime utc = now.toUTC();
+        put.startTimestamp = utc.addMSecs(-utc.time().msec()).toString(Qt::ISODate);
+    }
+    put.duration = duration;
+    if (schedules) {
+        QList<BlockScheduleInput> inputs;
+        inputs.reserve(schedules->size());
+        for (const BlockSchedule& schedule : *schedules)
+            inputs << BlockScheduleInput::from(schedule);
+        put.schedules = std::move(inputs);
+    }
+    const AppItemKind kind = isUsageLimit(put) ? AppItemKind::usageLimit : AppItemKind::block;
+    for (const RestrictedItemInput& item : items) {
+        if (isAppItemOf(item, packageName, kind)) {
+            put.metadata = item.metadata;
+            break;
+        }
+    }
+    items = removeAppItems(std::move(items), packageName, kind);
+    items << put;
+    return items;
+}
+
+QList<RestrictedItemInput> RestrictionRepository::removeAppItems(QList<RestrictedItemInput> items,
+                                                                 const QString& packageName, AppItemKind kind)
+{
+    items.removeIf([&](const RestrictedItemInput& item) { return isAppItemOf(item, packageName, kind); });
+    return items;
+}
+
+QList<RestrictedItemInput> RestrictionRepository::addWebItem(QList<RestrictedItemInput> items, const QString& url)
+{
+    for (const RestrictedItemInput& item : items) {
+        if (item.type == RestrictedItemType::web && item.value == url)
+            return items;
+    }
+    RestrictedItemInput added;
+    added.type = RestrictedItemType::web;
+    added.value = url;
+    items << added;
+    return items;
+}
+
+QList<RestrictedItemInput> RestrictionRepository::removeWebItems(QList<RestrictedItemInput> items, const QString& url)
+{
+    items.removeIf([&](const RestrictedItemInput& item) {
+        return item.type == RestrictedItemType::web && item.value == url;
+    });
+    return items;
+}
+
 QCoro::Task<bool> RestrictionRepository::toggleFeature(QStringList deviceIds, QString featureId, bool enable)
 {
     const QStringList packages = appBlockingPackages(featureId);

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -158,6 +159,29 @@ public:
 
     // The package names of a whole-application block ("block_youtube_app" …); empty for every other id.
     static QStringList appBlockingPackages(const QString& featureId);
+
+    // The item edits: plain functions from a restriction's items to the new items.
+
+    // Which application items an edit touches: all of a package's, only its blocks, or only its daily
+    // usage limits.
+    enum class AppItemKind { any, block, usageLimit };
+    // A daily usage allowance rather than a block: an application held "always" with a positive duration
+    // and no (or an empty) start time. The same test as RestrictedItem::isUsageLimit.
+    static bool isUsageLimit(const RestrictedItemInput& item);
+    // Appends one application item for the package (the given mode, duration and schedules; a start of
+    // `now` in UTC whole seconds only for a quick block; no name) and drops the package's items of the
+    // same kind: a usage limit replaces its limit items, a block its block items, so a block and a limit
+    // of one application sit side by side. The new item keeps the metadata of the first item it replaces.
+    static QList<RestrictedItemInput> putAppItem(QList<RestrictedItemInput> items, const QString& packageName,
+                                                 std::optional<BlockingMode> mode, std::optional<qint64> duration,
+                                                 std::optional<QList<BlockSchedule>> schedules, QDateTime now);
+    // Drops the package's application items of the given kind; everything else keeps its order.
+    static QList<RestrictedItemInput> removeAppItems(QList<RestrictedItemInput> items, const QString& packageName,
+                                                     AppItemKind kind = AppItemKind::any);
+    // Appends a website item for `url` unless one with exactly that value is there.
+    static QList<RestrictedItemInput> addWebItem(QList<RestrictedItemInput> items, const QString& url);
+    // Drops every website item whose value is `url`.
+    static QList<RestrictedItemInput> removeWebItems(QList<RestrictedItemInput> items, const QString& url);
 
 private:
     QCoro::Task<bool> toggleAppBlockingPackage(QStringList deviceIds, QString featureId, QString packageName,

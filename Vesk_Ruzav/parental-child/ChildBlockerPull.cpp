@@ -124,8 +124,12 @@ ParentItems parentItems(const QList<Restriction>& restrictions)
         items.allowedURLs = parseHostList(urls == sites->metadata->cend() ? std::nullopt : std::optional<QString>(*urls));
     }
 
+    const Restriction* limits = firstRestriction(restrictions, usageLimitFeature);
+    const bool limitsOff = limits && isSwitchedOff(*limits);
     if (apps) {
         for (const RestrictedItem& item : apps->restrictedItems) {
+            if (limitsOff && item.isUsageLimit())
+                continue;
             const bool taken = item.type == RestrictedItemType::app
                 ? meantForThisMac(item)
                 : item.type == RestrictedItemType::web

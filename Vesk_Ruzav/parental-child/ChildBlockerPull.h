@@ -31,6 +31,9 @@ namespace ChildBlocker {
 
 inline constexpr QLatin1String appBlockerFeature{"custom_app_blocker"};
 inline constexpr QLatin1String siteBlockerFeature{"custom_site_blocking"};
+// The switch of the daily limits: while its restriction is switched off, the limits kept in the app
+// blocker are not in force on this Mac (the parent turns limits off without losing them).
+inline constexpr QLatin1String usageLimitFeature{"usage_limit_blocker"};
 inline constexpr QLatin1String modelMetadataKey{"mac_blocker_model"};
 
 // The largest "mac_blocker_model" value read, in UTF-8 bytes; a larger one is refused unread.

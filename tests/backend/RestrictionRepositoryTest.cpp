@@ -395,3 +395,81 @@ TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockAlsoPutsItsFirstPackageI
     EXPECT_EQ(after.value("isEnable"), true);
     EXPECT_EQ(after.value("restrictedItems").toArray().size(), 1);
 }
+
+TEST_F(RestrictionRepositoryTest, AnApplicationItemReplacesOnlyItemsOfItsOwnKind)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7, 890), Qt::UTC);
+    const auto app = [](const QString& value, std::optional<BlockingMode> mode, std::optional<qint64> duration,
+                        std::optional<QString> start = std::nullopt, std::optional<RestrictionMetadata> metadata = {}) {
+        RestrictedItemInput item = appInput(value);
+        item.blockingMode = mode;
+        item.duration = duration;
+        item.startTimestamp = start;
+        item.metadata = metadata;
+        return item;
+    };
+    RestrictedItemInput web;
+    web.type = RestrictedItemType::web;
+    web.value = "com.a";
+    const RestrictionMetadata blockMeta{{"kept", "block"}};
+    const RestrictionMetadata limitMeta{{"kept", "limit"}};
+    const QList<RestrictedItemInput> start{
+        app("com.a", BlockingMode::quick, 15, "2026-01-01T00:00:00Z", blockMeta),
+        web,
+        app("com.a", BlockingMode::always, 30, std::nullopt, limitMeta),
+        app("com.b", BlockingMode::always, std::nullopt),
+    };
+    BlockSchedule night;
+    night.name = "Night";
+    night.startTime = "22:00";
+    night.endTime = "06:00";
+    night.daysOfWeek = {DayOfWeek::monday};
+    night.isEnabled = true;
+
+    const struct {
+        const char* name;
+        std::optional<BlockingMode> mode;
+        std::optional<qint64> duration;
+        std::optional<QList<BlockSchedule>> schedules;
+        QList<RestrictedItemInput> expected;
+    } cases[] = {
+        {"a block replaces the block, keeps the limit and its metadata moves along", BlockingMode::always,
+         std::nullopt, std::nullopt,
+         {web, start[2], start[3], app("com.a", BlockingMode::always, std::nullopt, std::nullopt, blockMeta)}},
+        {"a quick block starts now, in whole seconds", BlockingMode::quick, 10, std::nullopt,
+         {web, start[2], start[3], app("com.a", BlockingMode::quick, 10, "2026-03-04T05:06:07Z", blockMeta)}},
+        {"a limit replaces the limit and keeps the block", BlockingMode::always, 45, std::nullopt,
+         {start[0], web, start[3], app("com.a", BlockingMode::always, 45, std::nullopt, limitMeta)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Repo::putAppItem(start, "com.a", c.mode, c.duration, c.schedules, now), c.expected);
+    }
+
+    const QList<RestrictedItemInput> scheduled =
+        Repo::putAppItem({}, "com.c", BlockingMode::schedule, std::nullopt, QList<BlockSchedule>{night}, now);
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_FALSE(scheduled[0].startTimestamp.has_value());
+    EXPECT_EQ(scheduled[0].schedules, (QList<BlockScheduleInput>{BlockScheduleInput::from(night)}));
+    EXPECT_FALSE(scheduled[0].metadata.has_value());
+
+    EXPECT_EQ(Repo::removeAppItems(start, "com.a"), (QList<RestrictedItemInput>{web, start[3]}));
+    EXPECT_EQ(Repo::removeAppItems(start, "com.a", Repo::AppItemKind::block),
+              (QList<RestrictedItemInput>{web, start[2], start[3]}));
+    EXPECT_EQ(Repo::removeAppItems(start, "com.a", Repo::AppItemKind::usageLimit),
+              (QList<RestrictedItemInput>{start[0], web, start[3]}));
+}
+
+TEST_F(RestrictionRepositoryTest, ASiteIsAddedOnceAndRemovedWithEveryCopy)
+{
+    RestrictedItemInput site;
+    site.type = RestrictedItemType::web;
+    site.value = "a.com";
+    const QList<RestrictedItemInput> items{appInput("a.com"), site};
+    EXPECT_EQ(Repo::addWebItem(items, "a.com"), items);
+    RestrictedItemInput other = site;
+    other.value = "b.com";
+    EXPECT_EQ(Repo::addWebItem(items, "b.com"), (QList<RestrictedItemInput>{appInput("a.com"), site, other}));
+    EXPECT_EQ(Repo::removeWebItems({site, appInput("a.com"), site, other}, "a.com"),
+              (QList<RestrictedItemInput>{appInput("a.com"), other}));
+}

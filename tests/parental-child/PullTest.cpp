@@ -193,6 +193,22 @@ TEST_F(PullTest, TheFirstRestrictionOfAFeatureDecidesEvenWhenItIsSwitchedOff)
     EXPECT_EQ(valuesOf(on.siteItems), QStringList{"first.com"});
 }
 
+TEST_F(PullTest, LimitsKeptWhileTheParentSwitchedThemOffAreNotInForce)
+{
+    const QList<Restriction> kept{
+        restriction("custom_app_blocker", {restrictedItem(RestrictedItemType::app, "com.game", BlockingMode::always, 30),
+                                           restrictedItem(RestrictedItemType::app, "com.chat", BlockingMode::always)}),
+        restriction("usage_limit_blocker", {}, false),
+    };
+    EXPECT_EQ(valuesOf(parentItems(kept).appItems), QStringList{"com.chat"});
+
+    // Switched on again (or never switched), the same limit is in force.
+    QList<Restriction> on = kept;
+    on[1].isEnable = true;
+    EXPECT_EQ(valuesOf(parentItems(on).appItems), (QStringList{"com.game", "com.chat"}));
+    EXPECT_EQ(valuesOf(parentItems({kept.first()}).appItems), (QStringList{"com.game", "com.chat"}));
+}
+
 TEST_F(PullTest, TheAppBlockerTakesTheItemsMeantForThisMac)
 {
     const struct {
