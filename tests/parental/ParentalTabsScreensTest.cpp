@@ -60,7 +60,7 @@ RestrictedItem appItem(const QString& id, const QString& package, std::optional<
     return item;
 }
 
-RestrictedItem webItem(const QString& host)
+[[maybe_unused]] RestrictedItem webItem(const QString& host)
 {
     RestrictedItem item;
     item.id = host;
@@ -156,6 +156,12 @@ int countShown(QQuickItem* item, const QString& name)
     for (QQuickItem* child : item->childItems())
         count += countShown(child, name);
     return count;
+}
+
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
 }
 
 bool shown(QQuickItem* item)
@@ -282,5 +288,81 @@ TEST_F(ParentalTabsScreens, SecurityTabShowsItsFourProtectionsInOrder)
                 << order[i];
         }
         saveScreen(scene->root.get(), QStringLiteral("parental-security-%1").arg(look.name), 300);
+    }
+}
+
+TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
+{
+    const struct {
+        bool on;
+        QStringList hosts;
+        bool addCard;
+        bool listCard;
+        int dividers;
+    } cases[] = {
+        {false, {"example.com", "video.net"}, false, false, 0},
+        {true, {}, true, false, 0},
+        {true, {"example.com"}, true, true, 0},
+        {true, {"example.com", "video.net", "<b>chat</b>.org"}, true, true, 2},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        QList<RestrictedItem> items;
+        for (const QString& host : c.hosts)
+            items << webItem(host);
+        DeviceWorld world({restriction("custom_site_blocking", c.on, items)});
+        auto scene = show("CustomSiteTabView", world);
+        ASSERT_TRUE(scene->root);
+        QTest::qWaitFor([&] { return shown(scene->find("siteFeatureCard")); });
+        const std::string what = std::to_string(c.on) + "/" + std::to_string(c.hosts.size());
+
+        EXPECT_EQ(scene->find("siteCountLine")->property("text").toString(),
+                  QStringLiteral("%1 URLs blocked").arg(c.hosts.size()))
+            << what;
+        EXPECT_EQ(scene->find("siteSwitch")->property("checked").toBool(), c.on) << what;
+        EXPECT_EQ(shown(scene->find("siteAddCard")), c.addCard) << what;
+        EXPECT_EQ(shown(scene->find("siteListCard")), c.listCard) << what;
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedUrlText"), c.listCard ? c.hosts.size() : 0) << what;
+        EXPECT_EQ(countShown(scene->find("tab"), "siteDivider"), c.dividers) << what;
+        if (c.hosts.size() == 3)
+            EXPECT_EQ(scene->find("blockedUrlRow_2")->findChild<QQuickItem*>("blockedUrlText")->property("text"),
+                      "<b>chat</b>.org");
+    }
+}
+
+TEST_F(ParentalTabsScreens, WebsitesTabRefusesAListedSiteAndClearsTheFieldForANewOne)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        DeviceWorld world({restriction("custom_site_blocking", true,
+                                       {webItem("example.com"), webItem("video.net"), webItem("news.org")})});
+        auto scene = show("CustomSiteTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(scene->activate());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("domainFieldInput")); }));
+        saveScreen(scene->root.get(), QStringLiteral("parental-websites-%1").arg(look.name), 300);
+
+        // Listed already, in other letters: the alert, and the text stays.
+        scene->click(scene->find("domainFieldInput"));
+        typeText(scene->root.get(), "WWW.Example.COM");
+        QTest::keyClick(scene->root.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("siteAlertTitle")); }));
+        EXPECT_EQ(scene->find("siteAlertTitle")->property("text").toString(), qtTrId("Invalid URL"));
+        EXPECT_EQ(scene->find("siteAlertMessage")->property("text").toString(), qtTrId("This URL is already blocked"));
+        EXPECT_EQ(scene->find("tab")->property("newUrl").toString(), "WWW.Example.COM");
+        saveScreen(scene->root.get(), QStringLiteral("parental-websites-duplicate-%1").arg(look.name), 300);
+        scene->click(scene->find("siteAlertButton0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(scene->find("siteAlertTitle")); }));
+        EXPECT_EQ(scene->find("domainFieldInput")->property("text").toString(), "WWW.Example.COM");
+
+        // A new site: the field empties at once; the list follows the editor, not the field.
+        scene->click(scene->find("domainFieldInput"));
+        QTest::keyClick(scene->root.get(), Qt::Key_A, Qt::ControlModifier);
+        typeText(scene->root.get(), "https://Games.example.net/play");
+        QTest::keyClick(scene->root.get(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scene->find("domainFieldInput")->property("text").toString(), QString());
+        EXPECT_EQ(scene->find("tab")->property("newUrl").toString(), QString());
     }
 }

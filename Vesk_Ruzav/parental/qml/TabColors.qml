@@ -14,6 +14,13 @@ QtObject {
     readonly property color cyan: dark ? "#64D2FF" : "#32ADE6"
     readonly property color green: Theme.appGreen
     readonly property color gray: "#8E8E93"
+    // The fill of count badges and of list cards without glass.
+    readonly property color cardSurface: dark ? Qt.rgba(27 / 255, 28 / 255, 29 / 255, 1) : "white"
+    // The fill of the letter circles of applications.
+    readonly property color tertiaryFill: dark ? Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.24)
+                                               : Qt.rgba(118 / 255, 118 / 255, 128 / 255, 0.12)
+    // The hairline between rows.
+    readonly property color divider: dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
 
     function named(name) {
         switch (name) {
