@@ -113,7 +113,7 @@ QByteArray tabWindow(const char* tab)
 import VeskRuzav.Parental
 Window {
     id: win
-    width: 760; height: 1000; visible: true
+    width: 900; height: 1000; visible: true
     color: Theme.appBackground
     property var vm: null
     AppLanguageModifier {
@@ -364,5 +364,178 @@ TEST_F(ParentalTabsScreens, WebsitesTabRefusesAListedSiteAndClearsTheFieldForANe
         QCoreApplication::processEvents();
         EXPECT_EQ(scene->find("domainFieldInput")->property("text").toString(), QString());
         EXPECT_EQ(scene->find("tab")->property("newUrl").toString(), QString());
+    }
+}
+
+namespace {
+
+const QList<InstalledApp> socialApps{
+    {"com.google.android.youtube", "YouTube", false},
+    {"com.instagram.android", "", false},
+    {"com.facebook.katana", "Facebook", true},
+    {"com.example.chess", "chess club", false},
+    {"com.example.notes", "<b>Notes</b>", false},
+};
+
+QString iso(const QDateTime& time)
+{
+    return time.toString(Qt::ISODateWithMs);
+}
+
+// The first item named `name` under `item`.
+QQuickItem* findIn(QQuickItem* item, const char* name)
+{
+    return item ? KitScene::findItem(item, QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+TEST_F(ParentalTabsScreens, AppsTabGroupBlockCountsTheSocialAppsFound)
+{
+    const struct {
+        QList<InstalledApp> apps;
+        bool on;
+        QString subtitle;
+        int tiles;
+    } cases[] = {
+        {socialApps, true, "Blocking 3 apps", 3},
+        {socialApps, false, "3 apps available", 0},
+        {{{"com.example.chess", "Chess", false}}, true, "No social media apps installed", 0},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        DeviceWorld world({restriction("group_block_social_media", c.on)}, c.apps);
+        auto scene = show("AppBlockingTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("groupBlockCard")); }));
+        EXPECT_EQ(scene->find("groupBlockSubtitle")->property("text").toString(), c.subtitle);
+        EXPECT_EQ(scene->find("groupBlockSwitch")->property("checked").toBool(), c.on);
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppIconName"), c.tiles) << c.subtitle.toStdString();
+    }
+}
+
+TEST_F(ParentalTabsScreens, AppsTabListsTheBlocksInForceOnlyWhileTheBlockerIsOn)
+{
+    const RestrictedItem limit = appItem("l", "com.example.chess", BlockingMode::always, 45);
+    const RestrictedItem over = appItem("o", "com.example.notes", BlockingMode::quick, 30, iso(now.addSecs(-3600)));
+    const RestrictedItem always = appItem("a", "com.google.android.youtube", BlockingMode::always);
+    const struct {
+        bool on;
+        QList<RestrictedItem> items;
+        bool addApps;
+        int rows;
+    } cases[] = {
+        {false, {always}, false, 0},
+        {true, {limit}, true, 0},
+        {true, {limit, over}, true, 0},
+        {true, {limit, always, over}, true, 1},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        DeviceWorld world({restriction("custom_app_blocker", c.on, c.items)}, socialApps);
+        auto scene = show("AppBlockingTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("appBlockerCard")); }));
+        EXPECT_EQ(shown(scene->find("appBlockerAddApps")), c.addApps);
+        EXPECT_EQ(shown(scene->find("blockedAppsSection")), c.rows > 0);
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), c.rows);
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppDivider"), 0);
+    }
+}
+
+TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        RestrictedItem school = appItem("s", "com.example.chess", BlockingMode::schedule);
+        BlockSchedule schedule;
+        schedule.name = QStringLiteral("School");
+        schedule.startTime = QStringLiteral("08:00");
+        schedule.endTime = QStringLiteral("15:30");
+        schedule.daysOfWeek = {DayOfWeek::monday, DayOfWeek::tuesday, DayOfWeek::wednesday, DayOfWeek::thursday,
+                               DayOfWeek::friday};
+        school.schedules << schedule;
+        DeviceWorld world(
+            {restriction("custom_app_blocker", true,
+                         {appItem("q", "com.instagram.android", BlockingMode::quick, 90, iso(now.addSecs(-30 * 60))),
+                          appItem("a", "com.google.android.youtube", BlockingMode::always), school,
+                          appItem("e", "com.example.notes", BlockingMode::quick, 2, iso(now.addSecs(-60))),
+                          appItem("n", "org.telegram.messenger", std::nullopt)})},
+            socialApps);
+        auto scene = show("AppBlockingTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("blockedAppsSection")); }));
+
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), 5);
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppDivider"), 4);
+        if (QByteArray(look.name) != "ar") // Arabic digits there
+            EXPECT_EQ(scene->find("blockedAppsCount")->property("text").toString(), QStringLiteral("5"));
+        const struct {
+            const char* row;
+            const char* name;
+            const char* pill;
+            const char* color;
+        } rows[] = {
+            {"blockedAppRow_q", "Instagram", "1h left", "green"},
+            {"blockedAppRow_a", "Youtube", "Always blocked", "red"},
+            {"blockedAppRow_s", "Chess Club", "School", "blue"},
+            {"blockedAppRow_e", "<b>notes</b>", "1m left", "green"},
+            {"blockedAppRow_n", "Telegram", "Blocked", "red"},
+        };
+        for (const auto& r : rows) {
+            QQuickItem* row = scene->find(r.row);
+            ASSERT_NE(row, nullptr) << r.row;
+            EXPECT_EQ(findIn(row, "blockedAppName")->property("text").toString(), r.name) << r.row;
+            EXPECT_EQ(findIn(row, "blockedAppPill")->property("label").toString(), r.pill) << r.row;
+            EXPECT_EQ(findIn(row, "blockedAppPill")->property("colorName").toString(), r.color) << r.row;
+        }
+        QQuickItem* schoolRow = scene->find("blockedAppRow_s");
+        EXPECT_EQ(findIn(schoolRow, "blockedAppScheduleTimes")->property("text").toString(),
+                  QStringLiteral("8:00 AM - 3:30 PM"));
+        EXPECT_EQ(findIn(schoolRow, "blockedAppScheduleDaysText")->property("text").toString(), "Weekdays");
+        EXPECT_FALSE(shown(findIn(scene->find("blockedAppRow_a"), "blockedAppScheduleTimes")));
+        saveScreen(scene->root.get(), QStringLiteral("parental-apps-%1").arg(look.name), 300);
+
+        // A minute on: the counts move, the short block is over and says so.
+        world.clock.advance(std::chrono::seconds(60));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(findIn(scene->find("blockedAppRow_q"), "blockedAppPill")->property("label").toString(), "59m left");
+        EXPECT_EQ(findIn(scene->find("blockedAppRow_e"), "blockedAppPill")->property("label").toString(), "Expired");
+        EXPECT_EQ(findIn(scene->find("blockedAppRow_e"), "blockedAppPill")->property("colorName").toString(), "gray");
+        if (QByteArray(look.name) == "en")
+            saveScreen(scene->root.get(), QStringLiteral("parental-apps-expired-%1").arg(look.name), 300);
+    }
+}
+
+TEST_F(ParentalTabsScreens, AppsTabAsksBeforeUnblockingAndOpensTheAddAppsCard)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        DeviceWorld world({restriction("custom_app_blocker", true,
+                                       {appItem("a", "com.google.android.youtube", BlockingMode::always)})},
+                          socialApps);
+        auto scene = show("AppBlockingTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("blockedAppUnblock")); }));
+
+        scene->click(scene->find("blockedAppUnblock"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("unblockAlertTitle")); }));
+        EXPECT_EQ(scene->find("unblockAlertTitle")->property("text").toString(),
+                  qtTrId("Unblock %@").replace("%@", "Youtube"));
+        saveScreen(scene->root.get(), QStringLiteral("parental-apps-unblock-%1").arg(look.name), 300);
+        scene->click(scene->find("unblockAlertButton0")); // Cancel
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(scene->find("unblockAlertTitle")); }));
+        EXPECT_TRUE(shown(scene->find("blockedAppRow_a")));
+
+        // The add-apps card offers the child's own applications that are not blocked yet.
+        scene->click(scene->find("appBlockerAddApps"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("paneApp_com.example.chess")); }, 3000));
+        EXPECT_EQ(scene->find("paneApp_com.google.android.youtube"), nullptr);
+        EXPECT_EQ(scene->find("paneApp_com.facebook.katana"), nullptr);
+        saveScreen(scene->root.get(), QStringLiteral("parental-apps-add-%1").arg(look.name), 400);
+        scene->click(scene->find("quickBlockClose"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->find("paneApp_com.example.chess") == nullptr; }, 3000));
     }
 }
