@@ -164,6 +164,13 @@ void typeText(QWindow* window, const char* text)
         QTest::keyClick(window, *c);
 }
 
+// Lays the scene out and draws it once (layouts settle when a frame is made).
+void settle(KitScene& scene)
+{
+    QCoreApplication::processEvents();
+    scene.root->grabWindow();
+}
+
 bool shown(QQuickItem* item)
 {
     return item != nullptr && item->isVisible() && item->width() > 0 && item->height() > 0;
@@ -181,7 +188,7 @@ protected:
         if (!scene->root)
             return scene;
         scene->root->setProperty("vm", QVariant::fromValue(world.viewModel.get()));
-        QCoreApplication::processEvents();
+        settle(*scene);
         EXPECT_TRUE(scene->exposed);
         return scene;
     }
@@ -235,14 +242,18 @@ TEST_F(ParentalTabsScreens, FeatureSwitchesShowOnAtOnceAndStayOnUntilTheEditorTu
     } cases[] = {
         {"SocialMediaTabView", "featureSwitch_youtube_shorts", "youtube_shorts"},
         {"SecurityProtectionTabView", "securitySwitch_risky_word_block", "risky_word_block"},
+        {"CustomSiteTabView", "siteSwitch", "custom_site_blocking"},
+        {"AppBlockingTabView", "groupBlockSwitch", "group_block_social_media"},
+        {"AppBlockingTabView", "appBlockerSwitch", "custom_app_blocker"},
+        {"ScreenTimeLimitsTabView", "usageLimitSwitch", "usage_limit_blocker"},
     };
     for (const auto& c : cases) {
         KitTestEnvironment kit;
         DeviceWorld world({restriction(c.featureId, false)});
         auto scene = show(c.tab, world);
         ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find(c.featureSwitch)); })) << c.tab;
         QQuickItem* toggle = scene->find(c.featureSwitch);
-        ASSERT_NE(toggle, nullptr) << c.tab;
         EXPECT_FALSE(toggle->property("checked").toBool());
 
         scene->click(toggle);
@@ -537,5 +548,102 @@ TEST_F(ParentalTabsScreens, AppsTabAsksBeforeUnblockingAndOpensTheAddAppsCard)
         saveScreen(scene->root.get(), QStringLiteral("parental-apps-add-%1").arg(look.name), 400);
         scene->click(scene->find("quickBlockClose"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene->find("paneApp_com.example.chess") == nullptr; }, 3000));
+    }
+}
+
+TEST_F(ParentalTabsScreens, TimeTabShowsTheLimitsWhileTheSwitchIsOn)
+{
+    const RestrictedItem chess = appItem("c", "com.example.chess", BlockingMode::always, 90);
+    const RestrictedItem gone = appItem("g", "com.example.chat", BlockingMode::always, 15);
+    const RestrictedItem notes = appItem("n", "com.example.notes", BlockingMode::always, 480);
+    const RestrictedItem block = appItem("b", "com.google.android.youtube", BlockingMode::always);
+    const struct {
+        bool on;
+        QList<RestrictedItem> items;
+        QString subtitle;
+        bool addApps;
+        int rows;
+    } cases[] = {
+        {false, {chess}, "Set daily usage caps on specific apps", false, 0},
+        {true, {block}, "No limits configured yet", true, 0},
+        {true, {block, chess}, "1 app with limits", true, 1},
+        {true, {chess, block, gone, notes}, "3 apps with limits", true, 3},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        DeviceWorld world({restriction("usage_limit_blocker", c.on),
+                           restriction("custom_app_blocker", true, c.items)});
+        auto scene = show("ScreenTimeLimitsTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("usageLimitCard")); }));
+        const std::string what = c.subtitle.toStdString();
+        EXPECT_EQ(scene->find("usageLimitSubtitle")->property("text").toString(), c.subtitle) << what;
+        EXPECT_EQ(shown(scene->find("usageLimitAddApps")), c.addApps) << what;
+        EXPECT_EQ(shown(scene->find("usageLimitSection")), c.rows > 0) << what;
+        EXPECT_EQ(countShown(scene->find("tab"), "usageLimitName"), c.rows) << what;
+        EXPECT_EQ(countShown(scene->find("tab"), "usageLimitDivider"), std::max(0, c.rows - 1)) << what;
+        if (c.rows == 3) {
+            EXPECT_EQ(scene->find("usageLimitCount")->property("text").toString(), "3");
+            const struct {
+                const char* row;
+                const char* name;
+                const char* limit;
+            } rows[] = {
+                {"usageLimitRow_c", "chess club", "1.5h/day"},
+                {"usageLimitRow_g", "Chat", "15m/day"}, // not installed: the package's last part
+                {"usageLimitRow_n", "<b>Notes</b>", "8h/day"},
+            };
+            for (const auto& r : rows) {
+                EXPECT_EQ(findIn(scene->find(r.row), "usageLimitName")->property("text").toString(), r.name);
+                EXPECT_EQ(findIn(scene->find(r.row), "usageLimitText")->property("text").toString(), r.limit);
+            }
+        }
+    }
+}
+
+TEST_F(ParentalTabsScreens, TimeTabAsksBeforeRemovingAndOpensItsCards)
+{
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        DeviceWorld world({restriction("usage_limit_blocker", true),
+                           restriction("custom_app_blocker", true,
+                                       {appItem("c", "com.example.chess", BlockingMode::always, 90),
+                                        appItem("b", "com.google.android.youtube", BlockingMode::always),
+                                        appItem("g", "com.example.chat", BlockingMode::always, 15)})});
+        auto scene = show("ScreenTimeLimitsTabView", world);
+        ASSERT_TRUE(scene->root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("usageLimitRow_c")); }));
+        saveScreen(scene->root.get(), QStringLiteral("parental-time-%1").arg(look.name), 300);
+
+        // The bin asks, and opens no edit card.
+        scene->click(findIn(scene->find("usageLimitRow_c"), "usageLimitRemove"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("removeLimitAlertTitle")); }));
+        EXPECT_EQ(scene->find("removeLimitAlertTitle")->property("text").toString(),
+                  qtTrId("Remove limit for %@?").replace("%@", "chess club"));
+        EXPECT_EQ(scene->find("editLimitSheet"), nullptr);
+        if (QByteArray(look.name) == "en")
+            saveScreen(scene->root.get(), QStringLiteral("parental-time-remove-%1").arg(look.name), 300);
+        scene->click(scene->find("removeLimitAlertButton0")); // Cancel
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(scene->find("removeLimitAlertTitle")); }));
+
+        // The rest of the row opens the edit card at the row's limit.
+        scene->click(findIn(scene->find("usageLimitRow_c"), "usageLimitName"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("editLimitSheet")); }, 3000));
+        EXPECT_EQ(scene->find("editLimitAppName")->property("text").toString(), "chess club");
+        ASSERT_NE(scene->find("limitChip_90"), nullptr);
+        EXPECT_TRUE(scene->find("limitChip_90")->property("isSelected").toBool());
+        saveScreen(scene->root.get(), QStringLiteral("parental-time-edit-%1").arg(look.name), 400);
+        scene->click(scene->find("editLimitClose"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene->find("editLimitSheet") == nullptr; }, 3000));
+
+        // The add card offers the child's own applications with neither a limit nor a block.
+        scene->click(scene->find("usageLimitAddApps"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("paneApp_com.instagram.android")); }, 3000));
+        for (const char* hidden : {"paneApp_com.example.chess", "paneApp_com.google.android.youtube",
+                                   "paneApp_com.android.settings"})
+            EXPECT_EQ(scene->find(hidden), nullptr) << hidden;
+        EXPECT_NE(scene->find("paneApp_com.example.notes"), nullptr);
+        saveScreen(scene->root.get(), QStringLiteral("parental-time-add-%1").arg(look.name), 400);
     }
 }
