@@ -647,3 +647,166 @@ TEST_F(ParentalTabsScreens, TimeTabAsksBeforeRemovingAndOpensItsCards)
         saveScreen(scene->root.get(), QStringLiteral("parental-time-add-%1").arg(look.name), 400);
     }
 }
+
+namespace {
+
+// The published state of a loaded device editor, with every request the tab makes written down
+// instead of run: what the tabs ask of the editor, whatever the editor then does.
+class RecordingDevice : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap device MEMBER device CONSTANT)
+    Q_PROPERTY(QVariantMap featureStates MEMBER featureStates CONSTANT)
+    Q_PROPERTY(QStringList blockedUrls MEMBER blockedUrls CONSTANT)
+    Q_PROPERTY(QVariantList blockedApps MEMBER blockedApps CONSTANT)
+    Q_PROPERTY(QVariantList usageLimitItems MEMBER usageLimitItems CONSTANT)
+
+public:
+    explicit RecordingDevice(const ChildDeviceControlViewModel& editor)
+        : device(editor.property("device").toMap())
+        , featureStates(editor.property("featureStates").toMap())
+        , blockedUrls(editor.property("blockedUrls").toStringList())
+        , blockedApps(editor.property("blockedApps").toList())
+        , usageLimitItems(editor.property("usageLimitItems").toList())
+    {
+    }
+
+    Q_INVOKABLE void requestToggleFeature(const QString& id, bool on)
+    {
+        calls << QStringLiteral("toggle %1 %2").arg(id, on ? "on" : "off");
+    }
+    Q_INVOKABLE void requestAddBlockedUrl(const QString& url) { calls << "add " + url; }
+    Q_INVOKABLE void requestRemoveBlockedUrl(const QString& url) { calls << "remove " + url; }
+    Q_INVOKABLE void requestUnblockApp(const QString& package) { calls << "unblock " + package; }
+    Q_INVOKABLE void requestRemoveUsageLimit(const QString& package) { calls << "removeLimit " + package; }
+    Q_INVOKABLE void requestDisableUsageLimits() { calls << "disableLimits"; }
+    Q_INVOKABLE void requestRemoveExpiredQuickBlocks() { calls << "removeExpired"; }
+
+    QVariantMap device;
+    QVariantMap featureStates;
+    QStringList blockedUrls;
+    QVariantList blockedApps;
+    QVariantList usageLimitItems;
+    QStringList calls;
+};
+
+struct RecordedTab {
+    RecordedTab(const char* tab, DeviceWorld& world)
+        : recorder(*world.viewModel)
+        , scene(tabWindow(tab))
+    {
+        if (!scene.root)
+            return;
+        scene.root->setProperty("vm", QVariant::fromValue(static_cast<QObject*>(&recorder)));
+        settle(scene);
+    }
+    void click(const char* name) { clickItem(scene.find(name)); }
+    void clickItem(QQuickItem* item)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(item); })) << (item ? item->objectName().toStdString() : "");
+        scene.click(item);
+        settle(scene);
+    }
+
+    RecordingDevice recorder;
+    KitScene scene;
+};
+
+} // namespace
+
+TEST_F(ParentalTabsScreens, FeatureSwitchesAskTheEditorToTurnTheirFeatureOnAndOff)
+{
+    const struct {
+        const char* tab;
+        const char* featureSwitch;
+        const char* featureId;
+        const char* off; // what turning off asks
+    } cases[] = {
+        {"SocialMediaTabView", "featureSwitch_block_whatsapp_app", "block_whatsapp_app", nullptr},
+        {"SecurityProtectionTabView", "securitySwitch_uninstall_prevention", "uninstall_prevention", nullptr},
+        {"CustomSiteTabView", "siteSwitch", "custom_site_blocking", nullptr},
+        {"AppBlockingTabView", "groupBlockSwitch", "group_block_social_media", nullptr},
+        {"AppBlockingTabView", "appBlockerSwitch", "custom_app_blocker", nullptr},
+        {"ScreenTimeLimitsTabView", "usageLimitSwitch", "usage_limit_blocker", "disableLimits"},
+    };
+    for (const auto& c : cases) {
+        KitTestEnvironment kit;
+        DeviceWorld world({restriction(c.featureId, false)});
+        RecordedTab tab(c.tab, world);
+        ASSERT_TRUE(tab.scene.root);
+        if (QByteArray(c.tab) == "SocialMediaTabView")
+            tab.click("platformHeader_whatsapp");
+        tab.click(c.featureSwitch);
+        tab.click(c.featureSwitch);
+        QStringList expected{QStringLiteral("toggle %1 on").arg(c.featureId),
+                             c.off ? QString::fromLatin1(c.off) : QStringLiteral("toggle %1 off").arg(c.featureId)};
+        if (QByteArray(c.tab) == "AppBlockingTabView")
+            expected.prepend("removeExpired"); // on appearance
+        EXPECT_EQ(tab.recorder.calls, expected) << c.tab;
+    }
+}
+
+TEST_F(ParentalTabsScreens, WebsitesTabSendsTheHostAndRemovesWithoutAsking)
+{
+    KitTestEnvironment kit;
+    DeviceWorld world({restriction("custom_site_blocking", true, {webItem("example.com"), webItem("video.net")})});
+    RecordedTab tab("CustomSiteTabView", world);
+    ASSERT_TRUE(tab.scene.root);
+    ASSERT_TRUE(tab.scene.activate());
+    tab.clickItem(findIn(tab.scene.find("blockedUrlRow_1"), "blockedUrlRemove"));
+    tab.click("domainFieldInput");
+    typeText(tab.scene.root.get(), "https://WWW.Games.example.net/play?x=1");
+    QTest::keyClick(tab.scene.root.get(), Qt::Key_Return);
+    settle(tab.scene);
+    EXPECT_EQ(tab.recorder.calls, QStringList({"remove video.net", "add games.example.net"}));
+}
+
+TEST_F(ParentalTabsScreens, AppsTabUnblocksAfterTheQuestionAndClearsEndedQuickBlocksInOneRequest)
+{
+    KitTestEnvironment kit;
+    // Three quick blocks ending in the same minute, one already over, one always.
+    DeviceWorld world({restriction("custom_app_blocker", true,
+                                   {appItem("q1", "com.example.chess", BlockingMode::quick, 2, iso(now.addSecs(-90))),
+                                    appItem("q2", "com.example.notes", BlockingMode::quick, 2, iso(now.addSecs(-80))),
+                                    appItem("q3", "com.instagram.android", BlockingMode::quick, 1, iso(now.addSecs(-20))),
+                                    appItem("o", "com.example.old", BlockingMode::quick, 1, iso(now.addSecs(-600))),
+                                    appItem("a", "com.google.android.youtube", BlockingMode::always)})},
+                      socialApps);
+    RecordedTab tab("AppBlockingTabView", world);
+    ASSERT_TRUE(tab.scene.root);
+    EXPECT_EQ(tab.recorder.calls, QStringList({"removeExpired"}));
+    EXPECT_EQ(countShown(tab.scene.find("tab"), "blockedAppName"), 4);
+
+    // Cancel asks nothing; Unblock asks the editor once.
+    tab.clickItem(findIn(tab.scene.find("blockedAppRow_a"), "blockedAppUnblock"));
+    tab.click("unblockAlertButton0");
+    EXPECT_EQ(tab.recorder.calls, QStringList({"removeExpired"}));
+    tab.clickItem(findIn(tab.scene.find("blockedAppRow_a"), "blockedAppUnblock"));
+    tab.click("unblockAlertButton1");
+    EXPECT_EQ(tab.recorder.calls, QStringList({"removeExpired", "unblock com.google.android.youtube"}));
+
+    // The minute turns: three rows see their end, one request; later minutes add none.
+    world.clock.advance(std::chrono::seconds(60));
+    settle(tab.scene);
+    EXPECT_EQ(tab.recorder.calls.count("removeExpired"), 2);
+    world.clock.advance(std::chrono::minutes(3));
+    settle(tab.scene);
+    EXPECT_EQ(tab.recorder.calls.count("removeExpired"), 2);
+}
+
+TEST_F(ParentalTabsScreens, TimeTabRemovesALimitOnlyAfterTheQuestion)
+{
+    KitTestEnvironment kit;
+    DeviceWorld world({restriction("usage_limit_blocker", true),
+                       restriction("custom_app_blocker", true,
+                                   {appItem("c", "com.example.chess", BlockingMode::always, 90)})});
+    RecordedTab tab("ScreenTimeLimitsTabView", world);
+    ASSERT_TRUE(tab.scene.root);
+    tab.clickItem(findIn(tab.scene.find("usageLimitRow_c"), "usageLimitRemove"));
+    tab.click("removeLimitAlertButton0");
+    EXPECT_TRUE(tab.recorder.calls.isEmpty());
+    tab.clickItem(findIn(tab.scene.find("usageLimitRow_c"), "usageLimitRemove"));
+    tab.click("removeLimitAlertButton1");
+    EXPECT_EQ(tab.recorder.calls, QStringList({"removeLimit com.example.chess"}));
+}
+
+#include "ParentalTabsScreensTest.moc"
