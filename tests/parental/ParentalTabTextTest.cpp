@@ -1,6 +1,7 @@
 #include "parental/ParentalTabText.h"
 
 #include "platform/Clock.h"
+#include "ui-kit/CatalogueCheck.h"
 
 #include <QSignalSpy>
 
@@ -327,4 +328,28 @@ TEST(ParentalTabText, CountdownRefreshesEveryMinuteAndReportsTheEndOnce)
                                                   {"duration", 1.0}}})
                   .size(),
               1);
+}
+
+TEST(ParentalTabText, TheTabsTextKeysAreInEnglishAndArabic)
+{
+    // Besides the bare formats ("%lld", "%@ - %@"), which read the same in every language.
+    QStringList keys{"Group Block", "App Blocker", "Blocked Apps", "Add Apps", "Block Apps", "Reduce screen time",
+                     "Block Social Media Apps", "Unblock", "Unblock %@",
+                     "Are you sure you want to disable this protection? This may expose your child to potentially "
+                     "harmful content",
+                     "Block Custom Sites", "%lld URLs blocked", "Add URLs to Block", "Blocked URLs", "Invalid URL",
+                     "OK", "Screen Time Limits", "Apps with Limits", "%@/day", "Remove limit for %@?",
+                     "%@ will no longer have a daily screen time limit.", "Cancel", "Remove"};
+    for (int n : {0, 3})
+        for (bool on : {false, true})
+            keys << ParentalTabs::groupBlockSubtitle(n, on).key;
+    keys << ParentalTabs::checkNewSite("example.com", {"example.com"}).errorKey;
+    for (const FeatureConfig& feature : ParentalTabs::securityFeatures())
+        keys << feature.title << feature.description;
+    for (SocialMediaPlatform platform : socialMediaPlatformAllCases()) {
+        for (const FeatureConfig& feature : ParentalFeatureCatalog::features(platform))
+            keys << feature.title;
+    }
+    keys.removeDuplicates();
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

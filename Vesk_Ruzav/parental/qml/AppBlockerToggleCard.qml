@@ -44,6 +44,7 @@ Item {
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: qsTrId("Block Apps")
                     elide: Text.ElideRight
                     font: Theme.appFont(15, Font.DemiBold)
@@ -51,6 +52,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: qsTrId("Reduce screen time")
                     elide: Text.ElideRight
                     font: Theme.appFont(14, Font.Normal)

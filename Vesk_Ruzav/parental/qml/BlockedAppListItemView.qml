@@ -70,6 +70,7 @@ Item {
             Text {
                 objectName: "blockedAppName"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: root.appName
                 textFormat: Text.PlainText
                 maximumLineCount: 1

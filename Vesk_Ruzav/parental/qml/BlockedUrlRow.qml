@@ -33,6 +33,7 @@ Item {
         Text {
             objectName: "blockedUrlText"
             Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
             text: root.url
             textFormat: Text.PlainText
             maximumLineCount: 1

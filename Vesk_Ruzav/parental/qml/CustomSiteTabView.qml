@@ -84,6 +84,7 @@ Item {
                     spacing: 2
                     Text {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: qsTrId("Block Custom Sites")
                         elide: Text.ElideRight
                         font: Theme.appFont(16, Font.DemiBold)
@@ -92,6 +93,7 @@ Item {
                     Text {
                         objectName: "siteCountLine"
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: qsTrId("%lld URLs blocked").replace("%lld", Theme.count(root.blockedUrls.length))
                         elide: Text.ElideRight
                         font: Theme.appFont(14, Font.Normal)
@@ -117,6 +119,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: qsTrId("Add URLs to Block")
                 font: Theme.appFont(15, Font.DemiBold)
                 color: root.colors.primaryLabel

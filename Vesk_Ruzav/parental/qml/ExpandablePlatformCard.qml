@@ -57,6 +57,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: root.platform.name || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -36,6 +36,7 @@ Item {
         }
         Text {
             Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
             text: qsTrId(root.feature.title || "")
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -47,6 +47,7 @@ Item {
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: root.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -56,6 +57,7 @@ Item {
                 Text {
                     objectName: "groupBlockSubtitle"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: root.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -39,6 +39,7 @@ Item {
             spacing: 2
             Text {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: qsTrId(root.feature.title || "")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -47,6 +48,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: qsTrId(root.feature.description || "")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

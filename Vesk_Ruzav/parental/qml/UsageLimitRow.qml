@@ -60,6 +60,7 @@ Item {
             Text {
                 objectName: "usageLimitName"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: root.appName
                 textFormat: Text.PlainText
                 maximumLineCount: 1

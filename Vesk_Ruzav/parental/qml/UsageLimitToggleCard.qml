@@ -46,6 +46,7 @@ Item {
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: qsTrId("Screen Time Limits")
                     elide: Text.ElideRight
                     font: Theme.appFont(15, Font.DemiBold)
@@ -54,6 +55,7 @@ Item {
                 Text {
                     objectName: "usageLimitSubtitle"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     // Made from pieces at run time, shown as it is.
                     text: ParentalTabText.usageLimitSubtitle(root.localEnabled, root.limitCount)
                     textFormat: Text.PlainText
