@@ -1,5 +1,6 @@
 #include "backend/RestrictionRepository.h"
 
+#include "backend/DomainName.h"
 #include "backend/GraphQLClient.h"
 #include "backend/GraphQLError.h"
 #include "backend/JsonFields.h"
@@ -8,6 +9,10 @@
 #include "platform/Console.h"
 
 #include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -18,6 +23,7 @@ RestrictionRepository*& sharedInstance()
 }
 
 const QString appBlockerFeature = QStringLiteral("custom_app_blocker");
+const QString siteBlockerFeature = QStringLiteral("custom_site_blocking");
 
 QJsonArray textList(const QStringList& texts)
 {
@@ -59,56 +65,6 @@ bool readResultList(const QJsonObject& object, const QString& key,
     }
     out = results;
     return true;
-}
-
-// The whole-application blocks and the package names of their applications; only the first name is
-// ever written.
-struct AppBlockingFeature {
-    const char* featureId;
-    QStringList packageNames;
-};
-
-const QList<AppBlockingFeature>& appBlockingFeatures()
-{
-    static const QList<AppBlockingFeature> features{
-        {"block_youtube_app", {QStringLiteral("com.google.android.youtube")}},
-        {"block_instagram_app", {QStringLiteral("com.instagram.android")}},
-        {"block_facebook_app", {QStringLiteral("com.facebook.katana")}},
-        {"block_telegram_app", {QStringLiteral("org.telegram.messenger")}},
-        {"block_whatsapp_app", {QStringLiteral("com.whatsapp"), QStringLiteral("com.whatsapp.w4b")}},
-    };
-    return features;
-}
-
-// The package's application items replaced by one blocked always, at the end, keeping the metadata of
-// the first one replaced.
-QList<RestrictedItemInput> puttingAppItem(QList<RestrictedItemInput> items, const QString& packageName)
-{
-    std::optional<RestrictionMetadata> keptMetadata;
-    for (const RestrictedItemInput& item : items) {
-        if (item.type == RestrictedItemType::app && item.value == packageName) {
-            keptMetadata = item.metadata;
-            break;
-        }
-    }
-    items.removeIf([&](const RestrictedItemInput& item) {
-        return item.type == RestrictedItemType::app && item.value == packageName;
-    });
-    RestrictedItemInput put;
-    put.type = RestrictedItemType::app;
-    put.value = packageName;
-    put.blockingMode = BlockingMode::always;
-    put.metadata = keptMetadata;
-    items << put;
-    return items;
-}
-
-QList<RestrictedItemInput> removingAppItems(QList<RestrictedItemInput> items, const QString& packageName)
-{
-    items.removeIf([&](const RestrictedItemInput& item) {
-        return item.type == RestrictedItemType::app && item.value == packageName;
-    });
-    return items;
 }
 
 std::optional<Restriction> firstOf(const QList<Restriction>& restrictions, const QString& featureId)
@@ -292,12 +248,27 @@ void RestrictionRepository::setShared(RestrictionRepository* instance)
 
 QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString deviceId)
 {
-    const QJsonObject variables{{QStringLiteral("deviceId"), deviceId},
-                                {QStringLiteral("offset"), 0},
-                                {QStringLiteral("limit"), pageLimit}};
-    const DeviceRestrictionsResponse response =
-        co_await m_client.execute<DeviceRestrictionsResponse>(getDeviceRestrictionsQuery, variables);
-    QList<Restriction> restrictions = response.restrictions();
+    QList<Restriction> restrictions;
+    QSet<QString> seen;
+    for (int page = 0;; ++page) {
+        if (page == maximumPages)
+            throw GraphQLError::graphQLError(QStringLiteral("The device holds more restrictions than can be read"));
+        const QJsonObject variables{{QStringLiteral("deviceId"), deviceId},
+                                    {QStringLiteral("offset"), page * pageLimit},
+                                    {QStringLiteral("limit"), pageLimit}};
+        const DeviceRestrictionsResponse response =
+            co_await m_client.execute<DeviceRestrictionsResponse>(getDeviceRestrictionsQuery, variables);
+        const QList<Restriction> rows = response.restrictions();
+        // A row that a write moved across the page boundary meanwhile is listed once.
+        for (const Restriction& row : rows) {
+            if (!seen.contains(row.id)) {
+                seen.insert(row.id);
+                restrictions << row;
+            }
+        }
+        if (rows.size() < pageLimit)
+            break;
+    }
     platform::consoleLine(QStringLiteral("[RestrictionRepository] Fetched %1 restrictions for device: %2")
                               .arg(restrictions.size())
                               .arg(deviceId));
@@ -350,15 +321,25 @@ RestrictionRepository::performRestrictionMutation(QString query, QJsonObject var
                                                                                              : response.removeRestriction;
     if (!results || results->isEmpty())
         co_return std::nullopt;
-    // With several devices only the first result the service lists decides.
-    const RestrictionResultResponse& first = results->first();
-    if (first.success)
-        co_return first;
-    if (first.code == QLatin1String("CONFLICT"))
-        throw RestrictionConflict();
-    if (first.error)
-        throw GraphQLError::graphQLError(*first.error);
-    co_return std::nullopt;
+    // The write counts only when every listed device took it: the first refusal in the answer decides.
+    for (const RestrictionResultResponse& result : *results) {
+        if (result.success)
+            continue;
+        if (result.code == QLatin1String("CONFLICT"))
+            throw RestrictionConflict();
+        if (result.error)
+            throw GraphQLError::graphQLError(*result.error);
+        co_return std::nullopt;
+    }
+    // A device that the answer does not mention was not written.
+    for (const QJsonValue& deviceId : variables.value(QStringLiteral("deviceIds")).toArray()) {
+        const bool answered = std::any_of(results->cbegin(), results->cend(), [&](const RestrictionResultResponse& r) {
+            return r.deviceId == deviceId.toString();
+        });
+        if (!answered)
+            co_return std::nullopt;
+    }
+    co_return results->first();
 }
 
 QCoro::Task<bool> RestrictionRepository::updateRestrictionItems(QStringList deviceIds, QString featureId,
@@ -366,19 +347,31 @@ QCoro::Task<bool> RestrictionRepository::updateRestrictionItems(QStringList devi
 {
     if (deviceIds.isEmpty())
         co_return false;
+    // Each device holds its own restriction with its own id and revision: one read-modify-write each.
+    for (const QString& deviceId : std::as_const(deviceIds)) {
+        if (!co_await updateDeviceItems(deviceId, featureId, isEnable, edit))
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> RestrictionRepository::updateDeviceItems(QString deviceId, QString featureId,
+                                                           std::optional<bool> isEnable, const Edit& edit)
+{
     try {
-        co_return co_await writeEdited(deviceIds, featureId, isEnable, edit);
+        co_return co_await writeEdited(deviceId, featureId, isEnable, edit);
     } catch (const RestrictionConflict&) {
         // Someone else wrote meanwhile: read what the service holds now and make the same edit on it,
         // once. Falls through to the repetition below (a coroutine cannot await inside a handler).
     }
-    co_return co_await writeEdited(deviceIds, featureId, isEnable, edit);
+    co_return co_await writeEdited(deviceId, featureId, isEnable, edit);
 }
 
-QCoro::Task<bool> RestrictionRepository::writeEdited(QStringList deviceIds, QString featureId,
+QCoro::Task<bool> RestrictionRepository::writeEdited(QString deviceId, QString featureId,
                                                      std::optional<bool> isEnable, const Edit& edit)
 {
-    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceIds.first());
+    const QStringList deviceIds{deviceId};
+    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceId);
     const std::optional<Restriction> found = firstOf(restrictions, featureId);
     if (edit.shouldSkip && edit.shouldSkip(found))
         co_return false;
@@ -423,11 +416,8 @@ QCoro::Task<bool> RestrictionRepository::writeEdited(QStringList deviceIds, QStr
 
 QStringList RestrictionRepository::appBlockingPackages(const QString& featureId)
 {
-    for (const AppBlockingFeature& feature : appBlockingFeatures()) {
-        if (featureId == QLatin1String(feature.featureId))
-            return feature.packageNames;
-    }
-    return {};
+    const std::optional<FeatureConfig> entry = ParentalFeatureCatalog::feature(featureId);
+    return entry && entry->isAppBlocking() ? entry->packageNames : QStringList{};
 }
 
 bool RestrictionRepository::isUsageLimit(const RestrictedItemInput& item)
@@ -520,10 +510,12 @@ QList<RestrictedItemInput> RestrictionRepository::removeWebItems(QList<Restricte
 
 QCoro::Task<bool> RestrictionRepository::toggleFeature(QStringList deviceIds, QString featureId, bool enable)
 {
-    const QStringList packages = appBlockingPackages(featureId);
-    if (!packages.isEmpty())
-        co_return co_await toggleAppBlockingPackage(deviceIds, featureId, packages.first(), enable);
-    co_return co_await setFeatureEnabled(deviceIds, featureId, enable);
+    const std::optional<FeatureConfig> entry = ParentalFeatureCatalog::feature(featureId);
+    if (!entry)
+        co_return co_await setFeatureEnabled(deviceIds, featureId, enable);
+    if (entry->isAppBlocking())
+        co_return co_await toggleAppBlocking(deviceIds, *entry, enable);
+    co_return co_await setFeatureEnabled(deviceIds, entry->featureId, enable);
 }
 
 QCoro::Task<bool> RestrictionRepository::toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable)
@@ -536,77 +528,100 @@ QCoro::Task<bool> RestrictionRepository::toggleAppBlocking(QStringList deviceIds
         platform::consoleLine(QStringLiteral("[RestrictionRepository] No package name for feature: ") + feature.featureId);
         co_return false;
     }
-    const QString packageName = feature.packageNames.first();
-    co_return co_await toggleAppBlockingPackage(deviceIds, feature.featureId, packageName, enable);
+    platform::consoleLine(QStringLiteral("[RestrictionRepository] Toggle app blocking: %1, package: %2, enable: %3")
+                              .arg(feature.featureId, feature.packageNames.join(QStringLiteral(", ")),
+                                   enable ? QStringLiteral("true") : QStringLiteral("false")));
+    for (const QString& deviceId : std::as_const(deviceIds)) {
+        if (!co_await toggleDeviceAppBlocking(deviceId, feature.featureId, feature.packageNames, enable))
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> RestrictionRepository::toggleDeviceAppBlocking(QString deviceId, QString featureId,
+                                                                 QStringList packageNames, bool enable)
+{
+    const QStringList deviceIds{deviceId};
+    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceId);
+    const std::optional<Restriction> existing = firstOf(restrictions, featureId);
+
+    // First the feature's own restriction: switched on (created when missing) or off; never removed.
+    RestrictionInput input;
+    input.featureId = featureId;
+    input.isEnable = enable;
+    std::optional<Restriction> written;
+    if (existing) {
+        platform::consoleLine((enable ? QStringLiteral("[RestrictionRepository] Updating feature restriction: ")
+                                      : QStringLiteral("[RestrictionRepository] Switching off feature restriction: "))
+                              + featureId);
+        // Unconditional: no revision.
+        written = co_await updateRestriction(deviceIds, existing->id, input, std::nullopt);
+        if (!written)
+            co_return false;
+    } else if (enable) {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] Creating feature restriction: ") + featureId);
+        written = co_await addRestriction(deviceIds, input);
+        if (!written)
+            co_return false;
+    } else {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] No feature restriction to switch off"));
+    }
+
+    // Then the applications' block items in "custom_app_blocker", one per package; a daily usage limit
+    // of the same application is neither replaced nor removed.
+    Edit edit;
+    edit.editItems = [packageNames, enable](QList<RestrictedItemInput> items) {
+        for (const QString& packageName : packageNames) {
+            items = enable ? putAppItem(std::move(items), packageName, BlockingMode::always, std::nullopt,
+                                        std::nullopt, QDateTime::currentDateTimeUtc())
+                           : removeAppItems(std::move(items), packageName, AppItemKind::block);
+        }
+        return items;
+    };
+    bool itemsWritten = false;
+    std::exception_ptr failure;
+    try {
+        itemsWritten = co_await updateRestrictionItems(deviceIds, appBlockerFeature,
+                                                       enable ? std::optional<bool>(true) : std::nullopt, edit);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (itemsWritten)
+        co_return true;
+
+    // The items were not written: the feature's restriction goes back to what it was, so the switch
+    // and the blocks never disagree.
+    if (written) {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] Undoing feature restriction: ") + featureId);
+        try {
+            if (existing) {
+                RestrictionInput previous;
+                previous.featureId = featureId;
+                previous.isEnable = existing->isEnable.value_or(true);
+                co_await updateRestriction(deviceIds, existing->id, previous, std::nullopt);
+            } else {
+                co_await removeRestriction(deviceIds, written->id, std::nullopt);
+            }
+        } catch (...) {
+            // What failed first is what the caller hears of.
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return false;
 }
 
 QCoro::Task<bool> RestrictionRepository::addBlockedUrl(QStringList deviceIds, QString url)
 {
-    const QString trimmed = url.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' ')))
+    const std::optional<QString> host = validatedDomain(url);
+    if (!host)
         co_return false;
     Edit edit;
-    edit.editItems = [trimmed](QList<RestrictedItemInput> items) {
-        for (const RestrictedItemInput& item : items) {
-            if (item.type == RestrictedItemType::web && item.value == trimmed)
-                return items;
-        }
-        RestrictedItemInput added;
-        added.type = RestrictedItemType::web;
-        added.value = trimmed;
-        items << added;
-        return items;
-    };
-    const QString feature = QStringLiteral("custom_site_blocking");
+    const QString site = *host;
+    edit.editItems = [site](QList<RestrictedItemInput> items) { return addWebItem(std::move(items), site); };
+    const QString feature = siteBlockerFeature;
     const std::optional<bool> on = true;
     co_return co_await updateRestrictionItems(deviceIds, feature, on, std::move(edit));
-}
-
-QCoro::Task<bool> RestrictionRepository::toggleAppBlockingPackage(QStringList deviceIds, QString featureId,
-                                                                  QString packageName, bool enable)
-{
-    if (deviceIds.isEmpty()) {
-        platform::consoleLine(QStringLiteral("[RestrictionRepository] No device IDs provided"));
-        co_return false;
-    }
-    platform::consoleLine(QStringLiteral("[RestrictionRepository] Toggle app blocking: %1, package: %2, enable: %3")
-                              .arg(featureId, packageName, enable ? QStringLiteral("true") : QStringLiteral("false")));
-    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceIds.first());
-    const std::optional<Restriction> existing = firstOf(restrictions, featureId);
-
-    bool confirmed = false;
-    Edit edit;
-    if (enable) {
-        RestrictionInput input;
-        input.featureId = featureId;
-        input.isEnable = true;
-        if (existing) {
-            platform::consoleLine(QStringLiteral("[RestrictionRepository] Updating feature restriction: ") + featureId);
-            // Unconditional: no revision.
-            confirmed = (co_await updateRestriction(deviceIds, existing->id, input, std::nullopt)).has_value();
-        } else {
-            platform::consoleLine(QStringLiteral("[RestrictionRepository] Creating feature restriction: ") + featureId);
-            confirmed = (co_await addRestriction(deviceIds, input)).has_value();
-        }
-        edit.editItems = [packageName](QList<RestrictedItemInput> items) {
-            return puttingAppItem(std::move(items), packageName);
-        };
-    } else {
-        if (existing) {
-            platform::consoleLine(QStringLiteral("[RestrictionRepository] Removing feature restriction: ")
-                                  + existing->featureId.value_or(QStringLiteral("unknown")));
-            confirmed = co_await removeRestriction(deviceIds, existing->id, std::nullopt);
-        } else {
-            platform::consoleLine(QStringLiteral("[RestrictionRepository] No feature restriction to remove"));
-            confirmed = true;
-        }
-        edit.editItems = [packageName](QList<RestrictedItemInput> items) {
-            return removingAppItems(std::move(items), packageName);
-        };
-    }
-    const bool items = co_await updateRestrictionItems(deviceIds, appBlockerFeature,
-                                                       enable ? std::optional<bool>(true) : std::nullopt, edit);
-    co_return confirmed && items;
 }
 
 QCoro::Task<bool> RestrictionRepository::setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable,
@@ -616,12 +631,23 @@ QCoro::Task<bool> RestrictionRepository::setFeatureEnabled(QStringList deviceIds
         platform::consoleLine(QStringLiteral("[RestrictionRepository] No device IDs provided"));
         co_return false;
     }
-    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceIds.first());
+    for (const QString& deviceId : std::as_const(deviceIds)) {
+        if (!co_await setDeviceFeatureEnabled(deviceId, featureId, enable, restrictedItems))
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> RestrictionRepository::setDeviceFeatureEnabled(QString deviceId, QString featureId, bool enable,
+                                                                 std::optional<QList<RestrictedItemInput>> restrictedItems)
+{
+    const QStringList deviceIds{deviceId};
+    const QList<Restriction> restrictions = co_await fetchRestrictions(deviceId);
     const std::optional<Restriction> existing = firstOf(restrictions, featureId);
+    RestrictionInput input;
+    input.featureId = featureId;
+    input.isEnable = enable;
     if (enable) {
-        RestrictionInput input;
-        input.featureId = featureId;
-        input.isEnable = true;
         input.restrictedItems = restrictedItems;
         if (existing) {
             platform::consoleLine(QStringLiteral("[RestrictionRepository] Updating existing restriction %1 for feature: %2, enable: true")
@@ -632,9 +658,10 @@ QCoro::Task<bool> RestrictionRepository::setFeatureEnabled(QStringList deviceIds
         co_return (co_await addRestriction(deviceIds, input)).has_value();
     }
     if (existing) {
-        platform::consoleLine(QStringLiteral("[RestrictionRepository] Removing restriction %1 for feature: %2")
+        // Off keeps the restriction with its items and metadata, so switching on again brings them back.
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] Switching off restriction %1 for feature: %2")
                                   .arg(existing->id, featureId));
-        co_return co_await removeRestriction(deviceIds, existing->id, std::nullopt);
+        co_return (co_await updateRestriction(deviceIds, existing->id, input, std::nullopt)).has_value();
     }
     platform::consoleLine(QStringLiteral("[RestrictionRepository] No restriction to disable for feature: ") + featureId);
     co_return true;

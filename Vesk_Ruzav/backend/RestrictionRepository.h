@@ -88,7 +88,10 @@ public:
 // The one gateway to a device's restrictions on the account service: the read of a device's
 // restrictions, the three mutations (which the GraphQL client sends with the parent's unlock token on a
 // child's Mac, and refuses there without one), the guarded read-modify-write of one feature's restriction,
-// and switching a feature on or off. It keeps no state and caches nothing. GUI thread (the client's).
+// and switching a feature on or off. The operations that take a list of devices read and write each
+// device on its own (its own restriction id and revision), one after the other, and stop at the first
+// device that is not written: true means every listed device was. It keeps no state and caches nothing.
+// GUI thread (the client's).
 class RestrictionRepository : public RestrictionRepositoryProtocol {
 public:
     // The documents, sent exactly as they are.
@@ -97,8 +100,10 @@ public:
     static const QString updateRestrictionMutation;
     static const QString removeRestrictionMutation;
 
-    // A read asks for the first page only.
+    // A read asks for pages of this many restrictions, …
     static constexpr int pageLimit = 100;
+    // … and gives up (with an error) rather than ask for more than this many pages.
+    static constexpr int maximumPages = 100;
 
     explicit RestrictionRepository(GraphQLClient& client);
 
@@ -109,8 +114,9 @@ public:
     // Which list of a mutation's answer to read.
     enum class ResultList { add, update, remove };
 
-    // The device's first 100 restrictions in the service's order; empty when the service knows no such
-    // device. Prints one line with their number.
+    // All the device's restrictions in the service's order, read page by page (offset 0, 100, … with a
+    // limit of 100) until a page holds fewer than the limit; a row listed on two pages is kept once.
+    // Empty when the service knows no such device. Prints one line with their number.
     QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId) override;
     // Creates the restriction on every listed device; the stored restriction, or none.
     QCoro::Task<std::optional<Restriction>> addRestriction(QStringList deviceIds, RestrictionInput input);
@@ -121,35 +127,42 @@ public:
     // with a result.
     QCoro::Task<bool> removeRestriction(QStringList deviceIds, std::optional<QString> restrictionId,
                                         std::optional<QString> featureId);
-    // Sends one mutation and judges its first result: a success is returned; a refusal with the code
-    // "CONFLICT" throws RestrictionConflict; one with an error text throws that text as a GraphQLError;
-    // otherwise (no result, or a bare refusal) none.
+    // Sends one mutation and judges its results: when every device listed in the variables' "deviceIds"
+    // has a result and all succeeded, the first result is returned. Otherwise the first refusal decides:
+    // the code "CONFLICT" throws RestrictionConflict, an error text is thrown as a GraphQLError, and a bare
+    // refusal (or no result, or a listed device without one) gives none.
     QCoro::Task<std::optional<RestrictionResultResponse>> performRestrictionMutation(QString query,
                                                                                      QJsonObject variables,
                                                                                      ResultList list);
 
     using Edit = RestrictionEdit;
 
-    // Reads the first device's restrictions, takes the first of `featureId`, asks the veto, applies the
-    // edits to its items (as inputs) and metadata, and writes the result: an update guarded by the
-    // restriction's revision (`isEnable` unset keeps its own), a guarded removal when nothing is left, a
-    // creation (switched off unless `isEnable` is true) when there was none, nothing when there was none
-    // and nothing is to be written. A first revision conflict is absorbed by reading again and repeating
-    // the whole edit once. False without device ids, on a veto, or when the service answered without
-    // success or without the written restriction.
+    // For each device in turn: reads its restrictions, takes the first of `featureId`, asks the veto,
+    // applies the edits to its items (as inputs) and metadata, and writes the result to that device: an
+    // update guarded by the restriction's revision (`isEnable` unset keeps its own), a guarded removal
+    // when nothing is left, a creation (switched off unless `isEnable` is true) when there was none,
+    // nothing when there was none and nothing is to be written. A first revision conflict on a device is
+    // absorbed by reading it again and repeating the whole edit once. False without device ids, on a veto,
+    // or when the service answered without success or without the written restriction.
     QCoro::Task<bool> updateRestrictionItems(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
                                              Edit edit) override;
 
-    // Switches a feature: the whole-application blocks ("block_…_app") also put or take their
-    // application's item in "custom_app_blocker"; every other feature goes to setFeatureEnabled.
+    // Switches a feature: the catalogue's whole-application blocks ("block_…_app") go to
+    // toggleAppBlocking; every other feature, and any id outside the catalogue, to setFeatureEnabled.
     QCoro::Task<bool> toggleFeature(QStringList deviceIds, QString featureId, bool enable) override;
-    // Switches a whole-application block (its first package) on or off.
+    // Switches a whole-application block on or off, device by device: first the feature's own restriction
+    // (unguarded; on creates it when missing, off writes isEnable false), then in "custom_app_blocker" one
+    // block item (ALWAYS) per package of the feature put, or every block item of those packages removed;
+    // usage-limit items of the packages stay as they are. When the second step fails or throws, the first
+    // is undone (a created restriction removed, an updated one given back its switch) and the toggle
+    // answers false or rethrows; when the first fails, nothing more is sent.
     QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable) override;
-    // Adds a site to "custom_site_blocking" (switching it on); false, unsent, for an empty text or one
-    // with a space inside.
+    // Adds a site to "custom_site_blocking" (switching it on) as the host that validatedDomain makes of
+    // the text; false, unsent, for a text it refuses.
     QCoro::Task<bool> addBlockedUrl(QStringList deviceIds, QString url) override;
     // Switching on updates the feature's restriction to enabled (unguarded) or creates it enabled;
-    // switching off removes it with its items and metadata (true when there was none).
+    // switching off writes isEnable false on it (unguarded), keeping its items and metadata for the next
+    // switch on; true without a request when there is none.
     QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable,
                                         std::optional<QList<RestrictedItemInput>> restrictedItems) override;
     QCoro::Task<bool> setFeatureEnabled(QStringList deviceIds, QString featureId, bool enable)
@@ -157,7 +170,8 @@ public:
         return setFeatureEnabled(std::move(deviceIds), std::move(featureId), enable, std::nullopt);
     }
 
-    // The package names of a whole-application block ("block_youtube_app" …); empty for every other id.
+    // The package names of a catalogue's whole-application block ("block_youtube_app" …); empty for every
+    // other id.
     static QStringList appBlockingPackages(const QString& featureId);
 
     // The item edits: plain functions from a restriction's items to the new items.
@@ -184,10 +198,13 @@ public:
     static QList<RestrictedItemInput> removeWebItems(QList<RestrictedItemInput> items, const QString& url);
 
 private:
-    QCoro::Task<bool> toggleAppBlockingPackage(QStringList deviceIds, QString featureId, QString packageName,
-                                               bool enable);
-    QCoro::Task<bool> writeEdited(QStringList deviceIds, QString featureId, std::optional<bool> isEnable,
-                                  const Edit& edit);
+    QCoro::Task<bool> updateDeviceItems(QString deviceId, QString featureId, std::optional<bool> isEnable,
+                                        const Edit& edit);
+    QCoro::Task<bool> writeEdited(QString deviceId, QString featureId, std::optional<bool> isEnable, const Edit& edit);
+    QCoro::Task<bool> toggleDeviceAppBlocking(QString deviceId, QString featureId, QStringList packageNames,
+                                              bool enable);
+    QCoro::Task<bool> setDeviceFeatureEnabled(QString deviceId, QString featureId, bool enable,
+                                              std::optional<QList<RestrictedItemInput>> restrictedItems);
 
     GraphQLClient& m_client;
 };

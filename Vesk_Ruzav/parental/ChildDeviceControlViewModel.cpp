@@ -1,13 +1,21 @@
 #include "parental/ChildDeviceControlViewModel.h"
 
 #include "backend/RestrictionRepository.h"
+#include "blocking/OrgAppBlocks.h"
 #include "lock/PinGate.h"
+#include "parental/ParentalErrors.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace {
+
+using AppItemKind = RestrictionRepository::AppItemKind;
 
 platform::Clock& systemClock()
 {
@@ -154,8 +162,8 @@ void ChildDeviceControlViewModel::deriveState()
         if (restriction.featureId)
             states.insert(*restriction.featureId, restriction.isEnable.value_or(false));
     }
-    // A whole-application block is on exactly when its first package is blocked (not merely held to a
-    // daily limit) in the application blocker.
+    // A whole-application block is on exactly when one of its packages is blocked in the application
+    // blocker: a daily limit of the application is no block, and the feature's own row does not count.
     QSet<QString> blockedPackages;
     for (const RestrictedItem& item : apps) {
         if (!item.isUsageLimit())
@@ -164,13 +172,14 @@ void ChildDeviceControlViewModel::deriveState()
     for (const FeatureConfig& feature : ParentalFeatureCatalog::all()) {
         if (!feature.isAppBlocking())
             continue;
-        const QString& package = feature.packageNames.first();
-        const bool on = blockedPackages.contains(package);
+        const bool on = std::any_of(feature.packageNames.cbegin(), feature.packageNames.cend(),
+                                    [&](const QString& package) { return blockedPackages.contains(package); });
         states.insert(feature.featureId, on);
         if (on)
             platform::consoleLine(
-                QStringLiteral("[ChildDeviceControlVM] Feature %1 is enabled (package %2 found in custom_app_blocker)")
-                    .arg(feature.featureId, package));
+                QStringLiteral("[ChildDeviceControlVM] Feature %1 is enabled (its application is blocked in "
+                               "custom_app_blocker)")
+                    .arg(feature.featureId));
     }
     m_featureStates = states;
 
@@ -191,66 +200,854 @@ void ChildDeviceControlViewModel::clearMessages()
     }
 }
 
+// ---- Messages and published lists -----------------------------------------------------------------
+
+void ChildDeviceControlViewModel::setSyncing(bool syncing)
+{
+    if (m_isSyncing == syncing)
+        return;
+    m_isSyncing = syncing;
+    emit isSyncingChanged();
+}
+
+void ChildDeviceControlViewModel::setErrorMessage(std::optional<QString> message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = std::move(message);
+    emit errorMessageChanged();
+}
+
+void ChildDeviceControlViewModel::setSuccessMessage(QString message)
+{
+    if (m_successMessage == message)
+        return;
+    m_successMessage = std::move(message);
+    emit successMessageChanged();
+}
+
+void ChildDeviceControlViewModel::setFeatureState(const QString& featureId, bool on)
+{
+    const auto it = m_featureStates.constFind(featureId);
+    if (it != m_featureStates.cend() && it.value() == on)
+        return;
+    m_featureStates.insert(featureId, on);
+    emit featureStatesChanged();
+}
+
+void ChildDeviceControlViewModel::setBlockedApps(QList<RestrictedItem> apps)
+{
+    if (m_blockedApps == apps)
+        return;
+    m_blockedApps = std::move(apps);
+    emit blockedAppsChanged();
+}
+
+void ChildDeviceControlViewModel::setBlockedUrls(QStringList urls)
+{
+    if (m_blockedUrls == urls)
+        return;
+    m_blockedUrls = std::move(urls);
+    emit blockedUrlsChanged();
+}
+
+// ---- Trusted time ---------------------------------------------------------------------------------
+
+namespace {
+
+std::function<QDateTime()>& sharedTrustedNow()
+{
+    static std::function<QDateTime()> source;
+    return source;
+}
+
+QString isoSeconds(const QDateTime& instant)
+{
+    QDateTime utc = instant.toUTC();
+    utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
+    return utc.toString(Qt::ISODate);
+}
+
+QString newItemId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+void ChildDeviceControlViewModel::setTrustedNow(std::function<QDateTime()> trustedNow)
+{
+    m_trustedNow = std::move(trustedNow);
+}
+
+void ChildDeviceControlViewModel::setSharedTrustedNow(std::function<QDateTime()> trustedNow)
+{
+    sharedTrustedNow() = std::move(trustedNow);
+}
+
+std::function<QDateTime()> ChildDeviceControlViewModel::trustedNowSource() const
+{
+    if (m_trustedNow)
+        return m_trustedNow;
+    if (sharedTrustedNow())
+        return sharedTrustedNow();
+    platform::Clock* clock = m_clock;
+    return [clock] { return clock->now(); };
+}
+
+QDateTime ChildDeviceControlViewModel::trustedNow() const
+{
+    return trustedNowSource()();
+}
+
+bool ChildDeviceControlViewModel::isQuickBlockExpired(const std::optional<BlockingMode>& mode,
+                                                      const std::optional<QString>& start,
+                                                      const std::optional<qint64>& duration, const QDateTime& now)
+{
+    if (mode != BlockingMode::quick || !start || !duration || !now.isValid())
+        return false;
+    const std::optional<QDateTime> begin = parseInternetDateTime(*start);
+    if (!begin)
+        return false;
+    // The end in milliseconds since the epoch; a length that does not fit never ends.
+    constexpr qint64 msPerMinute = 60'000;
+    qint64 length = 0;
+    qint64 end = 0;
+    if (__builtin_mul_overflow(*duration, msPerMinute, &length)
+        || __builtin_add_overflow(begin->toMSecsSinceEpoch(), length, &end))
+        return false;
+    return now.toMSecsSinceEpoch() >= end;
+}
+
+bool ChildDeviceControlViewModel::isQuickBlockExpired(const RestrictedItem& item, const QDateTime& now)
+{
+    return isQuickBlockExpired(item.blockingMode, item.startTimestamp, item.duration, now);
+}
+
+// ---- Loading --------------------------------------------------------------------------------------
+
 QCoro::Task<void> ChildDeviceControlViewModel::loadRestrictions()
 {
     QPointer<ChildDeviceControlViewModel> self(this);
+    // A newer load supersedes this one: whatever this one's request brings is then dropped.
     const quint64 generation = ++m_loadGeneration;
-    m_isLoading = true;
-    emit isLoadingChanged();
-    if (m_errorMessage) {
-        m_errorMessage.reset();
-        emit errorMessageChanged();
+    if (!m_isLoading) {
+        m_isLoading = true;
+        emit isLoadingChanged();
     }
+    setErrorMessage(std::nullopt);
     const QString deviceId = m_device.id;
+    std::optional<QList<Restriction>> answer;
+    std::exception_ptr failure;
     try {
-        QList<Restriction> restrictions = co_await m_repository.fetchRestrictions(deviceId);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        m_restrictions = std::move(restrictions);
+        auto call = m_repository.fetchRestrictions(deviceId);
+        answer = co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (answer) {
+        m_restrictions = std::move(*answer);
         deriveState();
         platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Loaded %1 restrictions for device: %2")
                                   .arg(m_restrictions.size())
                                   .arg(m_device.deviceName));
-    } catch (const std::exception&) {
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        // Left to the full load: the error's description and the cancellation test.
-        m_errorMessage = QStringLiteral("Failed to load restrictions");
-        emit errorMessageChanged();
+    } else if (isCancellation(failure)) {
+        platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Load restrictions cancelled: %1")
+                                  .arg(parentalErrorDescription(failure)));
+    } else {
+        setErrorMessage(parentalErrorDescription(failure));
+        platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Error loading restrictions: %1")
+                                  .arg(parentalErrorDescription(failure)));
     }
     m_isLoading = false;
     emit isLoadingChanged();
 }
 
-// ---- Edits: not built yet -----------------------------------------------------------------------
+// ---- Feature switches -----------------------------------------------------------------------------
 
-QCoro::Task<void> ChildDeviceControlViewModel::toggleFeature(QString, bool) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::applyFeatureToggle(QString, std::optional<FeatureConfig>, bool)
+QCoro::Task<void> ChildDeviceControlViewModel::toggleFeature(QString featureId, bool enabled)
 {
-    co_return;
+    const std::optional<FeatureConfig> feature = ParentalFeatureCatalog::feature(featureId);
+    // Only an Android child reports its installed applications; on every other device the list says
+    // nothing about what is there, so the check would refuse blocks that are needed.
+    if (enabled && feature && feature->isAppBlocking() && m_device.deviceType == DeviceType::android
+        && !isAppInstalled(feature->packageNames.first())) {
+        setErrorMessage(tr("The app is not installed on the child device"));
+        platform::consoleLine(
+            QStringLiteral("[ChildDeviceControlVM] The application of %1 is not installed on the child device")
+                .arg(featureId));
+        setFeatureState(featureId, true);
+        m_flipBacks[featureId] = m_clock->singleShot(flipBackDelay, [this, featureId] {
+            setFeatureState(featureId, false);
+        });
+        co_return;
+    }
+    auto call = applyFeatureToggle(featureId, feature, enabled);
+    co_await std::move(call);
 }
-QCoro::Task<void> ChildDeviceControlViewModel::addBlockedUrl(QString) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::removeBlockedUrl(QString) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString, BlockingMode, std::optional<qint64>) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::updateAppSchedules(QString, QList<BlockSchedule>) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::unblockApp(QString) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp, qint64) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::updateUsageLimit(QString, qint64) { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::disableUsageLimits() { co_return; }
-QCoro::Task<void> ChildDeviceControlViewModel::removeExpiredQuickBlocks() { co_return; }
+
+QCoro::Task<void> ChildDeviceControlViewModel::applyFeatureToggle(QString featureId,
+                                                                  std::optional<FeatureConfig> feature, bool enabled)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    m_flipBacks.erase(featureId);
+    setFeatureState(featureId, enabled);
+
+    bool stored = false;
+    std::exception_ptr failure;
+    try {
+        const QStringList ids = deviceIds();
+        QCoro::Task<bool> write = !feature ? m_repository.toggleFeature(ids, featureId, enabled)
+            : feature->isAppBlocking()     ? m_repository.toggleAppBlocking(ids, *feature, enabled)
+                                           : m_repository.setFeatureEnabled(ids, featureId, enabled, std::nullopt);
+        stored = co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setFeatureState(featureId, !enabled);
+        setErrorMessage(parentalErrorDescription(failure));
+        platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Error toggling feature: %1")
+                                  .arg(parentalErrorDescription(failure)));
+    } else if (stored) {
+        setSuccessMessage(enabled ? tr("Feature enabled") : tr("Feature disabled"));
+    } else {
+        setFeatureState(featureId, !enabled);
+        setErrorMessage(tr("Failed to update feature"));
+    }
+    setSyncing(false);
+}
+
+// ---- Edits ----------------------------------------------------------------------------------------
+
+QCoro::Task<ChildDeviceControlViewModel::WriteOutcome> ChildDeviceControlViewModel::outcomeOf(QCoro::Task<bool> write)
+{
+    WriteOutcome outcome;
+    try {
+        outcome.stored = co_await std::move(write);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::finishEdit(WriteOutcome outcome, std::function<void()> undo,
+                                                          EditTexts texts)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    if (outcome.failure) {
+        failEdit(outcome.failure, undo, texts.errorLog);
+        co_return;
+    }
+    if (outcome.stored) {
+        setSuccessMessage(texts.success);
+        if (!texts.successLog.isEmpty())
+            platform::consoleLine(texts.successLog);
+    } else {
+        undo();
+    }
+    co_await loadRestrictions();
+    if (!self)
+        co_return;
+    // The reload starts by clearing the error shown: a refusal is told once it has ended.
+    if (!outcome.stored)
+        setErrorMessage(texts.refusal);
+    setSyncing(false);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::writeEdit(QCoro::Task<bool> write, std::function<void()> undo,
+                                                         EditTexts texts)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    auto reading = outcomeOf(std::move(write));
+    const WriteOutcome outcome = co_await std::move(reading);
+    if (!self)
+        co_return;
+    auto ending = finishEdit(outcome, std::move(undo), std::move(texts));
+    co_await std::move(ending);
+}
+
+void ChildDeviceControlViewModel::failEdit(const std::exception_ptr& failure, const std::function<void()>& undo,
+                                           const QString& errorLog)
+{
+    undo();
+    setErrorMessage(parentalErrorDescription(failure));
+    platform::consoleLine(errorLog + parentalErrorDescription(failure));
+    setSyncing(false);
+}
+
+RestrictedItem ChildDeviceControlViewModel::localItem(const QString& packageName, std::optional<BlockingMode> mode,
+                                                      std::optional<qint64> duration,
+                                                      QList<BlockSchedule> schedules) const
+{
+    RestrictedItem item;
+    item.id = newItemId();
+    item.type = RestrictedItemType::app;
+    item.value = packageName;
+    item.blockingMode = mode;
+    if (mode == BlockingMode::quick)
+        item.startTimestamp = isoSeconds(trustedNow());
+    item.duration = duration;
+    item.schedules = std::move(schedules);
+    return item;
+}
+
+bool ChildDeviceControlViewModel::hasBlockItem(const QString& packageName) const
+{
+    return std::any_of(m_blockedApps.cbegin(), m_blockedApps.cend(), [&](const RestrictedItem& item) {
+        return item.value == packageName && !item.isUsageLimit();
+    });
+}
+
+InstalledApp ChildDeviceControlViewModel::installedAppNamed(const QString& packageName) const
+{
+    for (const InstalledApp& app : m_device.installedApps) {
+        if (app.packageName == packageName)
+            return app;
+    }
+    return InstalledApp{packageName, packageName, false};
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::addBlockedUrl(QString url)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' '))) {
+        setErrorMessage(tr("Please enter a valid URL"));
+        co_return;
+    }
+    const QString lowered = trimmed.toLower();
+    for (const QString& blocked : std::as_const(m_blockedUrls)) {
+        if (blocked.toLower() == lowered) {
+            setErrorMessage(tr("This URL is already blocked"));
+            co_return;
+        }
+    }
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    setBlockedUrls(m_blockedUrls + QStringList{trimmed});
+    const auto undo = [this, trimmed] {
+        QStringList urls = m_blockedUrls;
+        urls.removeAll(trimmed);
+        setBlockedUrls(urls);
+    };
+    const QString errorLog = QStringLiteral("[ChildDeviceControlVM] Error adding blocked URL: ");
+    const QString feature = QLatin1String(siteBlockerFeature);
+    if (!isFeatureEnabled(feature)) {
+        std::exception_ptr failure;
+        try {
+            auto call = m_repository.toggleFeature(deviceIds(), feature, true);
+            co_await std::move(call);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            failEdit(failure, undo, errorLog);
+            co_return;
+        }
+        setFeatureState(feature, true);
+    }
+    auto call = writeEdit(m_repository.addBlockedUrl(deviceIds(), trimmed), undo,
+                          {tr("URL added to blocked list"),
+                           QStringLiteral("[ChildDeviceControlVM] Successfully added blocked URL: ") + trimmed,
+                           tr("Failed to add URL"), errorLog});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::removeBlockedUrl(QString url)
+{
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const QStringList before = m_blockedUrls;
+    QStringList urls = m_blockedUrls;
+    urls.removeAll(url);
+    setBlockedUrls(urls);
+    RestrictionEdit edit;
+    edit.editItems = [url](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::removeWebItems(std::move(items), url);
+    };
+    auto call = writeEdit(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(siteBlockerFeature), std::nullopt, edit),
+        [this, before] { setBlockedUrls(before); },
+        {tr("URL removed from blocked list"),
+         QStringLiteral("[ChildDeviceControlVM] Successfully removed blocked URL: ") + url, tr("Failed to remove URL"),
+         QStringLiteral("[ChildDeviceControlVM] Error removing blocked URL: ")});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString packageName, BlockingMode mode,
+                                                        std::optional<qint64> durationMinutes)
+{
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    // A daily limit of the same application is no block: the block goes beside it.
+    if (hasBlockItem(packageName)) {
+        setErrorMessage(tr("App is already blocked"));
+        setSyncing(false);
+        co_return;
+    }
+    const QList<RestrictedItem> before = m_blockedApps;
+    const RestrictedItem item = localItem(packageName, mode, durationMinutes, {});
+    setBlockedApps(m_blockedApps + QList<RestrictedItem>{item});
+    setFeatureState(QLatin1String(appBlockerFeature), true);
+    const std::function<QDateTime()> now = trustedNowSource();
+    RestrictionEdit edit;
+    edit.editItems = [packageName, mode, durationMinutes, now](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::putAppItem(std::move(items), packageName, mode, durationMinutes, std::nullopt,
+                                                 now());
+    };
+    auto call = writeEdit(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit),
+        [this, before] { setBlockedApps(before); },
+        {tr("App blocked successfully"), QStringLiteral("[ChildDeviceControlVM] Successfully blocked app"),
+         tr("Failed to block app"), QStringLiteral("[ChildDeviceControlVM] Error blocking app: ")});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::updateAppSchedules(QString packageName, QList<BlockSchedule> schedules)
+{
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const BlockingMode mode = schedules.isEmpty() ? BlockingMode::always : BlockingMode::schedule;
+    const QList<RestrictedItem> before = m_blockedApps;
+    RestrictedItem item = localItem(packageName, mode, std::nullopt, schedules);
+    QList<RestrictedItem> apps = m_blockedApps;
+    // The application's block is replaced (keeping its identity); a daily limit beside it stays.
+    const auto existing = std::find_if(apps.begin(), apps.end(), [&](const RestrictedItem& entry) {
+        return entry.value == packageName && !entry.isUsageLimit();
+    });
+    if (existing != apps.end()) {
+        item.id = existing->id;
+        *existing = item;
+    } else {
+        apps << item;
+    }
+    setBlockedApps(apps);
+    setFeatureState(QLatin1String(appBlockerFeature), true);
+    std::optional<QList<BlockSchedule>> sent;
+    if (!schedules.isEmpty())
+        sent = schedules;
+    const std::function<QDateTime()> now = trustedNowSource();
+    RestrictionEdit edit;
+    edit.editItems = [packageName, mode, sent, now](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::putAppItem(std::move(items), packageName, mode, std::nullopt, sent, now());
+    };
+    auto call = writeEdit(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit),
+        [this, before] { setBlockedApps(before); },
+        {schedules.isEmpty() ? tr("App blocked (always)") : tr("Schedule updated successfully"),
+         QStringLiteral("[ChildDeviceControlVM] Successfully updated app schedules"), tr("Failed to update schedule"),
+         QStringLiteral("[ChildDeviceControlVM] Error updating app schedules: ")});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::unblockApp(QString packageName)
+{
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const QList<RestrictedItem> before = m_blockedApps;
+    QList<RestrictedItem> apps;
+    for (const RestrictedItem& item : before) {
+        if (item.value != packageName || item.isUsageLimit())
+            apps << item;
+    }
+    setBlockedApps(apps);
+    RestrictionEdit edit;
+    edit.editItems = [packageName](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::removeAppItems(std::move(items), packageName, AppItemKind::block);
+    };
+    auto call = writeEdit(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), std::nullopt, edit),
+        [this, before] { setBlockedApps(before); },
+        {tr("App unblocked successfully"), QStringLiteral("[ChildDeviceControlVM] Successfully unblocked app"),
+         tr("Failed to unblock app"), QStringLiteral("[ChildDeviceControlVM] Error unblocking app: ")});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::removeUsageLimit(QString packageName)
+{
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const QList<RestrictedItem> before = m_blockedApps;
+    QList<RestrictedItem> apps;
+    for (const RestrictedItem& item : before) {
+        if (item.value != packageName || !item.isUsageLimit())
+            apps << item;
+    }
+    setBlockedApps(apps);
+    RestrictionEdit edit;
+    edit.editItems = [packageName](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::removeAppItems(std::move(items), packageName, AppItemKind::usageLimit);
+    };
+    auto call = writeEdit(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), std::nullopt, edit),
+        [this, before] { setBlockedApps(before); },
+        {tr("Usage limit removed"), QStringLiteral("[ChildDeviceControlVM] Successfully removed a usage limit"),
+         tr("Failed to remove usage limit"), QStringLiteral("[ChildDeviceControlVM] Error removing usage limit: ")});
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, qint64 minutes)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    const QString packageName = app.packageName;
+    // A limit never takes a block's place: the parent unblocks the application first.
+    if (hasBlockItem(packageName)) {
+        setErrorMessage(tr("This app is blocked. Unblock it before setting a time limit."));
+        co_return;
+    }
+    if (minutes < 1) {
+        setErrorMessage(tr("Choose a valid time limit"));
+        co_return;
+    }
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const QList<RestrictedItem> before = m_blockedApps;
+    QList<RestrictedItem> apps;
+    for (const RestrictedItem& item : before) {
+        if (item.value != packageName || !item.isUsageLimit())
+            apps << item;
+    }
+    apps << localItem(packageName, BlockingMode::always, minutes, {});
+    setBlockedApps(apps);
+    const auto undo = [this, before] { setBlockedApps(before); };
+    const QString errorLog = QStringLiteral("[ChildDeviceControlVM] Error setting usage limit: ");
+    const QString feature = QLatin1String(usageLimitFeature);
+    if (!isFeatureEnabled(feature)) {
+        setFeatureState(feature, true);
+        std::exception_ptr failure;
+        try {
+            auto call = m_repository.toggleFeature(deviceIds(), feature, true);
+            co_await std::move(call);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            failEdit(failure, undo, errorLog);
+            co_return;
+        }
+    }
+    // Judged again on the service's own list: a block there (not yet seen here) stops the write.
+    auto blocked = std::make_shared<bool>(false);
+    RestrictionEdit edit;
+    edit.shouldSkip = [packageName, blocked](const std::optional<Restriction>& restriction) {
+        *blocked = restriction
+            && std::any_of(restriction->restrictedItems.cbegin(), restriction->restrictedItems.cend(),
+                           [&](const RestrictedItem& item) {
+                               return item.type == RestrictedItemType::app && item.value == packageName
+                                   && !item.isUsageLimit();
+                           });
+        return *blocked;
+    };
+    const std::function<QDateTime()> now = trustedNowSource();
+    edit.editItems = [packageName, minutes, now](QList<RestrictedItemInput> items) {
+        return RestrictionRepository::putAppItem(std::move(items), packageName, BlockingMode::always, minutes,
+                                                 std::nullopt, now());
+    };
+    const QString success = tr("Set %1/day limit for %2")
+                                .arg(formatLimitDuration(minutes), app.appName.isEmpty() ? packageName : app.appName);
+    auto writing = outcomeOf(
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit));
+    const WriteOutcome outcome = co_await std::move(writing);
+    if (!self)
+        co_return;
+    auto ending = finishEdit(outcome, undo,
+                        {success, {},
+                         *blocked ? tr("This app is blocked. Unblock it before setting a time limit.")
+                                  : tr("Failed to set usage limit"),
+                         errorLog});
+    co_await std::move(ending);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::updateUsageLimit(QString packageName, qint64 minutes)
+{
+    auto call = setUsageLimit(installedAppNamed(packageName), minutes);
+    co_await std::move(call);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::disableUsageLimits()
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    const QString feature = QLatin1String(usageLimitFeature);
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const bool wasOn = isFeatureEnabled(feature);
+    setFeatureState(feature, false);
+    // Only the switch is written: the limits stay in the application blocker and come back with it.
+    bool stored = false;
+    std::exception_ptr failure;
+    try {
+        auto call = m_repository.toggleFeature(deviceIds(), feature, false);
+        stored = co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setFeatureState(feature, wasOn);
+        setErrorMessage(parentalErrorDescription(failure));
+        platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Error disabling usage limit blocker: %1")
+                                  .arg(parentalErrorDescription(failure)));
+        setSyncing(false);
+        co_return;
+    }
+    if (stored)
+        setSuccessMessage(tr("Screen time limits disabled"));
+    else
+        setFeatureState(feature, wasOn);
+    co_await loadRestrictions();
+    if (!self)
+        co_return;
+    if (!stored)
+        setErrorMessage(tr("Failed to update feature"));
+    setSyncing(false);
+}
+
+QCoro::Task<void> ChildDeviceControlViewModel::removeExpiredQuickBlocks()
+{
+    const std::function<QDateTime()> now = trustedNowSource();
+    const QDateTime seenNow = now();
+    QList<RestrictedItem> kept;
+    for (const RestrictedItem& item : std::as_const(m_blockedApps)) {
+        if (!isQuickBlockExpired(item, seenNow))
+            kept << item;
+    }
+    // Nothing here has run out: nothing is asked of the service.
+    if (kept.size() == m_blockedApps.size())
+        co_return;
+
+    QPointer<ChildDeviceControlViewModel> self(this);
+    setSyncing(true);
+    setErrorMessage(std::nullopt);
+    const QList<RestrictedItem> before = m_blockedApps;
+    setBlockedApps(kept);
+
+    // Judged on the service's list as the edit reads it, at the trusted time of that reading: one write
+    // drops every quick block that has run out; with none left to drop nothing is written.
+    struct Judgement {
+        QDateTime now;
+        bool nothingExpired = false;
+    };
+    auto judgement = std::make_shared<Judgement>();
+    const auto expired = [judgement](const RestrictedItemInput& item) {
+        return item.type == RestrictedItemType::app
+            && isQuickBlockExpired(item.blockingMode, item.startTimestamp, item.duration, judgement->now);
+    };
+    RestrictionEdit edit;
+    edit.shouldSkip = [judgement, now](const std::optional<Restriction>& restriction) {
+        judgement->now = now();
+        judgement->nothingExpired = !restriction
+            || std::none_of(restriction->restrictedItems.cbegin(), restriction->restrictedItems.cend(),
+                            [&](const RestrictedItem& item) {
+                                return item.type == RestrictedItemType::app
+                                    && isQuickBlockExpired(item, judgement->now);
+                            });
+        return judgement->nothingExpired;
+    };
+    edit.editItems = [expired](QList<RestrictedItemInput> items) {
+        items.removeIf(expired);
+        return items;
+    };
+    const qsizetype count = before.size() - kept.size();
+    bool stored = false;
+    std::exception_ptr failure;
+    try {
+        auto call = m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature),
+                                                              std::nullopt, edit);
+        stored = co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const auto undo = [this, before] { setBlockedApps(before); };
+    if (failure) {
+        failEdit(failure, undo, QStringLiteral("[ChildDeviceControlVM] Error removing expired quick blocks: "));
+        co_return;
+    }
+    if (stored) {
+        setSuccessMessage(tr("App unblocked successfully"));
+        platform::consoleLine(
+            QStringLiteral("[ChildDeviceControlVM] Removed %1 expired quick block(s) in one edit").arg(count));
+    } else if (!judgement->nothingExpired) {
+        undo();
+    }
+    co_await loadRestrictions();
+    if (!self)
+        co_return;
+    if (!stored && !judgement->nothingExpired)
+        setErrorMessage(tr("Failed to unblock app"));
+    setSyncing(false);
+}
+
+// ---- From QML ---------------------------------------------------------------------------------------
+
+namespace {
+
+// "HH:mm" with an hour 00-23 and a minute 00-59.
+bool isClockTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A([01][0-9]|2[0-3]):[0-5][0-9]\\z"));
+    return pattern.match(text).hasMatch();
+}
+
+// A schedule from QML: {name, startTime, endTime, daysOfWeek: [raw], isEnabled}. Nothing when a time is
+// not "HH:mm", a day is not a raw value, or there is no day.
+std::optional<BlockSchedule> scheduleFromMap(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    BlockSchedule schedule;
+    const QString name = map.value(QStringLiteral("name")).toString();
+    if (!name.isEmpty())
+        schedule.name = name;
+    const QString start = map.value(QStringLiteral("startTime")).toString();
+    const QString end = map.value(QStringLiteral("endTime")).toString();
+    if (!isClockTime(start) || !isClockTime(end))
+        return std::nullopt;
+    schedule.startTime = start;
+    schedule.endTime = end;
+    for (const QVariant& day : map.value(QStringLiteral("daysOfWeek")).toList()) {
+        const std::optional<DayOfWeek> parsed = dayOfWeekFromRawValue(day.toString());
+        if (!parsed)
+            return std::nullopt;
+        schedule.daysOfWeek << *parsed;
+    }
+    if (schedule.daysOfWeek.isEmpty())
+        return std::nullopt;
+    schedule.isEnabled = map.value(QStringLiteral("isEnabled"), true).toBool();
+    return schedule;
+}
+
+} // namespace
 
 void ChildDeviceControlViewModel::requestLoadRestrictions() { loadRestrictions(); }
-void ChildDeviceControlViewModel::requestToggleFeature(const QString&, bool) {}
-void ChildDeviceControlViewModel::requestAddBlockedUrl(const QString&) {}
-void ChildDeviceControlViewModel::requestRemoveBlockedUrl(const QString&) {}
-void ChildDeviceControlViewModel::requestBlockApp(const QString&, const QString&, int) {}
-void ChildDeviceControlViewModel::requestUpdateAppSchedules(const QString&, const QVariantList&) {}
-void ChildDeviceControlViewModel::requestUnblockApp(const QString&) {}
-void ChildDeviceControlViewModel::requestSetUsageLimit(const QString&, int) {}
-void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString&, int) {}
-void ChildDeviceControlViewModel::requestRemoveUsageLimit(const QString&) {}
-void ChildDeviceControlViewModel::requestDisableUsageLimits() {}
-void ChildDeviceControlViewModel::requestRemoveExpiredQuickBlocks() {}
+
+void ChildDeviceControlViewModel::requestToggleFeature(const QString& featureId, bool enabled)
+{
+    if (featureId.isEmpty()) {
+        setErrorMessage(tr("Failed to update feature"));
+        return;
+    }
+    if (enabled) {
+        toggleFeature(featureId, true);
+        return;
+    }
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self, featureId] {
+        if (self)
+            self->toggleFeature(featureId, false);
+    });
+}
+
+void ChildDeviceControlViewModel::requestAddBlockedUrl(const QString& url) { addBlockedUrl(url); }
+
+void ChildDeviceControlViewModel::requestRemoveBlockedUrl(const QString& url)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self, url] {
+        if (self)
+            self->removeBlockedUrl(url);
+    });
+}
+
+void ChildDeviceControlViewModel::requestBlockApp(const QString& packageName, const QString& mode,
+                                                  int durationMinutes)
+{
+    const std::optional<BlockingMode> parsed = blockingModeFromRawValue(mode);
+    std::optional<qint64> duration;
+    bool valid = !packageName.isEmpty() && parsed;
+    if (valid && *parsed == BlockingMode::quick) {
+        // A quick block needs its length; an always block has none (with one it would be a daily limit);
+        // a scheduled block comes with its schedules (requestUpdateAppSchedules).
+        valid = durationMinutes > 0;
+        duration = durationMinutes;
+    } else if (valid) {
+        valid = *parsed == BlockingMode::always && durationMinutes <= 0;
+    }
+    if (!valid) {
+        setErrorMessage(tr("Choose an app and how to block it"));
+        return;
+    }
+    blockApp(packageName, *parsed, duration);
+}
+
+void ChildDeviceControlViewModel::requestUpdateAppSchedules(const QString& packageName, const QVariantList& schedules)
+{
+    QList<BlockSchedule> parsed;
+    for (const QVariant& value : schedules) {
+        const std::optional<BlockSchedule> schedule = scheduleFromMap(value);
+        if (!schedule) {
+            setErrorMessage(tr("Choose a valid schedule"));
+            return;
+        }
+        parsed << *schedule;
+    }
+    if (packageName.isEmpty()) {
+        setErrorMessage(tr("Choose an app and how to block it"));
+        return;
+    }
+    updateAppSchedules(packageName, parsed);
+}
+
+void ChildDeviceControlViewModel::requestUnblockApp(const QString& packageName)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self, packageName] {
+        if (self)
+            self->unblockApp(packageName);
+    });
+}
+
+void ChildDeviceControlViewModel::requestSetUsageLimit(const QString& packageName, int minutes)
+{
+    if (packageName.isEmpty() || minutes < 1) {
+        setErrorMessage(tr("Choose a valid time limit"));
+        return;
+    }
+    setUsageLimit(installedAppNamed(packageName), minutes);
+}
+
+void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString& packageName, int minutes)
+{
+    if (packageName.isEmpty() || minutes < 1) {
+        setErrorMessage(tr("Choose a valid time limit"));
+        return;
+    }
+    updateUsageLimit(packageName, minutes);
+}
+
+void ChildDeviceControlViewModel::requestRemoveUsageLimit(const QString& packageName)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self, packageName] {
+        if (self)
+            self->removeUsageLimit(packageName);
+    });
+}
+
+void ChildDeviceControlViewModel::requestDisableUsageLimits()
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self] {
+        if (self)
+            self->disableUsageLimits();
+    });
+}
+
+void ChildDeviceControlViewModel::requestRemoveExpiredQuickBlocks() { removeExpiredQuickBlocks(); }
 
 QString ChildDeviceControlViewModel::formatLimitDuration(qint64 minutes)
 {

@@ -6,6 +6,7 @@
 #include "parental/ChildDevice.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,13 +17,19 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 class RestrictionRepositoryProtocol;
 
 namespace platform {
 class Clock;
-}
+class Timer;
+} // namespace platform
 
 // The editor of ONE supervised child device's protections on a parent's Mac: it loads the device's
 // restrictions from the account service, derives the on/off state of every catalogue feature, the
@@ -67,11 +74,21 @@ public:
     static constexpr const char* siteBlockerFeature = "custom_site_blocking";
     static constexpr const char* usageLimitFeature = "usage_limit_blocker";
 
+    // How long a refused switch shows on before it flips back (the application is not installed).
+    static constexpr std::chrono::milliseconds flipBackDelay{100};
+
     // `pinGate` null: a gate over the shared PIN manager. `clock` null: the system clock.
     ChildDeviceControlViewModel(ChildDevice device, RestrictionRepositoryProtocol& repository,
                                 platform::Clock* clock = nullptr, PinGate* pinGate = nullptr,
                                 QObject* parent = nullptr);
     ~ChildDeviceControlViewModel() override;
+
+    // The time quick blocks start at and expire by: the application's trusted time (the composition
+    // root installs it for every instance with setSharedTrustedNow; an instance's own source comes
+    // first), the clock's time when none is installed.
+    void setTrustedNow(std::function<QDateTime()> trustedNow);
+    static void setSharedTrustedNow(std::function<QDateTime()> trustedNow);
+    QDateTime trustedNow() const;
 
     // ---- State ----------------------------------------------------------------------------------
     const ChildDevice& device() const { return m_device; }
@@ -108,9 +125,14 @@ public:
     QCoro::Task<void> removeBlockedUrl(QString url);
     QCoro::Task<void> blockApp(QString packageName, BlockingMode mode, std::optional<qint64> durationMinutes);
     QCoro::Task<void> updateAppSchedules(QString packageName, QList<BlockSchedule> schedules);
+    // Removes the application's blocks; a daily limit of the same application stays.
     QCoro::Task<void> unblockApp(QString packageName);
+    // Removes the application's daily limit; a block of the same application stays.
+    QCoro::Task<void> removeUsageLimit(QString packageName);
+    // Refused, with nothing sent, while the application is blocked (a limit never replaces a block).
     QCoro::Task<void> setUsageLimit(InstalledApp app, qint64 minutes);
     QCoro::Task<void> updateUsageLimit(QString packageName, qint64 minutes);
+    // Switches "usage_limit_blocker" off; the limits stay stored and come back when it is switched on.
     QCoro::Task<void> disableUsageLimits();
     // Removes every quick block whose time is over, in one edit of "custom_app_blocker".
     QCoro::Task<void> removeExpiredQuickBlocks();
@@ -135,6 +157,12 @@ public:
 
     // "45m", "2h", "1.5h".
     static QString formatLimitDuration(qint64 minutes);
+    // A QUICK item with a start (ISO 8601, with or without fractional seconds) and a duration whose
+    // end, start + duration minutes, is at or before `now`. Every other item never expires here, nor
+    // one whose end cannot be counted (a start that does not parse, a duration beyond the date range).
+    static bool isQuickBlockExpired(const RestrictedItem& item, const QDateTime& now);
+    static bool isQuickBlockExpired(const std::optional<BlockingMode>& mode, const std::optional<QString>& start,
+                                    const std::optional<qint64>& duration, const QDateTime& now);
 
 signals:
     void deviceChanged();
@@ -155,6 +183,39 @@ private:
     QStringList usageLimitedPackageNamesList() const;
     QVariantList userInstalledAppsList() const;
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+
+    struct EditTexts {
+        QString success;
+        QString successLog;
+        QString refusal;
+        QString errorLog;
+    };
+    // What a write came to: the service's answer, or the error it threw.
+    struct WriteOutcome {
+        bool stored = false;
+        std::exception_ptr failure;
+    };
+    static QCoro::Task<WriteOutcome> outcomeOf(QCoro::Task<bool> write);
+    // The end of every edit: a thrown error undoes, shows its description and stops; an answer shows the
+    // success (or undoes and shows the refusal) and reloads.
+    QCoro::Task<void> finishEdit(WriteOutcome outcome, std::function<void()> undo, EditTexts texts);
+    // Awaits the write, then finishEdit.
+    QCoro::Task<void> writeEdit(QCoro::Task<bool> write, std::function<void()> undo, EditTexts texts);
+    // The failure of a preliminary step: undone, shown, logged, no reload.
+    void failEdit(const std::exception_ptr& failure, const std::function<void()>& undo, const QString& errorLog);
+    std::function<QDateTime()> trustedNowSource() const;
+    QStringList deviceIds() const { return {m_device.id}; }
+    RestrictedItem localItem(const QString& packageName, std::optional<BlockingMode> mode,
+                             std::optional<qint64> duration, QList<BlockSchedule> schedules) const;
+    bool hasBlockItem(const QString& packageName) const;
+    InstalledApp installedAppNamed(const QString& packageName) const;
+
+    void setSyncing(bool syncing);
+    void setErrorMessage(std::optional<QString> message);
+    void setSuccessMessage(QString message);
+    void setFeatureState(const QString& featureId, bool on);
+    void setBlockedApps(QList<RestrictedItem> apps);
+    void setBlockedUrls(QStringList urls);
     QString successMessageText() const { return m_successMessage.value_or(QString()); }
 
     ChildDevice m_device;
@@ -172,4 +233,7 @@ private:
     std::optional<QString> m_successMessage;
     // Each load bumps it; an older load's answer is dropped.
     quint64 m_loadGeneration = 0;
+    std::function<QDateTime()> m_trustedNow;
+    // The pending flip-backs of refused switches, by feature id.
+    std::map<QString, std::unique_ptr<platform::Timer>> m_flipBacks;
 };

@@ -465,10 +465,7 @@ void VeskIdManager::logoutCleanup()
 
 void VeskIdManager::clearParentalControlCaches()
 {
-    platform::Defaults& defaults = *m_services.standardDefaults;
     m_logger.log(LogLevel::info, QStringLiteral("🧹 Clearing all parental control caches..."));
-
-    defaults.remove(cachedChildDevicesKey);
 
     if (AppIcons* icons = m_services.appIcons) {
         QPointer<VeskIdManager> self(this);
@@ -487,14 +484,21 @@ void VeskIdManager::clearParentalControlCaches()
     }
     platform::consoleLine(QStringLiteral("[GracePeriod] Grace period deactivated manually"));
 
+    removeChildDeviceCaches();
+
+    m_logger.log(LogLevel::info, QStringLiteral("✅ All parental control caches cleared"));
+}
+
+void VeskIdManager::removeChildDeviceCaches()
+{
+    platform::Defaults& defaults = *m_services.standardDefaults;
+    defaults.remove(cachedChildDevicesKey);
     const QString prefix = QString::fromLatin1(cachedPermissionsPrefix);
     const QStringList keys = defaults.dictionaryRepresentation().keys();
     for (const QString& key : keys) {
         if (key.startsWith(prefix))
             defaults.remove(key);
     }
-
-    m_logger.log(LogLevel::info, QStringLiteral("✅ All parental control caches cleared"));
 }
 
 QCoro::Task<void> VeskIdManager::handleSessionExpired()
@@ -502,7 +506,9 @@ QCoro::Task<void> VeskIdManager::handleSessionExpired()
     const DeviceRole role = m_services.roleState ? m_services.roleState->role() : DeviceRole::personal;
     if (role == DeviceRole::familyChild) {
         // The parent's restrictions stay on the child's Mac; only the account session ends, and the
-        // manager follows the client's published sign-out.
+        // manager follows the client's published sign-out. The children's devices and permissions that
+        // an account read here go with it, so that the next account never sees them.
+        removeChildDeviceCaches();
         try {
             co_await m_sdk->logout();
         } catch (...) {

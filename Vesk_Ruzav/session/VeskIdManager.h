@@ -174,6 +174,8 @@ signals:
     void isLoadingChanged();
 
 private:
+    // Removes the parent's cached children: "cached_child_devices" and every "cached_permissions_" key.
+    void removeChildDeviceCaches();
     void setAuthState(AuthState state);
     void setUserProfile(std::optional<UserProfileUIModel> profile);
     void mirrorAuthState();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/DomainName.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,19 +9,8 @@
 
 #include <optional>
 
-// The one rule that turns typed text into a bare domain, or refuses it.
-//
-// The text is read as an address: everything up to the first "://" is dropped, and what stands before
-// the first "/", "?" or "#" is the authority, whose user name, password and port are left out. Its host
-// is lower-cased and converted to its ASCII form (IDNA), trailing dots and one leading "www." label are
-// removed, and the result must then be a name a browser would report: at least two labels, each of 1 to
-// 63 letters, digits or hyphens, 253 characters in all. Anything else (no dot, blanks in the host, an
-// address that does not parse, labels with other characters) is refused.
-//
-//     validatedDomain("  HTTPS://User@WWW.Example.com:8080/path?q  ")  -> "example.com"
-//     validatedDomain("bücher.de")                                     -> "xn--bcher-kva.de"
-//     validatedDomain("localhost")                                     -> nullopt
-std::optional<QString> validatedDomain(const QString& text);
+// validatedDomain, the one rule that turns typed text into a bare domain or refuses it, comes from
+// backend/DomainName.h: the restriction repository judges blocked sites with the same rule.
 
 // `domains` with the validated domain of `text` added at the end: unchanged when the list already holds
 // it (exact comparison), nullopt when validatedDomain refuses the text.

@@ -118,7 +118,7 @@ TEST_F(RestrictionRepositoryTest, TheDocumentsAreTheFixedTextsThatTheParentGated
     }
 }
 
-TEST_F(RestrictionRepositoryTest, FetchReadsTheFirstPageAndAnUnknownDeviceAsNone)
+TEST_F(RestrictionRepositoryTest, FetchReadsEveryPageAndAnUnknownDeviceAsNone)
 {
     QJsonArray many;
     for (int i = 0; i < 120; ++i)
@@ -132,19 +132,22 @@ TEST_F(RestrictionRepositoryTest, FetchReadsTheFirstPageAndAnUnknownDeviceAsNone
     const QString printed = out.finish();
 
     ASSERT_TRUE(known.ok()) << known.what();
-    ASSERT_EQ(known.value->size(), 100);
+    ASSERT_EQ(known.value->size(), 120);
+    EXPECT_EQ(known.value->at(119).id, "r119");
     EXPECT_EQ(known.value->at(7).id, "r7");
     EXPECT_EQ(known.value->at(7).rev, 7);
     EXPECT_EQ(known.value->at(7).metadata, (RestrictionMetadata{{"a", "1"}}));
     ASSERT_TRUE(unknown.ok()) << unknown.what();
     EXPECT_TRUE(unknown.value->isEmpty());
-    EXPECT_EQ(store.variablesOf(Repo::getDeviceRestrictionsQuery).first(),
-              (QJsonObject{{"deviceId", device}, {"offset", 0}, {"limit", 100}}));
-    EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 100 restrictions for device: dev-1\n"));
+    EXPECT_EQ(store.variablesOf(Repo::getDeviceRestrictionsQuery).mid(0, 2),
+              (QList<QJsonObject>{QJsonObject{{"deviceId", device}, {"offset", 0}, {"limit", 100}},
+                                  QJsonObject{{"deviceId", device}, {"offset", 100}, {"limit", 100}}}));
+    EXPECT_EQ(store.reads(), 3);
+    EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 120 restrictions for device: dev-1\n"));
     EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 0 restrictions for device: nobody\n"));
 }
 
-TEST_F(RestrictionRepositoryTest, AMutationIsJudgedByItsFirstResult)
+TEST_F(RestrictionRepositoryTest, AMutationCountsOnlyWhenEveryListedDeviceTookIt)
 {
     using R = ScriptedRestrictionService;
     enum class Outcome { success, conflict, errorText, none };
@@ -156,7 +159,9 @@ TEST_F(RestrictionRepositoryTest, AMutationIsJudgedByItsFirstResult)
         {QJsonArray{R::result(device, false, "CONFLICT", "stale")}, Outcome::conflict},
         {QJsonArray{R::result(device, false, std::nullopt, "No such restriction")}, Outcome::errorText},
         {QJsonArray{R::result(device, false)}, Outcome::none},
-        {QJsonArray{R::result(device, true), R::result("dev-2", false, std::nullopt, "later fails")}, Outcome::success},
+        {QJsonArray{R::result(device, true), R::result("dev-2", false, std::nullopt, "No such restriction")},
+         Outcome::errorText},
+        {QJsonArray{R::result("dev-2", true)}, Outcome::none},
         {QJsonArray{}, Outcome::none},
         {QJsonValue::Null, Outcome::none},
     };
@@ -230,6 +235,13 @@ TEST_F(RestrictionRepositoryTest, TheWriteFollowsWhatTheEditLeaves)
          &Repo::updateRestrictionMutation,
          QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r9"}, {"featureId", "mindful_pause"},
                      {"isEnable", false}, {"restrictedItems", QJsonArray{}}, {"metadata", someMetadata}, {"ifRev", 4}}},
+        {"an edit that changes nothing still writes the unchanged list",
+         wireRestriction("r9", "mindful_pause", 4, QJsonArray{wireItem("i1", "WEB", "a.com")}), std::nullopt,
+         {{}, [](QList<RestrictedItemInput> items) { return Repo::addWebItem(std::move(items), "a.com"); }, {}},
+         &Repo::updateRestrictionMutation,
+         QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r9"}, {"featureId", "mindful_pause"},
+                     {"restrictedItems", QJsonArray{QJsonObject{{"type", "WEB"}, {"value", "a.com"}}}},
+                     {"metadata", QJsonArray{}}, {"ifRev", 4}}},
         {"an existing switch without a value is not sent",
          wireRestriction("r9", "mindful_pause", std::nullopt, oneItem), std::nullopt, {{}, keepItems, {}},
          &Repo::updateRestrictionMutation,
@@ -345,55 +357,116 @@ TEST_F(RestrictionRepositoryTest, ASecondConflictOrAnyOtherErrorReachesTheCaller
     EXPECT_EQ(store.reads(), 3);
 }
 
-TEST_F(RestrictionRepositoryTest, SwitchingAFeatureCreatesUpdatesOrRemovesItsRestriction)
+TEST_F(RestrictionRepositoryTest, SwitchingAFeatureOffKeepsItsRestrictionForTheNextSwitchOn)
 {
-    store.setRestrictions(device, {wireRestriction("r1", "uninstall_prevention", 3, {}, QJsonArray{nameValue("k", "v")},
-                                                   false)});
+    const QJsonArray settings{nameValue("k", "v")};
+    store.setRestrictions(device, {wireRestriction("r1", "uninstall_prevention", 3, {wireItem("i1", "APP", "com.a")},
+                                                   settings, false)});
     ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", true)).value);
     EXPECT_EQ(store.variablesOf(Repo::updateRestrictionMutation).value(0),
               (QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r1"}, {"featureId", "uninstall_prevention"},
                            {"isEnable", true}}));
 
+    StdoutCapture off;
     ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", false)).value);
-    EXPECT_EQ(store.variablesOf(Repo::removeRestrictionMutation).value(0),
-              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"restrictionId", "r1"}}));
-    EXPECT_TRUE(store.restrictions(device).isEmpty());
+    EXPECT_TRUE(off.finish().contains("[RestrictionRepository] Switching off restriction r1 for feature: uninstall_prevention\n"));
+    EXPECT_EQ(store.variablesOf(Repo::updateRestrictionMutation).value(1),
+              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"id", "r1"}, {"featureId", "uninstall_prevention"},
+                           {"isEnable", false}}));
+    const QJsonObject kept = store.restriction(device, "uninstall_prevention");
+    EXPECT_EQ(kept.value("isEnable"), false);
+    EXPECT_EQ(kept.value("metadata"), settings);
+    EXPECT_EQ(kept.value("restrictedItems").toArray().size(), 1);
+    EXPECT_TRUE(store.variablesOf(Repo::removeRestrictionMutation).isEmpty());
 
-    StdoutCapture out;
-    ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", false)).value);
-    EXPECT_TRUE(out.finish().contains("[RestrictionRepository] No restriction to disable for feature: uninstall_prevention\n"));
-    EXPECT_EQ(store.writes(), 2);
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "uninstall_prevention", true)).value);
+    const QJsonObject back = store.restriction(device, "uninstall_prevention");
+    EXPECT_EQ(back.value("isEnable"), true);
+    EXPECT_EQ(back.value("metadata"), settings);
+    EXPECT_EQ(back.value("restrictedItems").toArray().size(), 1);
 
-    ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_vpn", true)).value);
-    EXPECT_EQ(store.variablesOf(Repo::addRestrictionMutation).value(0),
-              (QJsonObject{{"deviceIds", QJsonArray{device}}, {"featureId", "block_vpn"}, {"isEnable", true}}));
+    StdoutCapture none;
+    ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_porn", false)).value);
+    EXPECT_TRUE(none.finish().contains("[RestrictionRepository] No restriction to disable for feature: block_porn\n"));
+    EXPECT_EQ(store.writes(), 3);
+
+    // Catalogue entries that are no whole-application block, and ids outside the catalogue, switch their
+    // own restriction only.
+    for (const char* featureId : {"block_vpn", "whatsapp_status", "mindful_pause"}) {
+        SCOPED_TRACE(featureId);
+        ASSERT_TRUE(*run(repository.toggleFeature({device}, featureId, true)).value);
+        EXPECT_EQ(store.restriction(device, featureId).value("isEnable"), true);
+    }
+    EXPECT_TRUE(store.restriction(device, "custom_app_blocker").isEmpty());
 
     const int requests = service.graphQLRequests().size();
     EXPECT_FALSE(*run(repository.toggleFeature({}, "block_vpn", true)).value);
     EXPECT_EQ(service.graphQLRequests().size(), requests);
 }
 
-TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockAlsoPutsItsFirstPackageInTheAppBlocker)
+TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockPutsABlockItemForEveryPackageOfItsApplication)
 {
+    QJsonObject limit = wireItem("i3", "APP", "com.whatsapp", "ALWAYS");
+    limit.insert("duration", 30);
     store.setRestrictions(device, {wireRestriction("apps", "custom_app_blocker", 5,
                                                    {wireItem("i1", "APP", "com.whatsapp", "QUICK"),
-                                                    wireItem("i2", "WEB", "a.com")},
+                                                    wireItem("i2", "WEB", "a.com"), limit},
                                                    std::nullopt, false)});
     ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_whatsapp_app", true)).value);
-    const QJsonObject feature = store.restriction(device, "block_whatsapp_app");
-    EXPECT_EQ(feature.value("isEnable"), true);
+    EXPECT_EQ(store.restriction(device, "block_whatsapp_app").value("isEnable"), true);
     const QJsonObject apps = store.restriction(device, "custom_app_blocker");
     EXPECT_EQ(apps.value("isEnable"), true);
-    EXPECT_EQ(apps.value("restrictedItems").toArray().size(), 2);
-    const QJsonObject put = apps.value("restrictedItems").toArray().last().toObject();
-    EXPECT_EQ(put.value("value"), "com.whatsapp");
-    EXPECT_EQ(put.value("blockingMode"), "ALWAYS");
+    const QJsonArray items = apps.value("restrictedItems").toArray();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].toObject().value("value"), "a.com");
+    EXPECT_EQ(items[1].toObject().value("duration"), 30); // the limit stays
+    EXPECT_EQ(items[2].toObject().value("value"), "com.whatsapp");
+    EXPECT_EQ(items[2].toObject().value("blockingMode"), "ALWAYS");
+    EXPECT_FALSE(items[2].toObject().contains("duration"));
+    EXPECT_EQ(items[3].toObject().value("value"), "com.whatsapp.w4b");
 
     ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_whatsapp_app", false)).value);
-    EXPECT_TRUE(store.restriction(device, "block_whatsapp_app").isEmpty());
+    EXPECT_EQ(store.restriction(device, "block_whatsapp_app").value("isEnable"), false);
     const QJsonObject after = store.restriction(device, "custom_app_blocker");
     EXPECT_EQ(after.value("isEnable"), true);
-    EXPECT_EQ(after.value("restrictedItems").toArray().size(), 1);
+    const QJsonArray left = after.value("restrictedItems").toArray();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].toObject().value("value"), "a.com");
+    EXPECT_EQ(left[1].toObject().value("duration"), 30);
+}
+
+TEST_F(RestrictionRepositoryTest, ABlockedSiteIsStoredAsItsHostAndRefusedTextSendsNothing)
+{
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"  HTTPS://WWW.Example.com/path?q \n", "example.com"},
+        {"example.com", "example.com"}, // already there: not added twice
+        {"news.example.org", "news.example.org"},
+        {"bad text", nullptr},
+        {"localhost", nullptr},
+        {"   ", nullptr},
+        {"javascript:alert(1)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int writes = store.writes();
+        const int reads = store.reads();
+        const auto added = run(repository.addBlockedUrl({device}, c.typed));
+        ASSERT_TRUE(added.ok()) << added.what();
+        EXPECT_EQ(*added.value, c.stored != nullptr);
+        if (!c.stored) {
+            EXPECT_EQ(store.writes(), writes);
+            EXPECT_EQ(store.reads(), reads);
+        }
+    }
+    const QJsonObject sites = store.restriction(device, "custom_site_blocking");
+    EXPECT_EQ(sites.value("isEnable"), true);
+    QStringList values;
+    for (const QJsonValue& item : sites.value("restrictedItems").toArray())
+        values << item.toObject().value("value").toString();
+    EXPECT_EQ(values, (QStringList{"example.com", "news.example.org"}));
 }
 
 TEST_F(RestrictionRepositoryTest, AnApplicationItemReplacesOnlyItemsOfItsOwnKind)

@@ -220,7 +220,7 @@ TEST_F(FeatureSwitchesTest, SettingsLandInTheirMetadataAndLeaveTheRestAlone)
     EXPECT_EQ(store.restriction(device, "risky_word_block").value("isEnable"), true);
 }
 
-TEST_F(FeatureSwitchesTest, SwitchingRiskyWordsOffKeepsItsWordsWhileOtherFeaturesAreRemoved)
+TEST_F(FeatureSwitchesTest, SwitchingAFeatureOffKeepsItsWordsAndSettingsForTheNextSwitchOn)
 {
     const QJsonArray words{nameValue("custom_words", R"(["alpha"])"), nameValue("block_medium_risk", "true")};
     store.setRestrictions(device, {wireRestriction("risky_word_block", {}, true, words),
@@ -231,9 +231,11 @@ TEST_F(FeatureSwitchesTest, SwitchingRiskyWordsOffKeepsItsWordsWhileOtherFeature
     EXPECT_EQ(risky.value("metadata").toArray().size(), 2);
 
     EXPECT_TRUE(done(switches.setRuzav("block_vpn", false)));
-    EXPECT_TRUE(store.restriction(device, "block_vpn").isEmpty());
+    EXPECT_EQ(store.restriction(device, "block_vpn").value("isEnable"), false);
+    EXPECT_EQ(store.restriction(device, "block_vpn").value("metadata").toArray(), QJsonArray{nameValue("k", "v")});
     EXPECT_TRUE(done(switches.setRuzav("block_vpn", true)));
     EXPECT_EQ(store.restriction(device, "block_vpn").value("isEnable"), true);
+    EXPECT_EQ(store.restriction(device, "block_vpn").value("metadata").toArray(), QJsonArray{nameValue("k", "v")});
 }
 
 TEST_F(FeatureSwitchesTest, AFailedWriteSaysSoAndStillChecksIn)

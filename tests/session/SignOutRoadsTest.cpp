@@ -25,7 +25,8 @@ struct RoadCase {
     DeviceRole roleAfter;
     bool signedIn;       // the session and the manager's state
     bool orgKeysStay;    // "org_enabled_guards"
-    bool parentalStays;  // "cached_child_devices", "cached_permissions_…", the emergency codes
+    bool parentalStays;  // the emergency codes
+    bool childListsStay; // the parent's cached children: "cached_child_devices", "cached_permissions_…"
     std::optional<bool> onboarding; // "hasCompletedOnboarding"; nothing: the key is gone
     bool erased;         // DNS configuration removed, everything wiped, relaunch started, terminated
     int disarms;
@@ -116,8 +117,8 @@ TEST_P(SignOutRoadTest, EachRoadForgetsWhatItMust)
         EXPECT_EQ(TokenStorage::currentAccessToken(t->keychain()).has_value(), c.signedIn);
     }
     EXPECT_EQ(defaults().contains(OrgPolicy::enabledGuardsKey), c.orgKeysStay);
-    EXPECT_EQ(defaults().contains(VeskIdManager::cachedChildDevicesKey), c.parentalStays);
-    EXPECT_EQ(defaults().contains(QStringLiteral("cached_permissions_child-1")), c.parentalStays);
+    EXPECT_EQ(defaults().contains(VeskIdManager::cachedChildDevicesKey), c.childListsStay);
+    EXPECT_EQ(defaults().contains(QStringLiteral("cached_permissions_child-1")), c.childListsStay);
     EXPECT_EQ(defaults().contains(EmergencyGracePeriodManager::usedCodesKey), c.parentalStays);
     if (c.onboarding)
         EXPECT_EQ(defaults().boolValue(VeskIdManager::hasCompletedOnboardingKey), *c.onboarding);
@@ -142,20 +143,20 @@ TEST_P(SignOutRoadTest, EachRoadForgetsWhatItMust)
 INSTANTIATE_TEST_SUITE_P(
     Roads, SignOutRoadTest,
     ::testing::Values(
-        //       name                  road                  role                     role after               in     org    parental onboarding   erased disarms
-        RoadCase{"LogoutPersonal",      Road::logout,         DeviceRole::personal,    DeviceRole::personal,    false, false, false,   true,        false, 0},
-        RoadCase{"LogoutFleet",         Road::logout,         DeviceRole::fleet,       DeviceRole::personal,    false, false, false,   false,       false, 0},
-        RoadCase{"LogoutChild",         Road::logout,         DeviceRole::familyChild, DeviceRole::personal,    false, false, false,   false,       false, 0},
-        RoadCase{"ExpiredPersonal",     Road::sessionExpired, DeviceRole::personal,    DeviceRole::personal,    false, false, false,   true,        false, 0},
-        RoadCase{"ExpiredFleet",        Road::sessionExpired, DeviceRole::fleet,       DeviceRole::personal,    false, false, false,   false,       false, 0},
-        RoadCase{"ExpiredChild",        Road::sessionExpired, DeviceRole::familyChild, DeviceRole::familyChild, false, true,  true,    true,        false, 0},
-        RoadCase{"RemovedChild",        Road::deviceRemoved,  DeviceRole::familyChild, DeviceRole::personal,    false, false, false,   std::nullopt, true, 1},
-        RoadCase{"RemovedPersonal",     Road::deviceRemoved,  DeviceRole::personal,    DeviceRole::personal,    true,  true,  true,    true,        false, 0},
-        RoadCase{"RevokedFleet",        Road::fleetRevoked,   DeviceRole::fleet,       DeviceRole::personal,    false, false, false,   std::nullopt, true, 1},
-        RoadCase{"RevokedFleetRequired",Road::fleetRevoked,   DeviceRole::fleet,       DeviceRole::personal,    false, false, false,   std::nullopt, true, 0, true, true},
-        RoadCase{"RemovedChildHeld",    Road::deviceRemoved,  DeviceRole::familyChild, DeviceRole::personal,    false, false, false,   std::nullopt, true, 0, false, false},
-        RoadCase{"RevokedChild",        Road::fleetRevoked,   DeviceRole::familyChild, DeviceRole::familyChild, true,  true,  true,    true,        false, 0},
-        RoadCase{"ErasePersonal",       Road::erase,          DeviceRole::personal,    DeviceRole::personal,    false, false, false,   std::nullopt, true, 0}),
+        //       name                  road                  role                     role after               in     org    parental lists onboarding   erased disarms
+        RoadCase{"LogoutPersonal",      Road::logout,         DeviceRole::personal,    DeviceRole::personal,    false, false, false, false, true,        false, 0},
+        RoadCase{"LogoutFleet",         Road::logout,         DeviceRole::fleet,       DeviceRole::personal,    false, false, false, false, false,       false, 0},
+        RoadCase{"LogoutChild",         Road::logout,         DeviceRole::familyChild, DeviceRole::personal,    false, false, false, false, false,       false, 0},
+        RoadCase{"ExpiredPersonal",     Road::sessionExpired, DeviceRole::personal,    DeviceRole::personal,    false, false, false, false, true,        false, 0},
+        RoadCase{"ExpiredFleet",        Road::sessionExpired, DeviceRole::fleet,       DeviceRole::personal,    false, false, false, false, false,       false, 0},
+        RoadCase{"ExpiredChild",        Road::sessionExpired, DeviceRole::familyChild, DeviceRole::familyChild, false, true,  true,  false, true,        false, 0},
+        RoadCase{"RemovedChild",        Road::deviceRemoved,  DeviceRole::familyChild, DeviceRole::personal,    false, false, false, false, std::nullopt, true, 1},
+        RoadCase{"RemovedPersonal",     Road::deviceRemoved,  DeviceRole::personal,    DeviceRole::personal,    true,  true,  true,  true,  true,        false, 0},
+        RoadCase{"RevokedFleet",        Road::fleetRevoked,   DeviceRole::fleet,       DeviceRole::personal,    false, false, false, false, std::nullopt, true, 1},
+        RoadCase{"RevokedFleetRequired",Road::fleetRevoked,   DeviceRole::fleet,       DeviceRole::personal,    false, false, false, false, std::nullopt, true, 0, true, true},
+        RoadCase{"RemovedChildHeld",    Road::deviceRemoved,  DeviceRole::familyChild, DeviceRole::personal,    false, false, false, false, std::nullopt, true, 0, false, false},
+        RoadCase{"RevokedChild",        Road::fleetRevoked,   DeviceRole::familyChild, DeviceRole::familyChild, true,  true,  true,  true,  true,        false, 0},
+        RoadCase{"ErasePersonal",       Road::erase,          DeviceRole::personal,    DeviceRole::personal,    false, false, false, false, std::nullopt, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

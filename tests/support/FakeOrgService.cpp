@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QSet>
 #include <QUuid>
 
@@ -231,6 +232,18 @@ std::optional<Restriction> restrictionFromScenario(const QJsonValue& value, QStr
     return Restriction::fromJson(object, error);
 }
 
+const char* accessPrefix(FakeOrgService::TokenKind kind)
+{
+    switch (kind) {
+    case FakeOrgService::TokenKind::childSession:
+        return "child-access-";
+    case FakeOrgService::TokenKind::parentAccount:
+        return "account-access-";
+    default:
+        return "org-access-";
+    }
+}
+
 QString hostOf(QString text)
 {
     text = text.trimmed().toLower();
@@ -287,6 +300,8 @@ QString FakeOrgService::tokenKindName(TokenKind kind)
         return QStringLiteral("child session token");
     case TokenKind::parent:
         return QStringLiteral("parent token");
+    case TokenKind::parentAccount:
+        return QStringLiteral("parent account session token");
     }
     return {};
 }
@@ -330,12 +345,29 @@ struct FakeOrgService::World {
         std::optional<int> dailyLimit;
         std::optional<int> pendingLimit;
     };
+    struct Parent {
+        QString id;
+        QString name;
+        QString email;
+    };
+    struct Relationship {
+        QString id;
+        QString parentId;
+        QString childId;
+        QString type;
+        QString status;
+    };
     struct DeviceState {
         Device device;
         QList<Restriction> restrictions;
         qint64 revision = 0;
         std::optional<QString> dnsProfile;
         std::optional<QString> dnsUrl;
+        std::optional<QString> dnsLastSyncTime;
+        QList<InstalledApp> installedApps;
+        std::optional<QString> lastInstalledAppsSync;
+        std::optional<QList<Permission>> permissions;
+        std::optional<QString> permissionsLastUpdated;
         QString lockPin;
         QString pairingCredential;
         int wrongPins = 0;
@@ -380,6 +412,10 @@ struct FakeOrgService::World {
     QList<Upload> uploads;
     QList<Call> calls;
     QList<Restriction> childRestrictions;
+    QList<Parent> parents;
+    QString signInParent;
+    QHash<QString, QString> userEmails; // user id -> e-mail address, where one is known
+    QList<Relationship> relationships;
 
     QHash<QString, Responder> overrides;
     QHash<QString, QList<Answer>> scripted;
@@ -453,6 +489,111 @@ struct FakeOrgService::World {
         return nullptr;
     }
 
+    const Parent* parent(const QString& id) const
+    {
+        for (const Parent& candidate : parents) {
+            if (candidate.id == id)
+                return &candidate;
+        }
+        return nullptr;
+    }
+
+    // Whether the device belongs to a child whom the parent supervises with an accepted relationship.
+    bool supervises(const QString& parentId, const QString& recordId) const
+    {
+        const DeviceState* state = device(recordId);
+        if (!state || state->device.role != Role::child || state->device.userId.isEmpty())
+            return false;
+        return std::any_of(relationships.cbegin(), relationships.cend(), [&](const Relationship& r) {
+            return r.parentId == parentId && r.childId == state->device.userId
+                && r.type == QLatin1String("SUPERVISOR") && r.status == QLatin1String("ACCEPTED");
+        });
+    }
+
+    // A parent's account session; a parent may be signed in on several Macs at once.
+    SessionState& openParentSession(const QString& parentId)
+    {
+        SessionState session;
+        session.accessToken = newSecret(accessPrefix(TokenKind::parentAccount));
+        session.refreshToken = newSecret("refresh-");
+        session.accessExpiry = now().addSecs(accessLifetime);
+        session.refreshExpiry = now().addSecs(refreshLifetime);
+        session.userId = parentId;
+        session.kind = TokenKind::parentAccount;
+        sessions.append(session);
+        return sessions.last();
+    }
+
+    QJsonObject childDeviceToWire(const DeviceState& state) const
+    {
+        QJsonArray apps;
+        for (const InstalledApp& app : state.installedApps)
+            apps.append(QJsonObject{{QStringLiteral("packageName"), app.packageName},
+                                    {QStringLiteral("appName"), app.appName},
+                                    {QStringLiteral("isSystemApp"), app.isSystemApp}});
+        const bool hasDns = state.dnsUrl || state.dnsLastSyncTime;
+        return QJsonObject{
+            {QStringLiteral("id"), state.device.recordId},
+            {QStringLiteral("uniqueDeviceId"), state.device.uniqueDeviceId},
+            {QStringLiteral("deviceName"), state.device.name},
+            {QStringLiteral("deviceType"), state.device.type},
+            {QStringLiteral("metadata"), QJsonArray{}},
+            {QStringLiteral("dnsSettings"),
+             hasDns ? QJsonValue(QJsonObject{{QStringLiteral("dnsUrl"), optionalText(state.dnsUrl)},
+                                             {QStringLiteral("lastSyncTime"), optionalText(state.dnsLastSyncTime)}})
+                    : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("installedApps"), apps},
+            {QStringLiteral("lastInstalledAppsSync"), optionalText(state.lastInstalledAppsSync)}};
+    }
+
+    QJsonValue permissionStatusToWire(const DeviceState& state) const
+    {
+        if (!state.permissions)
+            return QJsonValue::Null;
+        QJsonArray entries;
+        for (const Permission& permission : *state.permissions)
+            entries.append(QJsonObject{
+                {QStringLiteral("type"), permission.type},
+                {QStringLiteral("status"), permission.status},
+                {QStringLiteral("isRequired"),
+                 permission.isRequired ? QJsonValue(*permission.isRequired) : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("description"), optionalText(permission.description)}});
+        return QJsonObject{{QStringLiteral("deviceId"), state.device.recordId},
+                           {QStringLiteral("uniqueDeviceId"), state.device.uniqueDeviceId},
+                           {QStringLiteral("permissions"), entries},
+                           {QStringLiteral("lastUpdated"), optionalText(state.permissionsLastUpdated)}};
+    }
+
+    // The parent's relationships as GetChildDevices and GetChildDeviceIds answer them: a pending or other
+    // relationship names the child but shows none of the child's devices.
+    QJsonArray relationshipsToWire(const QString& parentId) const
+    {
+        QJsonArray list;
+        for (const Relationship& relationship : relationships) {
+            if (relationship.parentId != parentId)
+                continue;
+            const bool counted = relationship.type == QLatin1String("SUPERVISOR")
+                && relationship.status == QLatin1String("ACCEPTED");
+            QJsonArray childDevices;
+            for (const DeviceState& state : devices) {
+                if (counted && state.device.role == Role::child && state.device.userId == relationship.childId)
+                    childDevices.append(childDeviceToWire(state));
+            }
+            const QString email = userEmails.value(relationship.childId);
+            list.append(QJsonObject{
+                {QStringLiteral("id"), relationship.id},
+                {QStringLiteral("type"), relationship.type},
+                {QStringLiteral("status"), relationship.status},
+                {QStringLiteral("whom"),
+                 QJsonObject{{QStringLiteral("id"), relationship.childId},
+                             {QStringLiteral("name"), userNames.value(relationship.childId)},
+                             {QStringLiteral("email"), email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(email)},
+                             {QStringLiteral("isSupervised"), counted},
+                             {QStringLiteral("devices"), childDevices}}}});
+        }
+        return list;
+    }
+
     SessionState& openSession(const QString& recordId, const QString& userId, TokenKind kind)
     {
         // One live session per device: a new enrolment or pairing ends the old one.
@@ -461,7 +602,7 @@ struct FakeOrgService::World {
                 session.ended = true;
         }
         SessionState session;
-        session.accessToken = newSecret(kind == TokenKind::childSession ? "child-access-" : "org-access-");
+        session.accessToken = newSecret(accessPrefix(kind));
         session.refreshToken = newSecret("refresh-");
         session.accessExpiry = now().addSecs(accessLifetime);
         session.refreshExpiry = now().addSecs(refreshLifetime);
@@ -668,6 +809,7 @@ FakeOrgService::FakeOrgService()
     route("POST", QStringLiteral("/api/v1/pairing/redeem"), &FakeOrgService::servePairingRedeem);
     route("POST", QStringLiteral("/api/v1/pairing/delegate"), &FakeOrgService::serveDelegate);
     route("POST", QStringLiteral("/api/auth/refresh"), &FakeOrgService::serveRefresh);
+    route("GET", QStringLiteral("/"), &FakeOrgService::serveSignInPage);
     m_server.route("POST", QStringLiteral("/graphql"), [this](const Request& request) {
         const QString query = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("query")).toString();
         QString operation;
@@ -1068,7 +1210,7 @@ FakeOrgService::Outcome FakeOrgService::serveRefresh(const Request& request)
         outcome.call.deviceId = session.deviceId;
         outcome.call.token = session.kind;
         const World::DeviceState* state = m_world->device(session.deviceId);
-        if (!state || state->device.revoked) {
+        if (session.kind != TokenKind::parentAccount && (!state || state->device.revoked)) {
             session.ended = true;
             outcome.response = jsonResponse(401, QJsonObject{{QStringLiteral("error"), QStringLiteral("invalid_grant")},
                                                              {QStringLiteral("reason"), QStringLiteral("device_removed")}});
@@ -1079,7 +1221,7 @@ FakeOrgService::Outcome FakeOrgService::serveRefresh(const Request& request)
             return outcome;
         }
         session.spentRefreshTokens.append(session.refreshToken);
-        session.accessToken = newSecret(session.kind == TokenKind::childSession ? "child-access-" : "org-access-");
+        session.accessToken = newSecret(accessPrefix(session.kind));
         session.refreshToken = newSecret("refresh-");
         session.accessExpiry = now.addSecs(m_world->accessLifetime);
         session.refreshExpiry = now.addSecs(m_world->refreshLifetime);
@@ -1091,6 +1233,40 @@ FakeOrgService::Outcome FakeOrgService::serveRefresh(const Request& request)
         return outcome;
     }
     outcome.response = restError(401, QStringLiteral("invalid_grant"));
+    return outcome;
+}
+
+// ---- The sign-in page -------------------------------------------------------------------------------
+
+FakeOrgService::Outcome FakeOrgService::serveSignInPage(const Request& request)
+{
+    QMutexLocker lock(&m_mutex);
+    Outcome outcome;
+    outcome.call.operation = request.path;
+    const QString returnUrl = request.query.queryItemValue(QStringLiteral("returnUrl"), QUrl::FullyDecoded);
+    QUrl callback(returnUrl, QUrl::StrictMode);
+    if (returnUrl.isEmpty() || !callback.isValid() || callback.isRelative()) {
+        outcome.response.status = 400;
+        outcome.response.body = "the sign-in page needs a returnUrl";
+        return outcome;
+    }
+    const World::Parent* parent = m_world->parent(m_world->signInParent);
+    if (!parent) {
+        outcome.response.status = 404;
+        outcome.response.body = "no account to sign in";
+        return outcome;
+    }
+    // The parent signs in at once; the browser goes back to the application with the session's token.
+    const World::SessionState& session = m_world->openParentSession(parent->id);
+    QUrlQuery query(callback);
+    query.addQueryItem(QStringLiteral("token"), session.accessToken);
+    callback.setQuery(query);
+    outcome.call.token = TokenKind::parentAccount;
+    outcome.call.detail = QStringLiteral("signed in");
+    outcome.call.accepted = true;
+    outcome.response.status = 302;
+    outcome.response.contentType = "text/html";
+    outcome.response.headers.append({QByteArrayLiteral("Location"), callback.toEncoded()});
     return outcome;
 }
 
@@ -1250,6 +1426,32 @@ const QHash<QString, QString>& FakeOrgService::operationTexts()
                         "  }\n"
                         "}")},
         {QStringLiteral("DeleteDevice"), QStringLiteral("mutation DeleteDevice($id: ID!) {\n  deleteDevice(id: $id)\n}")},
+        {QStringLiteral("GetChildDeviceIds"),
+         QStringLiteral("query GetChildDeviceIds {\n  me {\n    id\n    relationships {\n      id\n      type\n      status\n"
+                        "      whom {\n        devices {\n          id\n        }\n      }\n    }\n  }\n}")},
+        {QStringLiteral("GetChildDevices"),
+         QStringLiteral("query GetChildDevices {\n  me {\n    id\n    name\n    relationships {\n      id\n      type\n"
+                        "      status\n      whom {\n        id\n        name\n        email\n        isSupervised\n"
+                        "        devices {\n          id\n          uniqueDeviceId\n          deviceName\n          deviceType\n"
+                        "          metadata {\n            name\n            value\n          }\n          dnsSettings {\n"
+                        "            dnsUrl\n            lastSyncTime\n          }\n          installedApps {\n"
+                        "            packageName\n            appName\n            isSystemApp\n          }\n"
+                        "          lastInstalledAppsSync\n        }\n      }\n    }\n  }\n}")},
+        {QStringLiteral("GetChildDevicesWithPermissionsQuery"),
+         QStringLiteral("query GetChildDevicesWithPermissionsQuery {\n  me {\n    id\n    relationships {\n      whom {\n"
+                        "        devices {\n          permissionStatus {\n            deviceId\n            uniqueDeviceId\n"
+                        "            permissions {\n              type\n              status\n              isRequired\n"
+                        "              description\n            }\n            lastUpdated\n          }\n        }\n"
+                        "      }\n    }\n  }\n}")},
+        {QStringLiteral("TriggerInstalledAppsSync"),
+         QStringLiteral("mutation TriggerInstalledAppsSync($deviceId: ID!) {\n  triggerInstalledAppsSync(deviceId: $deviceId) {\n"
+                        "    success\n    message\n    error\n  }\n}")},
+        {QStringLiteral("TriggerPermissionSync"),
+         QStringLiteral("mutation TriggerPermissionSync($deviceId: ID!) {\n  triggerPermissionSync(deviceId: $deviceId) {\n"
+                        "    success\n    message\n    error\n  }\n}")},
+        {QStringLiteral("TriggerDnsSync"),
+         QStringLiteral("mutation TriggerDnsSync($deviceId: ID!) {\n  triggerDnsSync(deviceId: $deviceId) {\n"
+                        "    success\n    message\n    error\n  }\n}")},
         {QStringLiteral("UpdateFirebaseToken"),
          QStringLiteral("mutation UpdateFirebaseToken($uniqueDeviceId: String!, $firebaseToken: String!) {\n"
                         "  updateFirebaseToken(uniqueDeviceId: $uniqueDeviceId, firebaseToken: $firebaseToken) {\n"
@@ -1354,8 +1556,13 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
         const QString feature = variables.value(QStringLiteral("featureId")).toString();
         outcome.call.detail = feature;
         outcome.call.deviceId = targets.join(u',');
+        // A parent's account session is judged device by device below; everyone else needs the
+        // device's own parent grant for every device named.
+        const bool byParentAccount = kind == TokenKind::parentAccount && operation != QLatin1String("DeleteDevice");
         for (const QString& target : std::as_const(targets)) {
             const World::DeviceState* state = world.device(target);
+            if (byParentAccount)
+                continue;
             if (!state || state->device.role != Role::child || !grant || grant->deviceId != target) {
                 outcome.response = unauthorized();
                 return outcome;
@@ -1377,13 +1584,20 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
         const QJsonValue ifRev = variables.value(QStringLiteral("ifRev"));
         QJsonArray results;
         for (const QString& target : std::as_const(targets)) {
-            World::DeviceState& state = *world.device(target);
             QJsonObject result{{QStringLiteral("deviceId"), target},
                                {QStringLiteral("success"), false},
                                {QStringLiteral("error"), QJsonValue::Null},
                                {QStringLiteral("code"), QJsonValue::Null}};
             if (operation != QLatin1String("RemoveRestriction"))
                 result.insert(QStringLiteral("restriction"), QJsonValue::Null);
+            if (byParentAccount && !world.supervises(session->userId, target)) {
+                // Not a device of this parent's children (or no device at all): refused, unwritten.
+                result.insert(QStringLiteral("error"), QStringLiteral("Device is not supervised by this account"));
+                result.insert(QStringLiteral("code"), QStringLiteral("FORBIDDEN"));
+                results.append(result);
+                continue;
+            }
+            World::DeviceState& state = *world.device(target);
             QList<Restriction> list = state.restrictions;
             if (operation == QLatin1String("AddRestriction")) {
                 Restriction added;
@@ -1458,8 +1672,12 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
     // ---- Reads of a device's restrictions: its own session, or its parent's grant ----
     if (operation == QLatin1String("GetDeviceRestrictions")) {
         const QString target = variables.value(QStringLiteral("deviceId")).toString();
-        if (target != actingDevice)
+        if (kind == TokenKind::parentAccount) {
+            if (!world.supervises(session->userId, target))
+                return notFound();
+        } else if (target != actingDevice) {
             return forbidden();
+        }
         const World::DeviceState* state = world.device(target);
         if (!state)
             return accept(QJsonObject{{QStringLiteral("device"), QJsonValue::Null}});
@@ -1475,6 +1693,76 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                          {QStringLiteral("dnsSettings"), state->dnsUrl ? QJsonValue(QJsonObject{{QStringLiteral("dnsUrl"), *state->dnsUrl}})
                                                                        : QJsonValue(QJsonValue::Null)},
                          {QStringLiteral("restrictions"), restrictions}}}});
+    }
+
+    // ---- The parental operations: what a parent's account sees of its children ----
+    if (operation == QLatin1String("GetChildDeviceIds") || operation == QLatin1String("GetChildDevices")
+        || operation == QLatin1String("GetChildDevicesWithPermissionsQuery")) {
+        if (!session)
+            return forbidden();
+        // Any account may ask; only a parent's has relationships to show.
+        const QString userId = session->userId;
+        const QJsonArray relationships =
+            kind == TokenKind::parentAccount ? world.relationshipsToWire(userId) : QJsonArray{};
+        if (operation == QLatin1String("GetChildDevices")) {
+            const World::Parent* parent = world.parent(userId);
+            return accept(QJsonObject{{QStringLiteral("me"),
+                                       QJsonObject{{QStringLiteral("id"), userId},
+                                                   {QStringLiteral("name"), parent ? QJsonValue(parent->name)
+                                                                                   : QJsonValue(world.userNames.value(userId))},
+                                                   {QStringLiteral("relationships"), relationships}}}});
+        }
+        QJsonArray reduced;
+        for (const QJsonValue& value : relationships) {
+            const QJsonObject relationship = value.toObject();
+            const bool counted = relationship.value(QStringLiteral("type")) == QLatin1String("SUPERVISOR")
+                && relationship.value(QStringLiteral("status")) == QLatin1String("ACCEPTED");
+            QJsonArray devices;
+            for (const QJsonValue& device : relationship.value(QStringLiteral("whom")).toObject().value(QStringLiteral("devices")).toArray()) {
+                const QString id = device.toObject().value(QStringLiteral("id")).toString();
+                if (operation == QLatin1String("GetChildDeviceIds"))
+                    devices.append(QJsonObject{{QStringLiteral("id"), id}});
+                else if (const World::DeviceState* state = world.device(id))
+                    devices.append(QJsonObject{{QStringLiteral("permissionStatus"), world.permissionStatusToWire(*state)}});
+            }
+            if (operation == QLatin1String("GetChildDeviceIds")) {
+                reduced.append(QJsonObject{{QStringLiteral("id"), relationship.value(QStringLiteral("id"))},
+                                           {QStringLiteral("type"), relationship.value(QStringLiteral("type"))},
+                                           {QStringLiteral("status"), relationship.value(QStringLiteral("status"))},
+                                           {QStringLiteral("whom"), QJsonObject{{QStringLiteral("devices"), devices}}}});
+            } else if (counted) {
+                // The permission answer carries no kind or state: it lists accepted relationships only.
+                reduced.append(QJsonObject{{QStringLiteral("whom"), QJsonObject{{QStringLiteral("devices"), devices}}}});
+            }
+        }
+        return accept(QJsonObject{{QStringLiteral("me"), QJsonObject{{QStringLiteral("id"), userId},
+                                                                    {QStringLiteral("relationships"), reduced}}}});
+    }
+    if (operation == QLatin1String("TriggerInstalledAppsSync") || operation == QLatin1String("TriggerPermissionSync")
+        || operation == QLatin1String("TriggerDnsSync")) {
+        const QString target = variables.value(QStringLiteral("deviceId")).toString();
+        outcome.call.deviceId = target;
+        if (kind != TokenKind::parentAccount || !world.supervises(session->userId, target))
+            return notFound();
+        const QString member = operation.at(0).toLower() + operation.mid(1);
+        return accept(QJsonObject{{member, QJsonObject{{QStringLiteral("success"), true},
+                                                       {QStringLiteral("message"), QStringLiteral("Sync requested")},
+                                                       {QStringLiteral("error"), QJsonValue::Null}}}});
+    }
+    if (kind == TokenKind::parentAccount) {
+        if (operation != QLatin1String("GetMe"))
+            return forbidden();
+        const World::Parent* parent = world.parent(session->userId);
+        return accept(QJsonObject{
+            {QStringLiteral("me"),
+             QJsonObject{{QStringLiteral("id"), session->userId},
+                         {QStringLiteral("name"), parent ? parent->name : QString()},
+                         {QStringLiteral("email"), parent ? QJsonValue(parent->email) : QJsonValue(QJsonValue::Null)},
+                         {QStringLiteral("phone"), QJsonValue::Null},
+                         {QStringLiteral("picture"), QJsonValue::Null},
+                         {QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                         {QStringLiteral("devices"), QJsonArray{}},
+                         {QStringLiteral("metadata"), QJsonArray{}}}}});
     }
 
     // ---- Everything else: the device's own session ----
@@ -1662,6 +1950,12 @@ QJsonObject FakeOrgService::stateJson() const
                                                                                               : QStringLiteral("child")},
                                    {QStringLiteral("organisationId"), state.device.organisationId},
                                    {QStringLiteral("revoked"), state.device.revoked},
+                                   {QStringLiteral("type"), state.device.type},
+                                   {QStringLiteral("userId"), state.device.userId},
+                                   {QStringLiteral("dnsLastSyncTime"), optionalText(state.dnsLastSyncTime)},
+                                   {QStringLiteral("installedApps"), world.childDeviceToWire(state).value(QStringLiteral("installedApps"))},
+                                   {QStringLiteral("lastInstalledAppsSync"), optionalText(state.lastInstalledAppsSync)},
+                                   {QStringLiteral("permissionStatus"), world.permissionStatusToWire(state)},
                                    {QStringLiteral("restrictionsRev"), state.revision},
                                    {QStringLiteral("dnsProfile"), optionalText(state.dnsProfile)},
                                    {QStringLiteral("dnsUrl"), optionalText(state.dnsUrl)},
@@ -1683,7 +1977,23 @@ QJsonObject FakeOrgService::stateJson() const
                                  {QStringLiteral("state"), QLatin1String(states[int(code.state)])},
                                  {QStringLiteral("deviceId"), code.deviceId}});
     }
+    QJsonArray parents;
+    for (const World::Parent& parent : world.parents)
+        parents.append(QJsonObject{{QStringLiteral("id"), parent.id},
+                                   {QStringLiteral("name"), parent.name},
+                                   {QStringLiteral("email"), parent.email},
+                                   {QStringLiteral("signsIn"), parent.id == world.signInParent}});
+    QJsonArray relationships;
+    for (const World::Relationship& relationship : world.relationships)
+        relationships.append(QJsonObject{{QStringLiteral("id"), relationship.id},
+                                         {QStringLiteral("parentId"), relationship.parentId},
+                                         {QStringLiteral("childId"), relationship.childId},
+                                         {QStringLiteral("childName"), world.userNames.value(relationship.childId)},
+                                         {QStringLiteral("type"), relationship.type},
+                                         {QStringLiteral("status"), relationship.status}});
     return QJsonObject{{QStringLiteral("organisations"), organisations},
+                       {QStringLiteral("parents"), parents},
+                       {QStringLiteral("relationships"), relationships},
                        {QStringLiteral("devices"), devices},
                        {QStringLiteral("accessRequests"), requests},
                        {QStringLiteral("pairingCodes"), codes},
@@ -1793,6 +2103,76 @@ FakeOrgService::Session FakeOrgService::addChildDevice(const QString& uniqueDevi
     state->device.name = deviceName;
     m_world->openSession(state->device.recordId, state->device.userId, TokenKind::childSession);
     return m_world->sessionRecord(state->device.recordId);
+}
+
+FakeOrgService::Session FakeOrgService::addParent(const QString& name, const QString& email, const QString& userId)
+{
+    QMutexLocker lock(&m_mutex);
+    World::Parent parent{userId.isEmpty() ? m_world->newId("parent-") : userId, name, email};
+    m_world->parents.append(parent);
+    m_world->userNames.insert(parent.id, name);
+    m_world->userEmails.insert(parent.id, email);
+    if (m_world->signInParent.isEmpty())
+        m_world->signInParent = parent.id;
+    const World::SessionState& session = m_world->openParentSession(parent.id);
+    return Session{parent.id, session.accessToken, session.refreshToken, {}};
+}
+
+void FakeOrgService::setSignInParent(const QString& parentUserId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_world->signInParent = parentUserId;
+}
+
+QString FakeOrgService::addChildUser(const QString& name, std::optional<QString> email, const QString& userId)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString id = userId.isEmpty() ? m_world->newId("child-") : userId;
+    m_world->userNames.insert(id, name);
+    if (email)
+        m_world->userEmails.insert(id, *email);
+    return id;
+}
+
+void FakeOrgService::setSupervision(const QString& parentUserId, const QString& childUserId, const QString& status,
+                                    const QString& type)
+{
+    QMutexLocker lock(&m_mutex);
+    for (World::Relationship& relationship : m_world->relationships) {
+        if (relationship.parentId == parentUserId && relationship.childId == childUserId) {
+            relationship.status = status;
+            relationship.type = type;
+            return;
+        }
+    }
+    m_world->relationships.append(
+        World::Relationship{m_world->newId("relationship-"), parentUserId, childUserId, type, status});
+}
+
+QString FakeOrgService::addSupervisedDevice(const QString& childUserId, const ChildDeviceSpec& spec,
+                                            const QString& recordId)
+{
+    QMutexLocker lock(&m_mutex);
+    World::DeviceState& state = m_world->addDevice(spec.uniqueDeviceId, spec.name, Role::child, {}, childUserId);
+    if (!recordId.isEmpty())
+        state.device.recordId = recordId;
+    state.device.type = spec.type;
+    state.dnsUrl = spec.dnsUrl;
+    state.dnsLastSyncTime = spec.dnsLastSyncTime;
+    state.installedApps = spec.installedApps;
+    state.lastInstalledAppsSync = spec.lastInstalledAppsSync;
+    state.permissions = spec.permissions;
+    state.permissionsLastUpdated = spec.permissionsLastUpdated;
+    if (!spec.restrictions.isEmpty())
+        m_world->storeRestrictions(state, spec.restrictions);
+    return state.device.recordId;
+}
+
+QString FakeOrgService::userOfDevice(const QString& recordId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const World::DeviceState* state = m_world->device(recordId);
+    return state ? state->device.userId : QString();
 }
 
 std::optional<FakeOrgService::Device> FakeOrgService::device(const QString& recordId) const
@@ -2147,5 +2527,65 @@ bool FakeOrgService::loadScenario(const QJsonObject& scenario, QString* error)
     const QJsonObject pin = scenario.value(QStringLiteral("lockPin")).toObject();
     if (pin.contains(QStringLiteral("minLength")) || pin.contains(QStringLiteral("maxLength")))
         setLockPinLength(pin.value(QStringLiteral("minLength")).toInt(6), pin.value(QStringLiteral("maxLength")).toInt(10));
+    const auto optionalString = [](const QJsonObject& object, const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    for (const QJsonValue& parentValue : scenario.value(QStringLiteral("parents")).toArray()) {
+        const QJsonObject parent = parentValue.toObject();
+        if (parent.value(QStringLiteral("name")).toString().isEmpty())
+            return fail(QStringLiteral("a parent without a name"));
+        const QString parentId = addParent(parent.value(QStringLiteral("name")).toString(),
+                                           parent.value(QStringLiteral("email")).toString(),
+                                           parent.value(QStringLiteral("id")).toString())
+                                     .recordId;
+        for (const QJsonValue& childValue : parent.value(QStringLiteral("children")).toArray()) {
+            const QJsonObject child = childValue.toObject();
+            if (child.value(QStringLiteral("name")).toString().isEmpty())
+                return fail(QStringLiteral("a child without a name"));
+            const QString childId = addChildUser(child.value(QStringLiteral("name")).toString(),
+                                                 optionalString(child, "email"),
+                                                 child.value(QStringLiteral("id")).toString());
+            setSupervision(parentId, childId, child.value(QStringLiteral("status")).toString(QStringLiteral("ACCEPTED")));
+            for (const QJsonValue& deviceValue : child.value(QStringLiteral("devices")).toArray()) {
+                const QJsonObject device = deviceValue.toObject();
+                ChildDeviceSpec spec;
+                spec.uniqueDeviceId = device.value(QStringLiteral("uniqueDeviceId")).toString();
+                spec.name = device.value(QStringLiteral("name")).toString();
+                spec.type = device.value(QStringLiteral("type")).toString(QStringLiteral("ANDROID"));
+                if (spec.uniqueDeviceId.isEmpty() || spec.name.isEmpty())
+                    return fail(QStringLiteral("a child's device without a uniqueDeviceId or name"));
+                spec.dnsUrl = optionalString(device, "dnsUrl");
+                spec.dnsLastSyncTime = optionalString(device, "dnsLastSyncTime");
+                spec.lastInstalledAppsSync = optionalString(device, "lastInstalledAppsSync");
+                for (const QJsonValue& appValue : device.value(QStringLiteral("installedApps")).toArray()) {
+                    const QJsonObject app = appValue.toObject();
+                    if (!app.value(QStringLiteral("packageName")).isString())
+                        return fail(QStringLiteral("an installed app without a packageName"));
+                    spec.installedApps.append(InstalledApp{app.value(QStringLiteral("packageName")).toString(),
+                                                           app.value(QStringLiteral("appName")).toString(),
+                                                           app.value(QStringLiteral("isSystemApp")).toBool(false)});
+                }
+                if (device.value(QStringLiteral("permissions")).isObject()) {
+                    const QJsonObject permissions = device.value(QStringLiteral("permissions")).toObject();
+                    QList<Permission> entries;
+                    for (const QJsonValue& entryValue : permissions.value(QStringLiteral("entries")).toArray()) {
+                        const QJsonObject entry = entryValue.toObject();
+                        entries.append(Permission{entry.value(QStringLiteral("type")).toString(),
+                                                  entry.value(QStringLiteral("status")).toString(),
+                                                  entry.value(QStringLiteral("isRequired")).isBool()
+                                                      ? std::optional<bool>(entry.value(QStringLiteral("isRequired")).toBool())
+                                                      : std::nullopt,
+                                                  optionalString(entry, "description")});
+                    }
+                    spec.permissions = entries;
+                    spec.permissionsLastUpdated = optionalString(permissions, "lastUpdated");
+                }
+                if (!readRestrictions(device.value(QStringLiteral("restrictions")), spec.restrictions))
+                    return false;
+                addSupervisedDevice(childId, spec, device.value(QStringLiteral("id")).toString());
+            }
+        }
+    }
     return true;
 }

@@ -37,11 +37,24 @@
 //    account, so that a managed Mac finds its record) and UpdateFirebaseToken;
 //  - GET "/_fake/state": the world as JSON (no token, PIN or secret in it), for trials.
 //
+// The parental world: parent accounts (signed in through the sign-in page GET "/?returnUrl=…", which sends
+// the browser back to the return address with a new account session's token as "token", or handed a
+// session by addParent), children's accounts, supervision relationships from a parent to a child
+// ("SUPERVISOR", "ACCEPTED" or "PENDING"), and the children's devices of any type with their DNS
+// settings, installed applications and permission status. With a parent's account session it serves
+// GetMe (the parent's profile), GetChildDeviceIds, GetChildDevices, GetChildDevicesWithPermissionsQuery
+// (the devices of accepted relationships; a pending one shows the child without devices),
+// TriggerInstalledAppsSync, TriggerPermissionSync, TriggerDnsSync, GetDeviceRestrictions and the three
+// restriction mutations, the last four only for devices of the parent's accepted-supervised children.
+//
 // The boundary it keeps, as a real service would: every GraphQL request needs "Authorization: Bearer"
 // with a live session or parent token (otherwise 401 and the error "Unauthorized"). A session token acts
 // for its own device only. Restriction mutations and DeleteDevice on a child's device need a live parent
-// token delegated for that device; on a fleet device nobody may make them over GraphQL (the organisation
-// changes them through the state API here). A refused call changes nothing.
+// token delegated for that device, or a parent's account session that supervises the device's child (a
+// device outside it gets a refused result of its own, code "FORBIDDEN"); on a fleet device nobody may
+// make them over GraphQL (the organisation changes them through the state API here). A child's token
+// never writes restrictions. A refused call changes nothing. GetDeviceRestrictions pages as the service
+// does: `offset` rows skipped, at most `limit` rows (100 when absent) in a page.
 //
 // Everything is thread-safe: handlers run on the server's threads, the state API on the test's.
 // Time: the fake's own clock, real time since construction plus whatever advanceTime() added; it judges
@@ -68,14 +81,14 @@ public:
 
     enum class Role { fleet, child };
     // What authorised a call. The log keeps the kind, never the token.
-    enum class TokenKind { none, unknown, expired, organisationSession, childSession, parent };
+    enum class TokenKind { none, unknown, expired, organisationSession, childSession, parent, parentAccount };
     static QString tokenKindName(TokenKind kind); // "organisation session token", "parent token", ...
 
     struct Device {
         QString recordId;
         QString uniqueDeviceId;
         QString name;
-        QString type;           // "MAC"
+        QString type;           // "MAC", "ANDROID", "IOS", …
         Role role = Role::fleet;
         QString organisationId; // fleet devices
         QString userId;         // the enrolled person, or the child's account
@@ -115,7 +128,36 @@ public:
         QString line() const;
     };
 
-    // A session as handed out (for tests that start from an enrolled or paired device).
+    // One application a child's device reported as installed.
+    struct InstalledApp {
+        QString packageName;
+        QString appName;
+        bool isSystemApp = false;
+    };
+    // One permission a child's device reported.
+    struct Permission {
+        QString type;   // "ACCESSIBILITY", …
+        QString status; // "GRANTED", "DENIED", "UNKNOWN"
+        std::optional<bool> isRequired;
+        std::optional<QString> description;
+    };
+    // A supervised child's device as the parental world holds it.
+    struct ChildDeviceSpec {
+        QString uniqueDeviceId;
+        QString name;
+        QString type = QStringLiteral("ANDROID");
+        std::optional<QString> dnsUrl;
+        std::optional<QString> dnsLastSyncTime;
+        QList<InstalledApp> installedApps;
+        std::optional<QString> lastInstalledAppsSync;
+        // Nothing: the device never reported its permissions.
+        std::optional<QList<Permission>> permissions;
+        std::optional<QString> permissionsLastUpdated;
+        QList<Restriction> restrictions;
+    };
+
+    // A session as handed out (for tests that start from an enrolled or paired device). For a parent's
+    // account session `recordId` is the parent's user id.
     struct Session {
         QString recordId;
         QString accessToken;
@@ -181,6 +223,22 @@ public:
     qint64 restrictionsRevision(const QString& recordId) const;
     // The profile text the device's check-in answers; nothing: null.
     void setDnsProfile(const QString& recordId, std::optional<QString> profile);
+
+    // ---- The parental world ------------------------------------------------------------------------
+    // A parent's account, signed in: its account session (the user id in `recordId`). The first parent
+    // added is the one the sign-in page signs in, until setSignInParent names another.
+    Session addParent(const QString& name, const QString& email, const QString& userId = {});
+    void setSignInParent(const QString& parentUserId);
+    // A child's account (no device yet); its user id.
+    QString addChildUser(const QString& name, std::optional<QString> email = {}, const QString& userId = {});
+    // The parent's relationship to the child ("SUPERVISOR" by default), created or changed.
+    void setSupervision(const QString& parentUserId, const QString& childUserId,
+                        const QString& status = QStringLiteral("ACCEPTED"),
+                        const QString& type = QStringLiteral("SUPERVISOR"));
+    // A device of the child's account; its record id.
+    QString addSupervisedDevice(const QString& childUserId, const ChildDeviceSpec& spec, const QString& recordId = {});
+    // The user id of the account whose device this is.
+    QString userOfDevice(const QString& recordId) const;
 
     // ---- Pairing ---------------------------------------------------------------------------------
     // Approves a pending device code (the parent's approval); false when there is no such pending code.
@@ -249,8 +307,12 @@ public:
     // "dnsProfile", "siteRequests": {"enabled", "dailyLimit", "pendingLimit"}}], "childRestrictions": [...],
     // "pairing": {"autoApproveAfterPolls", "interval", "expiresIn"}, "accessRequests":
     // {"autoApproveAfterPolls"}, "parentGrant": {"lifetimeSeconds", "lockOutAfterWrongPins"},
-    // "lockPin": {"minLength", "maxLength"}}. Restrictions are written as Restriction records whose ids
-    // may be left out. False, with `error` set, on a scenario it cannot read.
+    // "lockPin": {"minLength", "maxLength"}, "parents": [{"id", "name", "email", "children": [{"id",
+    // "name", "email", "status" ("ACCEPTED" by default), "devices": [{"id", "uniqueDeviceId", "name",
+    // "type", "dnsUrl", "dnsLastSyncTime", "installedApps": [{"packageName", "appName", "isSystemApp"}],
+    // "lastInstalledAppsSync", "permissions": {"lastUpdated", "entries": [{"type", "status",
+    // "isRequired", "description"}]}, "restrictions": [...]}]}]}]}. Restrictions are written as
+    // Restriction records whose ids may be left out. False, with `error` set, on a scenario it cannot read.
     bool loadScenario(const QJsonObject& scenario, QString* error = nullptr);
     // The restrictions that every newly paired child device starts with.
     void setChildRestrictions(const QList<Restriction>& restrictions);
@@ -271,6 +333,7 @@ private:
     Outcome servePairingRedeem(const Request& request);
     Outcome serveDelegate(const Request& request);
     Outcome serveRefresh(const Request& request);
+    Outcome serveSignInPage(const Request& request);
     LocalHttpServer::Response serveState();
 
     LocalHttpServer m_server;

@@ -15,11 +15,12 @@
 #include <functional>
 
 // The restriction operations of the account service over a FakeAccountService, with state: each
-// device's restrictions in their wire form, answered by "GetDeviceRestrictions" and changed by
-// "AddRestriction", "UpdateRestriction" and "RemoveRestriction" as the service would (new ids, a revision
-// raised by every write, a stale "ifRev" refused with the code "CONFLICT"). Tests may queue answers that
-// take the place of the next mutations' (a failure, say), and may change a device's restrictions between
-// a read and the write that follows it. Every member is safe to call while the server answers.
+// device's restrictions in their wire form, answered by "GetDeviceRestrictions" (paged by offset and
+// limit) and changed by "AddRestriction", "UpdateRestriction" and "RemoveRestriction" as the service
+// would (new ids, a revision raised by every write, a stale "ifRev" refused with the code "CONFLICT").
+// Tests may queue answers that take the place of the next mutations' (a failure, say), and may change a
+// device's restrictions between a read and the write that follows it. Every member is safe to call while
+// the server answers.
 class ScriptedRestrictionService {
 public:
     // The queries are the exact documents the code under test sends.
@@ -119,13 +120,12 @@ private:
             if (!m_devices.contains(deviceId)) {
                 answer = FakeAccountService::Answer::data(QJsonObject{{"device", QJsonValue::Null}});
             } else {
-                const int limit = variables.value("limit").toInt(100);
+                const qsizetype offset = qMax(0, variables.value("offset").toInt(0));
+                const qsizetype limit = qMax(0, variables.value("limit").toInt(100));
+                const QJsonArray all = m_devices.value(deviceId);
                 QJsonArray page;
-                for (const QJsonValue& value : m_devices.value(deviceId)) {
-                    if (page.size() >= limit)
-                        break;
-                    page.append(value);
-                }
+                for (qsizetype i = offset; i < all.size() && i < offset + limit; ++i)
+                    page.append(all.at(i));
                 answer = FakeAccountService::Answer::data(QJsonObject{
                     {"device", QJsonObject{{"id", deviceId}, {"deviceName", "Mac"}, {"restrictions", page}}}});
             }

@@ -3408,7 +3408,7 @@
     </message>
     <message id="This URL is already blocked">
         <source>This URL is already blocked</source>
-        <translation>هذا الرابط محظور بالفعل</translation>
+        <translation>هذا العنوان محظور بالفعل</translation>
     </message>
     <message id="Unblock">
         <source>Unblock</source>
@@ -3421,6 +3421,110 @@
     <message id="Uninstall Prevention">
         <source>Uninstall Prevention</source>
         <translation>منع إلغاء التثبيت</translation>
+    </message>
+    <message id="The app is not installed on the child device">
+        <source>The app is not installed on the child device</source>
+        <translation>التطبيق غير مثبّت على جهاز الطفل</translation>
+    </message>
+    <message id="Feature enabled">
+        <source>Feature enabled</source>
+        <translation>تم تفعيل الميزة</translation>
+    </message>
+    <message id="Feature disabled">
+        <source>Feature disabled</source>
+        <translation>تم إيقاف الميزة</translation>
+    </message>
+    <message id="Failed to update feature">
+        <source>Failed to update feature</source>
+        <translation>تعذّر تحديث الميزة</translation>
+    </message>
+    <message id="Please enter a valid URL">
+        <source>Please enter a valid URL</source>
+        <translation>يُرجى إدخال عنوان صالح</translation>
+    </message>
+    <message id="URL added to blocked list">
+        <source>URL added to blocked list</source>
+        <translation>تمت إضافة العنوان إلى قائمة الحظر</translation>
+    </message>
+    <message id="Failed to add URL">
+        <source>Failed to add URL</source>
+        <translation>تعذّرت إضافة العنوان</translation>
+    </message>
+    <message id="URL removed from blocked list">
+        <source>URL removed from blocked list</source>
+        <translation>تمت إزالة العنوان من قائمة الحظر</translation>
+    </message>
+    <message id="Failed to remove URL">
+        <source>Failed to remove URL</source>
+        <translation>تعذّرت إزالة العنوان</translation>
+    </message>
+    <message id="App is already blocked">
+        <source>App is already blocked</source>
+        <translation>التطبيق محظور بالفعل</translation>
+    </message>
+    <message id="App blocked successfully">
+        <source>App blocked successfully</source>
+        <translation>تم حظر التطبيق بنجاح</translation>
+    </message>
+    <message id="Failed to block app">
+        <source>Failed to block app</source>
+        <translation>تعذّر حظر التطبيق</translation>
+    </message>
+    <message id="App blocked (always)">
+        <source>App blocked (always)</source>
+        <translation>تم حظر التطبيق (دائمًا)</translation>
+    </message>
+    <message id="Schedule updated successfully">
+        <source>Schedule updated successfully</source>
+        <translation>تم تحديث الجدول بنجاح</translation>
+    </message>
+    <message id="Failed to update schedule">
+        <source>Failed to update schedule</source>
+        <translation>تعذّر تحديث الجدول</translation>
+    </message>
+    <message id="App unblocked successfully">
+        <source>App unblocked successfully</source>
+        <translation>تم إلغاء حظر التطبيق بنجاح</translation>
+    </message>
+    <message id="Failed to unblock app">
+        <source>Failed to unblock app</source>
+        <translation>تعذّر إلغاء حظر التطبيق</translation>
+    </message>
+    <message id="Usage limit removed">
+        <source>Usage limit removed</source>
+        <translation>تمت إزالة حد الاستخدام</translation>
+    </message>
+    <message id="Failed to remove usage limit">
+        <source>Failed to remove usage limit</source>
+        <translation>تعذّرت إزالة حد الاستخدام</translation>
+    </message>
+    <message id="This app is blocked. Unblock it before setting a time limit.">
+        <source>This app is blocked. Unblock it before setting a time limit.</source>
+        <translation>هذا التطبيق محظور. ألغِ حظره قبل تعيين حد زمني.</translation>
+    </message>
+    <message id="Choose a valid time limit">
+        <source>Choose a valid time limit</source>
+        <translation>اختر حدًا زمنيًا صالحًا</translation>
+    </message>
+    <message id="Set %1/day limit for %2">
+        <source>Set %1/day limit for %2</source>
+        <translation>تم تعيين حد %1 يوميًا لـ %2</translation>
+    </message>
+    <message id="Failed to set usage limit">
+        <source>Failed to set usage limit</source>
+        <translation>تعذّر تعيين حد الاستخدام</translation>
+    </message>
+    <message id="Screen time limits disabled">
+        <source>Screen time limits disabled</source>
+        <translation>تم إيقاف حدود وقت الشاشة</translation>
+    </message>
+    <message id="Choose an app and how to block it">
+        <source>Choose an app and how to block it</source>
+        <translation>اختر تطبيقًا وطريقة حظره</translation>
+    </message>
+    <message id="Choose a valid schedule">
+        <source>Choose a valid schedule</source>
+        <translation>اختر جدولًا صالحًا</translation>
     </message>
 </context>
 </TS>

@@ -3334,6 +3334,26 @@
         <source>Screen Time Limits</source>
         <translation>Screen Time Limits</translation>
     </message>
+    <message id="The app is not installed on the child device">
+        <source>The app is not installed on the child device</source>
+        <translation>The app is not installed on the child device</translation>
+    </message>
+    <message id="Feature enabled">
+        <source>Feature enabled</source>
+        <translation>Feature enabled</translation>
+    </message>
+    <message id="Feature disabled">
+        <source>Feature disabled</source>
+        <translation>Feature disabled</translation>
+    </message>
+    <message id="Failed to update feature">
+        <source>Failed to update feature</source>
+        <translation>Failed to update feature</translation>
+    </message>
+    <message id="Please enter a valid URL">
+        <source>Please enter a valid URL</source>
+        <translation>Please enter a valid URL</translation>
+    </message>
     <message id="This URL is already blocked">
         <source>This URL is already blocked</source>
         <translation>This URL is already blocked</translation>
@@ -3349,6 +3369,90 @@
     <message id="Uninstall Prevention">
         <source>Uninstall Prevention</source>
         <translation>Uninstall Prevention</translation>
+    </message>
+    <message id="URL added to blocked list">
+        <source>URL added to blocked list</source>
+        <translation>URL added to blocked list</translation>
+    </message>
+    <message id="Failed to add URL">
+        <source>Failed to add URL</source>
+        <translation>Failed to add URL</translation>
+    </message>
+    <message id="URL removed from blocked list">
+        <source>URL removed from blocked list</source>
+        <translation>URL removed from blocked list</translation>
+    </message>
+    <message id="Failed to remove URL">
+        <source>Failed to remove URL</source>
+        <translation>Failed to remove URL</translation>
+    </message>
+    <message id="App is already blocked">
+        <source>App is already blocked</source>
+        <translation>App is already blocked</translation>
+    </message>
+    <message id="App blocked successfully">
+        <source>App blocked successfully</source>
+        <translation>App blocked successfully</translation>
+    </message>
+    <message id="Failed to block app">
+        <source>Failed to block app</source>
+        <translation>Failed to block app</translation>
+    </message>
+    <message id="App blocked (always)">
+        <source>App blocked (always)</source>
+        <translation>App blocked (always)</translation>
+    </message>
+    <message id="Schedule updated successfully">
+        <source>Schedule updated successfully</source>
+        <translation>Schedule updated successfully</translation>
+    </message>
+    <message id="Failed to update schedule">
+        <source>Failed to update schedule</source>
+        <translation>Failed to update schedule</translation>
+    </message>
+    <message id="App unblocked successfully">
+        <source>App unblocked successfully</source>
+        <translation>App unblocked successfully</translation>
+    </message>
+    <message id="Failed to unblock app">
+        <source>Failed to unblock app</source>
+        <translation>Failed to unblock app</translation>
+    </message>
+    <message id="Usage limit removed">
+        <source>Usage limit removed</source>
+        <translation>Usage limit removed</translation>
+    </message>
+    <message id="Failed to remove usage limit">
+        <source>Failed to remove usage limit</source>
+        <translation>Failed to remove usage limit</translation>
+    </message>
+    <message id="This app is blocked. Unblock it before setting a time limit.">
+        <source>This app is blocked. Unblock it before setting a time limit.</source>
+        <translation>This app is blocked. Unblock it before setting a time limit.</translation>
+    </message>
+    <message id="Choose a valid time limit">
+        <source>Choose a valid time limit</source>
+        <translation>Choose a valid time limit</translation>
+    </message>
+    <message id="Set %1/day limit for %2">
+        <source>Set %1/day limit for %2</source>
+        <translation>Set %1/day limit for %2</translation>
+    </message>
+    <message id="Failed to set usage limit">
+        <source>Failed to set usage limit</source>
+        <translation>Failed to set usage limit</translation>
+    </message>
+    <message id="Screen time limits disabled">
+        <source>Screen time limits disabled</source>
+        <translation>Screen time limits disabled</translation>
+    </message>
+    <message id="Choose an app and how to block it">
+        <source>Choose an app and how to block it</source>
+        <translation>Choose an app and how to block it</translation>
+    </message>
+    <message id="Choose a valid schedule">
+        <source>Choose a valid schedule</source>
+        <translation>Choose a valid schedule</translation>
     </message>
 </context>
 </TS>

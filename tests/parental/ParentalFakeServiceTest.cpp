@@ -1,0 +1,369 @@
+#include "support/FakeOrgService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Reply {
+    int status = 0;
+    QJsonObject body;
+    QByteArray raw;
+    QByteArray location;
+};
+
+// A parent with two children (one accepted with an Android phone and a Mac, one pending with a phone),
+// and another family (a parent and an accepted child with a phone), on one service.
+class ParentalFakeServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fake.start());
+        parent = fake.addParent("Pat", "pat@example.com");
+        sam = fake.addChildUser("Sam", QStringLiteral("sam@example.com"));
+        kim = fake.addChildUser("Kim");
+        fake.setSupervision(parent.recordId, sam);
+        fake.setSupervision(parent.recordId, kim, "PENDING");
+
+        FakeOrgService::ChildDeviceSpec phone;
+        phone.uniqueDeviceId = "sam-phone";
+        phone.name = "Sam's Phone";
+        phone.dnsUrl = "https://dns.example/sam";
+        phone.dnsLastSyncTime = "2026-12-01T10:00:00Z";
+        phone.installedApps = {{"com.whatsapp", "WhatsApp", false}, {"com.android.settings", "Settings", true}};
+        phone.lastInstalledAppsSync = "2026-12-01T10:05:00Z";
+        phone.permissions = QList<FakeOrgService::Permission>{{"ACCESSIBILITY", "GRANTED", true, std::nullopt},
+                                                              {"OVERLAY", "DENIED", std::nullopt, "Draw over apps"}};
+        phone.permissionsLastUpdated = "2026-12-01T10:06:00Z";
+        samPhone = fake.addSupervisedDevice(sam, phone);
+        FakeOrgService::ChildDeviceSpec mac;
+        mac.uniqueDeviceId = "sam-mac";
+        mac.name = "Sam's Mac";
+        mac.type = "MAC";
+        samMac = fake.addSupervisedDevice(sam, mac);
+        FakeOrgService::ChildDeviceSpec kimsPhone = phone;
+        kimsPhone.uniqueDeviceId = "kim-phone";
+        kimPhone = fake.addSupervisedDevice(kim, kimsPhone);
+
+        otherParent = fake.addParent("Lee", "lee@example.com");
+        const QString alex = fake.addChildUser("Alex");
+        fake.setSupervision(otherParent.recordId, alex);
+        FakeOrgService::ChildDeviceSpec alexsPhone = phone;
+        alexsPhone.uniqueDeviceId = "alex-phone";
+        alexPhone = fake.addSupervisedDevice(alex, alexsPhone);
+    }
+
+    Reply send(const QByteArray& method, const QString& target, const QJsonObject& body = {}, const QString& bearer = {})
+    {
+        QNetworkRequest request(fake.rootAddress().resolved(QUrl(target)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (!bearer.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+        QNetworkReply* reply = network.sendCustomRequest(
+            request, method, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact));
+        const QDeadlineTimer deadline(5s);
+        while (!reply->isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Reply answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.raw = reply->readAll();
+        answer.body = QJsonDocument::fromJson(answer.raw).object();
+        answer.location = reply->rawHeader("Location");
+        delete reply;
+        return answer;
+    }
+
+    Reply graphQL(const QString& operation, const QJsonObject& variables, const QString& bearer)
+    {
+        QJsonObject body{{"query", FakeOrgService::operationTexts().value(operation)}};
+        if (!variables.isEmpty())
+            body.insert("variables", variables);
+        return send("POST", "graphql", body, bearer);
+    }
+
+    static QJsonObject addVariables(const QJsonArray& deviceIds, const QString& featureId)
+    {
+        return QJsonObject{{"deviceIds", deviceIds}, {"featureId", featureId}, {"isEnable", true}};
+    }
+
+    FakeOrgService fake;
+    QNetworkAccessManager network;
+    FakeOrgService::Session parent;
+    FakeOrgService::Session otherParent;
+    QString sam;
+    QString kim;
+    QString samPhone;
+    QString samMac;
+    QString kimPhone;
+    QString alexPhone;
+};
+
+} // namespace
+
+TEST_F(ParentalFakeServiceTest, AParentSeesTheDevicesOfAcceptedChildrenOnly)
+{
+    const Reply devices = graphQL("GetChildDevices", {}, parent.accessToken);
+    ASSERT_EQ(devices.status, 200) << devices.raw.toStdString();
+    const QJsonObject me = devices.body["data"].toObject()["me"].toObject();
+    EXPECT_EQ(me["id"].toString(), parent.recordId);
+    EXPECT_EQ(me["name"].toString(), "Pat");
+    const QJsonArray relationships = me["relationships"].toArray();
+    ASSERT_EQ(relationships.size(), 2);
+    const QJsonObject accepted = relationships[0].toObject();
+    EXPECT_EQ(accepted["type"].toString(), "SUPERVISOR");
+    EXPECT_EQ(accepted["status"].toString(), "ACCEPTED");
+    const QJsonObject whom = accepted["whom"].toObject();
+    EXPECT_EQ(whom["name"].toString(), "Sam");
+    EXPECT_EQ(whom["email"].toString(), "sam@example.com");
+    const QJsonArray samDevices = whom["devices"].toArray();
+    ASSERT_EQ(samDevices.size(), 2);
+    const QJsonObject phone = samDevices[0].toObject();
+    EXPECT_EQ(phone["id"].toString(), samPhone);
+    EXPECT_EQ(phone["deviceType"].toString(), "ANDROID");
+    EXPECT_EQ(phone["dnsSettings"].toObject(),
+              (QJsonObject{{"dnsUrl", "https://dns.example/sam"}, {"lastSyncTime", "2026-12-01T10:00:00Z"}}));
+    EXPECT_EQ(phone["installedApps"].toArray().size(), 2);
+    EXPECT_EQ(phone["installedApps"].toArray()[1].toObject(),
+              (QJsonObject{{"packageName", "com.android.settings"}, {"appName", "Settings"}, {"isSystemApp", true}}));
+    EXPECT_EQ(phone["lastInstalledAppsSync"].toString(), "2026-12-01T10:05:00Z");
+    EXPECT_EQ(samDevices[1].toObject()["deviceType"].toString(), "MAC");
+    EXPECT_TRUE(samDevices[1].toObject()["dnsSettings"].isNull());
+    const QJsonObject pending = relationships[1].toObject();
+    EXPECT_EQ(pending["status"].toString(), "PENDING");
+    EXPECT_EQ(pending["whom"].toObject()["name"].toString(), "Kim");
+    EXPECT_TRUE(pending["whom"].toObject()["devices"].toArray().isEmpty());
+
+    const Reply ids = graphQL("GetChildDeviceIds", {}, parent.accessToken);
+    QStringList idList;
+    for (const QJsonValue& relationship : ids.body["data"].toObject()["me"].toObject()["relationships"].toArray())
+        for (const QJsonValue& device : relationship.toObject()["whom"].toObject()["devices"].toArray())
+            idList << device.toObject()["id"].toString();
+    EXPECT_EQ(idList, (QStringList{samPhone, samMac}));
+
+    const Reply permissions = graphQL("GetChildDevicesWithPermissionsQuery", {}, parent.accessToken);
+    const QJsonArray permissionRelationships =
+        permissions.body["data"].toObject()["me"].toObject()["relationships"].toArray();
+    ASSERT_EQ(permissionRelationships.size(), 1);
+    const QJsonArray permissionDevices = permissionRelationships[0].toObject()["whom"].toObject()["devices"].toArray();
+    ASSERT_EQ(permissionDevices.size(), 2);
+    const QJsonObject status = permissionDevices[0].toObject()["permissionStatus"].toObject();
+    EXPECT_EQ(status["deviceId"].toString(), samPhone);
+    EXPECT_EQ(status["uniqueDeviceId"].toString(), "sam-phone");
+    EXPECT_EQ(status["lastUpdated"].toString(), "2026-12-01T10:06:00Z");
+    EXPECT_EQ(status["permissions"].toArray()[1].toObject(),
+              (QJsonObject{{"type", "OVERLAY"}, {"status", "DENIED"}, {"isRequired", QJsonValue::Null},
+                           {"description", "Draw over apps"}}));
+    EXPECT_TRUE(permissionDevices[1].toObject()["permissionStatus"].isNull());
+
+    // The other parent sees only its own child.
+    const Reply other = graphQL("GetChildDeviceIds", {}, otherParent.accessToken);
+    const QJsonArray otherRelationships = other.body["data"].toObject()["me"].toObject()["relationships"].toArray();
+    ASSERT_EQ(otherRelationships.size(), 1);
+    EXPECT_EQ(otherRelationships[0].toObject()["whom"].toObject()["devices"].toArray()[0].toObject()["id"].toString(),
+              alexPhone);
+}
+
+TEST_F(ParentalFakeServiceTest, AParentReadsWritesAndSyncsOnlyItsAcceptedChildrensDevices)
+{
+    const FakeOrgService::Session childMac = fake.addChildDevice("kid-mac", "Robin", "482913");
+    fake.setSupervision(parent.recordId, fake.userOfDevice(childMac.recordId));
+    const QString fleetCode = "SCHOOL";
+    fake.addOrganisation("School", fleetCode);
+    const FakeOrgService::Session fleet = fake.addFleetDevice(fleetCode, "lab-mac");
+
+    const struct {
+        const char* name;
+        QString device;
+        bool allowed;
+    } cases[] = {
+        {"an accepted child's phone", samPhone, true},
+        {"an accepted child's paired Mac", childMac.recordId, true},
+        {"a pending child's phone", kimPhone, false},
+        {"another family's phone", alexPhone, false},
+        {"a fleet Mac", fleet.recordId, false},
+        {"no such device", "device-none", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Restriction> before = fake.restrictions(c.device);
+
+        const Reply read = graphQL("GetDeviceRestrictions", {{"deviceId", c.device}, {"offset", 0}, {"limit", 100}},
+                                   parent.accessToken);
+        EXPECT_EQ(read.body["data"].toObject()["device"].isObject(), c.allowed) << read.raw.toStdString();
+        if (!c.allowed)
+            EXPECT_EQ(read.body["errors"].toArray()[0].toObject()["extensions"].toObject()["code"].toString(), "NOT_FOUND");
+
+        const Reply added = graphQL("AddRestriction", addVariables({c.device}, "block_vpn"), parent.accessToken);
+        ASSERT_EQ(added.status, 200);
+        const QJsonObject result = added.body["data"].toObject()["addRestriction"].toArray()[0].toObject();
+        EXPECT_EQ(result["deviceId"].toString(), c.device);
+        EXPECT_EQ(result["success"].toBool(), c.allowed);
+        EXPECT_EQ(fake.restrictions(c.device).size(), before.size() + (c.allowed ? 1 : 0));
+        if (!c.allowed)
+            EXPECT_EQ(result["code"].toString(), "FORBIDDEN");
+
+        const Reply sync = graphQL("TriggerDnsSync", {{"deviceId", c.device}}, parent.accessToken);
+        EXPECT_EQ(sync.body["data"].toObject()["triggerDnsSync"].toObject()["success"].toBool(), c.allowed)
+            << sync.raw.toStdString();
+    }
+
+    // A list mixing the parent's device with a stranger's: only the parent's is written.
+    const qsizetype samBefore = fake.restrictions(samPhone).size();
+    const Reply mixed = graphQL("AddRestriction", addVariables({samPhone, alexPhone}, "block_porn"), parent.accessToken);
+    const QJsonArray results = mixed.body["data"].toObject()["addRestriction"].toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_TRUE(results[0].toObject()["success"].toBool());
+    EXPECT_FALSE(results[1].toObject()["success"].toBool());
+    EXPECT_EQ(fake.restrictions(samPhone).size(), samBefore + 1);
+    EXPECT_EQ(fake.restrictions(alexPhone).size(), 0);
+}
+
+TEST_F(ParentalFakeServiceTest, AChildsTokenNeverWritesRestrictions)
+{
+    const FakeOrgService::Session childMac = fake.addChildDevice("kid-mac", "Robin", "482913");
+    fake.setSupervision(parent.recordId, fake.userOfDevice(childMac.recordId));
+    const Reply refused = graphQL("AddRestriction", addVariables({childMac.recordId}, "block_vpn"), childMac.accessToken);
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_TRUE(fake.restrictions(childMac.recordId).isEmpty());
+    EXPECT_FALSE(graphQL("TriggerPermissionSync", {{"deviceId", childMac.recordId}}, childMac.accessToken)
+                     .body["data"]
+                     .isObject());
+    // The child's account has no children of its own to list.
+    const Reply ids = graphQL("GetChildDeviceIds", {}, childMac.accessToken);
+    EXPECT_TRUE(ids.body["data"].toObject()["me"].toObject()["relationships"].toArray().isEmpty());
+}
+
+TEST_F(ParentalFakeServiceTest, TheSignInPageSignsTheParentInForItsProfileAndRefresh)
+{
+    const Reply refused = send("GET", "/");
+    EXPECT_EQ(refused.status, 400);
+
+    const Reply page = send("GET", "/?returnUrl=" + QUrl::toPercentEncoding("vesk-ruzav://auth?state=abc"));
+    ASSERT_EQ(page.status, 302);
+    const QUrl callback = QUrl::fromEncoded(page.location);
+    EXPECT_EQ(callback.scheme(), "vesk-ruzav");
+    EXPECT_EQ(callback.host(), "auth");
+    const QUrlQuery query(callback);
+    EXPECT_EQ(query.queryItemValue("state"), "abc");
+    const QString token = query.queryItemValue("token");
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_NE(token, parent.accessToken);
+
+    const Reply me = graphQL("GetMe", {}, token);
+    const QJsonObject profile = me.body["data"].toObject()["me"].toObject();
+    EXPECT_EQ(profile["id"].toString(), parent.recordId);
+    EXPECT_EQ(profile["name"].toString(), "Pat");
+    EXPECT_EQ(profile["email"].toString(), "pat@example.com");
+    EXPECT_TRUE(profile["devices"].toArray().isEmpty());
+    EXPECT_EQ(fake.requests().last().line(), "fake: GetMe by parent account session token: accepted");
+
+    // The session's refresh token rotates like any other; the parent's children stay visible.
+    const Reply refreshed = send("POST", "api/auth/refresh", {{"refresh_token", parent.refreshToken}});
+    ASSERT_EQ(refreshed.status, 200) << refreshed.raw.toStdString();
+    const QString rotated = refreshed.body["token"].toString();
+    EXPECT_EQ(graphQL("GetChildDeviceIds", {}, rotated).status, 200);
+    EXPECT_EQ(graphQL("GetChildDeviceIds", {}, parent.accessToken).status, 401); // rotated away
+    EXPECT_EQ(graphQL("GetChildDeviceIds", {}, token).status, 200); // the page's session is another one
+
+    // Another parent may be named for the page.
+    fake.setSignInParent(otherParent.recordId);
+    const Reply second = send("GET", "/?returnUrl=" + QUrl::toPercentEncoding("vesk-ruzav://auth"));
+    const QString otherToken = QUrlQuery(QUrl::fromEncoded(second.location)).queryItemValue("token");
+    EXPECT_EQ(graphQL("GetMe", {}, otherToken).body["data"].toObject()["me"].toObject()["name"].toString(), "Lee");
+}
+
+TEST_F(ParentalFakeServiceTest, RestrictionsArePagedByOffsetAndLimit)
+{
+    QList<Restriction> many;
+    for (int i = 0; i < 250; ++i) {
+        Restriction restriction;
+        restriction.featureId = QStringLiteral("feature_%1").arg(i);
+        many << restriction;
+    }
+    fake.setRestrictions(samPhone, many);
+    const struct {
+        QJsonValue offset;
+        QJsonValue limit;
+        int count;
+        QString first;
+    } pages[] = {
+        {0, 100, 100, "feature_0"}, {100, 100, 100, "feature_100"}, {200, 100, 50, "feature_200"},
+        {250, 100, 0, {}},          {QJsonValue::Undefined, QJsonValue::Undefined, 100, "feature_0"},
+        {240, 5, 5, "feature_240"},
+    };
+    for (const auto& page : pages) {
+        QJsonObject variables{{"deviceId", samPhone}};
+        if (!page.offset.isUndefined())
+            variables.insert("offset", page.offset);
+        if (!page.limit.isUndefined())
+            variables.insert("limit", page.limit);
+        const Reply reply = graphQL("GetDeviceRestrictions", variables, parent.accessToken);
+        const QJsonArray rows = reply.body["data"].toObject()["device"].toObject()["restrictions"].toArray();
+        EXPECT_EQ(rows.size(), page.count) << page.offset.toInt();
+        if (!page.first.isEmpty() && !rows.isEmpty())
+            EXPECT_EQ(rows[0].toObject()["featureId"].toString(), page.first);
+    }
+}
+
+TEST_F(ParentalFakeServiceTest, AScenarioBuildsTheFamiliesAndTheStateShowsThemWithoutTokens)
+{
+    FakeOrgService world;
+    ASSERT_TRUE(world.start());
+    QString error;
+    ASSERT_TRUE(world.loadScenario(QJsonDocument::fromJson(R"({"parents": [{"id": "parent-pat", "name": "Pat",
+        "email": "pat@example.com", "children": [
+          {"id": "child-sam", "name": "Sam", "devices": [{"id": "phone-1", "uniqueDeviceId": "sam-phone",
+            "name": "Sam's Phone", "type": "ANDROID", "dnsUrl": "https://dns.example/sam",
+            "installedApps": [{"packageName": "com.whatsapp", "appName": "WhatsApp", "isSystemApp": false}],
+            "permissions": {"lastUpdated": "2026-12-01T10:06:00Z",
+                            "entries": [{"type": "ACCESSIBILITY", "status": "GRANTED", "isRequired": true}]},
+            "restrictions": [{"featureId": "custom_app_blocker", "isEnable": true, "restrictedItems": [
+              {"type": "APP", "value": "com.whatsapp", "blockingMode": "ALWAYS"}]}]}]},
+          {"name": "Kim", "status": "PENDING", "devices": [{"uniqueDeviceId": "kim-mac", "name": "Kim's Mac",
+            "type": "MAC"}]}]}]})")
+                                          .object(),
+                                      &error))
+        << error.toStdString();
+    EXPECT_EQ(world.restrictions("phone-1").size(), 1);
+    EXPECT_EQ(world.userOfDevice("phone-1"), "child-sam");
+
+    QNetworkRequest request(world.rootAddress().resolved(QUrl("_fake/state")));
+    QNetworkReply* reply = network.get(request);
+    const QDeadlineTimer deadline(5s);
+    while (!reply->isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QByteArray body = reply->readAll();
+    delete reply;
+    const QJsonObject state = QJsonDocument::fromJson(body).object();
+    EXPECT_EQ(state["parents"].toArray()[0].toObject()["name"].toString(), "Pat");
+    const QJsonArray relationships = state["relationships"].toArray();
+    ASSERT_EQ(relationships.size(), 2);
+    EXPECT_EQ(relationships[1].toObject()["childName"].toString(), "Kim");
+    EXPECT_EQ(relationships[1].toObject()["status"].toString(), "PENDING");
+    const QJsonArray devices = state["devices"].toArray();
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0].toObject()["type"].toString(), "ANDROID");
+    EXPECT_EQ(devices[0].toObject()["installedApps"].toArray().size(), 1);
+    EXPECT_EQ(devices[0].toObject()["permissionStatus"].toObject()["permissions"].toArray().size(), 1);
+    EXPECT_EQ(devices[1].toObject()["type"].toString(), "MAC");
+    EXPECT_FALSE(body.contains("access-")) << body.toStdString();
+    EXPECT_FALSE(body.contains("refresh-")) << body.toStdString();
+
+    EXPECT_FALSE(world.loadScenario(QJsonDocument::fromJson(R"({"parents": [{"name": "Pat", "children": [
+        {"name": "Sam", "devices": [{"name": "no unique id"}]}]}]})")
+                                        .object(),
+                                    &error));
+    EXPECT_FALSE(error.isEmpty());
+}
