@@ -1,6 +1,7 @@
 #include "parental/ParentalTabText.h"
 
 #include "block-editor/UsageLimitSheets.h"
+#include "parental/ChildDeviceControlViewModel.h"
 #include "platform/Clock.h"
 #include "websites/DomainEntry.h"
 
@@ -191,17 +192,17 @@ std::optional<QDateTime> quickBlockEnd(const RestrictedItem& item)
 
 bool isQuickBlockExpired(const RestrictedItem& item, const QDateTime& now)
 {
-    const std::optional<QDateTime> end = quickBlockEnd(item);
-    return end && end->isValid() && now >= *end;
+    // The device editor's rule, which also decides what its removal of expired blocks removes.
+    return ChildDeviceControlViewModel::isQuickBlockExpired(item, now);
 }
 
 RemainingTime remainingTime(const RestrictedItem& item, const QDateTime& now)
 {
-    const std::optional<QDateTime> end = quickBlockEnd(item);
-    if (!end || !end->isValid())
-        return {};
-    if (now >= *end)
+    if (isQuickBlockExpired(item, now))
         return {QStringLiteral("Expired"), true};
+    const std::optional<QDateTime> end = quickBlockEnd(item);
+    if (!end || !end->isValid() || now >= *end)
+        return {};
     return {formatRemaining(now.msecsTo(*end) / 1000), false};
 }
 
@@ -461,9 +462,13 @@ const std::optional<ParentalTabText::Environment>& ParentalTabText::sharedEnviro
 std::optional<QDateTime> ParentalTabText::now()
 {
     const std::optional<Environment>& environment = sharedEnvironmentSlot();
-    if (!environment || !environment->clock)
+    if (!environment)
         return std::nullopt;
-    return environment->clock->now();
+    if (environment->now)
+        return environment->now();
+    if (environment->clock)
+        return environment->clock->now();
+    return std::nullopt;
 }
 
 ParentalTabText::ParentalTabText(QObject* parent)

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,7 +66,8 @@ std::optional<QDateTime> parseStartTimestamp(const QString& text);
 // The end of a QUICK item with a readable start and a duration; nothing for any other item (and for a
 // duration whose seconds do not fit 64 bits: such a block never ends here).
 std::optional<QDateTime> quickBlockEnd(const RestrictedItem& item);
-// A quick block whose end is at or before `now`.
+// A quick block whose end is at or before `now`: the device editor's rule
+// (ChildDeviceControlViewModel::isQuickBlockExpired), which also decides what its clean-up removes.
 bool isQuickBlockExpired(const RestrictedItem& item, const QDateTime& now);
 
 // The row's judgement of a quick block at `now`: its time left, or expired. Items that are not
@@ -151,8 +153,8 @@ QVariantMap installedAppToMap(const InstalledApp& app);
 
 } // namespace ParentalTabs
 
-// The tabs' texts and rules for QML (a singleton). The current time is the shared environment's clock;
-// without one no quick block counts as over (nothing is removed for it) and none shows a time left.
+// The tabs' texts and rules for QML (a singleton). The current time is the shared environment's; without
+// one no quick block counts as over (nothing is removed for it) and none shows a time left.
 class ParentalTabText : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -160,8 +162,11 @@ class ParentalTabText : public QObject {
 
 public:
     struct Environment {
-        // The time quick blocks are judged by.
+        // The clock whose timers refresh the rows (every 60 seconds).
         platform::Clock* clock = nullptr;
+        // The time quick blocks are judged by: the same trusted time as the device editor's; the clock's
+        // time when none is given.
+        std::function<QDateTime()> now;
     };
     // Installed by the composition root.
     static void setSharedEnvironment(std::optional<Environment> environment);

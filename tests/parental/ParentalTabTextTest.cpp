@@ -353,3 +353,21 @@ TEST(ParentalTabText, TheTabsTextKeysAreInEnglishAndArabic)
     keys.removeDuplicates();
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }
+
+TEST(ParentalTabText, TheTrustedTimeJudgesQuickBlocksWhenOneIsGiven)
+{
+    // The clock was set back an hour; the trusted time was not.
+    platform::ManualClock clock(start);
+    ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock, [] { return start.addSecs(3600); }});
+    const QVariantMap item{{"id", "q"}, {"blockingMode", "QUICK"}, {"startTimestamp", "2025-01-01T10:00:00Z"},
+                           {"duration", 30.0}};
+    {
+        QuickBlockCountdown countdown;
+        countdown.setItem(item);
+        EXPECT_TRUE(countdown.isExpired());
+        EXPECT_TRUE(ParentalTabText().activeBlockedApps({item}).isEmpty());
+    }
+    ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock});
+    EXPECT_EQ(ParentalTabText().activeBlockedApps({item}).size(), 1);
+    ParentalTabText::setSharedEnvironment(std::nullopt);
+}

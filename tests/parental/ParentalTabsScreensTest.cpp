@@ -22,7 +22,11 @@ public:
     QList<Restriction> restrictions;
     int writes = 0;
 
-    QCoro::Task<QList<Restriction>> fetchRestrictions(QString) override { co_return restrictions; }
+    QCoro::Task<QList<Restriction>> fetchRestrictions(QString) override
+    {
+        QList<Restriction> answer = restrictions;
+        co_return answer;
+    }
     QCoro::Task<bool> toggleFeature(QStringList, QString, bool) override { co_return ++writes > 0; }
     QCoro::Task<bool> toggleAppBlocking(QStringList, FeatureConfig, bool) override { co_return ++writes > 0; }
     QCoro::Task<bool> setFeatureEnabled(QStringList, QString, bool, std::optional<QList<RestrictedItemInput>>) override
@@ -508,14 +512,15 @@ TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
         EXPECT_FALSE(shown(findIn(scene->find("blockedAppRow_a"), "blockedAppScheduleTimes")));
         saveScreen(scene->root.get(), QStringLiteral("parental-apps-%1").arg(look.name), 300);
 
-        // A minute on: the counts move, the short block is over and says so.
+        // A minute on: the counts move; the short block is over, says so, and is cleared (the editor
+        // removes it and its row leaves the list).
         world.clock.advance(std::chrono::seconds(60));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(findIn(scene->find("blockedAppRow_q"), "blockedAppPill")->property("label").toString(), "59m left");
         EXPECT_EQ(findIn(scene->find("blockedAppRow_e"), "blockedAppPill")->property("label").toString(), "Expired");
         EXPECT_EQ(findIn(scene->find("blockedAppRow_e"), "blockedAppPill")->property("colorName").toString(), "gray");
-        if (QByteArray(look.name) == "en")
-            saveScreen(scene->root.get(), QStringLiteral("parental-apps-expired-%1").arg(look.name), 300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scene->find("blockedAppRow_e") == nullptr; }));
+        settle(*scene);
+        EXPECT_EQ(findIn(scene->find("blockedAppRow_q"), "blockedAppPill")->property("label").toString(), "59m left");
+        EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), 4);
     }
 }
 
@@ -788,6 +793,9 @@ TEST_F(ParentalTabsScreens, AppsTabUnblocksAfterTheQuestionAndClearsEndedQuickBl
     world.clock.advance(std::chrono::seconds(60));
     settle(tab.scene);
     EXPECT_EQ(tab.recorder.calls.count("removeExpired"), 2);
+    for (const char* row : {"blockedAppRow_q1", "blockedAppRow_q2", "blockedAppRow_q3"})
+        EXPECT_EQ(findIn(tab.scene.find(row), "blockedAppPill")->property("label").toString(), "Expired") << row;
+    saveScreen(tab.scene.root.get(), QStringLiteral("parental-apps-expired-en"), 300);
     world.clock.advance(std::chrono::minutes(3));
     settle(tab.scene);
     EXPECT_EQ(tab.recorder.calls.count("removeExpired"), 2);
