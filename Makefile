@@ -35,11 +35,14 @@
 #   make trial-organisation    an organisation's Mac and a child's Mac against the local fake organisation
 #                              and pairing service (scripts/trial-organisation: enrolment, restrictions, a
 #                              site request approved, pairing, a parent's unlock and a pushed limit)
+#   make trial-parental        a parent's Mac against the local fake account service with two children
+#                              (scripts/trial-parental: sign-in, the children, an app blocked, a limit, a tab
+#                              off and on again), each protection tab's state printed after every step
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental test test-asan bench clean
 
 all: build
 
@@ -110,6 +113,10 @@ trial-profile: programs
 trial-organisation: programs
 	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
 	@scripts/trial-organisation build/$(PRESET)
+
+trial-parental: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
+	@scripts/trial-parental build/$(PRESET)
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

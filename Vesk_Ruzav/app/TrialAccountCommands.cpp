@@ -162,6 +162,9 @@ QCoro::Task<std::optional<QUrl>> TrialAccountCommands::visitSignInPage(QUrl page
 {
     if (!m_browser)
         m_browser = new QNetworkAccessManager(this);
+    // A "?" inside the query (the return address's own query) is sent encoded, as a browser may: it
+    // means the same, and strict servers take one "?" in a request's target.
+    page.setQuery(page.query(QUrl::FullyEncoded).replace(u'?', QStringLiteral("%3F")), QUrl::StrictMode);
     QNetworkRequest request(page);
     // The redirect leads back into the application, not to another page.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

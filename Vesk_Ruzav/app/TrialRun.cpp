@@ -24,6 +24,7 @@
 #include "onboarding/TrialOnboardingFormCommands.h"
 #include "parental-child/TrialChildCommands.h"
 #include "profile/TrialProfileCommands.h"
+#include "parental/TrialParentalCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
 
@@ -121,6 +122,7 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
         }}));
     areas.push_back(std::make_unique<TrialOnboardingFormCommands>());
     areas.push_back(std::make_unique<TrialProfileCommands>());
+    areas.push_back(std::make_unique<TrialParentalCommands>());
     return areas;
 }
 
