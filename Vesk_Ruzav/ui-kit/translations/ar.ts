@@ -3262,6 +3262,166 @@
         <source>Check Again</source>
         <translation>تحقق مرة أخرى</translation>
     </message>
+    <message id="%@ - %@">
+        <source>%@ - %@</source>
+        <translation>%@ - %@</translation>
+    </message>
+    <message id="%@/day">
+        <source>%@/day</source>
+        <translation>%@/يوم</translation>
+    </message>
+    <message id="%lld URLs blocked">
+        <source>%lld URLs blocked</source>
+        <translation>%lld من المواقع محظورة</translation>
+    </message>
+    <message id="%lld apps available">
+        <source>%lld apps available</source>
+        <translation>%lld من التطبيقات متاحة</translation>
+    </message>
+    <message id="Add Apps">
+        <source>Add Apps</source>
+        <translation>إضافة تطبيقات</translation>
+    </message>
+    <message id="Add URLs to Block">
+        <source>Add URLs to Block</source>
+        <translation>إضافة مواقع لحظرها</translation>
+    </message>
+    <message id="App Blocker">
+        <source>App Blocker</source>
+        <translation>حظر التطبيقات</translation>
+    </message>
+    <message id="Apps with Limits">
+        <source>Apps with Limits</source>
+        <translation>تطبيقات لها حدود</translation>
+    </message>
+    <message id="Are you sure you want to disable this protection? This may expose your child to potentially harmful content">
+        <source>Are you sure you want to disable this protection? This may expose your child to potentially harmful content</source>
+        <translation>هل أنت متأكد أنك تريد إيقاف هذه الحماية؟ قد يعرّض ذلك طفلك لمحتوى قد يكون ضارًا</translation>
+    </message>
+    <message id="Block Apps">
+        <source>Block Apps</source>
+        <translation>حظر التطبيقات</translation>
+    </message>
+    <message id="Block Custom Sites">
+        <source>Block Custom Sites</source>
+        <translation>حظر مواقع مخصصة</translation>
+    </message>
+    <message id="Block Facebook">
+        <source>Block Facebook</source>
+        <translation>حظر فيسبوك</translation>
+    </message>
+    <message id="Block Instagram">
+        <source>Block Instagram</source>
+        <translation>حظر إنستغرام</translation>
+    </message>
+    <message id="Block Reels">
+        <source>Block Reels</source>
+        <translation>حظر المقاطع القصيرة</translation>
+    </message>
+    <message id="Block Risky Words">
+        <source>Block Risky Words</source>
+        <translation>حظر الكلمات الخطرة</translation>
+    </message>
+    <message id="Block Search">
+        <source>Block Search</source>
+        <translation>حظر البحث</translation>
+    </message>
+    <message id="Block Shorts">
+        <source>Block Shorts</source>
+        <translation>حظر المقاطع القصيرة في يوتيوب</translation>
+    </message>
+    <message id="Block Social Media Apps">
+        <source>Block Social Media Apps</source>
+        <translation>حظر تطبيقات التواصل الاجتماعي</translation>
+    </message>
+    <message id="Block Status">
+        <source>Block Status</source>
+        <translation>حظر الحالة</translation>
+    </message>
+    <message id="Block Telegram">
+        <source>Block Telegram</source>
+        <translation>حظر تيليجرام</translation>
+    </message>
+    <message id="Block WhatsApp">
+        <source>Block WhatsApp</source>
+        <translation>حظر واتساب</translation>
+    </message>
+    <message id="Block Youtube">
+        <source>Block Youtube</source>
+        <translation>حظر يوتيوب</translation>
+    </message>
+    <message id="Blocked Apps">
+        <source>Blocked Apps</source>
+        <translation>التطبيقات المحظورة</translation>
+    </message>
+    <message id="Blocked URLs">
+        <source>Blocked URLs</source>
+        <translation>المواقع المحظورة</translation>
+    </message>
+    <message id="Blocking %lld apps">
+        <source>Blocking %lld apps</source>
+        <translation>حظر %lld من التطبيقات</translation>
+    </message>
+    <message id="Detects and blocks risky content keywords">
+        <source>Detects and blocks risky content keywords</source>
+        <translation>يكتشف الكلمات الدالة على محتوى خطر ويحظرها</translation>
+    </message>
+    <message id="Disable Emergency Pause">
+        <source>Disable Emergency Pause</source>
+        <translation>تعطيل الإيقاف المؤقت للطوارئ</translation>
+    </message>
+    <message id="Group Block">
+        <source>Group Block</source>
+        <translation>حظر جماعي</translation>
+    </message>
+    <message id="Invalid URL">
+        <source>Invalid URL</source>
+        <translation>رابط غير صالح</translation>
+    </message>
+    <message id="No social media apps installed">
+        <source>No social media apps installed</source>
+        <translation>لا توجد تطبيقات تواصل اجتماعي مثبتة</translation>
+    </message>
+    <message id="Prevent DNS Change">
+        <source>Prevent DNS Change</source>
+        <translation>منع تغيير DNS</translation>
+    </message>
+    <message id="Prevent DNS settings from being changed">
+        <source>Prevent DNS settings from being changed</source>
+        <translation>منع تغيير إعدادات DNS</translation>
+    </message>
+    <message id="Prevent app from being uninstalled">
+        <source>Prevent app from being uninstalled</source>
+        <translation>منع إلغاء تثبيت التطبيق</translation>
+    </message>
+    <message id="Reduce screen time">
+        <source>Reduce screen time</source>
+        <translation>تقليل وقت الشاشة</translation>
+    </message>
+    <message id="Remove the 5-minute emergency pause option">
+        <source>Remove the 5-minute emergency pause option</source>
+        <translation>إزالة خيار الإيقاف المؤقت للطوارئ لمدة 5 دقائق</translation>
+    </message>
+    <message id="Screen Time Limits">
+        <source>Screen Time Limits</source>
+        <translation>حدود وقت الشاشة</translation>
+    </message>
+    <message id="This URL is already blocked">
+        <source>This URL is already blocked</source>
+        <translation>هذا العنوان محظور بالفعل</translation>
+    </message>
+    <message id="Unblock">
+        <source>Unblock</source>
+        <translation>إلغاء الحظر</translation>
+    </message>
+    <message id="Unblock %@">
+        <source>Unblock %@</source>
+        <translation>إلغاء حظر %@</translation>
+    </message>
+    <message id="Uninstall Prevention">
+        <source>Uninstall Prevention</source>
+        <translation>منع إلغاء التثبيت</translation>
+    </message>
     <message id="The app is not installed on the child device">
         <source>The app is not installed on the child device</source>
         <translation>التطبيق غير مثبّت على جهاز الطفل</translation>
@@ -3281,10 +3441,6 @@
     <message id="Please enter a valid URL">
         <source>Please enter a valid URL</source>
         <translation>يُرجى إدخال عنوان صالح</translation>
-    </message>
-    <message id="This URL is already blocked">
-        <source>This URL is already blocked</source>
-        <translation>هذا العنوان محظور بالفعل</translation>
     </message>
     <message id="URL added to blocked list">
         <source>URL added to blocked list</source>
@@ -3370,9 +3526,93 @@
         <source>Choose a valid schedule</source>
         <translation>اختر جدولًا صالحًا</translation>
     </message>
+    <message id="Social">
+        <source>Social</source>
+        <translation>التواصل</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>الوقت</translation>
+    </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>الأمان</translation>
+    </message>
+    <message id="Add Child">
+        <source>Add Child</source>
+        <translation>إضافة طفل</translation>
+    </message>
+    <message id="Unknown Device">
+        <source>Unknown Device</source>
+        <translation>جهاز غير معروف</translation>
+    </message>
+    <message id="Set up your child&#x27;s device">
+        <source>Set up your child's device</source>
+        <translation>جهّز جهاز طفلك</translation>
+    </message>
+    <message id="Do these steps on their device to get a 6-digit code.">
+        <source>Do these steps on their device to get a 6-digit code.</source>
+        <translation>اتبع هذه الخطوات على جهازه للحصول على رمز من 6 أرقام.</translation>
+    </message>
+    <message id="Install Vesk Redav">
+        <source>Install Vesk Redav</source>
+        <translation>ثبّت Vesk Redav</translation>
+    </message>
+    <message id="Get the app on your child&#x27;s device.">
+        <source>Get the app on your child's device.</source>
+        <translation>ثبّت التطبيق على جهاز طفلك.</translation>
+    </message>
+    <message id="Select the child device option">
+        <source>Select the child device option</source>
+        <translation>اختر خيار جهاز الطفل</translation>
+    </message>
+    <message id="Pick it when the app first opens.">
+        <source>Pick it when the app first opens.</source>
+        <translation>اختره عند فتح التطبيق أول مرة.</translation>
+    </message>
+    <message id="Add a name and parent PIN">
+        <source>Add a name and parent PIN</source>
+        <translation>أضف اسمًا ورمز PIN للوالدين</translation>
+    </message>
+    <message id="Then tap Get a code.">
+        <source>Then tap Get a code.</source>
+        <translation>ثم اضغط «الحصول على رمز».</translation>
+    </message>
+    <message id="I have got the code">
+        <source>I have got the code</source>
+        <translation>حصلت على الرمز</translation>
+    </message>
     <message id="LOADING">
         <source>LOADING</source>
         <translation>جارٍ التحميل</translation>
+    </message>
+    <message id="DNS Protection">
+        <source>DNS Protection</source>
+        <translation>حماية DNS</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>غير مُعدّ</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>الأذونات</translation>
+    </message>
+    <message id="Sync">
+        <source>Sync</source>
+        <translation>مزامنة</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+    <message id="Installed Apps">
+        <source>Installed Apps</source>
+        <translation>التطبيقات المثبتة</translation>
+    </message>
+    <message id="Updated: %@">
+        <source>Updated: %@</source>
+        <translation>آخر تحديث: %@</translation>
     </message>
     <message id="Protect Your Child Digital Life">
         <source>Protect Your Child Digital Life</source>

@@ -3190,6 +3190,150 @@
         <source>Check Again</source>
         <translation>Check Again</translation>
     </message>
+    <message id="%@ - %@">
+        <source>%@ - %@</source>
+        <translation>%@ - %@</translation>
+    </message>
+    <message id="%@/day">
+        <source>%@/day</source>
+        <translation>%@/day</translation>
+    </message>
+    <message id="%lld URLs blocked">
+        <source>%lld URLs blocked</source>
+        <translation>%lld URLs blocked</translation>
+    </message>
+    <message id="%lld apps available">
+        <source>%lld apps available</source>
+        <translation>%lld apps available</translation>
+    </message>
+    <message id="Add Apps">
+        <source>Add Apps</source>
+        <translation>Add Apps</translation>
+    </message>
+    <message id="Add URLs to Block">
+        <source>Add URLs to Block</source>
+        <translation>Add URLs to Block</translation>
+    </message>
+    <message id="App Blocker">
+        <source>App Blocker</source>
+        <translation>App Blocker</translation>
+    </message>
+    <message id="Apps with Limits">
+        <source>Apps with Limits</source>
+        <translation>Apps with Limits</translation>
+    </message>
+    <message id="Are you sure you want to disable this protection? This may expose your child to potentially harmful content">
+        <source>Are you sure you want to disable this protection? This may expose your child to potentially harmful content</source>
+        <translation>Are you sure you want to disable this protection? This may expose your child to potentially harmful content</translation>
+    </message>
+    <message id="Block Apps">
+        <source>Block Apps</source>
+        <translation>Block Apps</translation>
+    </message>
+    <message id="Block Custom Sites">
+        <source>Block Custom Sites</source>
+        <translation>Block Custom Sites</translation>
+    </message>
+    <message id="Block Facebook">
+        <source>Block Facebook</source>
+        <translation>Block Facebook</translation>
+    </message>
+    <message id="Block Instagram">
+        <source>Block Instagram</source>
+        <translation>Block Instagram</translation>
+    </message>
+    <message id="Block Reels">
+        <source>Block Reels</source>
+        <translation>Block Reels</translation>
+    </message>
+    <message id="Block Risky Words">
+        <source>Block Risky Words</source>
+        <translation>Block Risky Words</translation>
+    </message>
+    <message id="Block Search">
+        <source>Block Search</source>
+        <translation>Block Search</translation>
+    </message>
+    <message id="Block Shorts">
+        <source>Block Shorts</source>
+        <translation>Block Shorts</translation>
+    </message>
+    <message id="Block Social Media Apps">
+        <source>Block Social Media Apps</source>
+        <translation>Block Social Media Apps</translation>
+    </message>
+    <message id="Block Status">
+        <source>Block Status</source>
+        <translation>Block Status</translation>
+    </message>
+    <message id="Block Telegram">
+        <source>Block Telegram</source>
+        <translation>Block Telegram</translation>
+    </message>
+    <message id="Block WhatsApp">
+        <source>Block WhatsApp</source>
+        <translation>Block WhatsApp</translation>
+    </message>
+    <message id="Block Youtube">
+        <source>Block Youtube</source>
+        <translation>Block Youtube</translation>
+    </message>
+    <message id="Blocked Apps">
+        <source>Blocked Apps</source>
+        <translation>Blocked Apps</translation>
+    </message>
+    <message id="Blocked URLs">
+        <source>Blocked URLs</source>
+        <translation>Blocked URLs</translation>
+    </message>
+    <message id="Blocking %lld apps">
+        <source>Blocking %lld apps</source>
+        <translation>Blocking %lld apps</translation>
+    </message>
+    <message id="Detects and blocks risky content keywords">
+        <source>Detects and blocks risky content keywords</source>
+        <translation>Detects and blocks risky content keywords</translation>
+    </message>
+    <message id="Disable Emergency Pause">
+        <source>Disable Emergency Pause</source>
+        <translation>Disable Emergency Pause</translation>
+    </message>
+    <message id="Group Block">
+        <source>Group Block</source>
+        <translation>Group Block</translation>
+    </message>
+    <message id="Invalid URL">
+        <source>Invalid URL</source>
+        <translation>Invalid URL</translation>
+    </message>
+    <message id="No social media apps installed">
+        <source>No social media apps installed</source>
+        <translation>No social media apps installed</translation>
+    </message>
+    <message id="Prevent DNS Change">
+        <source>Prevent DNS Change</source>
+        <translation>Prevent DNS Change</translation>
+    </message>
+    <message id="Prevent DNS settings from being changed">
+        <source>Prevent DNS settings from being changed</source>
+        <translation>Prevent DNS settings from being changed</translation>
+    </message>
+    <message id="Prevent app from being uninstalled">
+        <source>Prevent app from being uninstalled</source>
+        <translation>Prevent app from being uninstalled</translation>
+    </message>
+    <message id="Reduce screen time">
+        <source>Reduce screen time</source>
+        <translation>Reduce screen time</translation>
+    </message>
+    <message id="Remove the 5-minute emergency pause option">
+        <source>Remove the 5-minute emergency pause option</source>
+        <translation>Remove the 5-minute emergency pause option</translation>
+    </message>
+    <message id="Screen Time Limits">
+        <source>Screen Time Limits</source>
+        <translation>Screen Time Limits</translation>
+    </message>
     <message id="The app is not installed on the child device">
         <source>The app is not installed on the child device</source>
         <translation>The app is not installed on the child device</translation>
@@ -3213,6 +3357,18 @@
     <message id="This URL is already blocked">
         <source>This URL is already blocked</source>
         <translation>This URL is already blocked</translation>
+    </message>
+    <message id="Unblock">
+        <source>Unblock</source>
+        <translation>Unblock</translation>
+    </message>
+    <message id="Unblock %@">
+        <source>Unblock %@</source>
+        <translation>Unblock %@</translation>
+    </message>
+    <message id="Uninstall Prevention">
+        <source>Uninstall Prevention</source>
+        <translation>Uninstall Prevention</translation>
     </message>
     <message id="URL added to blocked list">
         <source>URL added to blocked list</source>
@@ -3298,9 +3454,97 @@
         <source>Choose a valid schedule</source>
         <translation>Choose a valid schedule</translation>
     </message>
+    <message id="Social">
+        <source>Social</source>
+        <translation>Social</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Add Child">
+        <source>Add Child</source>
+        <translation>Add Child</translation>
+    </message>
+    <message id="Unknown Device">
+        <source>Unknown Device</source>
+        <translation>Unknown Device</translation>
+    </message>
+    <message id="Set up your child&#x27;s device">
+        <source>Set up your child's device</source>
+        <translation>Set up your child's device</translation>
+    </message>
+    <message id="Do these steps on their device to get a 6-digit code.">
+        <source>Do these steps on their device to get a 6-digit code.</source>
+        <translation>Do these steps on their device to get a 6-digit code.</translation>
+    </message>
+    <message id="Install Vesk Redav">
+        <source>Install Vesk Redav</source>
+        <translation>Install Vesk Redav</translation>
+    </message>
+    <message id="Get the app on your child&#x27;s device.">
+        <source>Get the app on your child's device.</source>
+        <translation>Get the app on your child's device.</translation>
+    </message>
+    <message id="Select the child device option">
+        <source>Select the child device option</source>
+        <translation>Select the child device option</translation>
+    </message>
+    <message id="Pick it when the app first opens.">
+        <source>Pick it when the app first opens.</source>
+        <translation>Pick it when the app first opens.</translation>
+    </message>
+    <message id="Add a name and parent PIN">
+        <source>Add a name and parent PIN</source>
+        <translation>Add a name and parent PIN</translation>
+    </message>
+    <message id="Then tap Get a code.">
+        <source>Then tap Get a code.</source>
+        <translation>Then tap Get a code.</translation>
+    </message>
+    <message id="I have got the code">
+        <source>I have got the code</source>
+        <translation>I have got the code</translation>
+    </message>
     <message id="LOADING">
         <source>LOADING</source>
         <translation>LOADING</translation>
+    </message>
+    <message id="DNS Protection">
+        <source>DNS Protection</source>
+        <translation>DNS Protection</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>Not configured</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="Sync">
+        <source>Sync</source>
+        <translation>Sync</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>Required</translation>
+    </message>
+    <message id="Installed Apps">
+        <source>Installed Apps</source>
+        <translation>Installed Apps</translation>
+    </message>
+    <message id="Updated: %@">
+        <source>Updated: %@</source>
+        <translation>Updated: %@</translation>
+    </message>
+    <message id="%lld apps">
+        <source>%lld apps</source>
+        <translation>%lld apps</translation>
     </message>
     <message id="Protect Your Child Digital Life">
         <source>Protect Your Child Digital Life</source>
