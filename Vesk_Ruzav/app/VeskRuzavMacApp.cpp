@@ -21,6 +21,7 @@
 #include "onboarding/SafeInternetStepModel.h"
 #include "onboarding/UninstallProtectionStepModel.h"
 #include "profile/ProfileServices.h"
+#include "parental/ParentalServices.h"
 #include "ui-kit/Bundle.h"
 #include "ui-kit/LanguageEnum.h"
 #include "app/ShellServices.h"
@@ -105,6 +106,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_quitPolicy.reset();
     m_singleInstance.reset();
     m_home.reset();
+    m_parental.reset();
     m_profile.reset();
     OnboardingServices::uninstall();
     IntroStepEnvironment::setShared(std::nullopt);
@@ -414,6 +416,13 @@ void VeskRuzavMacApp::buildServices()
         platform, *m_session->accountManager, *m_account->roleState, m_blocking->orgPolicy,
         *m_account->graphQLClient, m_protection->uninstallProtection.get(), m_lock->pins.get(),
         m_account->analytics.get()});
+
+    // The Parental tab of a parent's Mac: the children's devices and their protections on the account
+    // service, the device details and the family web pages.
+    m_parental = std::make_unique<ParentalServices>(ParentalServices::Reach{
+        platform, *m_session->accountManager, *m_account->graphQLClient, *m_restrictions,
+        m_account->browserAuthFlow.get(),
+        [floor = m_lock->clockFloor.get()] { return floor->trustedNow(); }});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

@@ -31,6 +31,7 @@ class BlockerHomeServices;
 class HomeServices;
 class MindfulPauseServices;
 class ProfileServices;
+class ParentalServices;
 class ProtectionServices;
 class ReportsServices;
 class QQmlApplicationEngine;
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<OnboardingAnalytics> m_onboardingFunnel;
     OnboardingServices m_onboarding;
     std::unique_ptr<ProfileServices> m_profile;
+    std::unique_ptr<ParentalServices> m_parental;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;
     bool m_quitting = false;

@@ -762,10 +762,10 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     if (!self)
         co_return;
     auto ending = finishEdit(outcome, undo,
-                        {success, {},
-                         *blocked ? tr("This app is blocked. Unblock it before setting a time limit.")
-                                  : tr("Failed to set usage limit"),
-                         errorLog});
+                             {success, {},
+                              *blocked ? tr("This app is blocked. Unblock it before setting a time limit.")
+                                       : tr("Failed to set usage limit"),
+                              errorLog});
     co_await std::move(ending);
 }
 
@@ -855,7 +855,9 @@ QCoro::Task<void> ChildDeviceControlViewModel::removeExpiredQuickBlocks()
                             });
         return judgement->nothingExpired;
     };
-    edit.editItems = [expired](QList<RestrictedItemInput> items) {
+    edit.editItems = [judgement, now, expired](QList<RestrictedItemInput> items) {
+        if (!judgement->now.isValid())
+            judgement->now = now();
         items.removeIf(expired);
         return items;
     };
@@ -863,8 +865,8 @@ QCoro::Task<void> ChildDeviceControlViewModel::removeExpiredQuickBlocks()
     bool stored = false;
     std::exception_ptr failure;
     try {
-        auto call = m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature),
-                                                              std::nullopt, edit);
+        auto call =
+            m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), std::nullopt, edit);
         stored = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();

@@ -119,6 +119,8 @@ public:
 
     // ---- Operations (awaitable; none throws) -----------------------------------------------------
     QCoro::Task<void> loadRestrictions();
+    // Switching a whole-application block on for an Android child whose installed applications lack it
+    // is refused: the switch shows on, flips back after `flipBackDelay`, and nothing is written.
     QCoro::Task<void> toggleFeature(QString featureId, bool enabled);
     QCoro::Task<void> applyFeatureToggle(QString featureId, std::optional<FeatureConfig> feature, bool enabled);
     QCoro::Task<void> addBlockedUrl(QString url);
@@ -144,11 +146,14 @@ public:
     Q_INVOKABLE void requestToggleFeature(const QString& featureId, bool enabled);
     Q_INVOKABLE void requestAddBlockedUrl(const QString& url);
     Q_INVOKABLE void requestRemoveBlockedUrl(const QString& url);
-    // `mode` "QUICK", "ALWAYS" or "SCHEDULE"; `durationMinutes` < 0 for none.
+    // `mode` "QUICK" with its minutes (above 0) or "ALWAYS" with none (0 or less); a scheduled block
+    // goes through requestUpdateAppSchedules. Anything else is refused with an error message.
     Q_INVOKABLE void requestBlockApp(const QString& packageName, const QString& mode, int durationMinutes);
-    // `schedules`: [{name, startTime, endTime, daysOfWeek: [raw], isEnabled}].
+    // `schedules`: [{name, startTime "HH:mm", endTime "HH:mm", daysOfWeek: [raw, at least one], isEnabled
+    // (true when left out)}]; an empty list makes the block an always block.
     Q_INVOKABLE void requestUpdateAppSchedules(const QString& packageName, const QVariantList& schedules);
     Q_INVOKABLE void requestUnblockApp(const QString& packageName);
+    // `minutes` above 0.
     Q_INVOKABLE void requestSetUsageLimit(const QString& packageName, int minutes);
     Q_INVOKABLE void requestUpdateUsageLimit(const QString& packageName, int minutes);
     Q_INVOKABLE void requestRemoveUsageLimit(const QString& packageName);

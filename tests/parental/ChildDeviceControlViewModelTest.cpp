@@ -624,6 +624,20 @@ TEST(ChildDeviceControlViewModel, ExpiredQuickBlocksAreRemovedInOneEditByTheTrus
     EXPECT_EQ(rig.repository.calls.size(), calls);
 }
 
+TEST(ChildDeviceControlViewModel, AQuickBlockStartsAtTheTrustedTimeTheApplicationInstalls)
+{
+    Rig rig;
+    rig.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(8, 0), QTimeZone::utc()));
+    ChildDeviceControlViewModel::setSharedTrustedNow(
+        [] { return QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0, 700), QTimeZone::utc()); });
+    rig.load();
+    rig.run(rig.model.blockApp(game, BlockingMode::quick, 15));
+    ChildDeviceControlViewModel::setSharedTrustedNow({});
+    ASSERT_EQ(rig.repository.items("custom_app_blocker").size(), 1);
+    EXPECT_EQ(rig.repository.items("custom_app_blocker").first().startTimestamp, "2026-01-05T10:00:00Z");
+    EXPECT_EQ(rig.model.trustedNow(), rig.clock.now());
+}
+
 TEST(ChildDeviceControlViewModel, AQuickBlockExpiresAtItsEnd)
 {
     const QDateTime now(QDate(2026, 1, 5), QTime(9, 30), QTimeZone::utc());

@@ -1682,6 +1682,7 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
     if (operation == QLatin1String("GetDeviceRestrictions")) {
         const QString target = variables.value(QStringLiteral("deviceId")).toString();
         if (kind == TokenKind::parentAccount) {
+            outcome.call.deviceId = target;
             if (!world.supervises(session->userId, target))
                 return notFound();
         } else if (target != actingDevice) {

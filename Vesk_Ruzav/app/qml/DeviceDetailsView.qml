@@ -1,8 +1,6 @@
 import QtQuick
+import VeskRuzav.Parental as Parental
 
-// One child device's details; `device` is the device's record.
-ScreenPlaceholder {
-    objectName: "deviceDetailsView"
-    property var device: ({})
-    symbol: "figure.and.child.holdinghands"
+// One child device's details, pushed on the Parental tab's stack with the device's record.
+Parental.DeviceDetailsView {
 }

@@ -64,7 +64,13 @@ Item {
         anchors.fill: parent
         title: qsTrId("Parental")
         accessory: Component {
+          // The bar is 32 high on every tab; the 36-point buttons stand out of it evenly.
+          Item {
+            implicitWidth: titleButtons.implicitWidth
+            implicitHeight: 32
             RowLayout {
+                id: titleButtons
+                anchors.centerIn: parent
                 spacing: 8
 
                 TitleButton {
@@ -106,6 +112,7 @@ Item {
                     }
                 }
             }
+          }
         }
 
         Item {

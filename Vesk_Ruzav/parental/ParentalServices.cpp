@@ -1,0 +1,37 @@
+#include "parental/ParentalServices.h"
+
+#include "backend/RestrictionRepository.h"
+#include "parental/ChildDeviceControlViewModel.h"
+#include "parental/ChildDeviceRepository.h"
+#include "parental/DeviceDetailsViewModel.h"
+#include "parental/ParentalControlScreenModel.h"
+#include "platform/Platform.h"
+
+ParentalServices::ParentalServices(Reach reach, QObject* parent)
+    : QObject(parent)
+    , m_childDevices(std::make_unique<ChildDeviceRepository>(reach.graphQL, reach.platform.standardDefaults(),
+                                                             reach.platform.clock()))
+{
+    ChildDeviceRepository::setShared(m_childDevices.get());
+
+    ParentalControlScreenModel::Environment screen;
+    screen.childDevices = m_childDevices.get();
+    screen.restrictions = &reach.restrictions;
+    screen.standardDefaults = &reach.platform.standardDefaults();
+    screen.account = &reach.account;
+    screen.clock = &reach.platform.clock();
+    screen.browserAuthFlow = reach.browser;
+    ParentalControlScreenModel::setSharedEnvironment(std::move(screen));
+
+    DeviceDetailsViewModel::setSharedEnvironment(DeviceDetailsViewModel::Environment{
+        m_childDevices.get(), &reach.platform.standardDefaults(), &reach.platform.clock()});
+    ChildDeviceControlViewModel::setSharedTrustedNow(std::move(reach.trustedNow));
+}
+
+ParentalServices::~ParentalServices()
+{
+    ChildDeviceControlViewModel::setSharedTrustedNow({});
+    DeviceDetailsViewModel::setSharedEnvironment(std::nullopt);
+    ParentalControlScreenModel::setSharedEnvironment(std::nullopt);
+    ChildDeviceRepository::setShared(nullptr);
+}
