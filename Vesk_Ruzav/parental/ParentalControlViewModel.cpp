@@ -1,6 +1,7 @@
 #include "parental/ParentalControlViewModel.h"
 
 #include "backend/GraphQLError.h"
+#include "parental/ChildDeviceRepository.h"
 #include "parental/ChildDeviceRepositoryProtocol.h"
 #include "parental/ParentalErrors.h"
 #include "platform/Clock.h"
@@ -8,7 +9,6 @@
 #include "platform/Defaults.h"
 #include "session/VeskIdManager.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 
 #include <coroutine>
@@ -58,14 +58,7 @@ bool isUserNotFound(const std::exception_ptr& error)
 
 std::optional<QList<ChildDevice>> readCachedChildDevices(const platform::Defaults& defaults, const QString& key)
 {
-    const std::optional<QByteArray> bytes = defaults.data(key);
-    if (!bytes)
-        return std::nullopt;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    return ChildDevice::listFromJson(document.array());
+    return ChildDeviceRepository::readCachedChildDevices(defaults, key);
 }
 
 ParentalControlViewModel::ParentalControlViewModel(ChildDeviceRepositoryProtocol& repository,

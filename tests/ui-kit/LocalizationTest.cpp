@@ -60,9 +60,18 @@ TEST(Localization, EveryLanguageHasACatalogueAndEnglishIsComplete)
         const QString source = code.join(QLatin1Char('\n'));
         for (auto match = lookup.globalMatch(source); match.hasNext();) {
             ++keys;
-            // The key as the QML string literal means it: escaped quotes and backslashes read as themselves.
-            QString key = match.next().captured(1);
-            key.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            // The key as the QML string literal means it: escaped quotes and backslashes read as themselves,
+            // "\n" as a line feed.
+            const QString literal = match.next().captured(1);
+            QString key;
+            for (qsizetype i = 0; i < literal.size(); ++i) {
+                if (literal.at(i) == QLatin1Char('\\') && i + 1 < literal.size()) {
+                    const QChar escaped = literal.at(++i);
+                    key += escaped == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : escaped;
+                } else {
+                    key += literal.at(i);
+                }
+            }
             if (!catalogueTranslation(*english, key))
                 missing << QStringLiteral("%1: %2").arg(file.fileName(), key);
         }
