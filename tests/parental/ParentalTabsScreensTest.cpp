@@ -73,12 +73,12 @@ RestrictedItem appItem(const QString& id, const QString& package, std::optional<
     return item;
 }
 
-ChildDevice androidDevice(QList<InstalledApp> apps)
+ChildDevice androidDevice(QList<InstalledApp> apps, DeviceType type = DeviceType::android)
 {
     ChildDevice device;
     device.id = QStringLiteral("device-1");
     device.deviceName = QStringLiteral("Sam's phone");
-    device.deviceType = DeviceType::android;
+    device.deviceType = type;
     device.childUserName = QStringLiteral("Sam");
     device.installedApps = std::move(apps);
     return device;
@@ -96,11 +96,13 @@ const QList<InstalledApp> samApps{
 
 // One child device's editor loaded with fixed restrictions, the tabs' clock on manual time.
 struct DeviceWorld {
-    explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps)
+    explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps,
+                         DeviceType type = DeviceType::android)
     {
         ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock});
         repository.restrictions = std::move(restrictions);
-        viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps)), repository, &clock);
+        viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps), type), repository,
+                                                                  &clock);
         QCoro::waitFor(viewModel->loadRestrictions());
     }
     ~DeviceWorld() { ParentalTabText::setSharedEnvironment(std::nullopt); }
@@ -412,14 +414,17 @@ TEST_F(ParentalTabsScreens, AppsTabGroupBlockCountsTheSocialAppsFound)
         bool on;
         QString subtitle;
         int tiles;
+        DeviceType type = DeviceType::android;
     } cases[] = {
         {socialApps, true, "Blocking 3 apps", 3},
         {socialApps, false, "3 apps available", 0},
         {{{"com.example.chess", "Chess", false}}, true, "No social media apps installed", 0},
+        // A Mac lists no applications: nothing is counted and nothing claimed missing.
+        {{}, false, "Blocks the social media apps the device has", 0, DeviceType::mac},
     };
     for (const auto& c : cases) {
         KitTestEnvironment kit;
-        DeviceWorld world({restriction("group_block_social_media", c.on)}, c.apps);
+        DeviceWorld world({restriction("group_block_social_media", c.on)}, c.apps, c.type);
         auto scene = show("AppBlockingTabView", world);
         ASSERT_TRUE(scene->root);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("groupBlockCard")); }));

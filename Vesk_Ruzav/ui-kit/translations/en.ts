@@ -3454,5 +3454,13 @@
         <source>Choose a valid schedule</source>
         <translation>Choose a valid schedule</translation>
     </message>
+    <message id="Blocking social media apps">
+        <source>Blocking social media apps</source>
+        <translation>Blocking social media apps</translation>
+    </message>
+    <message id="Blocks the social media apps the device has">
+        <source>Blocks the social media apps the device has</source>
+        <translation>Blocks the social media apps the device has</translation>
+    </message>
 </context>
 </TS>
