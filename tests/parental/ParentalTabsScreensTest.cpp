@@ -64,7 +64,7 @@ RestrictedItem appItem(const QString& id, const QString& package, std::optional<
     return item;
 }
 
-[[maybe_unused]] RestrictedItem webItem(const QString& host)
+RestrictedItem webItem(const QString& host)
 {
     RestrictedItem item;
     item.id = host;
@@ -152,6 +152,12 @@ struct Look {
     }
 };
 const Look looks[] = {{"en"}, {"ar"}, {"dark"}};
+
+// The first item named `name` under `item`.
+QQuickItem* findIn(QQuickItem* item, const char* name)
+{
+    return item ? KitScene::findItem(item, QString::fromLatin1(name)) : nullptr;
+}
 
 // The visible items named `name` in the item tree under `item`.
 int countShown(QQuickItem* item, const QString& name)
@@ -330,7 +336,7 @@ TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
         DeviceWorld world({restriction("custom_site_blocking", c.on, items)});
         auto scene = show("CustomSiteTabView", world);
         ASSERT_TRUE(scene->root);
-        QTest::qWaitFor([&] { return shown(scene->find("siteFeatureCard")); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("siteFeatureCard")); }));
         const std::string what = std::to_string(c.on) + "/" + std::to_string(c.hosts.size());
 
         EXPECT_EQ(scene->find("siteCountLine")->property("text").toString(),
@@ -341,9 +347,10 @@ TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
         EXPECT_EQ(shown(scene->find("siteListCard")), c.listCard) << what;
         EXPECT_EQ(countShown(scene->find("tab"), "blockedUrlText"), c.listCard ? c.hosts.size() : 0) << what;
         EXPECT_EQ(countShown(scene->find("tab"), "siteDivider"), c.dividers) << what;
-        if (c.hosts.size() == 3)
-            EXPECT_EQ(scene->find("blockedUrlRow_2")->findChild<QQuickItem*>("blockedUrlText")->property("text"),
+        if (c.hosts.size() == 3) {
+            EXPECT_EQ(findIn(scene->find("blockedUrlRow_2"), "blockedUrlText")->property("text").toString(),
                       "<b>chat</b>.org");
+        }
     }
 }
 
@@ -399,11 +406,6 @@ QString iso(const QDateTime& time)
     return time.toString(Qt::ISODateWithMs);
 }
 
-// The first item named `name` under `item`.
-QQuickItem* findIn(QQuickItem* item, const char* name)
-{
-    return item ? KitScene::findItem(item, QString::fromLatin1(name)) : nullptr;
-}
 
 } // namespace
 
@@ -489,8 +491,9 @@ TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
 
         EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), 5);
         EXPECT_EQ(countShown(scene->find("tab"), "blockedAppDivider"), 4);
-        if (QByteArray(look.name) != "ar") // Arabic digits there
+        if (QByteArray(look.name) != "ar") { // Arabic digits there
             EXPECT_EQ(scene->find("blockedAppsCount")->property("text").toString(), QStringLiteral("5"));
+        }
         const struct {
             const char* row;
             const char* name;
@@ -820,6 +823,26 @@ TEST_F(ParentalTabsScreens, TimeTabRemovesALimitOnlyAfterTheQuestion)
     tab.clickItem(findIn(tab.scene.find("usageLimitRow_c"), "usageLimitRemove"));
     tab.click("removeLimitAlertButton1");
     EXPECT_EQ(tab.recorder.calls, QStringList({"removeLimit com.example.chess"}));
+}
+
+
+TEST_F(ParentalTabsScreens, ASwitchTheEditorRefusesFlipsBackOff)
+{
+    // The whole-application block of an application the child's phone does not have: the editor shows
+    // it on for a moment, then off, and writes nothing.
+    KitTestEnvironment kit;
+    DeviceWorld world({}, {{"com.example.chess", "Chess", false}});
+    auto scene = show("SocialMediaTabView", world);
+    ASSERT_TRUE(scene->root);
+    QQuickItem* toggle = scene->find("featureSwitch_block_youtube_app");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(toggle); }));
+    scene->click(toggle);
+    settle(*scene);
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    world.clock.advance(ChildDeviceControlViewModel::flipBackDelay);
+    settle(*scene);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    EXPECT_EQ(world.repository.writes, 0);
 }
 
 #include "ParentalTabsScreensTest.moc"
