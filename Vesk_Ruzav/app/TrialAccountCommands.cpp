@@ -61,6 +61,13 @@ void TrialAccountCommands::prepare(const QStringList& commandsInScript, bool aga
                                   [](const QString& command) { return command.startsWith(QLatin1String("account-")); });
     if (again || !used)
         return;
+    // A run given an account service of its own (VESK_ACCOUNT_SERVICE_URL, e.g. a fake family service)
+    // signs in and out there; the commands that steer the service need the local one.
+    if (AccountServiceAddress::currentOverride()) {
+        m_outsideService = true;
+        consoleLine(QStringLiteral("trial: account service %1").arg(AccountServiceAddress::root().toString()));
+        return;
+    }
     m_service = std::make_unique<TrialAccountService>();
     if (m_service->start()) {
         m_previousAddress = AccountServiceAddress::currentOverride();
@@ -91,7 +98,9 @@ void TrialAccountCommands::run(int line, const QString& command, std::function<v
     if (!app) {
         consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
         later();
-    } else if (!m_service) {
+    } else if (!m_service
+               && !(m_outsideService
+                    && (command == QLatin1String("account-sign-in") || command == QLatin1String("account-sign-out")))) {
         consoleLine(QStringLiteral("trial: line %1: the local account service is not running").arg(line));
         later();
     } else if (command == QLatin1String("account-sign-in")) {

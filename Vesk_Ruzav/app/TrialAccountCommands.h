@@ -28,7 +28,8 @@ class VeskRuzavMacApp;
 //
 // The service starts before the application does, when the script names an account command, so that
 // the account clients are built with its address. After each restart the run prints whether the
-// account session was restored.
+// account session was restored. A run given an account service of its own (VESK_ACCOUNT_SERVICE_URL)
+// signs in and out there instead; the other commands need the local service.
 class TrialAccountCommands : public QObject, public TrialCommandArea {
     Q_OBJECT
 public:
@@ -55,4 +56,6 @@ private:
     std::optional<QString> m_previousAddress;
     QNetworkAccessManager* m_browser = nullptr;
     bool m_attached = false;
+    // The run was given an account service of its own: sign-in and sign-out go there.
+    bool m_outsideService = false;
 };

@@ -1,7 +1,18 @@
+#include "account/BrowserSignIn.h"
+#include "account/SignInCallback.h"
+#include "backend/AccountResponses.h"
+#include "backend/GraphQLClient.h"
+#include "backend/VeskIdGraphQLQueries.h"
+#include "platform/UrlOpener.h"
+
+#include "support/FakeAccountServiceTasks.h"
 #include "support/FakeOrgService.h"
+#include "support/TestPlatform.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +26,17 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+struct AccountContext final : GraphQLAccountContext {
+    QString token;
+    std::optional<QString> accessToken() override { return token; }
+    std::optional<QString> parentUnlockToken() override { return std::nullopt; }
+    void endParentUnlock() override {}
+    DeviceRole deviceRole() override { return DeviceRole::personal; }
+    bool hasRefreshToken() override { return false; }
+    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
+    QString deviceId() override { return QStringLiteral("PARENT-MAC"); }
+};
 
 struct Reply {
     int status = 0;
@@ -366,4 +388,120 @@ TEST_F(ParentalFakeServiceTest, AScenarioBuildsTheFamiliesAndTheStateShowsThemWi
                                         .object(),
                                     &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ParentalFakeServiceTest, TheApplicationsBrowserSignInProfileAndRegistrationWorkForAParent)
+{
+    // The account client's documents are the ones the fake answers.
+    for (const char* operation : {"GetMe", "CreateDevice", "UpdateFirebaseToken"})
+        EXPECT_TRUE(VeskIdGraphQLQueries::all().contains(FakeOrgService::operationTexts().value(operation))) << operation;
+
+    // The browser flow opens the page the account client asks for; the "browser" follows the page's
+    // redirect back into the application.
+    TestPlatform platform;
+    platform::RecordingUrlOpener opener;
+    BrowserAuthFlow flow(platform.clock(), opener, QStringLiteral("com.quorle.veskruzav"));
+    QUrl page = fake.rootAddress();
+    QUrlQuery pageQuery;
+    pageQuery.addQueryItem("returnUrl", "com.quorle.veskruzav://auth");
+    page.setQuery(pageQuery);
+    auto signIn = captureTask(flow.run(page, 300));
+    ASSERT_EQ(opener.opened().size(), 1);
+    // The test server takes one "?" in a request's target: the one inside the return address is sent
+    // encoded, as it means the same.
+    QUrl visited = opener.opened().first();
+    visited.setQuery(visited.query(QUrl::FullyEncoded).replace(u'?', QStringLiteral("%3F")), QUrl::StrictMode);
+    const Reply redirect = send("GET", visited.toString(QUrl::FullyEncoded));
+    ASSERT_EQ(redirect.status, 302) << redirect.raw.toStdString();
+    ASSERT_TRUE(flow.handleCallback(QUrl::fromEncoded(redirect.location)));
+    const auto callback = QCoro::waitFor(std::move(signIn));
+    ASSERT_TRUE(callback.ok()) << callback.what();
+    const TokenInfo token = SignInCallback::tokenFromCallback(*callback.value);
+    ASSERT_FALSE(token.accessToken.isEmpty());
+
+    AccountContext context;
+    context.token = token.accessToken;
+    GraphQLClient client(context, platform.clock(), nullptr, fake.rootAddress());
+    const auto registered = awaitTask(client.execute<CreateDeviceResponse>(
+        VeskIdGraphQLQueries::createDevice,
+        QJsonObject{{"uniqueDeviceId", "PARENT-MAC"}, {"deviceName", "Pat's Mac"}, {"deviceType", "MAC"}}));
+    ASSERT_TRUE(registered.ok()) << registered.what();
+    const auto profile = awaitTask(client.execute<UserProfileResponse>(VeskIdGraphQLQueries::getMe));
+    ASSERT_TRUE(profile.ok()) << profile.what();
+    const UserProfileResponse::MeData& me = profile.value->me;
+    EXPECT_EQ(me.name, "Pat");
+    EXPECT_EQ(me.email, "pat@example.com");
+    ASSERT_TRUE(me.devices.has_value());
+    ASSERT_EQ(me.devices->size(), 1);
+    EXPECT_EQ(me.devices->first().uniqueDeviceId, "PARENT-MAC");
+    const auto pushToken = awaitTask(client.execute<UpdateFirebaseTokenResponse>(
+        VeskIdGraphQLQueries::updateFirebaseToken,
+        QJsonObject{{"uniqueDeviceId", "PARENT-MAC"}, {"firebaseToken", "push"}}));
+    EXPECT_TRUE(pushToken.ok()) << pushToken.what();
+    // The parent's own Mac is no child's device: nobody supervises it, nothing is written to it.
+    EXPECT_EQ(graphQL("AddRestriction", addVariables({fake.deviceByUniqueId("PARENT-MAC")->recordId}, "block_vpn"),
+                      token.accessToken)
+                  .body["data"].toObject()["addRestriction"].toArray()[0].toObject()["code"].toString(),
+              "FORBIDDEN");
+}
+
+TEST_F(ParentalFakeServiceTest, TheFamilyScenarioOfTheTrialListsTwoChildrenForTheSignedInParent)
+{
+    // The source tree, from the build tree's cache.
+    QDir build(QCoreApplication::applicationDirPath());
+    while (!build.exists("CMakeCache.txt") && build.cdUp()) {
+    }
+    QFile cache(build.filePath("CMakeCache.txt"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    QString source;
+    for (const QByteArray& line : cache.readAll().split('\n')) {
+        if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
+            source = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
+    }
+    QFile file(source + "/tests/support/fake-org-service/parental-family.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+
+    FakeOrgService family;
+    ASSERT_TRUE(family.start());
+    QString error;
+    ASSERT_TRUE(family.loadScenario(QJsonDocument::fromJson(file.readAll()).object(), &error)) << error.toStdString();
+    const Reply page = [&] {
+        QNetworkRequest request(family.rootAddress().resolved(
+            QUrl("/?returnUrl=" + QUrl::toPercentEncoding("com.quorle.veskruzav://auth"))));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply* reply = network.get(request);
+        const QDeadlineTimer deadline(5s);
+        while (!reply->isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Reply answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.location = reply->rawHeader("Location");
+        delete reply;
+        return answer;
+    }();
+    ASSERT_EQ(page.status, 302);
+    const QString token = QUrlQuery(QUrl::fromEncoded(page.location)).queryItemValue("token");
+
+    QNetworkRequest request(family.rootAddress().resolved(QUrl("graphql")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = network.post(
+        request, QJsonDocument(QJsonObject{{"query", FakeOrgService::operationTexts().value("GetChildDevices")}}).toJson());
+    const QDeadlineTimer deadline(5s);
+    while (!reply->isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QJsonObject me = QJsonDocument::fromJson(reply->readAll()).object()["data"].toObject()["me"].toObject();
+    delete reply;
+    EXPECT_EQ(me["name"].toString(), "Pat Rivers");
+    QStringList children;
+    for (const QJsonValue& relationship : me["relationships"].toArray()) {
+        const QJsonObject whom = relationship.toObject()["whom"].toObject();
+        for (const QJsonValue& device : whom["devices"].toArray())
+            children << QStringLiteral("%1: %2 %3 (%4 apps)")
+                            .arg(whom["name"].toString(), device.toObject()["deviceType"].toString(),
+                                 device.toObject()["deviceName"].toString())
+                            .arg(device.toObject()["installedApps"].toArray().size());
+    }
+    EXPECT_EQ(children, (QStringList{"Sam: ANDROID Sam's Phone (7 apps)", "Robin: MAC Robin's MacBook (0 apps)"}));
+    EXPECT_EQ(family.restrictions("device-sam-phone").size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "parental/ProtectionTab.h"
 
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/SystemSymbols.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -121,8 +122,8 @@ TEST(ParentalPieces, TheTabBarHighlightsTheSelectedTabAndAsksForATappedOne)
             }
             EXPECT_NEAR(cell->width(), (bar->width() - 8) / 5, 0.5);
         }
-        if (QByteArray(look) == "en")
-            EXPECT_EQ(child(s.find("protectionTab3"), "protectionTabLabel")->property("text"), "Websites");
+        EXPECT_EQ(child(s.find("protectionTab0"), "protectionTabLabel")->property("text"),
+                  QByteArray(look) == "ar" ? QString::fromUtf8("التواصل") : QStringLiteral("Social"));
         // Right to left the first tab stands at the right.
         const bool rtl = QByteArray(look) == "ar";
         EXPECT_EQ(s.find("protectionTab0")->x() > s.find("protectionTab4")->x(), rtl);
@@ -240,6 +241,8 @@ TEST(ParentalPieces, TheGuideAsksToContinueOnEveryPress)
         EXPECT_EQ(colorOf(guide), dark ? QColor(20, 20, 21) : QColor(246, 246, 247));
         const QColor tint = colorOf(s.find("addChildGuideStep0"));
         EXPECT_EQ(tint, dark ? QColor(27, 28, 29) : QColor::fromRgbF(1, 1, 1, 0.5));
+        if (QByteArray(look) == "ar")
+            EXPECT_EQ(s.find("addChildGuideTitle")->property("text"), QString::fromUtf8("جهّز جهاز طفلك"));
         if (QByteArray(look) == "en") {
             EXPECT_EQ(s.find("addChildGuideTitle")->property("text"), "Set up your child's device");
             EXPECT_EQ(child(s.find("addChildGuideStep2"), "addChildGuideStepTitle")->property("text"),
@@ -253,4 +256,17 @@ TEST(ParentalPieces, TheGuideAsksToContinueOnEveryPress)
         EXPECT_TRUE(guide->isVisible());
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(ParentalPieces, TheirTextsAreInTheEnglishAndArabicCatalogues)
+{
+    QStringList keys;
+    for (ProtectionTab tab : protectionTabAllCases())
+        keys << protectionTabLabel(tab);
+    keys << "Add Child" << "Unknown Device" << "Set up your child's device"
+         << "Do these steps on their device to get a 6-digit code." << "Install Vesk Redav"
+         << "Get the app on your child's device." << "Select the child device option"
+         << "Pick it when the app first opens." << "Add a name and parent PIN" << "Then tap Get a code."
+         << "I have got the code";
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

@@ -692,7 +692,7 @@ struct FakeOrgService::World {
                 if (!organisation->restrictions.isEmpty())
                     storeRestrictions(added, organisation->restrictions);
             }
-        } else if (!childRestrictions.isEmpty()) {
+        } else if (role == Role::child && !childRestrictions.isEmpty()) {
             storeRestrictions(added, childRestrictions);
         }
         return added;
@@ -1426,6 +1426,15 @@ const QHash<QString, QString>& FakeOrgService::operationTexts()
                         "  }\n"
                         "}")},
         {QStringLiteral("DeleteDevice"), QStringLiteral("mutation DeleteDevice($id: ID!) {\n  deleteDevice(id: $id)\n}")},
+        {QStringLiteral("CreateDevice"),
+         QStringLiteral("mutation CreateDevice($uniqueDeviceId: String!, $deviceName: String!, $deviceType: DeviceType!) {\n"
+                        "  createDevice(uniqueDeviceId: $uniqueDeviceId, deviceName: $deviceName, deviceType: $deviceType) {\n"
+                        "    id\n"
+                        "    uniqueDeviceId\n"
+                        "    deviceName\n"
+                        "    deviceType\n"
+                        "  }\n"
+                        "}")},
         {QStringLiteral("GetChildDeviceIds"),
          QStringLiteral("query GetChildDeviceIds {\n  me {\n    id\n    relationships {\n      id\n      type\n      status\n"
                         "      whom {\n        devices {\n          id\n        }\n      }\n    }\n  }\n}")},
@@ -1750,8 +1759,53 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                                                        {QStringLiteral("error"), QJsonValue::Null}}}});
     }
     if (kind == TokenKind::parentAccount) {
+        const QString parentId = session->userId;
+        const auto ownDevice = [&](const QString& uniqueDeviceId) -> World::DeviceState* {
+            for (World::DeviceState& state : world.devices) {
+                if (state.device.role == Role::personal && state.device.userId == parentId
+                    && state.device.uniqueDeviceId == uniqueDeviceId)
+                    return &state;
+            }
+            return nullptr;
+        };
+        const auto deviceRecord = [](const World::DeviceState& state) {
+            return QJsonObject{{QStringLiteral("id"), state.device.recordId},
+                               {QStringLiteral("uniqueDeviceId"), state.device.uniqueDeviceId},
+                               {QStringLiteral("deviceName"), state.device.name},
+                               {QStringLiteral("deviceType"), state.device.type}};
+        };
+        if (operation == QLatin1String("CreateDevice")) {
+            const QString uniqueDeviceId = variables.value(QStringLiteral("uniqueDeviceId")).toString();
+            if (uniqueDeviceId.isEmpty() || !variables.value(QStringLiteral("deviceName")).isString()
+                || !variables.value(QStringLiteral("deviceType")).isString())
+                return badInput(QStringLiteral("Invalid device"));
+            World::DeviceState* state = ownDevice(uniqueDeviceId);
+            if (!state) {
+                state = &world.addDevice(uniqueDeviceId, variables.value(QStringLiteral("deviceName")).toString(),
+                                         Role::personal, {}, parentId);
+                state->device.type = variables.value(QStringLiteral("deviceType")).toString();
+            }
+            outcome.call.deviceId = state->device.recordId;
+            return accept(QJsonObject{{QStringLiteral("createDevice"), deviceRecord(*state)}});
+        }
+        if (operation == QLatin1String("UpdateFirebaseToken")) {
+            const World::DeviceState* state = ownDevice(variables.value(QStringLiteral("uniqueDeviceId")).toString());
+            if (!state)
+                return notFound();
+            if (!variables.value(QStringLiteral("firebaseToken")).isString())
+                return badInput(QStringLiteral("Variable \"$firebaseToken\" was not provided."));
+            return accept(QJsonObject{{QStringLiteral("updateFirebaseToken"), deviceRecord(*state)}});
+        }
         if (operation != QLatin1String("GetMe"))
             return forbidden();
+        QJsonArray ownDevices;
+        for (const World::DeviceState& state : std::as_const(world.devices)) {
+            if (state.device.role == Role::personal && state.device.userId == parentId) {
+                QJsonObject record = deviceRecord(state);
+                record.insert(QStringLiteral("updated"), now.toString(Qt::ISODate));
+                ownDevices.append(record);
+            }
+        }
         const World::Parent* parent = world.parent(session->userId);
         return accept(QJsonObject{
             {QStringLiteral("me"),
@@ -1761,7 +1815,7 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                          {QStringLiteral("phone"), QJsonValue::Null},
                          {QStringLiteral("picture"), QJsonValue::Null},
                          {QStringLiteral("status"), QStringLiteral("ACTIVE")},
-                         {QStringLiteral("devices"), QJsonArray{}},
+                         {QStringLiteral("devices"), ownDevices},
                          {QStringLiteral("metadata"), QJsonArray{}}}}});
     }
 
@@ -1946,7 +2000,8 @@ QJsonObject FakeOrgService::stateJson() const
         devices.append(QJsonObject{{QStringLiteral("id"), state.device.recordId},
                                    {QStringLiteral("uniqueDeviceId"), state.device.uniqueDeviceId},
                                    {QStringLiteral("name"), state.device.name},
-                                   {QStringLiteral("role"), state.device.role == Role::fleet ? QStringLiteral("fleet")
+                                   {QStringLiteral("role"), state.device.role == Role::fleet    ? QStringLiteral("fleet")
+                                                            : state.device.role == Role::personal ? QStringLiteral("personal")
                                                                                               : QStringLiteral("child")},
                                    {QStringLiteral("organisationId"), state.device.organisationId},
                                    {QStringLiteral("revoked"), state.device.revoked},

@@ -42,7 +42,8 @@
 // session by addParent), children's accounts, supervision relationships from a parent to a child
 // ("SUPERVISOR", "ACCEPTED" or "PENDING"), and the children's devices of any type with their DNS
 // settings, installed applications and permission status. With a parent's account session it serves
-// GetMe (the parent's profile), GetChildDeviceIds, GetChildDevices, GetChildDevicesWithPermissionsQuery
+// GetMe (the parent's profile with the Macs it registered), CreateDevice and UpdateFirebaseToken (the
+// parent's own Mac), GetChildDeviceIds, GetChildDevices, GetChildDevicesWithPermissionsQuery
 // (the devices of accepted relationships; a pending one shows the child without devices),
 // TriggerInstalledAppsSync, TriggerPermissionSync, TriggerDnsSync, GetDeviceRestrictions and the three
 // restriction mutations, the last four only for devices of the parent's accepted-supervised children.
@@ -79,7 +80,8 @@ public:
     // Receives the request; runs on a server thread without the fake's lock (it may use the state API).
     using Responder = std::function<Answer(const Request&)>;
 
-    enum class Role { fleet, child };
+    // A Mac of an organisation, a child's device, or a Mac a parent signed in on (it registers itself).
+    enum class Role { fleet, child, personal };
     // What authorised a call. The log keeps the kind, never the token.
     enum class TokenKind { none, unknown, expired, organisationSession, childSession, parent, parentAccount };
     static QString tokenKindName(TokenKind kind); // "organisation session token", "parent token", ...

@@ -3526,6 +3526,158 @@
         <source>Choose a valid schedule</source>
         <translation>اختر جدولًا صالحًا</translation>
     </message>
+    <message id="Social">
+        <source>Social</source>
+        <translation>التواصل</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>الوقت</translation>
+    </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>الأمان</translation>
+    </message>
+    <message id="Add Child">
+        <source>Add Child</source>
+        <translation>إضافة طفل</translation>
+    </message>
+    <message id="Unknown Device">
+        <source>Unknown Device</source>
+        <translation>جهاز غير معروف</translation>
+    </message>
+    <message id="Set up your child&#x27;s device">
+        <source>Set up your child's device</source>
+        <translation>جهّز جهاز طفلك</translation>
+    </message>
+    <message id="Do these steps on their device to get a 6-digit code.">
+        <source>Do these steps on their device to get a 6-digit code.</source>
+        <translation>اتبع هذه الخطوات على جهازه للحصول على رمز من 6 أرقام.</translation>
+    </message>
+    <message id="Install Vesk Redav">
+        <source>Install Vesk Redav</source>
+        <translation>ثبّت Vesk Redav</translation>
+    </message>
+    <message id="Get the app on your child&#x27;s device.">
+        <source>Get the app on your child's device.</source>
+        <translation>ثبّت التطبيق على جهاز طفلك.</translation>
+    </message>
+    <message id="Select the child device option">
+        <source>Select the child device option</source>
+        <translation>اختر خيار جهاز الطفل</translation>
+    </message>
+    <message id="Pick it when the app first opens.">
+        <source>Pick it when the app first opens.</source>
+        <translation>اختره عند فتح التطبيق أول مرة.</translation>
+    </message>
+    <message id="Add a name and parent PIN">
+        <source>Add a name and parent PIN</source>
+        <translation>أضف اسمًا ورمز PIN للوالدين</translation>
+    </message>
+    <message id="Then tap Get a code.">
+        <source>Then tap Get a code.</source>
+        <translation>ثم اضغط «الحصول على رمز».</translation>
+    </message>
+    <message id="I have got the code">
+        <source>I have got the code</source>
+        <translation>حصلت على الرمز</translation>
+    </message>
+    <message id="LOADING">
+        <source>LOADING</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message id="DNS Protection">
+        <source>DNS Protection</source>
+        <translation>حماية DNS</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>غير مُعدّ</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>الأذونات</translation>
+    </message>
+    <message id="Sync">
+        <source>Sync</source>
+        <translation>مزامنة</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+    <message id="Installed Apps">
+        <source>Installed Apps</source>
+        <translation>التطبيقات المثبتة</translation>
+    </message>
+    <message id="Updated: %@">
+        <source>Updated: %@</source>
+        <translation>آخر تحديث: %@</translation>
+    </message>
+    <message id="Protect Your Child Digital Life">
+        <source>Protect Your Child Digital Life</source>
+        <translation>احمِ حياة طفلك الرقمية</translation>
+    </message>
+    <message id="Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.">
+        <source>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</source>
+        <translation>ابدأ بإضافة جهاز طفلك لإدارة أمانه على الإنترنت والتحكم في الوصول إلى التطبيقات ومتابعة نشاطه الرقمي.</translation>
+    </message>
+    <message id="Add Child Device">
+        <source>Add Child Device</source>
+        <translation>إضافة جهاز طفل</translation>
+    </message>
+    <message id="What you can do:">
+        <source>What you can do:</source>
+        <translation>ما يمكنك فعله:</translation>
+    </message>
+    <message id="Social Media Protection">
+        <source>Social Media Protection</source>
+        <translation>الحماية من وسائل التواصل الاجتماعي</translation>
+    </message>
+    <message id="Control access to social platforms and limit screen time">
+        <source>Control access to social platforms and limit screen time</source>
+        <translation>تحكّم في الوصول إلى منصات التواصل وحدّ من وقت الشاشة</translation>
+    </message>
+    <message id="Block specific apps or entire app categories">
+        <source>Block specific apps or entire app categories</source>
+        <translation>احظر تطبيقات بعينها أو فئات كاملة من التطبيقات</translation>
+    </message>
+    <message id="Website Filtering">
+        <source>Website Filtering</source>
+        <translation>تصفية المواقع</translation>
+    </message>
+    <message id="Block harmful websites and inappropriate content">
+        <source>Block harmful websites and inappropriate content</source>
+        <translation>احظر المواقع الضارة والمحتوى غير اللائق</translation>
+    </message>
+    <message id="Device Security">
+        <source>Device Security</source>
+        <translation>أمان الجهاز</translation>
+    </message>
+    <message id="Prevent DNS changes and app uninstallation">
+        <source>Prevent DNS changes and app uninstallation</source>
+        <translation>امنع تغيير إعدادات DNS وإلغاء تثبيت التطبيق</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>حاول مرة أخرى</translation>
+    </message>
+    <message id="Emergency&#10;Codes">
+        <source>Emergency
+Codes</source>
+        <translation>رموز
+الطوارئ</translation>
+    </message>
+    <message id="Manage&#10;Accounts">
+        <source>Manage
+Accounts</source>
+        <translation>إدارة
+الحسابات</translation>
+    </message>
     <message id="Blocking social media apps">
         <source>Blocking social media apps</source>
         <translation>حظر تطبيقات التواصل الاجتماعي مفعّل</translation>

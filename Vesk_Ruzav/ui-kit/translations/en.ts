@@ -3454,6 +3454,162 @@
         <source>Choose a valid schedule</source>
         <translation>Choose a valid schedule</translation>
     </message>
+    <message id="Social">
+        <source>Social</source>
+        <translation>Social</translation>
+    </message>
+    <message id="Time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Add Child">
+        <source>Add Child</source>
+        <translation>Add Child</translation>
+    </message>
+    <message id="Unknown Device">
+        <source>Unknown Device</source>
+        <translation>Unknown Device</translation>
+    </message>
+    <message id="Set up your child&#x27;s device">
+        <source>Set up your child's device</source>
+        <translation>Set up your child's device</translation>
+    </message>
+    <message id="Do these steps on their device to get a 6-digit code.">
+        <source>Do these steps on their device to get a 6-digit code.</source>
+        <translation>Do these steps on their device to get a 6-digit code.</translation>
+    </message>
+    <message id="Install Vesk Redav">
+        <source>Install Vesk Redav</source>
+        <translation>Install Vesk Redav</translation>
+    </message>
+    <message id="Get the app on your child&#x27;s device.">
+        <source>Get the app on your child's device.</source>
+        <translation>Get the app on your child's device.</translation>
+    </message>
+    <message id="Select the child device option">
+        <source>Select the child device option</source>
+        <translation>Select the child device option</translation>
+    </message>
+    <message id="Pick it when the app first opens.">
+        <source>Pick it when the app first opens.</source>
+        <translation>Pick it when the app first opens.</translation>
+    </message>
+    <message id="Add a name and parent PIN">
+        <source>Add a name and parent PIN</source>
+        <translation>Add a name and parent PIN</translation>
+    </message>
+    <message id="Then tap Get a code.">
+        <source>Then tap Get a code.</source>
+        <translation>Then tap Get a code.</translation>
+    </message>
+    <message id="I have got the code">
+        <source>I have got the code</source>
+        <translation>I have got the code</translation>
+    </message>
+    <message id="LOADING">
+        <source>LOADING</source>
+        <translation>LOADING</translation>
+    </message>
+    <message id="DNS Protection">
+        <source>DNS Protection</source>
+        <translation>DNS Protection</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>Not configured</translation>
+    </message>
+    <message id="Permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="Sync">
+        <source>Sync</source>
+        <translation>Sync</translation>
+    </message>
+    <message id="Required">
+        <source>Required</source>
+        <translation>Required</translation>
+    </message>
+    <message id="Installed Apps">
+        <source>Installed Apps</source>
+        <translation>Installed Apps</translation>
+    </message>
+    <message id="Updated: %@">
+        <source>Updated: %@</source>
+        <translation>Updated: %@</translation>
+    </message>
+    <message id="%lld apps">
+        <source>%lld apps</source>
+        <translation>%lld apps</translation>
+    </message>
+    <message id="Protect Your Child Digital Life">
+        <source>Protect Your Child Digital Life</source>
+        <translation>Protect Your Child Digital Life</translation>
+    </message>
+    <message id="Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.">
+        <source>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</source>
+        <translation>Start by adding a child device to manage their online safety, control app access, and monitor their digital activities.</translation>
+    </message>
+    <message id="Add Child Device">
+        <source>Add Child Device</source>
+        <translation>Add Child Device</translation>
+    </message>
+    <message id="What you can do:">
+        <source>What you can do:</source>
+        <translation>What you can do:</translation>
+    </message>
+    <message id="Social Media Protection">
+        <source>Social Media Protection</source>
+        <translation>Social Media Protection</translation>
+    </message>
+    <message id="Control access to social platforms and limit screen time">
+        <source>Control access to social platforms and limit screen time</source>
+        <translation>Control access to social platforms and limit screen time</translation>
+    </message>
+    <message id="Block specific apps or entire app categories">
+        <source>Block specific apps or entire app categories</source>
+        <translation>Block specific apps or entire app categories</translation>
+    </message>
+    <message id="Website Filtering">
+        <source>Website Filtering</source>
+        <translation>Website Filtering</translation>
+    </message>
+    <message id="Block harmful websites and inappropriate content">
+        <source>Block harmful websites and inappropriate content</source>
+        <translation>Block harmful websites and inappropriate content</translation>
+    </message>
+    <message id="Device Security">
+        <source>Device Security</source>
+        <translation>Device Security</translation>
+    </message>
+    <message id="Prevent DNS changes and app uninstallation">
+        <source>Prevent DNS changes and app uninstallation</source>
+        <translation>Prevent DNS changes and app uninstallation</translation>
+    </message>
+    <message id="Error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message id="Emergency&#10;Codes">
+        <source>Emergency
+Codes</source>
+        <translation>Emergency
+Codes</translation>
+    </message>
+    <message id="Manage&#10;Accounts">
+        <source>Manage
+Accounts</source>
+        <translation>Manage
+Accounts</translation>
+    </message>
     <message id="Blocking social media apps">
         <source>Blocking social media apps</source>
         <translation>Blocking social media apps</translation>

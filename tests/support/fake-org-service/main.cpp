@@ -1,7 +1,9 @@
-// vesk-fake-org-service [scenario.json]: the organisation and pairing fake of the tests as a program of
-// its own, for trials. It prints "port <n>" on its first line, then one line per call it answers
+// vesk-fake-org-service [scenario.json]: the account service's fake of the tests (organisations, pairing,
+// and families: parents who sign in on its page, their children and the children's devices) as a program
+// of its own, for trials. It prints "port <n>" on its first line, then one line per call it answers
 // ("fake: UpdateRestriction custom_app_blocker by parent token: accepted"), and runs until SIGTERM or
-// SIGINT. It listens on 127.0.0.1 only.
+// SIGINT. It listens on 127.0.0.1 only. parental-family.json beside this file is a family of one parent
+// and two children (an Android phone with applications, and a Mac).
 
 #include "support/FakeOrgService.h"
 
