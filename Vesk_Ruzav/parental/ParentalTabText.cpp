@@ -266,8 +266,12 @@ QList<InstalledApp> installedSocialMediaApps(const QList<InstalledApp>& installe
     return found;
 }
 
-CountedKey groupBlockSubtitle(qsizetype socialAppCount, bool enabled)
+CountedKey groupBlockSubtitle(qsizetype socialAppCount, bool enabled, bool reportsApps)
 {
+    if (!reportsApps)
+        return {enabled ? QStringLiteral("Blocking social media apps")
+                        : QStringLiteral("Blocks the social media apps the device has"),
+                0};
     if (socialAppCount > 0 && enabled)
         return {QStringLiteral("Blocking %lld apps"), socialAppCount};
     if (socialAppCount == 0)
@@ -513,9 +517,10 @@ QVariantList ParentalTabText::installedSocialMediaApps(const QVariantList& insta
     return list;
 }
 
-QVariantMap ParentalTabText::groupBlockSubtitle(int socialAppCount, bool enabled) const
+QVariantMap ParentalTabText::groupBlockSubtitle(int socialAppCount, bool enabled, const QString& deviceType) const
 {
-    const ParentalTabs::CountedKey subtitle = ParentalTabs::groupBlockSubtitle(socialAppCount, enabled);
+    const ParentalTabs::CountedKey subtitle =
+        ParentalTabs::groupBlockSubtitle(socialAppCount, enabled, deviceType == QLatin1String("ANDROID"));
     return {{QStringLiteral("key"), subtitle.key}, {QStringLiteral("count"), double(subtitle.count)}};
 }
 

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,8 +105,10 @@ struct CountedKey {
     bool operator==(const CountedKey&) const = default;
 };
 // "Blocking %lld apps" (apps found and the group block on), "No social media apps installed" (none
-// found), "%lld apps available" (found, off).
-CountedKey groupBlockSubtitle(qsizetype socialAppCount, bool enabled);
+// found), "%lld apps available" (found, off). Only an Android child reports its applications
+// (`reportsApps`); for any other device nothing is counted: "Blocking social media apps" (on) or
+// "Blocks the social media apps the device has" (off).
+CountedKey groupBlockSubtitle(qsizetype socialAppCount, bool enabled, bool reportsApps = true);
 
 // The blocked applications the list shows: neither daily limits nor quick blocks over at `now`.
 QList<RestrictedItem> activeBlockedApps(const QList<RestrictedItem>& blockedApps, const QDateTime& now);
@@ -187,7 +190,8 @@ public:
     Q_INVOKABLE QVariantMap modePill(const QVariantMap& item, bool isExpired, const QString& remainingTime) const;
     Q_INVOKABLE QVariantList installedSocialMediaApps(const QVariantList& installedApps) const;
     // {key, count}
-    Q_INVOKABLE QVariantMap groupBlockSubtitle(int socialAppCount, bool enabled) const;
+    // `deviceType`: the device's raw type ("ANDROID", "MAC", ...).
+    Q_INVOKABLE QVariantMap groupBlockSubtitle(int socialAppCount, bool enabled, const QString& deviceType) const;
     // Judged at the environment's time; without one, every item that is not a limit.
     Q_INVOKABLE QVariantList activeBlockedApps(const QVariantList& blockedApps) const;
     Q_INVOKABLE QString formatLimitMinutes(const QVariantMap& item) const;

@@ -193,15 +193,24 @@ TEST(ParentalTabText, SocialMediaAppsMatchWithoutCaseAndCountOnce)
     const struct {
         qsizetype count;
         bool enabled;
+        bool reportsApps;
         CountedKey key;
     } subtitles[] = {
-        {3, true, {"Blocking %lld apps", 3}},
-        {3, false, {"%lld apps available", 3}},
-        {0, true, {"No social media apps installed", 0}},
-        {0, false, {"No social media apps installed", 0}},
+        {3, true, true, {"Blocking %lld apps", 3}},
+        {3, false, true, {"%lld apps available", 3}},
+        {0, true, true, {"No social media apps installed", 0}},
+        {0, false, true, {"No social media apps installed", 0}},
+        // A device that does not report its applications: no count, and no claim that none is there.
+        {0, true, false, {"Blocking social media apps", 0}},
+        {0, false, false, {"Blocks the social media apps the device has", 0}},
+        {2, true, false, {"Blocking social media apps", 0}},
     };
     for (const auto& c : subtitles)
-        EXPECT_EQ(groupBlockSubtitle(c.count, c.enabled), c.key) << c.count << c.enabled;
+        EXPECT_EQ(groupBlockSubtitle(c.count, c.enabled, c.reportsApps), c.key) << c.count << c.enabled;
+    EXPECT_EQ(ParentalTabText().groupBlockSubtitle(0, false, "MAC").value("key").toString(),
+              "Blocks the social media apps the device has");
+    EXPECT_EQ(ParentalTabText().groupBlockSubtitle(0, false, "ANDROID").value("key").toString(),
+              "No social media apps installed");
 }
 
 TEST(ParentalTabText, ActiveBlockedAppsLeaveOutLimitsAndBlocksThatAreOver)
@@ -342,7 +351,8 @@ TEST(ParentalTabText, TheTabsTextKeysAreInEnglishAndArabic)
                      "%@ will no longer have a daily screen time limit.", "Cancel", "Remove"};
     for (int n : {0, 3})
         for (bool on : {false, true})
-            keys << ParentalTabs::groupBlockSubtitle(n, on).key;
+            for (bool reports : {false, true})
+                keys << ParentalTabs::groupBlockSubtitle(n, on, reports).key;
     keys << ParentalTabs::checkNewSite("example.com", {"example.com"}).errorKey;
     for (const FeatureConfig& feature : ParentalTabs::securityFeatures())
         keys << feature.title << feature.description;

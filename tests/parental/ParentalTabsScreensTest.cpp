@@ -64,7 +64,7 @@ RestrictedItem appItem(const QString& id, const QString& package, std::optional<
     return item;
 }
 
-[[maybe_unused]] RestrictedItem webItem(const QString& host)
+RestrictedItem webItem(const QString& host)
 {
     RestrictedItem item;
     item.id = host;
@@ -73,12 +73,12 @@ RestrictedItem appItem(const QString& id, const QString& package, std::optional<
     return item;
 }
 
-ChildDevice androidDevice(QList<InstalledApp> apps)
+ChildDevice androidDevice(QList<InstalledApp> apps, DeviceType type = DeviceType::android)
 {
     ChildDevice device;
     device.id = QStringLiteral("device-1");
     device.deviceName = QStringLiteral("Sam's phone");
-    device.deviceType = DeviceType::android;
+    device.deviceType = type;
     device.childUserName = QStringLiteral("Sam");
     device.installedApps = std::move(apps);
     return device;
@@ -96,11 +96,13 @@ const QList<InstalledApp> samApps{
 
 // One child device's editor loaded with fixed restrictions, the tabs' clock on manual time.
 struct DeviceWorld {
-    explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps)
+    explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps,
+                         DeviceType type = DeviceType::android)
     {
         ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock});
         repository.restrictions = std::move(restrictions);
-        viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps)), repository, &clock);
+        viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps), type), repository,
+                                                                  &clock);
         QCoro::waitFor(viewModel->loadRestrictions());
     }
     ~DeviceWorld() { ParentalTabText::setSharedEnvironment(std::nullopt); }
@@ -150,6 +152,12 @@ struct Look {
     }
 };
 const Look looks[] = {{"en"}, {"ar"}, {"dark"}};
+
+// The first item named `name` under `item`.
+QQuickItem* findIn(QQuickItem* item, const char* name)
+{
+    return item ? KitScene::findItem(item, QString::fromLatin1(name)) : nullptr;
+}
 
 // The visible items named `name` in the item tree under `item`.
 int countShown(QQuickItem* item, const QString& name)
@@ -328,7 +336,7 @@ TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
         DeviceWorld world({restriction("custom_site_blocking", c.on, items)});
         auto scene = show("CustomSiteTabView", world);
         ASSERT_TRUE(scene->root);
-        QTest::qWaitFor([&] { return shown(scene->find("siteFeatureCard")); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("siteFeatureCard")); }));
         const std::string what = std::to_string(c.on) + "/" + std::to_string(c.hosts.size());
 
         EXPECT_EQ(scene->find("siteCountLine")->property("text").toString(),
@@ -339,9 +347,10 @@ TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
         EXPECT_EQ(shown(scene->find("siteListCard")), c.listCard) << what;
         EXPECT_EQ(countShown(scene->find("tab"), "blockedUrlText"), c.listCard ? c.hosts.size() : 0) << what;
         EXPECT_EQ(countShown(scene->find("tab"), "siteDivider"), c.dividers) << what;
-        if (c.hosts.size() == 3)
-            EXPECT_EQ(scene->find("blockedUrlRow_2")->findChild<QQuickItem*>("blockedUrlText")->property("text"),
+        if (c.hosts.size() == 3) {
+            EXPECT_EQ(findIn(scene->find("blockedUrlRow_2"), "blockedUrlText")->property("text").toString(),
                       "<b>chat</b>.org");
+        }
     }
 }
 
@@ -397,11 +406,6 @@ QString iso(const QDateTime& time)
     return time.toString(Qt::ISODateWithMs);
 }
 
-// The first item named `name` under `item`.
-QQuickItem* findIn(QQuickItem* item, const char* name)
-{
-    return item ? KitScene::findItem(item, QString::fromLatin1(name)) : nullptr;
-}
 
 } // namespace
 
@@ -412,14 +416,17 @@ TEST_F(ParentalTabsScreens, AppsTabGroupBlockCountsTheSocialAppsFound)
         bool on;
         QString subtitle;
         int tiles;
+        DeviceType type = DeviceType::android;
     } cases[] = {
         {socialApps, true, "Blocking 3 apps", 3},
         {socialApps, false, "3 apps available", 0},
         {{{"com.example.chess", "Chess", false}}, true, "No social media apps installed", 0},
+        // A Mac lists no applications: nothing is counted and nothing claimed missing.
+        {{}, false, "Blocks the social media apps the device has", 0, DeviceType::mac},
     };
     for (const auto& c : cases) {
         KitTestEnvironment kit;
-        DeviceWorld world({restriction("group_block_social_media", c.on)}, c.apps);
+        DeviceWorld world({restriction("group_block_social_media", c.on)}, c.apps, c.type);
         auto scene = show("AppBlockingTabView", world);
         ASSERT_TRUE(scene->root);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("groupBlockCard")); }));
@@ -484,8 +491,9 @@ TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
 
         EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), 5);
         EXPECT_EQ(countShown(scene->find("tab"), "blockedAppDivider"), 4);
-        if (QByteArray(look.name) != "ar") // Arabic digits there
+        if (QByteArray(look.name) != "ar") { // Arabic digits there
             EXPECT_EQ(scene->find("blockedAppsCount")->property("text").toString(), QStringLiteral("5"));
+        }
         const struct {
             const char* row;
             const char* name;
@@ -815,6 +823,26 @@ TEST_F(ParentalTabsScreens, TimeTabRemovesALimitOnlyAfterTheQuestion)
     tab.clickItem(findIn(tab.scene.find("usageLimitRow_c"), "usageLimitRemove"));
     tab.click("removeLimitAlertButton1");
     EXPECT_EQ(tab.recorder.calls, QStringList({"removeLimit com.example.chess"}));
+}
+
+
+TEST_F(ParentalTabsScreens, ASwitchTheEditorRefusesFlipsBackOff)
+{
+    // The whole-application block of an application the child's phone does not have: the editor shows
+    // it on for a moment, then off, and writes nothing.
+    KitTestEnvironment kit;
+    DeviceWorld world({}, {{"com.example.chess", "Chess", false}});
+    auto scene = show("SocialMediaTabView", world);
+    ASSERT_TRUE(scene->root);
+    QQuickItem* toggle = scene->find("featureSwitch_block_youtube_app");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(toggle); }));
+    scene->click(toggle);
+    settle(*scene);
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    world.clock.advance(ChildDeviceControlViewModel::flipBackDelay);
+    settle(*scene);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    EXPECT_EQ(world.repository.writes, 0);
 }
 
 #include "ParentalTabsScreensTest.moc"

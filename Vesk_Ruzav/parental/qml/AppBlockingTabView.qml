@@ -24,7 +24,8 @@ Item {
     readonly property bool groupOn: viewModel !== null && viewModel.featureStates["group_block_social_media"] === true
     readonly property bool blockerOn: viewModel !== null && viewModel.featureStates["custom_app_blocker"] === true
     readonly property var activeApps: viewModel !== null ? ParentalTabText.activeBlockedApps(viewModel.blockedApps) : []
-    readonly property var groupSubtitle: ParentalTabText.groupBlockSubtitle(socialApps.length, groupOn)
+    readonly property var groupSubtitle: ParentalTabText.groupBlockSubtitle(socialApps.length, groupOn,
+                                                                                 viewModel !== null ? viewModel.device.deviceType : "")
     readonly property var colors: Theme.palette(root)
     TabColors { id: tint; dark: Theme.isDarkAt(root) }
 

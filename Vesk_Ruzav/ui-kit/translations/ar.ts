@@ -3678,5 +3678,13 @@ Accounts</source>
         <translation>إدارة
 الحسابات</translation>
     </message>
+    <message id="Blocking social media apps">
+        <source>Blocking social media apps</source>
+        <translation>حظر تطبيقات التواصل الاجتماعي مفعّل</translation>
+    </message>
+    <message id="Blocks the social media apps the device has">
+        <source>Blocks the social media apps the device has</source>
+        <translation>يحظر تطبيقات التواصل الاجتماعي الموجودة على الجهاز</translation>
+    </message>
 </context>
 </TS>

@@ -3610,5 +3610,13 @@ Accounts</source>
         <translation>Manage
 Accounts</translation>
     </message>
+    <message id="Blocking social media apps">
+        <source>Blocking social media apps</source>
+        <translation>Blocking social media apps</translation>
+    </message>
+    <message id="Blocks the social media apps the device has">
+        <source>Blocks the social media apps the device has</source>
+        <translation>Blocks the social media apps the device has</translation>
+    </message>
 </context>
 </TS>
