@@ -5,6 +5,7 @@
 #include "parental/ChildDeviceRepository.h"
 #include "parental/DeviceDetailsViewModel.h"
 #include "parental/ParentalControlScreenModel.h"
+#include "parental/ParentalTabText.h"
 #include "platform/Platform.h"
 
 ParentalServices::ParentalServices(Reach reach, QObject* parent)
@@ -25,12 +26,14 @@ ParentalServices::ParentalServices(Reach reach, QObject* parent)
 
     DeviceDetailsViewModel::setSharedEnvironment(DeviceDetailsViewModel::Environment{
         m_childDevices.get(), &reach.platform.standardDefaults(), &reach.platform.clock()});
+    ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&reach.platform.clock(), reach.trustedNow});
     ChildDeviceControlViewModel::setSharedTrustedNow(std::move(reach.trustedNow));
 }
 
 ParentalServices::~ParentalServices()
 {
     ChildDeviceControlViewModel::setSharedTrustedNow({});
+    ParentalTabText::setSharedEnvironment(std::nullopt);
     DeviceDetailsViewModel::setSharedEnvironment(std::nullopt);
     ParentalControlScreenModel::setSharedEnvironment(std::nullopt);
     ChildDeviceRepository::setShared(nullptr);

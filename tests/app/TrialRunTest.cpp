@@ -136,7 +136,8 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "dns-settings", "report", "child-pair", "child-unlock", "child-lock", "child-pushed", "org-enrol", "org-sync",
         "org-status", "site-request-send", "site-requests", "onboarding-step", "onboarding-welcome", "onboarding-role",
         "onboarding-answer", "onboarding-complete", "onboarding-done", "onboarding-pair", "onboarding-enrol", "profile-open", "profile-language",
-        "profile-appearance", "referral-open", "profile-delete-account"};
+        "profile-appearance", "referral-open", "profile-delete-account", "parental-open", "parental-select",
+        "parental-block-app", "parental-limit", "parental-switch"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);
