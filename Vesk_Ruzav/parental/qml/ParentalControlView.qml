@@ -96,8 +96,9 @@ Item {
                             BusyIndicator {
                                 objectName: "parentalRefreshBusy"
                                 anchors.centerIn: parent
-                                width: 22
-                                height: 22
+                                width: 24
+                                height: 24
+                                padding: 0
                                 palette.dark: root.colors.primaryLabel
                                 visible: screenModel.isBusy
                                 running: visible
