@@ -64,55 +64,56 @@ Item {
         anchors.fill: parent
         title: qsTrId("Parental")
         accessory: Component {
-          // The bar is 32 high on every tab; the 36-point buttons stand out of it evenly.
-          Item {
-            implicitWidth: titleButtons.implicitWidth
-            implicitHeight: 32
-            RowLayout {
-                id: titleButtons
-                anchors.centerIn: parent
-                spacing: 8
+            // The bar is 32 high on every tab; the 36-point buttons stand out of it evenly.
+            Item {
+                implicitWidth: titleButtons.implicitWidth
+                implicitHeight: 32
+                RowLayout {
+                    id: titleButtons
+                    anchors.centerIn: parent
+                    spacing: 8
 
-                TitleButton {
-                    objectName: "parentalManageAccountsButton"
-                    visible: screenModel.isManagedSelection
-                    Accessible.name: qsTrId("Manage\nAccounts")
-                    onClicked: screenModel.manageAccounts()
-                    contentItem: Item {
-                        ParentalSymbol {
-                            anchors.centerIn: parent
-                            name: "person.2.fill"
-                            pointSize: 16
-                            weight: Font.DemiBold
+                    TitleButton {
+                        objectName: "parentalManageAccountsButton"
+                        visible: screenModel.isManagedSelection
+                        Accessible.name: qsTrId("Manage\nAccounts")
+                        onClicked: screenModel.manageAccounts()
+                        contentItem: Item {
+                            ParentalSymbol {
+                                anchors.centerIn: parent
+                                name: "person.2.fill"
+                                pointSize: 16
+                                weight: Font.DemiBold
+                            }
                         }
                     }
-                }
 
-                TitleButton {
-                    objectName: "parentalRefreshButton"
-                    enabled: !screenModel.isBusy
-                    onClicked: screenModel.requestRefreshAll()
-                    contentItem: Item {
-                        BusyIndicator {
-                            objectName: "parentalRefreshBusy"
-                            anchors.centerIn: parent
-                            width: 22
-                            height: 22
-                            palette.dark: root.colors.primaryLabel
-                            visible: screenModel.isBusy
-                            running: visible
-                        }
-                        ParentalSymbol {
-                            anchors.centerIn: parent
-                            visible: !screenModel.isBusy
-                            name: "arrow.clockwise"
-                            pointSize: 16
-                            weight: Font.DemiBold
+                    TitleButton {
+                        objectName: "parentalRefreshButton"
+                        enabled: !screenModel.isBusy
+                        onClicked: screenModel.requestRefreshAll()
+                        contentItem: Item {
+                            BusyIndicator {
+                                objectName: "parentalRefreshBusy"
+                                anchors.centerIn: parent
+                                width: 24
+                                height: 24
+                                padding: 0
+                                palette.dark: root.colors.primaryLabel
+                                visible: screenModel.isBusy
+                                running: visible
+                            }
+                            ParentalSymbol {
+                                anchors.centerIn: parent
+                                visible: !screenModel.isBusy
+                                name: "arrow.clockwise"
+                                pointSize: 16
+                                weight: Font.DemiBold
+                            }
                         }
                     }
                 }
             }
-          }
         }
 
         Item {
