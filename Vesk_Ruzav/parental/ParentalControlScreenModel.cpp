@@ -317,6 +317,10 @@ void ParentalControlScreenModel::authStateChanged()
 {
     if (!isSignedIn()) {
         m_managed->select(std::nullopt);
+        // The guide leads to the add-child page of the account that was signed in: it closes with the
+        // session, and a continue already pressed opens nothing.
+        m_openJoinAfterGuide = false;
+        setShowAddChildGuide(false);
         return;
     }
     signedInAfterChange();

@@ -142,6 +142,30 @@ TEST(ParentalControlScreenModel, AddChildSignsInFirstThenOpensTheGuideThenThePag
     EXPECT_EQ(f.opener.opened().first().path(), "/join");
 }
 
+// The guide belongs to the signed-in account: a sign-out closes it, and a continue pressed just before
+// opens no add-child page for nobody.
+TEST(ParentalControlScreenModel, ASignOutClosesTheGuideAndOpensNoPage)
+{
+    ScreenFixture f;
+    f.devices.devices = {lina};
+    f.model->startAddChild();
+    ASSERT_TRUE(f.model->showAddChildGuide());
+    f.account.setSignedIn(false);
+    f.settle();
+    EXPECT_FALSE(f.model->showAddChildGuide());
+
+    f.account.setSignedIn(true);
+    f.settle();
+    f.model->startAddChild();
+    f.model->guideContinued();
+    f.account.setSignedIn(false);
+    f.settle();
+    f.model->guideDismissed();
+    f.settle();
+    EXPECT_EQ(f.model->selectedWebFlow(), "");
+    EXPECT_TRUE(f.opener.opened().isEmpty());
+}
+
 // The first load shows LOADING without a cached list and the device area at once with one; after it the
 // first device is selected with a new editor whose restrictions load.
 TEST(ParentalControlScreenModel, TheFirstLoadSelectsTheFirstDeviceAndLoadsItsRestrictions)

@@ -38,7 +38,7 @@ GlassCard {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: DeviceDisplay.initial(root.childUserName)
-                font: Theme.appFont(13, Font.DemiBold)
+                font: Theme.appFont(17, Font.DemiBold)
                 color: root.colors.primaryLabel
             }
         }

@@ -181,6 +181,7 @@ Item {
             spacing: 0
 
             Flickable {
+                id: chipRow
                 objectName: "parentalChipRow"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -192,7 +193,8 @@ Item {
 
                 Row {
                     id: chips
-                    x: 16
+                    // The row starts at the leading edge: the right one in a right-to-left layout.
+                    x: LayoutMirroring.enabled ? Math.max(16, chipRow.width - width - 16) : 16
                     spacing: 16
 
                     AddChildChip {

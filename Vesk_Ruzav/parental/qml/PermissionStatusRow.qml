@@ -15,7 +15,8 @@ Item {
     readonly property var colors: Theme.palette(root)
     readonly property color markColor: permission.colorName === "green" ? Theme.appGreen
                                      : permission.colorName === "red" ? "#FF3B30" : "#FF9500"
-    readonly property color indigo: "#5856D6"
+    // The system indigo of the appearance (lighter in dark, where the light one cannot be read).
+    readonly property color indigo: Theme.isDarkAt(root) ? "#8E8CFF" : "#5856D6"
 
     implicitWidth: row.implicitWidth + 40
     implicitHeight: row.implicitHeight + 40
