@@ -1,5 +1,6 @@
 #include "parental/ChildDeviceControlViewModel.h"
 
+#include "backend/DomainName.h"
 #include "backend/RestrictionRepository.h"
 #include "blocking/OrgAppBlocks.h"
 #include "lock/PinGate.h"
@@ -16,6 +17,14 @@
 namespace {
 
 using AppItemKind = RestrictionRepository::AppItemKind;
+
+// Whether the items hold a block (not a daily limit) of the application.
+bool hasBlockOf(const QList<RestrictedItem>& items, const QString& packageName)
+{
+    return std::any_of(items.cbegin(), items.cend(), [&](const RestrictedItem& item) {
+        return item.type == RestrictedItemType::app && item.value == packageName && !item.isUsageLimit();
+    });
+}
 
 platform::Clock& systemClock()
 {
@@ -372,8 +381,13 @@ QCoro::Task<void> ChildDeviceControlViewModel::toggleFeature(QString featureId, 
     const std::optional<FeatureConfig> feature = ParentalFeatureCatalog::feature(featureId);
     // Only an Android child reports its installed applications; on every other device the list says
     // nothing about what is there, so the check would refuse blocks that are needed.
+    // The application counts as there when any of its packages is (WhatsApp comes in two).
+    const auto anyInstalled = [this](const QStringList& packages) {
+        return std::any_of(packages.cbegin(), packages.cend(),
+                           [this](const QString& package) { return isAppInstalled(package); });
+    };
     if (enabled && feature && feature->isAppBlocking() && m_device.deviceType == DeviceType::android
-        && !isAppInstalled(feature->packageNames.first())) {
+        && !anyInstalled(feature->packageNames)) {
         setErrorMessage(tr("The app is not installed on the child device"));
         platform::consoleLine(
             QStringLiteral("[ChildDeviceControlVM] The application of %1 is not installed on the child device")
@@ -517,11 +531,14 @@ InstalledApp ChildDeviceControlViewModel::installedAppNamed(const QString& packa
 QCoro::Task<void> ChildDeviceControlViewModel::addBlockedUrl(QString url)
 {
     QPointer<ChildDeviceControlViewModel> self(this);
-    const QString trimmed = url.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' '))) {
+    const QString typed = url.trimmed();
+    // The site is stored as its host; a text that names none changes nothing (not even the switch).
+    const std::optional<QString> host = validatedDomain(typed);
+    if (typed.isEmpty() || typed.contains(QLatin1Char(' ')) || !host) {
         setErrorMessage(tr("Please enter a valid URL"));
         co_return;
     }
+    const QString trimmed = *host;
     const QString lowered = trimmed.toLower();
     for (const QString& blocked : std::as_const(m_blockedUrls)) {
         if (blocked.toLower() == lowered) {
@@ -600,16 +617,28 @@ QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString packageName, Blo
     setFeatureState(QLatin1String(appBlockerFeature), true);
     const std::function<QDateTime()> now = trustedNowSource();
     RestrictionEdit edit;
+    // Judged again on the service's own list: a block there (not yet seen here) is never replaced, or a
+    // quick block could end a standing one without the PIN.
+    auto blocked = std::make_shared<bool>(false);
+    edit.shouldSkip = [packageName, blocked](const std::optional<Restriction>& restriction) {
+        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName);
+        return *blocked;
+    };
     edit.editItems = [packageName, mode, durationMinutes, now](QList<RestrictedItemInput> items) {
         return RestrictionRepository::putAppItem(std::move(items), packageName, mode, durationMinutes, std::nullopt,
                                                  now());
     };
-    auto call = writeEdit(
-        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit),
-        [this, before] { setBlockedApps(before); },
-        {tr("App blocked successfully"), QStringLiteral("[ChildDeviceControlVM] Successfully blocked app"),
-         tr("Failed to block app"), QStringLiteral("[ChildDeviceControlVM] Error blocking app: ")});
-    co_await std::move(call);
+    QPointer<ChildDeviceControlViewModel> self(this);
+    auto writing =
+        outcomeOf(m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit));
+    const WriteOutcome outcome = co_await std::move(writing);
+    if (!self)
+        co_return;
+    auto ending = finishEdit(outcome, [this, before] { setBlockedApps(before); },
+                             {tr("App blocked successfully"), QStringLiteral("[ChildDeviceControlVM] Successfully blocked app"),
+                              *blocked ? tr("App is already blocked") : tr("Failed to block app"),
+                              QStringLiteral("[ChildDeviceControlVM] Error blocking app: ")});
+    co_await std::move(ending);
 }
 
 QCoro::Task<void> ChildDeviceControlViewModel::updateAppSchedules(QString packageName, QList<BlockSchedule> schedules)
@@ -741,12 +770,7 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     auto blocked = std::make_shared<bool>(false);
     RestrictionEdit edit;
     edit.shouldSkip = [packageName, blocked](const std::optional<Restriction>& restriction) {
-        *blocked = restriction
-            && std::any_of(restriction->restrictedItems.cbegin(), restriction->restrictedItems.cend(),
-                           [&](const RestrictedItem& item) {
-                               return item.type == RestrictedItemType::app && item.value == packageName
-                                   && !item.isUsageLimit();
-                           });
+        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName);
         return *blocked;
     };
     const std::function<QDateTime()> now = trustedNowSource();
@@ -1001,6 +1025,16 @@ void ChildDeviceControlViewModel::requestUpdateAppSchedules(const QString& packa
         setErrorMessage(tr("Choose an app and how to block it"));
         return;
     }
+    // Changing the schedule of a block in force may open the application: that asks the PIN, as an
+    // unblock does; a new block does not.
+    if (hasBlockItem(packageName)) {
+        QPointer<ChildDeviceControlViewModel> self(this);
+        m_pinGate->run([self, packageName, parsed] {
+            if (self)
+                self->updateAppSchedules(packageName, parsed);
+        });
+        return;
+    }
     updateAppSchedules(packageName, parsed);
 }
 
@@ -1026,6 +1060,20 @@ void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString& package
 {
     if (packageName.isEmpty() || minutes < 1) {
         setErrorMessage(tr("Choose a valid time limit"));
+        return;
+    }
+    // A longer daily limit loosens the protection: it asks the PIN, as removing the limit does.
+    qint64 current = 0;
+    for (const RestrictedItem& item : std::as_const(m_blockedApps)) {
+        if (item.value == packageName && item.isUsageLimit())
+            current = std::max(current, *item.duration);
+    }
+    if (current > 0 && minutes > current) {
+        QPointer<ChildDeviceControlViewModel> self(this);
+        m_pinGate->run([self, packageName, minutes] {
+            if (self)
+                self->updateUsageLimit(packageName, minutes);
+        });
         return;
     }
     updateUsageLimit(packageName, minutes);

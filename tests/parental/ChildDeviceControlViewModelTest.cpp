@@ -241,6 +241,11 @@ TEST(ChildDeviceControlViewModel, TheInstalledAppCheckRefusesOnlyOnAnAndroidChil
             EXPECT_EQ(rig.success(), "Feature enabled") << name;
         }
     }
+    // WhatsApp comes in two packages: a child with only the second one has the application.
+    Rig business(DeviceType::android, {{whatsappBusiness, "WhatsApp Business", false}});
+    business.run(business.model.toggleFeature(QStringLiteral("block_whatsapp_app"), true));
+    EXPECT_EQ(business.repository.calls, QStringList{"toggleAppBlocking device-1 block_whatsapp_app on"});
+
     // Switching off never asks whether the application is there.
     Rig off(DeviceType::android);
     off.run(off.model.toggleFeature(QStringLiteral("block_youtube_app"), false));
@@ -435,6 +440,64 @@ TEST(ChildDeviceControlViewModel, ALimitIsRefusedWhenTheServiceAlreadyHoldsABloc
     EXPECT_EQ(values(rig.model.blockedApps()), QStringList{game + ":block"});
 }
 
+// A block the service holds (set elsewhere after this editor loaded) is never replaced by a new one: a
+// quick block over it would end the standing block when it runs out.
+TEST(ChildDeviceControlViewModel, ABlockIsRefusedWhenTheServiceAlreadyHoldsOneNotYetLoaded)
+{
+    Rig rig;
+    rig.repository.rows = {R::restriction("custom_app_blocker", true)};
+    rig.load();
+    rig.repository.rows[0].restrictedItems = {R::item("b1", game, BlockingMode::always)};
+    const int writes = rig.repository.writes;
+    rig.run(rig.model.blockApp(game, BlockingMode::quick, 15));
+    EXPECT_EQ(rig.repository.writes, writes);
+    EXPECT_EQ(rig.error(), "App is already blocked");
+    ASSERT_EQ(rig.repository.row("custom_app_blocker")->restrictedItems.size(), 1);
+    EXPECT_EQ(rig.repository.row("custom_app_blocker")->restrictedItems.first().blockingMode, BlockingMode::always);
+}
+
+// A shorter limit, and a first schedule for an application not blocked yet, tighten: no PIN.
+TEST(ChildDeviceControlViewModel, TighteningALimitOrSchedulingANewBlockNeedsNoPin)
+{
+    Rig rig(DeviceType::mac);
+    rig.repository.rows = {R::restriction("custom_app_blocker", true, {R::item("l", chat, BlockingMode::always, 60)}),
+                           R::restriction("usage_limit_blocker", true)};
+    rig.load();
+    ASSERT_TRUE(rig.pins.setPin(QStringLiteral("13579")));
+    rig.model.requestUpdateUsageLimit(chat, 30);
+    rig.model.requestUpdateAppSchedules(game, {QVariantMap{{"name", "School"}, {"startTime", "08:00"},
+                                                           {"endTime", "15:00"},
+                                                           {"daysOfWeek", QStringList{"MONDAY"}}, {"isEnabled", true}}});
+    EXPECT_FALSE(rig.gate.isAsking());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 20 && rig.model.isSyncing(); ++i)
+        QCoreApplication::processEvents();
+    const Restriction* apps = rig.repository.row("custom_app_blocker");
+    ASSERT_TRUE(apps);
+    QStringList stored;
+    for (const RestrictedItem& item : apps->restrictedItems)
+        stored << item.value + ":" + QString::number(item.duration.value_or(0));
+    EXPECT_TRUE(stored.contains(chat + ":30")) << stored.join(", ").toStdString();
+    EXPECT_TRUE(stored.contains(game + ":0")) << stored.join(", ").toStdString();
+}
+
+// A site is stored as its host, and a text that names no host changes nothing, not even the switch.
+TEST(ChildDeviceControlViewModel, AnAddedSiteIsItsHostAndANonHostChangesNothing)
+{
+    Rig rig;
+    rig.repository.rows = {};
+    rig.load();
+    const int calls = rig.repository.calls.size();
+    rig.run(rig.model.addBlockedUrl("not_a_host!"));
+    EXPECT_EQ(rig.error(), "Please enter a valid URL");
+    EXPECT_EQ(rig.repository.calls.size(), calls);
+    EXPECT_FALSE(rig.repository.row("custom_site_blocking"));
+
+    rig.run(rig.model.addBlockedUrl("  HTTPS://WWW.Games.Example.com/play  "));
+    ASSERT_TRUE(rig.repository.row("custom_site_blocking"));
+    EXPECT_EQ(rig.model.blockedUrls(), QStringList{"games.example.com"});
+}
+
 TEST(ChildDeviceControlViewModel, SwitchingOffKeepsTheDataAndSwitchingOnBringsItBack)
 {
     const auto web = [](const QString& host) {
@@ -543,6 +606,14 @@ TEST(ChildDeviceControlViewModel, EveryTurnOffRemovalAndUnblockWaitsForThePin)
         {"unblock", [](auto& m) { m.requestUnblockApp(game); }},
         {"remove limit", [](auto& m) { m.requestRemoveUsageLimit(chat); }},
         {"limits off", [](auto& m) { m.requestDisableUsageLimits(); }},
+        // Loosening a protection in force: a new schedule for a blocked app, a longer daily limit.
+        {"reschedule a block",
+         [](auto& m) {
+             m.requestUpdateAppSchedules(game, {QVariantMap{{"name", "Night"}, {"startTime", "03:00"},
+                                                            {"endTime", "03:01"}, {"daysOfWeek", QStringList{"SUNDAY"}},
+                                                            {"isEnabled", true}}});
+         }},
+        {"longer limit", [](auto& m) { m.requestUpdateUsageLimit(chat, 1439); }},
     };
     for (const Case& c : cases) {
         for (const bool submitted : {true, false}) {
