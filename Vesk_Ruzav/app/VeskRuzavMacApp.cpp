@@ -422,7 +422,12 @@ void VeskRuzavMacApp::buildServices()
     m_parental = std::make_unique<ParentalServices>(ParentalServices::Reach{
         platform, *m_session->accountManager, *m_account->graphQLClient, *m_restrictions,
         m_account->browserAuthFlow.get(),
-        [floor = m_lock->clockFloor.get()] { return floor->trustedNow(); }});
+        // The service's time where its answers give one, else the time the emergency roads trust.
+        [graphQL = m_account->graphQLClient.get(), floor = m_lock->clockFloor.get()] {
+            if (const std::optional<QDateTime> served = graphQL->serviceNow())
+                return *served;
+            return floor->trustedNow();
+        }});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

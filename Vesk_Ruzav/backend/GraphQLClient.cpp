@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -182,6 +183,15 @@ QCoro::Task<void> GraphQLClient::performDecoded(QString query, std::optional<QJs
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() && error != QNetworkReply::NoError)
         throw URLError::fromReply(error, reply->errorString());
+    // "Date: Sun, 06 Nov 1994 08:49:37 GMT", the HTTP date form; any other form is ignored.
+    if (const QByteArray date = reply->rawHeader("Date"); !date.isEmpty()) {
+        QDateTime served = QLocale::c().toDateTime(QString::fromLatin1(date).trimmed(),
+                                                   QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+        served.setTimeSpec(Qt::UTC);
+        if (served.isValid())
+            m_serviceTime = ServiceTime{served.toUTC(),
+                                        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.elapsed())};
+    }
     const std::optional<int> httpStatus = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
     judgeAnswer(query, httpStatus, reply->readAll(), decode);
 }
@@ -274,6 +284,14 @@ void GraphQLClient::judgeAnswer(const QString& query, std::optional<int> httpSta
     }
     if (!envelope.data)
         throw GraphQLError::noData();
+}
+
+std::optional<QDateTime> GraphQLClient::serviceNow() const
+{
+    if (!m_serviceTime)
+        return std::nullopt;
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.elapsed()) - m_serviceTime->elapsed;
+    return m_serviceTime->date.addMSecs(std::max<qint64>(0, since.count()));
 }
 
 void GraphQLClient::notifyAuthFailure()

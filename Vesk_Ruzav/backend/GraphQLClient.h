@@ -82,6 +82,11 @@ public:
     template <typename T>
     QCoro::Task<T> perform(QString query, std::optional<QJsonObject> variables, std::optional<QString> parentToken);
 
+    // The service's own time: the "Date" of its last answer that carried one, moved on by the machine's
+    // monotonic time since (setting the wall clock does not move it); none before such an answer. Time
+    // limits judged on a parent's Mac use it rather than the Mac's clock.
+    std::optional<QDateTime> serviceNow() const;
+
     // Raises the auth-failure signal unless one was accepted less than 5 seconds ago.
     void notifyAuthFailure();
 
@@ -133,6 +138,12 @@ private:
     const QUrl m_endpoint;
     QNetworkAccessManager* m_network;
     std::function<void()> m_onAuthFailure;
+    // The last answer's "Date" and the monotonic time it arrived at.
+    struct ServiceTime {
+        QDateTime date;
+        std::chrono::milliseconds elapsed{0};
+    };
+    std::optional<ServiceTime> m_serviceTime;
     std::optional<QDateTime> m_lastAuthFailureTime;
 
     struct PreparedRequest {

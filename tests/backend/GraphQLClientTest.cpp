@@ -461,6 +461,31 @@ TEST_F(GraphQLClientTest, AuthFailureSignalIsThrottled)
     EXPECT_EQ(authFailures, 1);
 }
 
+// The service's time comes from its answers' "Date" and moves on with the machine's monotonic time,
+// whatever the wall clock does; before an answer with a date there is none.
+TEST_F(GraphQLClientTest, TheServicesTimeComesFromItsAnswersDate)
+{
+    service.answer(ping, pong);
+    ASSERT_TRUE(run(ping).ok());
+    EXPECT_FALSE(client->serviceNow());
+
+    FakeAccountService::Answer dated = pong;
+    dated.headers = {{"Date", "Wed, 16 Dec 2026 09:30:00 GMT"}};
+    service.answer(ping, dated);
+    ASSERT_TRUE(run(ping).ok());
+    const QDateTime served(QDate(2026, 12, 16), QTime(9, 30), Qt::UTC);
+    ASSERT_TRUE(client->serviceNow());
+    EXPECT_EQ(*client->serviceNow(), served);
+    platform.clock().advance(std::chrono::minutes(90));
+    EXPECT_EQ(*client->serviceNow(), served.addSecs(90 * 60));
+
+    // An answer whose date cannot be read leaves the last one.
+    dated.headers = {{"Date", "yesterday"}};
+    service.answer(ping, dated);
+    ASSERT_TRUE(run(ping).ok());
+    EXPECT_EQ(*client->serviceNow(), served.addSecs(90 * 60));
+}
+
 TEST(GraphQLClientNames, OperationName)
 {
     const struct {
