@@ -5,6 +5,7 @@
 #include "blocking/OrgAppBlocks.h"
 #include "lock/PinGate.h"
 #include "parental/ParentalErrors.h"
+#include "parental/ParentalTabText.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 
@@ -315,7 +316,8 @@ bool ChildDeviceControlViewModel::isQuickBlockExpired(const std::optional<Blocki
 {
     if (mode != BlockingMode::quick || !start || !duration || !now.isValid())
         return false;
-    const std::optional<QDateTime> begin = parseInternetDateTime(*start);
+    // The tabs' reading of a start time, so that a row counts down exactly the blocks that expire here.
+    const std::optional<QDateTime> begin = ParentalTabs::parseStartTimestamp(*start);
     if (!begin)
         return false;
     // The end in milliseconds since the epoch; a length that does not fit never ends.

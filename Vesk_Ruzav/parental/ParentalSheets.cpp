@@ -4,6 +4,7 @@
 #include "parental/ParentalTabText.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 
 namespace {
@@ -20,6 +21,28 @@ QVariantMap scheduleInput(const BlockSchedule& schedule)
             {QStringLiteral("isEnabled"), schedule.isEnabled}};
 }
 
+// The packages that a block of the application blocker holds at the editor's trusted time: every
+// item that is not a limit, less the quick blocks that have ended (their removal may still be on its
+// way). A time that cannot be read ends no block.
+QSet<QString> packagesBlockedNow(const ChildDeviceControlViewModel& device)
+{
+    const QDateTime now = device.trustedNow();
+    QSet<QString> names;
+    for (const RestrictedItem& item : device.blockedApps()) {
+        if (!item.isUsageLimit() && !ParentalTabs::isQuickBlockExpired(item, now))
+            names.insert(item.value);
+    }
+    return names;
+}
+
+QSet<QString> packagesWithALimit(const ChildDeviceControlViewModel& device)
+{
+    QSet<QString> names;
+    for (const RestrictedItem& item : device.usageLimitItems())
+        names.insert(item.value);
+    return names;
+}
+
 } // namespace
 
 namespace ParentalSheets {
@@ -30,7 +53,7 @@ AppSelectorSheetModel* makeAppSelector(ChildDeviceControlViewModel* device, QObj
         return nullptr;
     QPointer<ChildDeviceControlViewModel> target(device);
     return new AppSelectorSheetModel(
-        QStringLiteral("Block Apps"), device->userInstalledApps(), device->blockedPackageNames(),
+        QStringLiteral("Block Apps"), device->userInstalledApps(), packagesBlockedNow(*device),
         [target](const InstalledApp& app, BlockingMode mode, std::optional<int> minutes) {
             if (target)
                 target->requestBlockApp(app.packageName, blockingModeRawValue(mode), minutes.value_or(-1));
@@ -47,9 +70,9 @@ UsageLimitSheetModel* makeUsageLimitSheet(ChildDeviceControlViewModel* device, Q
     if (!device)
         return nullptr;
     QPointer<ChildDeviceControlViewModel> target(device);
-    // Every application the blocker names already, limits included.
+    // Every application with a limit already or a block in force.
     return new UsageLimitSheetModel(
-        device->userInstalledApps(), device->blockedPackageNames(),
+        device->userInstalledApps(), packagesBlockedNow(*device) + packagesWithALimit(*device),
         [target](const InstalledApp& app, int minutes) {
             if (target)
                 target->requestSetUsageLimit(app.packageName, minutes);

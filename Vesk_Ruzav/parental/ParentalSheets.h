@@ -14,11 +14,12 @@ class ChildDeviceControlViewModel;
 // (the card that shows it) and goes with it; a sheet whose device editor has gone reports nothing.
 namespace ParentalSheets {
 
-// "Block Apps": the child's own applications (no system ones) that no item of the application blocker
-// names; a quick or always block requests blockApp, a schedule requests updateAppSchedules.
+// "Block Apps": the child's own applications (no system ones) without a block in force (an application
+// with only a limit is offered, and a quick block that has ended at the editor's trusted time hides
+// nothing); a quick or always block requests blockApp, a schedule requests updateAppSchedules.
 AppSelectorSheetModel* makeAppSelector(ChildDeviceControlViewModel* device, QObject* owner);
-// "Add Time Limit": the child's own applications that have neither a limit nor a block (a limit never
-// takes the place of a block); the choice requests setUsageLimit.
+// "Add Time Limit": the child's own applications that have neither a limit nor a block in force (a
+// limit never takes the place of a block); the choice requests setUsageLimit.
 UsageLimitSheetModel* makeUsageLimitSheet(ChildDeviceControlViewModel* device, QObject* owner);
 // "Edit Time Limit" for one limit item (an item map of the editor): the application's name, the
 // limit (60 for an item that is not a limit); update requests updateUsageLimit, remove

@@ -246,3 +246,39 @@ TEST_F(ParentSheetsScreen, EditLimitSheetKeepsAnUnlistedLimitAndRemovesAfterTheQ
         QTest::qWait(300); // the card's fade-out
     }
 }
+
+TEST_F(ParentSheetsScreen, AppNamesWithDollarSignsShowAsWritten)
+{
+    // "$$", "$&", "$'" and "$`" are plain characters of a name, never patterns of the fill.
+    const QList<InstalledApp> apps{{"com.example.cash", "Cash$$", false}, {"com.example.amp", "A$&B$'$`", false}};
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        {
+            AppSelectorSheetModel model(
+                "Block Apps", apps, {}, [](const InstalledApp&, BlockingMode, std::optional<int>) {},
+                [](const InstalledApp&, const BlockSchedule&) {});
+            KitScene scene(sheetWindow("AppSelectorSheet", "AppSelectorSheetModel", 780, 640));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            scene.root->setProperty("model", QVariant::fromValue(&model));
+            openSheet(scene);
+            scene.click(scene.find("paneApp_com.example.cash"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(text(scene, "paneStatus"), qtTrId("%@ selected").replace("%@", "Cash$$"));
+            saveSheet(scene.root.get(), QStringLiteral("quick-block-dollar-%1").arg(look.name));
+        }
+        {
+            EditUsageLimitSheetModel model("A$&B$'$`", "com.example.amp", 30, [](int) {}, [] {});
+            KitScene scene(sheetWindow("EditUsageLimitBottomSheet", "EditUsageLimitSheetModel", 720, 560));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            scene.root->setProperty("model", QVariant::fromValue(&model));
+            openSheet(scene);
+            scene.click(scene.find("editLimitRemove"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(text(scene, "removeLimitTitle"), qtTrId("Remove limit for %@?").replace("%@", "A$&B$'$`"));
+            EXPECT_EQ(text(scene, "removeLimitMessage"),
+                      qtTrId("%@ will no longer have a daily screen time limit.").replace("%@", "A$&B$'$`"));
+            saveSheet(scene.root.get(), QStringLiteral("edit-limit-remove-dollar-%1").arg(look.name));
+        }
+    }
+}

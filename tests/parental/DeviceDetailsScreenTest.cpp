@@ -257,3 +257,16 @@ TEST(DeviceDetailsScreen, ItsTextsAreInTheEnglishAndArabicCatalogues)
                            "Required", "Installed Apps", "Updated: %@",    "%lld apps",   "%llds"};
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }
+
+TEST(DeviceDetailsScreen, AnUnreadableUpdateTimeWithDollarSignsShowsAsWritten)
+{
+    QmlWarningGuard guard;
+    DevicePermissionStatus status = sampleStatus();
+    status.lastUpdated = QStringLiteral("$& $$ $' $`");
+    DetailsScreen s("en", sampleDevice(), status);
+    ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.model() && s.model()->permissionStatus().has_value(); }));
+    EXPECT_EQ(s.value("deviceDetailsUpdated"), "Updated: $& $$ $' $`");
+    saveScreen(s.scene->root.get(), QStringLiteral("parental-details-dollar-en"));
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

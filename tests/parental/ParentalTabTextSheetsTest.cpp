@@ -2,6 +2,7 @@
 #include "parental/ParentalSheets.h"
 
 #include "backend/RestrictionRepository.h"
+#include "platform/Clock.h"
 
 #include <QCoro/QCoroTask>
 
@@ -70,7 +71,8 @@ TEST(ParentalSheets, EachSheetOffersTheChildsOwnAppsThatItMayStillTake)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->parent(), &owner);
     EXPECT_EQ(block->title(), "Block Apps");
-    EXPECT_EQ(packages(block->pane()->apps()), QStringList({"com.free", "com.chat"}));
+    // A limit-only application may still be blocked: the block goes beside its limit.
+    EXPECT_EQ(packages(block->pane()->apps()), QStringList({"com.limited", "com.free", "com.chat"}));
 
     // A limit never takes the place of a block: blocked applications are not offered either.
     UsageLimitSheetModel* limit = ParentalSheets::makeUsageLimitSheet(&viewModel, &owner);
@@ -92,4 +94,47 @@ TEST(ParentalSheets, EachSheetOffersTheChildsOwnAppsThatItMayStillTake)
     // Without a device editor nothing is made.
     EXPECT_EQ(ParentalSheets::makeAppSelector(nullptr, &owner), nullptr);
     EXPECT_EQ(ParentalSheets::makeUsageLimitSheet(nullptr, &owner), nullptr);
+}
+
+TEST(ParentalSheets, AnEndedQuickBlockHidesNoAppFromTheAddSheets)
+{
+    const QDateTime now(QDate(2025, 1, 1), QTime(10, 0), QTimeZone::utc());
+    const auto quick = [&](const QString& package, qint64 minutes, qint64 startedSecondsAgo) {
+        RestrictedItem item = app(package, BlockingMode::quick, minutes);
+        item.startTimestamp = now.addSecs(-startedSecondsAgo).toString(Qt::ISODate);
+        return item;
+    };
+    ChildDevice device;
+    device.id = QStringLiteral("d");
+    device.installedApps = {{"com.ended", "Ended", false},     {"com.endsNow", "Ends now", false},
+                            {"com.running", "Running", false}, {"com.unreadable", "Unreadable", false},
+                            {"com.limitEnded", "Limit", false}, {"com.free", "Free", false}};
+    RestrictedItem unreadable = app("com.unreadable", BlockingMode::quick, 5);
+    unreadable.startTimestamp = QStringLiteral("yesterday");
+    Restrictions repository;
+    Restriction blocker;
+    blocker.id = QStringLiteral("r");
+    blocker.featureId = QStringLiteral("custom_app_blocker");
+    blocker.isEnable = true;
+    blocker.restrictedItems = {quick("com.ended", 10, 3600),       // over an hour ago
+                               quick("com.endsNow", 10, 600),      // ends this very moment
+                               quick("com.running", 60, 600),      // 50 minutes left
+                               unreadable,                         // never ends
+                               app("com.limitEnded", BlockingMode::always, 30),
+                               quick("com.limitEnded", 1, 120)};
+    repository.restrictions = {blocker};
+    platform::ManualClock clock(now);
+    ChildDeviceControlViewModel viewModel(device, repository, &clock);
+    QCoro::waitFor(viewModel.loadRestrictions());
+
+    QObject owner;
+    EXPECT_EQ(packages(ParentalSheets::makeAppSelector(&viewModel, &owner)->pane()->apps()),
+              QStringList({"com.ended", "com.endsNow", "com.limitEnded", "com.free"}));
+    EXPECT_EQ(packages(ParentalSheets::makeUsageLimitSheet(&viewModel, &owner)->pane()->apps()),
+              QStringList({"com.ended", "com.endsNow", "com.free"}));
+
+    // Judged with the editor's trusted time, not the clock.
+    viewModel.setTrustedNow([&] { return now.addSecs(3600); });
+    EXPECT_EQ(packages(ParentalSheets::makeAppSelector(&viewModel, &owner)->pane()->apps()),
+              QStringList({"com.ended", "com.endsNow", "com.running", "com.limitEnded", "com.free"}));
 }

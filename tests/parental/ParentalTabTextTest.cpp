@@ -1,5 +1,7 @@
 #include "parental/ParentalTabText.h"
 
+#include "parental/ChildDeviceControlViewModel.h"
+
 #include "platform/Clock.h"
 #include "ui-kit/CatalogueCheck.h"
 
@@ -137,6 +139,36 @@ TEST(ParentalTabText, QuickBlocksCountDownAndExpireAtTheirEnd)
     always.blockingMode = BlockingMode::always;
     EXPECT_FALSE(isQuickBlockExpired(always, start.addDays(1)));
     EXPECT_EQ(remainingTime(always, start.addDays(1)), RemainingTime{});
+}
+
+TEST(ParentalTabText, TheRowAndTheEditorReadAStartTimeAlike)
+{
+    // A 30-minute block started at 10:00 UTC, in each written form: the row's countdown and the
+    // editor's expiry (which decides what its clean-up removes) read the same forms.
+    const struct {
+        const char* text;
+        bool readable;
+    } cases[] = {
+        {"2025-01-01T10:00:00Z", true},
+        {"2025-01-01t10:00:00z", true},          // lower-case separators
+        {"2025-01-01T10:00:00.250Z", true},      // fractional seconds
+        {"2025-01-01T12:00:00.5+02:00", true},   // fraction and offset
+        {"2025-01-01T12:00:00+0200", false},     // an offset without its colon
+        {"2025-01-01T10:00:00.Z", false},
+        {"2025-01-01T10:00Z", false},
+    };
+    for (const auto& c : cases) {
+        const RestrictedItem item = quick(QString::fromLatin1(c.text), 30);
+        const QDateTime during = start.addSecs(10 * 60);
+        const QDateTime after = start.addSecs(31 * 60);
+        EXPECT_EQ(parseStartTimestamp(item.startTimestamp.value()).has_value(), c.readable) << c.text;
+        const RemainingTime counting = c.readable ? RemainingTime{"20m left", false} : RemainingTime{};
+        EXPECT_EQ(remainingTime(item, during), counting) << c.text;
+        EXPECT_FALSE(ChildDeviceControlViewModel::isQuickBlockExpired(item, during)) << c.text;
+        EXPECT_EQ(remainingTime(item, after).isExpired, c.readable) << c.text;
+        EXPECT_EQ(isQuickBlockExpired(item, after), c.readable) << c.text;
+        EXPECT_EQ(ChildDeviceControlViewModel::isQuickBlockExpired(item, after), c.readable) << c.text;
+    }
 }
 
 TEST(ParentalTabText, ModePillsFollowTheMode)

@@ -188,6 +188,20 @@ bool shown(QQuickItem* item)
     return item != nullptr && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
 
+// `text` with each "%@" in turn replaced by the next of `values`, taken as written.
+QString fillInOrder(QString text, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%@"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
 class ParentalTabsScreens : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString(); }
@@ -658,6 +672,53 @@ TEST_F(ParentalTabsScreens, TimeTabAsksBeforeRemovingAndOpensItsCards)
             EXPECT_EQ(scene->find(hidden), nullptr) << hidden;
         EXPECT_NE(scene->find("paneApp_com.example.notes"), nullptr);
         saveScreen(scene->root.get(), QStringLiteral("parental-time-add-%1").arg(look.name), 400);
+    }
+}
+
+TEST_F(ParentalTabsScreens, AlertsAndScheduleLinesShowDataWithDollarSignsAsWritten)
+{
+    // "$$", "$&", "$'" and "$`" are plain characters of a name or a time, never patterns of the fill.
+    const QList<InstalledApp> apps{{"com.example.cash", "Cash$$", false}, {"com.example.amp", "A$&B", false}};
+    for (const Look& look : looks) {
+        KitTestEnvironment kit;
+        look.apply(kit);
+        RestrictedItem odd = appItem("s", "com.example.amp", BlockingMode::schedule);
+        BlockSchedule schedule;
+        schedule.name = QStringLiteral("Odd");
+        schedule.startTime = QStringLiteral("$'");
+        schedule.endTime = QStringLiteral("$&");
+        odd.schedules << schedule;
+        DeviceWorld world({restriction("usage_limit_blocker", true),
+                           restriction("custom_app_blocker", true,
+                                       {appItem("a", "com.example.cash", BlockingMode::always), odd,
+                                        appItem("l", "com.example.amp", BlockingMode::always, 30)})},
+                          apps);
+        {
+            auto scene = show("AppBlockingTabView", world);
+            ASSERT_TRUE(scene->root);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("blockedAppRow_s")); }));
+            EXPECT_EQ(findIn(scene->find("blockedAppRow_s"), "blockedAppScheduleTimes")->property("text").toString(),
+                      fillInOrder(qtTrId("%@ - %@"), {"$'", "$&"}));
+            const QString rowName = findIn(scene->find("blockedAppRow_a"), "blockedAppName")->property("text").toString();
+            EXPECT_TRUE(rowName.contains("$$")) << rowName.toStdString();
+            scene->click(findIn(scene->find("blockedAppRow_a"), "blockedAppUnblock"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("unblockAlertTitle")); }));
+            EXPECT_EQ(scene->find("unblockAlertTitle")->property("text").toString(),
+                      qtTrId("Unblock %@").replace("%@", rowName));
+            saveScreen(scene->root.get(), QStringLiteral("parental-apps-dollar-%1").arg(look.name), 300);
+        }
+        {
+            auto scene = show("ScreenTimeLimitsTabView", world);
+            ASSERT_TRUE(scene->root);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("usageLimitRow_l")); }));
+            scene->click(findIn(scene->find("usageLimitRow_l"), "usageLimitRemove"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(scene->find("removeLimitAlertTitle")); }));
+            EXPECT_EQ(scene->find("removeLimitAlertTitle")->property("text").toString(),
+                      qtTrId("Remove limit for %@?").replace("%@", "A$&B"));
+            EXPECT_EQ(scene->find("removeLimitAlertMessage")->property("text").toString(),
+                      qtTrId("%@ will no longer have a daily screen time limit.").replace("%@", "A$&B"));
+            saveScreen(scene->root.get(), QStringLiteral("parental-time-dollar-%1").arg(look.name), 300);
+        }
     }
 }
 

@@ -122,7 +122,7 @@ ColumnLayout {
         elide: Text.ElideRight
         textFormat: Text.PlainText
         readonly property bool chosen: root.model !== null && root.model.hasSelection
-        text: chosen ? qsTrId("%@ selected").replace("%@", root.model.selectedName) : qsTrId("No app selected")
+        text: chosen ? qsTrId("%@ selected").replace("%@", () => root.model.selectedName) : qsTrId("No app selected")
         font: Theme.appFont(16, chosen ? Font.DemiBold : Font.Medium)
         color: chosen ? root.colors.accentGreen : root.colors.secondaryLabel
     }

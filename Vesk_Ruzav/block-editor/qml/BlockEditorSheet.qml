@@ -231,7 +231,7 @@ Rectangle {
                         Layout.fillWidth: true
                         minutes: root.viewModel.minutes
                         chips: [15, 30, 60, 120]
-                        caption: qsTrId("Ends at %@").replace("%@", root.viewModel.endsAtText)
+                        caption: qsTrId("Ends at %@").replace("%@", () => root.viewModel.endsAtText)
                         onMinutesEdited: (minutes) => root.viewModel.minutes = minutes
                     }
                 }

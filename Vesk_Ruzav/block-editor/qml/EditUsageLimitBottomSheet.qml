@@ -51,7 +51,7 @@ Rectangle {
                 objectName: "editLimitCurrent"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
-                text: qsTrId("Current limit: %@/day").replace("%@", root.model !== null ? root.model.currentLimitText : "")
+                text: qsTrId("Current limit: %@/day").replace("%@", () => root.model !== null ? root.model.currentLimitText : "")
                 textFormat: Text.PlainText
                 font: Theme.appFont(14, Font.Normal)
                 color: root.colors.secondaryLabel
@@ -133,16 +133,17 @@ Rectangle {
                     objectName: "removeLimitTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: qsTrId("Remove limit for %@?").replace("%@", root.appName)
+                    text: qsTrId("Remove limit for %@?").replace("%@", () => root.appName)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.appFont(15, Font.Bold)
                     color: root.colors.primaryLabel
                 }
                 Text {
+                    objectName: "removeLimitMessage"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: qsTrId("%@ will no longer have a daily screen time limit.").replace("%@", root.appName)
+                    text: qsTrId("%@ will no longer have a daily screen time limit.").replace("%@", () => root.appName)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.appFont(13, Font.Normal)

@@ -22,6 +22,13 @@ Item {
     signal expired()
 
     readonly property string appName: ParentalTabText.rowAppName(item.value || "", installedApps)
+
+    // `text` with each "%@" in turn replaced by the next of `values`, in one pass, so that an inserted
+    // value is taken as written (neither read as a replacement pattern nor filled again).
+    function fillInOrder(text, values) {
+        let next = 0
+        return text.replace(/%@/g, match => next < values.length ? values[next++] : match)
+    }
     readonly property var pill: ParentalTabText.modePill(item, countdown.isExpired, countdown.remainingTime)
     readonly property var firstSchedule: item.blockingMode === "SCHEDULE" && item.schedules && item.schedules.length > 0
                                          ? item.schedules[0] : null
@@ -112,8 +119,9 @@ Item {
                 visible: root.firstSchedule !== null && root.firstSchedule.startTime !== ""
                          && root.firstSchedule.endTime !== ""
                 text: root.firstSchedule === null ? ""
-                      : qsTrId("%@ - %@").replace("%@", ParentalTabText.formatTime(root.firstSchedule.startTime))
-                                        .replace("%@", ParentalTabText.formatTime(root.firstSchedule.endTime))
+                      : root.fillInOrder(qsTrId("%@ - %@"),
+                                         [ParentalTabText.formatTime(root.firstSchedule.startTime),
+                                          ParentalTabText.formatTime(root.firstSchedule.endTime)])
                 textFormat: Text.PlainText
                 font: Theme.appFont(13, Font.Medium)
                 color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.6)
@@ -164,7 +172,7 @@ Item {
     TabAlert {
         id: unblockAlert
         namePrefix: "unblockAlert"
-        title: qsTrId("Unblock %@").replace("%@", root.appName)
+        title: qsTrId("Unblock %@").replace("%@", () => root.appName)
         message: qsTrId("Are you sure you want to disable this protection? This may expose your child to potentially harmful content")
         buttons: [
             { label: qsTrId("Cancel"), role: "cancel" },

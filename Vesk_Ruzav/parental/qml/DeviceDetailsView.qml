@@ -291,7 +291,7 @@ Rectangle {
                     visible: root.viewModel.lastUpdatedText.length > 0
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    text: qsTrId("Updated: %@").replace("%@", root.viewModel.lastUpdatedText)
+                    text: qsTrId("Updated: %@").replace("%@", () => root.viewModel.lastUpdatedText)
                     font: Theme.appFont(13, Font.Normal)
                     color: root.colors.secondaryLabel
                 }

@@ -5,10 +5,11 @@ import VeskRuzav.BlockEditor
 import VeskRuzav.Parental
 
 // The "Time" tab of the selected child device: the screen-time limits' card with its switch and
-// "Add Apps" (a daily limit for one of the child's applications that has neither a limit nor a block),
-// and the list of limits, each opening its edit card and removable after a question. Turning the
-// switch off removes every limit. Every change goes to the device editor, which asks the PIN before a
-// limit goes.
+// "Add Apps" (a daily limit for one of the child's applications that has neither a limit nor a block
+// in force), and the list of limits, each opening its edit card and removable after a question.
+// Turning the switch off writes the feature off and keeps every limit (they hold again when it is
+// turned back on). Every change goes to the device editor, which asks the PIN before a limit goes or
+// the switch turns off.
 //
 // Interface:
 //   property var viewModel              the device's ChildDeviceControlViewModel

@@ -85,7 +85,7 @@ Item {
                     }
                     Text {
                         objectName: "usageLimitText"
-                        text: qsTrId("%@/day").replace("%@", ParentalTabText.formatLimitMinutes(root.item))
+                        text: qsTrId("%@/day").replace("%@", () => ParentalTabText.formatLimitMinutes(root.item))
                         textFormat: Text.PlainText
                         font: Theme.appFont(12, Font.Medium)
                         color: tint.blue
@@ -119,8 +119,8 @@ Item {
     TabAlert {
         id: removeAlert
         namePrefix: "removeLimitAlert"
-        title: qsTrId("Remove limit for %@?").replace("%@", root.appName)
-        message: qsTrId("%@ will no longer have a daily screen time limit.").replace("%@", root.appName)
+        title: qsTrId("Remove limit for %@?").replace("%@", () => root.appName)
+        message: qsTrId("%@ will no longer have a daily screen time limit.").replace("%@", () => root.appName)
         buttons: [
             { label: qsTrId("Cancel"), role: "cancel" },
             { label: qsTrId("Remove"), role: "destructive", action: function () { root.remove() } }
