@@ -19,11 +19,13 @@ namespace {
 
 using AppItemKind = RestrictionRepository::AppItemKind;
 
-// Whether the items hold a block (not a daily limit) of the application.
-bool hasBlockOf(const QList<RestrictedItem>& items, const QString& packageName)
+// Whether the items hold a block in force of the application: not a daily limit, nor a quick block
+// whose time is over at `now` (it waits only for its removal).
+bool hasBlockOf(const QList<RestrictedItem>& items, const QString& packageName, const QDateTime& now)
 {
     return std::any_of(items.cbegin(), items.cend(), [&](const RestrictedItem& item) {
-        return item.type == RestrictedItemType::app && item.value == packageName && !item.isUsageLimit();
+        return item.type == RestrictedItemType::app && item.value == packageName && !item.isUsageLimit()
+            && !ChildDeviceControlViewModel::isQuickBlockExpired(item, now);
     });
 }
 
@@ -516,9 +518,7 @@ RestrictedItem ChildDeviceControlViewModel::localItem(const QString& packageName
 
 bool ChildDeviceControlViewModel::hasBlockItem(const QString& packageName) const
 {
-    return std::any_of(m_blockedApps.cbegin(), m_blockedApps.cend(), [&](const RestrictedItem& item) {
-        return item.value == packageName && !item.isUsageLimit();
-    });
+    return hasBlockOf(m_blockedApps, packageName, trustedNow());
 }
 
 InstalledApp ChildDeviceControlViewModel::installedAppNamed(const QString& packageName) const
@@ -622,8 +622,8 @@ QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString packageName, Blo
     // Judged again on the service's own list: a block there (not yet seen here) is never replaced, or a
     // quick block could end a standing one without the PIN.
     auto blocked = std::make_shared<bool>(false);
-    edit.shouldSkip = [packageName, blocked](const std::optional<Restriction>& restriction) {
-        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName);
+    edit.shouldSkip = [packageName, blocked, now](const std::optional<Restriction>& restriction) {
+        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName, now());
         return *blocked;
     };
     edit.editItems = [packageName, mode, durationMinutes, now](QList<RestrictedItemInput> items) {
@@ -770,12 +770,12 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     }
     // Judged again on the service's own list: a block there (not yet seen here) stops the write.
     auto blocked = std::make_shared<bool>(false);
+    const std::function<QDateTime()> now = trustedNowSource();
     RestrictionEdit edit;
-    edit.shouldSkip = [packageName, blocked](const std::optional<Restriction>& restriction) {
-        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName);
+    edit.shouldSkip = [packageName, blocked, now](const std::optional<Restriction>& restriction) {
+        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName, now());
         return *blocked;
     };
-    const std::function<QDateTime()> now = trustedNowSource();
     edit.editItems = [packageName, minutes, now](QList<RestrictedItemInput> items) {
         return RestrictionRepository::putAppItem(std::move(items), packageName, BlockingMode::always, minutes,
                                                  std::nullopt, now());

@@ -456,6 +456,24 @@ TEST(ChildDeviceControlViewModel, ABlockIsRefusedWhenTheServiceAlreadyHoldsOneNo
     EXPECT_EQ(rig.repository.row("custom_app_blocker")->restrictedItems.first().blockingMode, BlockingMode::always);
 }
 
+// A quick block whose time is over is no block in force: the application can be blocked again (the new
+// block takes the ended one's place) before the ended one is cleared away.
+TEST(ChildDeviceControlViewModel, AnEndedQuickBlockDoesNotStopANewBlock)
+{
+    Rig rig;
+    const QDateTime now(QDate(2026, 1, 5), QTime(10, 0), QTimeZone::utc());
+    rig.model.setTrustedNow([now] { return now; });
+    RestrictedItem ended = R::item("q", game, BlockingMode::quick, 15);
+    ended.startTimestamp = QStringLiteral("2026-01-05T09:00:00Z");
+    rig.repository.rows = {R::restriction("custom_app_blocker", true, {ended})};
+    rig.load();
+    rig.run(rig.model.blockApp(game, BlockingMode::always, std::nullopt));
+    EXPECT_EQ(rig.error(), "");
+    const QList<RestrictedItem> stored = rig.repository.row("custom_app_blocker")->restrictedItems;
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().blockingMode, BlockingMode::always);
+}
+
 // A shorter limit, and a first schedule for an application not blocked yet, tighten: no PIN.
 TEST(ChildDeviceControlViewModel, TighteningALimitOrSchedulingANewBlockNeedsNoPin)
 {
