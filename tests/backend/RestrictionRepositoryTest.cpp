@@ -147,6 +147,48 @@ TEST_F(RestrictionRepositoryTest, FetchReadsEveryPageAndAnUnknownDeviceAsNone)
     EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 0 restrictions for device: nobody\n"));
 }
 
+TEST_F(RestrictionRepositoryTest, PagingFollowsTheRowsReceivedAndStopsWhenAPageAddsNothing)
+{
+    QJsonArray all;
+    for (int i = 0; i < 250; ++i)
+        all.append(wireRestriction(QStringLiteral("r%1").arg(i), QStringLiteral("f%1").arg(i), i));
+    const struct {
+        const char* what;
+        bool honoursOffset;
+        int pageSize; // rows the service answers per page, whatever the limit asked
+        QList<int> offsets;
+        qsizetype rows;
+    } cases[] = {
+        // Every page answers the first rows again: one more read shows nothing new.
+        {"ignores the offset", false, 100, {0, 100}, 100},
+        // Longer pages than asked: the next page starts after the rows received.
+        {"longer pages", true, 150, {0, 150, 250}, 250},
+    };
+    for (const auto& c : cases) {
+        const int before = service.count(Repo::getDeviceRestrictionsQuery);
+        const qsizetype firstRequest = store.variablesOf(Repo::getDeviceRestrictionsQuery).size();
+        const bool honoursOffset = c.honoursOffset;
+        const int pageSize = c.pageSize;
+        service.answer(Repo::getDeviceRestrictionsQuery, [all, honoursOffset, pageSize](const FakeAccountService::Request& r) {
+            const QJsonObject variables = FakeAccountService::bodyOf(r).value("variables").toObject();
+            const int offset = honoursOffset ? variables.value("offset").toInt() : 0;
+            QJsonArray page;
+            for (int i = offset; i < all.size() && i < offset + pageSize; ++i)
+                page.append(all.at(i));
+            return FakeAccountService::Answer::data(QJsonObject{
+                {"device", QJsonObject{{"id", device}, {"deviceName", "Mac"}, {"restrictions", page}}}});
+        });
+        const auto fetched = run(repository.fetchRestrictions(device));
+        ASSERT_TRUE(fetched.ok()) << c.what << fetched.what();
+        EXPECT_EQ(fetched.value->size(), c.rows) << c.what;
+        EXPECT_EQ(service.count(Repo::getDeviceRestrictionsQuery) - before, c.offsets.size()) << c.what;
+        QList<int> offsets;
+        for (const QJsonObject& variables : store.variablesOf(Repo::getDeviceRestrictionsQuery).mid(firstRequest))
+            offsets << variables.value("offset").toInt();
+        EXPECT_EQ(offsets, c.offsets) << c.what;
+    }
+}
+
 TEST_F(RestrictionRepositoryTest, AMutationCountsOnlyWhenEveryListedDeviceTookIt)
 {
     using R = ScriptedRestrictionService;
