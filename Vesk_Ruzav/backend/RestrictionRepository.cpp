@@ -603,7 +603,8 @@ QCoro::Task<bool> RestrictionRepository::toggleDeviceAppBlocking(QString deviceI
             if (existing) {
                 RestrictionInput previous;
                 previous.featureId = featureId;
-                previous.isEnable = existing->isEnable.value_or(true);
+                // A row without a switch reads as off, so off is what it gets back.
+                previous.isEnable = existing->isEnable.value_or(false);
                 co_await updateRestriction(deviceIds, existing->id, previous, std::nullopt);
             } else {
                 co_await removeRestriction(deviceIds, written->id, std::nullopt);

@@ -477,6 +477,37 @@ TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockPutsABlockItemForEveryPa
     EXPECT_EQ(left[1].toObject().value("duration"), 30);
 }
 
+TEST_F(RestrictionRepositoryTest, AFailedAppBlockSwitchPutsBackTheSwitchTheRowHad)
+{
+    // The application blocks are written after the feature's own switch; when they fail, the switch goes
+    // back to what it was, and a row without one reads as off.
+    const struct {
+        const char* what;
+        std::optional<bool> had;
+        bool enable;
+        bool restored;
+    } cases[] = {
+        {"none, switching off", std::nullopt, false, false},
+        {"none, switching on", std::nullopt, true, false},
+        {"on, switching off", true, false, true},
+        {"off, switching on", false, true, false},
+    };
+    for (const auto& c : cases) {
+        store.setRestrictions(device, {wireRestriction("own", "block_whatsapp_app", 1, {}, std::nullopt, c.had),
+                                       wireRestriction("apps", "custom_app_blocker", 2, {}, std::nullopt, true)});
+        // The second read is the application blocker's: its write then fails.
+        auto reads = std::make_shared<int>(0);
+        store.afterRead([reads](ScriptedRestrictionService& s) {
+            if (++*reads == 2)
+                s.queueMutationAnswer(Answer::raw(500, "{}"));
+        });
+        const auto toggled = run(repository.toggleFeature({device}, "block_whatsapp_app", c.enable));
+        EXPECT_FALSE(toggled.ok() && *toggled.value) << c.what;
+        EXPECT_EQ(store.restriction(device, "block_whatsapp_app").value("isEnable"), c.restored) << c.what;
+        store.afterRead({});
+    }
+}
+
 TEST_F(RestrictionRepositoryTest, ABlockedSiteIsStoredAsItsHostAndRefusedTextSendsNothing)
 {
     const struct {
