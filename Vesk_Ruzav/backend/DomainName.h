@@ -10,8 +10,10 @@
 // The one rule that turns typed text into a bare domain, or refuses it. The websites area's entry field
 // and the restriction repository's blocked sites both judge text with it.
 //
-// The text is read as an address: everything up to the first "://" is dropped, and what stands before
-// the first "/", "?" or "#" is the authority, whose user name, password and port are left out. Its host
+// The text is read as an address: a scheme (everything up to a "://" that comes before any "/", "?" or
+// "#") is dropped, and what stands before the first "/", "?" or "#" is the authority. Its port is left
+// out; so are a user name and password, but only in an address that had a scheme: without one, an "@" in
+// the authority (as in "mailto:x@y.com") names no host and the text is refused. Its host
 // is lower-cased and converted to its ASCII form (IDNA), trailing dots and one leading "www." label are
 // removed, and the result must then be a name a browser would report: at least two labels, each of 1 to
 // 63 letters, digits or hyphens, 253 characters in all. Anything else (no dot, blanks in the host, an
@@ -44,16 +46,24 @@ inline std::optional<QString> validatedDomain(const QString& text)
 {
     using namespace domain_name_detail;
     QString rest = text.trimmed();
-    if (const qsizetype scheme = rest.indexOf(QLatin1String("://")); scheme >= 0)
+    // The first of the path, the query or the fragment; what stands from there on names no host.
+    const auto authorityEnd = [](const QString& address) {
+        qsizetype end = address.size();
+        for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+            const qsizetype at = address.indexOf(stop);
+            if (at >= 0 && at < end)
+                end = at;
+        }
+        return end;
+    };
+    const qsizetype scheme = rest.indexOf(QLatin1String("://"));
+    const bool hasScheme = scheme >= 0 && scheme < authorityEnd(rest);
+    if (hasScheme)
         rest = rest.mid(scheme + 3);
 
-    // The authority: what stands before the path, the query or the fragment.
-    qsizetype end = rest.size();
-    for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
-        const qsizetype at = rest.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
+    const qsizetype end = authorityEnd(rest);
+    if (!hasScheme && rest.left(end).contains(QLatin1Char('@')))
+        return std::nullopt;
     // Trailing dots of the host ("example.com." names the same host) go before QUrl sees them.
     static const QRegularExpression trailingDots(QStringLiteral("\\.+(?=(:[0-9]*)?$)"));
     const QString authority = rest.left(end).remove(trailingDots);

@@ -250,23 +250,29 @@ QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString
 {
     QList<Restriction> restrictions;
     QSet<QString> seen;
+    qint64 offset = 0;
     for (int page = 0;; ++page) {
         if (page == maximumPages)
             throw GraphQLError::graphQLError(QStringLiteral("The device holds more restrictions than can be read"));
         const QJsonObject variables{{QStringLiteral("deviceId"), deviceId},
-                                    {QStringLiteral("offset"), page * pageLimit},
+                                    {QStringLiteral("offset"), offset},
                                     {QStringLiteral("limit"), pageLimit}};
         const DeviceRestrictionsResponse response =
             co_await m_client.execute<DeviceRestrictionsResponse>(getDeviceRestrictionsQuery, variables);
         const QList<Restriction> rows = response.restrictions();
         // A row that a write moved across the page boundary meanwhile is listed once.
+        bool added = false;
         for (const Restriction& row : rows) {
             if (!seen.contains(row.id)) {
                 seen.insert(row.id);
                 restrictions << row;
+                added = true;
             }
         }
-        if (rows.size() < pageLimit)
+        // The next page starts after the rows received. A short or empty page is the last; so is one that
+        // adds nothing new (a service that ignores the offset answers the same rows again).
+        offset += rows.size();
+        if (rows.size() < pageLimit || !added)
             break;
     }
     platform::consoleLine(QStringLiteral("[RestrictionRepository] Fetched %1 restrictions for device: %2")
@@ -597,7 +603,8 @@ QCoro::Task<bool> RestrictionRepository::toggleDeviceAppBlocking(QString deviceI
             if (existing) {
                 RestrictionInput previous;
                 previous.featureId = featureId;
-                previous.isEnable = existing->isEnable.value_or(true);
+                // A row without a switch reads as off, so off is what it gets back.
+                previous.isEnable = existing->isEnable.value_or(false);
                 co_await updateRestriction(deviceIds, existing->id, previous, std::nullopt);
             } else {
                 co_await removeRestriction(deviceIds, written->id, std::nullopt);

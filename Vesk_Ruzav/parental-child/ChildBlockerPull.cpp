@@ -113,8 +113,8 @@ ParentItems parentItems(const QList<Restriction>& restrictions)
     ParentItems items;
     const Restriction* apps = firstRestriction(restrictions, appBlockerFeature);
     const Restriction* sites = firstRestriction(restrictions, siteBlockerFeature);
-    if (apps && isSwitchedOff(*apps))
-        apps = nullptr;
+    // The application blocker's switch governs its blocks; the daily limits it keeps have their own switch.
+    const bool blocksOff = apps && isSwitchedOff(*apps);
     if (sites && isSwitchedOff(*sites))
         sites = nullptr;
 
@@ -128,7 +128,7 @@ ParentItems parentItems(const QList<Restriction>& restrictions)
     const bool limitsOff = limits && isSwitchedOff(*limits);
     if (apps) {
         for (const RestrictedItem& item : apps->restrictedItems) {
-            if (limitsOff && item.isUsageLimit())
+            if (item.isUsageLimit() ? limitsOff : blocksOff)
                 continue;
             const bool taken = item.type == RestrictedItemType::app
                 ? meantForThisMac(item)

@@ -43,8 +43,9 @@ inline constexpr qsizetype maximumModelJSONBytes = 9000;
 
 // The parent's items for this Mac. The first restriction of each feature decides: the app blocker's
 // items (those meant for this Mac: applications for every platform or for "macos", websites blocked for
-// a while or on a schedule) unless it is switched off; the site blocker's websites, or its allow list in
-// allow-list mode, unless it is switched off.
+// a while or on a schedule): its blocks unless it is switched off, its daily limits unless the limits'
+// own switch is off; the site blocker's websites, or its allow list in allow-list mode, unless it is
+// switched off.
 ParentItems parentItems(const QList<Restriction>& restrictions);
 
 // The key of one schedule: start and end times (five characters each) and the sorted day names.

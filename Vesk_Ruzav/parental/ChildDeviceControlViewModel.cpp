@@ -782,8 +782,9 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     };
     const QString success = tr("Set %1/day limit for %2")
                                 .arg(formatLimitDuration(minutes), app.appName.isEmpty() ? packageName : app.appName);
+    // The row's switch governs its blocks only, so it is left as it is (a row made here is made switched off).
     auto writing = outcomeOf(
-        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit));
+        m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), std::nullopt, edit));
     const WriteOutcome outcome = co_await std::move(writing);
     if (!self)
         co_return;

@@ -157,9 +157,16 @@ QCoro::Task<QStringList> ChildDeviceRepository::fetchChildDeviceIds()
 
 QCoro::Task<QList<ChildDevice>> ChildDeviceRepository::fetchChildDevices()
 {
+    const std::optional<QString> accountBefore =
+        m_signedInAccount ? m_signedInAccount() : std::optional<QString>(QString());
     const ChildDevicesResponse response = co_await m_client.execute<ChildDevicesResponse>(getChildDevicesQuery);
     const QList<ChildDevice> devices = response.childDevices();
-    saveDevicesCache(devices);
+    // The cache belongs to the account that asked: a list answered after a sign-out or a change of
+    // account is handed back but never stored.
+    const std::optional<QString> accountAfter =
+        m_signedInAccount ? m_signedInAccount() : std::optional<QString>(QString());
+    if (accountBefore && accountBefore == accountAfter)
+        saveDevicesCache(devices);
     platform::consoleLine(QStringLiteral("[ChildDeviceRepository] Fetched %1 child devices").arg(devices.size()));
     co_return devices;
 }

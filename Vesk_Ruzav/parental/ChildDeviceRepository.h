@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class GraphQLClient;
@@ -42,6 +43,12 @@ public:
     // `defaults` is the standard user defaults; `clock` times the reload pause.
     ChildDeviceRepository(GraphQLClient& client, platform::Defaults& defaults, platform::Clock& clock,
                           QString devicesCache = QString::fromLatin1(defaultDevicesCacheKey));
+
+    // Answers the signed-in account (none while signed out). With it, a fetched list is cached only when
+    // the same account is signed in before and after the request, so a list that arrives after a sign-out
+    // or a change of account is never stored for the next one. Without it, every fetched list is cached.
+    using SignedInAccount = std::function<std::optional<QString>()>;
+    void setSignedInAccount(SignedInAccount signedInAccount) { m_signedInAccount = std::move(signedInAccount); }
 
     // The composition root's instance (nullptr until it installs one).
     static ChildDeviceRepository* shared();
@@ -87,4 +94,5 @@ private:
     platform::Defaults& m_defaults;
     platform::Clock& m_clock;
     const QString m_devicesCache;
+    SignedInAccount m_signedInAccount;
 };

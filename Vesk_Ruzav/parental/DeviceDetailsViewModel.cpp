@@ -153,6 +153,9 @@ QCoro::Task<void> DeviceDetailsViewModel::loadPermissions()
     }
 
     ChildDeviceRepositoryProtocol* repository = m_env.repository;
+    const std::function<std::optional<QString>()> signedInAccount = m_env.signedInAccount;
+    const std::optional<QString> accountBefore =
+        signedInAccount ? signedInAccount() : std::optional<QString>(QString());
     std::optional<DevicePermissionStatus> fetched;
     std::exception_ptr failure;
     try {
@@ -169,7 +172,11 @@ QCoro::Task<void> DeviceDetailsViewModel::loadPermissions()
         log(QStringLiteral("Fetched permission status: %1 permissions").arg(fetched ? fetched->permissions.size() : 0));
         if (fetched) {
             const qsizetype count = fetched->permissions.size();
-            writeCachedStatus(*fetched);
+            // Stored only for the account that asked (none after a sign-out or a change of account).
+            const std::optional<QString> accountAfter =
+                signedInAccount ? signedInAccount() : std::optional<QString>(QString());
+            if (accountBefore && accountBefore == accountAfter)
+                writeCachedStatus(*fetched);
             setPermissionStatus(std::move(*fetched));
             log(QStringLiteral("Loaded %1 permissions for device: %2").arg(count).arg(deviceId));
         } else {

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,9 @@ public:
         ChildDeviceRepositoryProtocol* repository = nullptr; // the status fetch, the triggers, the device list
         platform::Defaults* defaults = nullptr;              // the standard user defaults (the status cache)
         platform::Clock* clock = nullptr;                    // the countdown and the shown time zone
+        // The signed-in account (none while signed out). With it, a fetched status is cached only when the
+        // same account is signed in before and after the request; without it, always.
+        std::function<std::optional<QString>()> signedInAccount = {};
     };
 
     static constexpr const char* permissionCachePrefix = "cached_permissions_";

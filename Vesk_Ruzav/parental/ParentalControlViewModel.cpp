@@ -42,6 +42,13 @@ private:
 
 } // namespace
 
+std::optional<QString> signedInAccountOf(const VeskIdManager& account)
+{
+    if (!account.isAuthenticated())
+        return std::nullopt;
+    return account.userProfile() ? account.userProfile()->id : QString();
+}
+
 bool isUserNotFound(const std::exception_ptr& error)
 {
     if (!error)
@@ -187,11 +194,18 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
     }
 
     ChildDeviceRepositoryProtocol& repository = m_repository;
+    // An answer that arrives after the account changed belongs to the previous account: it is dropped.
+    const std::optional<QString> account = signedInAccountOf(m_account);
+    const auto accountChanged = [this, account] { return signedInAccountOf(m_account) != account; };
     std::exception_ptr failure;
     try {
         const QStringList ids = co_await repository.fetchChildDeviceIds();
         if (!self)
             co_return;
+        if (accountChanged()) {
+            setIsRefreshing(false);
+            co_return;
+        }
         if (ids.isEmpty()) {
             setChildDevices({});
             removeCachedList();
@@ -199,6 +213,10 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
             QList<ChildDevice> devices = co_await repository.syncAndReload(ids);
             if (!self)
                 co_return;
+            if (accountChanged()) {
+                setIsRefreshing(false);
+                co_return;
+            }
             setChildDevices(std::move(devices));
         }
     } catch (...) {
@@ -206,7 +224,7 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
     }
     if (!self)
         co_return;
-    if (failure)
+    if (failure && !accountChanged())
         refreshFailed(failure);
     setIsRefreshing(false);
     markLoaded();

@@ -22,6 +22,9 @@ class Defaults;
 // True for a refused answer that means "this account supervises no children": a GraphQL error of the
 // service (kind graphQLError) whose message holds "user not found" in any letter case.
 bool isUserNotFound(const std::exception_ptr& error);
+// The account signed in to `account`, as the parental caches are keyed by it: the profile's id (empty
+// while the profile is not yet known); none while signed out.
+std::optional<QString> signedInAccountOf(const VeskIdManager& account);
 // The device list cached under `key` in `defaults`; nothing when absent or not a valid list.
 std::optional<QList<ChildDevice>> readCachedChildDevices(const platform::Defaults& defaults, const QString& key);
 

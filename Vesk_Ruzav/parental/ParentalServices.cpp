@@ -5,6 +5,7 @@
 #include "parental/ChildDeviceRepository.h"
 #include "parental/DeviceDetailsViewModel.h"
 #include "parental/ParentalControlScreenModel.h"
+#include "parental/ParentalControlViewModel.h"
 #include "parental/ParentalTabText.h"
 #include "platform/Platform.h"
 
@@ -13,6 +14,9 @@ ParentalServices::ParentalServices(Reach reach, QObject* parent)
     , m_childDevices(std::make_unique<ChildDeviceRepository>(reach.graphQL, reach.platform.standardDefaults(),
                                                              reach.platform.clock()))
 {
+    VeskIdManager* account = &reach.account;
+    const auto signedInAccount = [account] { return signedInAccountOf(*account); };
+    m_childDevices->setSignedInAccount(signedInAccount);
     ChildDeviceRepository::setShared(m_childDevices.get());
 
     ParentalControlScreenModel::Environment screen;
@@ -25,7 +29,7 @@ ParentalServices::ParentalServices(Reach reach, QObject* parent)
     ParentalControlScreenModel::setSharedEnvironment(std::move(screen));
 
     DeviceDetailsViewModel::setSharedEnvironment(DeviceDetailsViewModel::Environment{
-        m_childDevices.get(), &reach.platform.standardDefaults(), &reach.platform.clock()});
+        m_childDevices.get(), &reach.platform.standardDefaults(), &reach.platform.clock(), signedInAccount});
     ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&reach.platform.clock(), reach.trustedNow});
     ChildDeviceControlViewModel::setSharedTrustedNow(std::move(reach.trustedNow));
 }

@@ -147,6 +147,48 @@ TEST_F(RestrictionRepositoryTest, FetchReadsEveryPageAndAnUnknownDeviceAsNone)
     EXPECT_TRUE(printed.contains("[RestrictionRepository] Fetched 0 restrictions for device: nobody\n"));
 }
 
+TEST_F(RestrictionRepositoryTest, PagingFollowsTheRowsReceivedAndStopsWhenAPageAddsNothing)
+{
+    QJsonArray all;
+    for (int i = 0; i < 250; ++i)
+        all.append(wireRestriction(QStringLiteral("r%1").arg(i), QStringLiteral("f%1").arg(i), i));
+    const struct {
+        const char* what;
+        bool honoursOffset;
+        int pageSize; // rows the service answers per page, whatever the limit asked
+        QList<int> offsets;
+        qsizetype rows;
+    } cases[] = {
+        // Every page answers the first rows again: one more read shows nothing new.
+        {"ignores the offset", false, 100, {0, 100}, 100},
+        // Longer pages than asked: the next page starts after the rows received.
+        {"longer pages", true, 150, {0, 150, 250}, 250},
+    };
+    for (const auto& c : cases) {
+        const int before = service.count(Repo::getDeviceRestrictionsQuery);
+        const qsizetype firstRequest = store.variablesOf(Repo::getDeviceRestrictionsQuery).size();
+        const bool honoursOffset = c.honoursOffset;
+        const int pageSize = c.pageSize;
+        service.answer(Repo::getDeviceRestrictionsQuery, [all, honoursOffset, pageSize](const FakeAccountService::Request& r) {
+            const QJsonObject variables = FakeAccountService::bodyOf(r).value("variables").toObject();
+            const int offset = honoursOffset ? variables.value("offset").toInt() : 0;
+            QJsonArray page;
+            for (int i = offset; i < all.size() && i < offset + pageSize; ++i)
+                page.append(all.at(i));
+            return FakeAccountService::Answer::data(QJsonObject{
+                {"device", QJsonObject{{"id", device}, {"deviceName", "Mac"}, {"restrictions", page}}}});
+        });
+        const auto fetched = run(repository.fetchRestrictions(device));
+        ASSERT_TRUE(fetched.ok()) << c.what << fetched.what();
+        EXPECT_EQ(fetched.value->size(), c.rows) << c.what;
+        EXPECT_EQ(service.count(Repo::getDeviceRestrictionsQuery) - before, c.offsets.size()) << c.what;
+        QList<int> offsets;
+        for (const QJsonObject& variables : store.variablesOf(Repo::getDeviceRestrictionsQuery).mid(firstRequest))
+            offsets << variables.value("offset").toInt();
+        EXPECT_EQ(offsets, c.offsets) << c.what;
+    }
+}
+
 TEST_F(RestrictionRepositoryTest, AMutationCountsOnlyWhenEveryListedDeviceTookIt)
 {
     using R = ScriptedRestrictionService;
@@ -433,6 +475,37 @@ TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockPutsABlockItemForEveryPa
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0].toObject().value("value"), "a.com");
     EXPECT_EQ(left[1].toObject().value("duration"), 30);
+}
+
+TEST_F(RestrictionRepositoryTest, AFailedAppBlockSwitchPutsBackTheSwitchTheRowHad)
+{
+    // The application blocks are written after the feature's own switch; when they fail, the switch goes
+    // back to what it was, and a row without one reads as off.
+    const struct {
+        const char* what;
+        std::optional<bool> had;
+        bool enable;
+        bool restored;
+    } cases[] = {
+        {"none, switching off", std::nullopt, false, false},
+        {"none, switching on", std::nullopt, true, false},
+        {"on, switching off", true, false, true},
+        {"off, switching on", false, true, false},
+    };
+    for (const auto& c : cases) {
+        store.setRestrictions(device, {wireRestriction("own", "block_whatsapp_app", 1, {}, std::nullopt, c.had),
+                                       wireRestriction("apps", "custom_app_blocker", 2, {}, std::nullopt, true)});
+        // The second read is the application blocker's: its write then fails.
+        auto reads = std::make_shared<int>(0);
+        store.afterRead([reads](ScriptedRestrictionService& s) {
+            if (++*reads == 2)
+                s.queueMutationAnswer(Answer::raw(500, "{}"));
+        });
+        const auto toggled = run(repository.toggleFeature({device}, "block_whatsapp_app", c.enable));
+        EXPECT_FALSE(toggled.ok() && *toggled.value) << c.what;
+        EXPECT_EQ(store.restriction(device, "block_whatsapp_app").value("isEnable"), c.restored) << c.what;
+        store.afterRead({});
+    }
 }
 
 TEST_F(RestrictionRepositoryTest, ABlockedSiteIsStoredAsItsHostAndRefusedTextSendsNothing)

@@ -209,6 +209,32 @@ TEST_F(PullTest, LimitsKeptWhileTheParentSwitchedThemOffAreNotInForce)
     EXPECT_EQ(valuesOf(parentItems({kept.first()}).appItems), (QStringList{"com.game", "com.chat"}));
 }
 
+TEST_F(PullTest, LimitsStayInForceWhileTheAppBlockerIsSwitchedOff)
+{
+    // The limits have their own switch; the application blocker's switch governs its blocks only.
+    RestrictedItem elsewhere = restrictedItem(RestrictedItemType::app, "com.phone", BlockingMode::always, 20);
+    elsewhere.metadata = RestrictionMetadata{{"platform", "ios"}};
+    const QList<RestrictedItem> items{restrictedItem(RestrictedItemType::app, "com.game", BlockingMode::always, 30),
+                                      restrictedItem(RestrictedItemType::app, "com.chat", BlockingMode::always),
+                                      restrictedItem(RestrictedItemType::web, "quick.com", BlockingMode::quick),
+                                      elsewhere};
+    const struct {
+        std::optional<bool> limitsSwitch;
+        QStringList taken;
+    } cases[] = {
+        {std::nullopt, {"com.game"}},
+        {true, {"com.game"}},
+        {false, {}},
+    };
+    for (const auto& c : cases) {
+        QList<Restriction> restrictions{restriction("custom_app_blocker", items, false)};
+        if (c.limitsSwitch)
+            restrictions << restriction("usage_limit_blocker", {}, *c.limitsSwitch);
+        EXPECT_EQ(valuesOf(parentItems(restrictions).appItems), c.taken)
+            << (c.limitsSwitch ? (*c.limitsSwitch ? "limits on" : "limits off") : "no limits switch");
+    }
+}
+
 TEST_F(PullTest, TheAppBlockerTakesTheItemsMeantForThisMac)
 {
     const struct {

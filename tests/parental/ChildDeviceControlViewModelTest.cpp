@@ -580,6 +580,31 @@ TEST(ChildDeviceControlViewModel, DisablingLimitsGoesBackWhenRefusedOrFailed)
     }
 }
 
+TEST(ChildDeviceControlViewModel, SettingALimitLeavesTheAppBlockersSwitchAsItWas)
+{
+    // The limits live in the application blocker's row but have their own switch: a limit never switches
+    // the parent's blocks back on, and a row made for a first limit is made switched off.
+    struct Case {
+        const char* name;
+        QList<Restriction> rows;
+        std::optional<bool> blocker;
+    };
+    const Case cases[] = {
+        {"blocker off", {R::restriction("custom_app_blocker", false, {R::item("b1", game, BlockingMode::always)})}, false},
+        {"blocker on", {R::restriction("custom_app_blocker", true, {R::item("b1", game, BlockingMode::always)})}, true},
+        {"no row yet", {}, false},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.repository.rows = c.rows;
+        rig.load();
+        rig.run(rig.model.setUsageLimit(InstalledApp{chat, "Chat", false}, 30));
+        EXPECT_EQ(rig.success(), "Set 30m/day limit for Chat") << c.name;
+        EXPECT_EQ(rig.repository.isEnable("custom_app_blocker"), c.blocker) << c.name;
+        EXPECT_TRUE(values(rig.repository.items("custom_app_blocker")).contains(chat + ":limit")) << c.name;
+    }
+}
+
 TEST(ChildDeviceControlViewModel, AddingASiteOrALimitSwitchesItsFeatureOnFirst)
 {
     Rig rig;

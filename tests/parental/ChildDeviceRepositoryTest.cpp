@@ -240,6 +240,32 @@ TEST_F(ChildDeviceRepositoryTest, FetchingTheDevicesRewritesTheCacheAndAFailureK
     EXPECT_EQ(cached(), QByteArray("[]"));
 }
 
+TEST_F(ChildDeviceRepositoryTest, AListIsCachedOnlyWhenTheSameAccountIsSignedInBeforeAndAfterTheFetch)
+{
+    const std::optional<QString> none;
+    const struct {
+        const char* what;
+        std::optional<QString> before;
+        std::optional<QString> after;
+        bool cached;
+    } cases[] = {
+        {"same account", QString("parent-1"), QString("parent-1"), true},
+        {"signed out during the fetch", QString("parent-1"), none, false},
+        {"another account by the answer", QString("parent-1"), QString("parent-2"), false},
+        {"signed out throughout", none, none, false},
+    };
+    service.answer(Repo::getChildDevicesQuery, Answer::data(childDevicesData({device("d1", "Tab", 1)})));
+    for (const auto& c : cases) {
+        defaults().remove(Repo::defaultDevicesCacheKey);
+        int asked = 0;
+        repository.setSignedInAccount([&] { return asked++ == 0 ? c.before : c.after; });
+        const auto fetched = run(repository.fetchChildDevices());
+        ASSERT_TRUE(fetched.ok()) << c.what << fetched.what();
+        EXPECT_EQ(fetched.value->size(), 1) << c.what;
+        EXPECT_EQ(cached().has_value(), c.cached) << c.what;
+    }
+}
+
 TEST_F(ChildDeviceRepositoryTest, TheCachesReadBackWhatWasWrittenAndNothingElse)
 {
     DevicePermissionStatus status{"d1", "u1", {PermissionInfo{PermissionType::dnd, PermissionGrantStatus::denied,

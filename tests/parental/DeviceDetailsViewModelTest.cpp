@@ -142,6 +142,34 @@ TEST(DeviceDetailsViewModel, TheCachedStatusShowsAtOnceAndTheFetchedOneReplacesI
     EXPECT_TRUE(log.contains("[DeviceDetails] Loaded 3 permissions for device: dev-1\n"));
 }
 
+TEST(DeviceDetailsViewModel, AStatusArrivingAfterTheAccountChangedIsNotCached)
+{
+    const std::optional<QString> none;
+    const struct {
+        const char* what;
+        std::optional<QString> after;
+        bool cached;
+    } cases[] = {
+        {"same account", QString("parent-1"), true},
+        {"signed out during the fetch", none, false},
+        {"another account by the answer", QString("parent-2"), false},
+    };
+    for (const auto& c : cases) {
+        DetailsWorld w;
+        std::optional<QString> account = QStringLiteral("parent-1");
+        DeviceDetailsViewModel::Environment environment = w.environment();
+        environment.signedInAccount = [&account] { return account; };
+        w.model = std::make_unique<DeviceDetailsViewModel>(sampleDevice(), environment);
+        w.repository.status = sampleStatus();
+        w.repository.hold = true;
+        auto load = w.model->loadPermissions();
+        account = c.after;
+        w.repository.gate.release();
+        QCoro::waitFor(std::move(load));
+        EXPECT_EQ(w.cached().has_value(), c.cached) << c.what;
+    }
+}
+
 TEST(DeviceDetailsViewModel, AnUndecodableCacheEntryCountsAsNoneUntilAStatusReplacesIt)
 {
     QJsonObject wrongStatus = sampleStatus().toJson();

@@ -261,6 +261,23 @@ TEST(ParentalControlViewModel, SignedOutNothingLoadsAndASignOutEmptiesTheAccount
 // After the add-child page the ids are polled every 5 seconds until more are listed than at the start (a
 // failed poll or fewer ids go on polling), then the list is refreshed; after six polls without a new
 // device it refreshes 30 seconds after the call.
+TEST(ParentalControlViewModel, AListArrivingAfterASignOutIsNotShown)
+{
+    for (const auto pause : {0s, 1s}) {
+        SCOPED_TRACE(pause.count());
+        ListFixture f;
+        f.repository.devices = {childDevice("a", "Lina")};
+        f.repository.delay = 1s;
+        auto task = f.model.refresh();
+        f.t.clock().advance(pause); // during the ids' request, then during the reload
+        f.account.setSignedIn(false);
+        ASSERT_TRUE(f.finish(task));
+        EXPECT_TRUE(f.model.childDevices().isEmpty());
+        EXPECT_FALSE(f.hasCache());
+        EXPECT_FALSE(f.model.isRefreshing());
+    }
+}
+
 TEST(ParentalControlViewModel, WaitingForANewDevicePollsUntilTheIdsGrowOrSixPollsPassed)
 {
     const struct {

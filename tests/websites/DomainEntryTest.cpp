@@ -24,8 +24,12 @@ TEST(ValidatedDomain, GivesTheBareAsciiHostABrowserWouldReport)
         // Ports, user information, queries and fragments never reach a browser's host.
         {"example.com:8080", "example.com"},
         {"https://example.com:443/x", "example.com"},
-        {"a@b.com", "b.com"},
         {"https://user:secret@shop.example.com/cart", "shop.example.com"},
+        // A scheme counts only before the path, the query and the fragment; what follows them is no host.
+        {"youtube.com/watch?v=x&ref=https://t.co/abc", "youtube.com"},
+        {"example.com?next=https://t.co", "example.com"},
+        {"example.com#https://t.co", "example.com"},
+        {"youtube.com/@channel", "youtube.com"},
         {"example.com?q=1", "example.com"},
         {"example.com#top", "example.com"},
         {"example.com/a path with blanks", "example.com"},
@@ -41,7 +45,7 @@ TEST(ValidatedDomain, GivesTheBareAsciiHostABrowserWouldReport)
     };
     for (const auto& [text, domain] : accepted)
         EXPECT_EQ(validatedDomain(text), domain) << text.toStdString();
-    ASSERT_EQ(accepted[19].second.size(), 253);
+    ASSERT_EQ(std::rbegin(accepted)->second.size(), 253);
 }
 
 TEST(ValidatedDomain, RefusesWhatCanNeverMatch)
@@ -51,6 +55,8 @@ TEST(ValidatedDomain, RefusesWhatCanNeverMatch)
         "exa mple.com", "example .com", "example.com\tevil.com",
         "under_score.com", "example!.com", "a..b.com", "[::1]", "http://[2001:db8::1]/",
         "example.com:port",
+        // User information stands only in an address with a scheme; without one, "@" names no host.
+        "mailto:x@y.com", "a@b.com", "user:secret@shop.example.com/cart",
         longLabel + "a.com",                                                   // a 64-letter label
         QStringList(4, QString(62, QLatin1Char('b'))).join('.') + ".com",     // 255 characters
         QString::fromUtf8("☃ .com"),

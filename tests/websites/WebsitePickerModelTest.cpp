@@ -322,7 +322,8 @@ TEST(SitePickerModel, AddsCleanedDomainsOnceAndRemoves)
         {"https://www.YouTube.com/watch?v=1", {"reddit.com", "youtube.com"}, ""},
         {"reddit.com", {"reddit.com", "youtube.com"}, ""},
         {"nodot", {"reddit.com", "youtube.com"}, "nodot"},
-        {"a@b.com", {"reddit.com", "youtube.com", "b.com"}, ""},
+        {"a@b.com", {"reddit.com", "youtube.com"}, "a@b.com"},
+        {"https://a@b.com", {"reddit.com", "youtube.com", "b.com"}, ""},
     };
     for (const Step& step : steps) {
         picker.setTyped(step.typed);
