@@ -301,7 +301,8 @@ TEST_F(RestrictionRepositoryFamilyTest, AnApplicationBlockWhoseItemsAreNotWritte
     ASSERT_EQ(rowsOf("block_youtube_app").size(), 1);
     EXPECT_EQ(rowsOf("block_youtube_app").first().isEnable, true);
     QStringList apps;
-    for (const RestrictedItem& item : rowsOf("custom_app_blocker").first().restrictedItems)
+    const QList<Restriction> blockers = rowsOf("custom_app_blocker");
+    for (const RestrictedItem& item : blockers.first().restrictedItems)
         apps << item.value;
     EXPECT_EQ(apps, (QStringList{"com.game", "com.google.android.youtube"}));
 
