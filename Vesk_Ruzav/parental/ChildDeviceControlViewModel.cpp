@@ -2,7 +2,6 @@
 
 #include "backend/DomainName.h"
 #include "backend/RestrictionRepository.h"
-#include "blocking/OrgAppBlocks.h"
 #include "lock/PinGate.h"
 #include "parental/ParentalErrors.h"
 #include "parental/ParentalTabText.h"
