@@ -58,7 +58,7 @@ protected:
         fake.setSupervision(parent.recordId, sam);
         fake.setSupervision(parent.recordId, kim, "PENDING");
 
-        FakeOrgService::ChildDeviceSpec phone;
+        FakeOrgService::ChildDeviceSetup phone;
         phone.uniqueDeviceId = "sam-phone";
         phone.name = "Sam's Phone";
         phone.dnsUrl = "https://dns.example/sam";
@@ -69,19 +69,19 @@ protected:
                                                               {"OVERLAY", "DENIED", std::nullopt, "Draw over apps"}};
         phone.permissionsLastUpdated = "2026-12-01T10:06:00Z";
         samPhone = fake.addSupervisedDevice(sam, phone);
-        FakeOrgService::ChildDeviceSpec mac;
+        FakeOrgService::ChildDeviceSetup mac;
         mac.uniqueDeviceId = "sam-mac";
         mac.name = "Sam's Mac";
         mac.type = "MAC";
         samMac = fake.addSupervisedDevice(sam, mac);
-        FakeOrgService::ChildDeviceSpec kimsPhone = phone;
+        FakeOrgService::ChildDeviceSetup kimsPhone = phone;
         kimsPhone.uniqueDeviceId = "kim-phone";
         kimPhone = fake.addSupervisedDevice(kim, kimsPhone);
 
         otherParent = fake.addParent("Lee", "lee@example.com");
         const QString alex = fake.addChildUser("Alex");
         fake.setSupervision(otherParent.recordId, alex);
-        FakeOrgService::ChildDeviceSpec alexsPhone = phone;
+        FakeOrgService::ChildDeviceSetup alexsPhone = phone;
         alexsPhone.uniqueDeviceId = "alex-phone";
         alexPhone = fake.addSupervisedDevice(alex, alexsPhone);
     }

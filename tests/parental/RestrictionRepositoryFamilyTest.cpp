@@ -67,17 +67,17 @@ protected:
         context.token = parent.accessToken;
         const QString sam = fake.addChildUser("Sam");
         fake.setSupervision(parent.recordId, sam);
-        FakeOrgService::ChildDeviceSpec phone;
+        FakeOrgService::ChildDeviceSetup phone;
         phone.uniqueDeviceId = "sam-phone";
         phone.name = "Sam's Phone";
         device = fake.addSupervisedDevice(sam, phone);
-        FakeOrgService::ChildDeviceSpec tablet = phone;
+        FakeOrgService::ChildDeviceSetup tablet = phone;
         tablet.uniqueDeviceId = "sam-tablet";
         secondDevice = fake.addSupervisedDevice(sam, tablet);
 
         const QString stranger = fake.addChildUser("Alex");
         fake.setSupervision(fake.addParent("Lee", "lee@example.com").recordId, stranger);
-        FakeOrgService::ChildDeviceSpec strangersPhone = phone;
+        FakeOrgService::ChildDeviceSetup strangersPhone = phone;
         strangersPhone.uniqueDeviceId = "alex-phone";
         foreignDevice = fake.addSupervisedDevice(stranger, strangersPhone);
     }

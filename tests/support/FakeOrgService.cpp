@@ -2205,22 +2205,22 @@ void FakeOrgService::setSupervision(const QString& parentUserId, const QString& 
         World::Relationship{m_world->newId("relationship-"), parentUserId, childUserId, type, status});
 }
 
-QString FakeOrgService::addSupervisedDevice(const QString& childUserId, const ChildDeviceSpec& spec,
+QString FakeOrgService::addSupervisedDevice(const QString& childUserId, const ChildDeviceSetup& setup,
                                             const QString& recordId)
 {
     QMutexLocker lock(&m_mutex);
-    World::DeviceState& state = m_world->addDevice(spec.uniqueDeviceId, spec.name, Role::child, {}, childUserId);
+    World::DeviceState& state = m_world->addDevice(setup.uniqueDeviceId, setup.name, Role::child, {}, childUserId);
     if (!recordId.isEmpty())
         state.device.recordId = recordId;
-    state.device.type = spec.type;
-    state.dnsUrl = spec.dnsUrl;
-    state.dnsLastSyncTime = spec.dnsLastSyncTime;
-    state.installedApps = spec.installedApps;
-    state.lastInstalledAppsSync = spec.lastInstalledAppsSync;
-    state.permissions = spec.permissions;
-    state.permissionsLastUpdated = spec.permissionsLastUpdated;
-    if (!spec.restrictions.isEmpty())
-        m_world->storeRestrictions(state, spec.restrictions);
+    state.device.type = setup.type;
+    state.dnsUrl = setup.dnsUrl;
+    state.dnsLastSyncTime = setup.dnsLastSyncTime;
+    state.installedApps = setup.installedApps;
+    state.lastInstalledAppsSync = setup.lastInstalledAppsSync;
+    state.permissions = setup.permissions;
+    state.permissionsLastUpdated = setup.permissionsLastUpdated;
+    if (!setup.restrictions.isEmpty())
+        m_world->storeRestrictions(state, setup.restrictions);
     return state.device.recordId;
 }
 
@@ -2605,20 +2605,20 @@ bool FakeOrgService::loadScenario(const QJsonObject& scenario, QString* error)
             setSupervision(parentId, childId, child.value(QStringLiteral("status")).toString(QStringLiteral("ACCEPTED")));
             for (const QJsonValue& deviceValue : child.value(QStringLiteral("devices")).toArray()) {
                 const QJsonObject device = deviceValue.toObject();
-                ChildDeviceSpec spec;
-                spec.uniqueDeviceId = device.value(QStringLiteral("uniqueDeviceId")).toString();
-                spec.name = device.value(QStringLiteral("name")).toString();
-                spec.type = device.value(QStringLiteral("type")).toString(QStringLiteral("ANDROID"));
-                if (spec.uniqueDeviceId.isEmpty() || spec.name.isEmpty())
+                ChildDeviceSetup setup;
+                setup.uniqueDeviceId = device.value(QStringLiteral("uniqueDeviceId")).toString();
+                setup.name = device.value(QStringLiteral("name")).toString();
+                setup.type = device.value(QStringLiteral("type")).toString(QStringLiteral("ANDROID"));
+                if (setup.uniqueDeviceId.isEmpty() || setup.name.isEmpty())
                     return fail(QStringLiteral("a child's device without a uniqueDeviceId or name"));
-                spec.dnsUrl = optionalString(device, "dnsUrl");
-                spec.dnsLastSyncTime = optionalString(device, "dnsLastSyncTime");
-                spec.lastInstalledAppsSync = optionalString(device, "lastInstalledAppsSync");
+                setup.dnsUrl = optionalString(device, "dnsUrl");
+                setup.dnsLastSyncTime = optionalString(device, "dnsLastSyncTime");
+                setup.lastInstalledAppsSync = optionalString(device, "lastInstalledAppsSync");
                 for (const QJsonValue& appValue : device.value(QStringLiteral("installedApps")).toArray()) {
                     const QJsonObject app = appValue.toObject();
                     if (!app.value(QStringLiteral("packageName")).isString())
                         return fail(QStringLiteral("an installed app without a packageName"));
-                    spec.installedApps.append(InstalledApp{app.value(QStringLiteral("packageName")).toString(),
+                    setup.installedApps.append(InstalledApp{app.value(QStringLiteral("packageName")).toString(),
                                                            app.value(QStringLiteral("appName")).toString(),
                                                            app.value(QStringLiteral("isSystemApp")).toBool(false)});
                 }
@@ -2634,12 +2634,12 @@ bool FakeOrgService::loadScenario(const QJsonObject& scenario, QString* error)
                                                       : std::nullopt,
                                                   optionalString(entry, "description")});
                     }
-                    spec.permissions = entries;
-                    spec.permissionsLastUpdated = optionalString(permissions, "lastUpdated");
+                    setup.permissions = entries;
+                    setup.permissionsLastUpdated = optionalString(permissions, "lastUpdated");
                 }
-                if (!readRestrictions(device.value(QStringLiteral("restrictions")), spec.restrictions))
+                if (!readRestrictions(device.value(QStringLiteral("restrictions")), setup.restrictions))
                     return false;
-                addSupervisedDevice(childId, spec, device.value(QStringLiteral("id")).toString());
+                addSupervisedDevice(childId, setup, device.value(QStringLiteral("id")).toString());
             }
         }
     }

@@ -144,7 +144,7 @@ public:
         std::optional<QString> description;
     };
     // A supervised child's device as the parental world holds it.
-    struct ChildDeviceSpec {
+    struct ChildDeviceSetup {
         QString uniqueDeviceId;
         QString name;
         QString type = QStringLiteral("ANDROID");
@@ -238,7 +238,7 @@ public:
                         const QString& status = QStringLiteral("ACCEPTED"),
                         const QString& type = QStringLiteral("SUPERVISOR"));
     // A device of the child's account; its record id.
-    QString addSupervisedDevice(const QString& childUserId, const ChildDeviceSpec& spec, const QString& recordId = {});
+    QString addSupervisedDevice(const QString& childUserId, const ChildDeviceSetup& setup, const QString& recordId = {});
     // The user id of the account whose device this is.
     QString userOfDevice(const QString& recordId) const;
 
