@@ -961,6 +961,15 @@ std::optional<BlockSchedule> scheduleFromMap(const QVariant& value)
 
 } // namespace
 
+void ChildDeviceControlViewModel::behindPin(std::function<void(ChildDeviceControlViewModel&)> work)
+{
+    QPointer<ChildDeviceControlViewModel> self(this);
+    m_pinGate->run([self, work = std::move(work)] {
+        if (self)
+            work(*self);
+    });
+}
+
 void ChildDeviceControlViewModel::requestLoadRestrictions() { loadRestrictions(); }
 
 void ChildDeviceControlViewModel::requestToggleFeature(const QString& featureId, bool enabled)
@@ -973,22 +982,14 @@ void ChildDeviceControlViewModel::requestToggleFeature(const QString& featureId,
         toggleFeature(featureId, true);
         return;
     }
-    QPointer<ChildDeviceControlViewModel> self(this);
-    m_pinGate->run([self, featureId] {
-        if (self)
-            self->toggleFeature(featureId, false);
-    });
+    behindPin([featureId](ChildDeviceControlViewModel& model) { model.toggleFeature(featureId, false); });
 }
 
 void ChildDeviceControlViewModel::requestAddBlockedUrl(const QString& url) { addBlockedUrl(url); }
 
 void ChildDeviceControlViewModel::requestRemoveBlockedUrl(const QString& url)
 {
-    QPointer<ChildDeviceControlViewModel> self(this);
-    m_pinGate->run([self, url] {
-        if (self)
-            self->removeBlockedUrl(url);
-    });
+    behindPin([url](ChildDeviceControlViewModel& model) { model.removeBlockedUrl(url); });
 }
 
 void ChildDeviceControlViewModel::requestBlockApp(const QString& packageName, const QString& mode,
@@ -1030,10 +1031,8 @@ void ChildDeviceControlViewModel::requestUpdateAppSchedules(const QString& packa
     // Changing the schedule of a block in force may open the application: that asks the PIN, as an
     // unblock does; a new block does not.
     if (hasBlockItem(packageName)) {
-        QPointer<ChildDeviceControlViewModel> self(this);
-        m_pinGate->run([self, packageName, parsed] {
-            if (self)
-                self->updateAppSchedules(packageName, parsed);
+        behindPin([packageName, parsed](ChildDeviceControlViewModel& model) {
+            model.updateAppSchedules(packageName, parsed);
         });
         return;
     }
@@ -1042,11 +1041,7 @@ void ChildDeviceControlViewModel::requestUpdateAppSchedules(const QString& packa
 
 void ChildDeviceControlViewModel::requestUnblockApp(const QString& packageName)
 {
-    QPointer<ChildDeviceControlViewModel> self(this);
-    m_pinGate->run([self, packageName] {
-        if (self)
-            self->unblockApp(packageName);
-    });
+    behindPin([packageName](ChildDeviceControlViewModel& model) { model.unblockApp(packageName); });
 }
 
 void ChildDeviceControlViewModel::requestSetUsageLimit(const QString& packageName, int minutes)
@@ -1071,10 +1066,8 @@ void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString& package
             current = std::max(current, *item.duration);
     }
     if (current > 0 && minutes > current) {
-        QPointer<ChildDeviceControlViewModel> self(this);
-        m_pinGate->run([self, packageName, minutes] {
-            if (self)
-                self->updateUsageLimit(packageName, minutes);
+        behindPin([packageName, minutes](ChildDeviceControlViewModel& model) {
+            model.updateUsageLimit(packageName, minutes);
         });
         return;
     }
@@ -1083,20 +1076,12 @@ void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString& package
 
 void ChildDeviceControlViewModel::requestRemoveUsageLimit(const QString& packageName)
 {
-    QPointer<ChildDeviceControlViewModel> self(this);
-    m_pinGate->run([self, packageName] {
-        if (self)
-            self->removeUsageLimit(packageName);
-    });
+    behindPin([packageName](ChildDeviceControlViewModel& model) { model.removeUsageLimit(packageName); });
 }
 
 void ChildDeviceControlViewModel::requestDisableUsageLimits()
 {
-    QPointer<ChildDeviceControlViewModel> self(this);
-    m_pinGate->run([self] {
-        if (self)
-            self->disableUsageLimits();
-    });
+    behindPin([](ChildDeviceControlViewModel& model) { model.disableUsageLimits(); });
 }
 
 void ChildDeviceControlViewModel::requestRemoveExpiredQuickBlocks() { removeExpiredQuickBlocks(); }

@@ -213,6 +213,8 @@ private:
     RestrictedItem localItem(const QString& packageName, std::optional<BlockingMode> mode,
                              std::optional<qint64> duration, QList<BlockSchedule> schedules) const;
     bool hasBlockItem(const QString& packageName) const;
+    // Runs the work once the PIN gate lets it (at once without a PIN), while this model still exists.
+    void behindPin(std::function<void(ChildDeviceControlViewModel&)> work);
     InstalledApp installedAppNamed(const QString& packageName) const;
 
     void setSyncing(bool syncing);
