@@ -19,7 +19,12 @@ public:
     bool await_ready() const noexcept { return m_delay.count() <= 0; }
     void await_suspend(std::coroutine_handle<> waiter)
     {
-        m_timer = m_clock.singleShot(m_delay, [waiter] { waiter.resume(); });
+        // The clock lets a callback destroy its own timer, which the resumed frame may do: resume from a
+        // copy of the handle, not from the callback's own capture.
+        m_timer = m_clock.singleShot(m_delay, [waiter] {
+            const std::coroutine_handle<> resumed = waiter;
+            resumed.resume();
+        });
     }
     void await_resume() const noexcept {}
 

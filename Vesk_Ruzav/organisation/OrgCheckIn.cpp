@@ -6,7 +6,7 @@
 #include "backend/RestrictionRepository.h"
 #include "backend/RestrictionWire.h"
 #include "blocking/OrgPolicy.h"
-#include "organisation/ClockSleep.h"
+#include "platform/ClockSleep.h"
 #include "organisation/OrgQueries.h"
 #include "organisation/OrgRestrictionCache.h"
 #include "organisation/OrgStatusReports.h"

@@ -3,6 +3,7 @@
 #include "backend/GraphQLClient.h"
 #include "parental/ParentalWire.h"
 #include "platform/Clock.h"
+#include "platform/ClockSleep.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
 
@@ -24,32 +25,6 @@ ChildDeviceRepository*& sharedInstance()
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-// Suspends the awaiting coroutine until `delay` has passed on `clock`. The timer belongs to the
-// awaiting frame: destroying the frame cancels it.
-class ClockPause {
-public:
-    ClockPause(platform::Clock& clock, platform::Duration delay)
-        : m_clock(clock)
-        , m_delay(delay)
-    {
-    }
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        // The clock lets a callback destroy its own timer, which the resumed frame may do.
-        m_timer = m_clock.singleShot(m_delay, [waiting] {
-            const std::coroutine_handle<> resumed = waiting;
-            resumed.resume();
-        });
-    }
-    void await_resume() const noexcept {}
-
-private:
-    platform::Clock& m_clock;
-    platform::Duration m_delay;
-    std::unique_ptr<platform::Timer> m_timer;
-};
 
 // Awaits the task and keeps its outcome, so that every started request is awaited before an error of
 // an earlier one is thrown.
@@ -233,7 +208,7 @@ QCoro::Task<QList<ChildDevice>> ChildDeviceRepository::syncAndReload(QStringList
     // A device that cannot be reached does not stop the reload.
     for (auto& sync : syncs)
         co_await std::move(sync);
-    co_await ClockPause(m_clock, reloadPause);
+    co_await ClockSleep(m_clock, reloadPause);
     co_return co_await fetchChildDevices();
 }
 

@@ -5,6 +5,7 @@
 #include "parental/ChildDeviceRepositoryProtocol.h"
 #include "parental/ParentalErrors.h"
 #include "platform/Clock.h"
+#include "platform/ClockSleep.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
 #include "session/VeskIdManager.h"
@@ -18,27 +19,6 @@ namespace {
 
 const QString logPrefix = QStringLiteral("[ParentalControlVM] ");
 
-// co_await Pause(clock, delay): resumes from a one-shot timer of the clock (a manual clock in tests).
-// Destroying the waiting coroutine cancels the timer.
-class Pause {
-public:
-    Pause(platform::Clock& clock, platform::Duration delay)
-        : m_clock(clock)
-        , m_delay(delay)
-    {
-    }
-    bool await_ready() const noexcept { return m_delay.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> waiter)
-    {
-        m_timer = m_clock.singleShot(m_delay, [waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept {}
-
-private:
-    platform::Clock& m_clock;
-    platform::Duration m_delay;
-    std::unique_ptr<platform::Timer> m_timer;
-};
 
 } // namespace
 
@@ -270,7 +250,7 @@ QCoro::Task<void> ParentalControlViewModel::waitForNewChildDevice()
             co_await refresh();
             co_return;
         }
-        co_await Pause(clock, std::chrono::duration_cast<platform::Duration>(newDevicePollInterval));
+        co_await ClockSleep(clock, std::chrono::duration_cast<platform::Duration>(newDevicePollInterval));
         if (!self)
             co_return;
     }

@@ -38,7 +38,7 @@ TEST(ManagedDeviceModel, ALoaderFillsTheRecordOfTheFollowedIdOnly)
     ManagedDeviceModel model;
     model.setLoader([&](QString id) -> QCoro::Task<std::optional<QVariant>> {
         loads << id;
-        co_await ClockPause(t.clock(), 1s);
+        co_await ClockSleep(t.clock(), 1s);
         if (failing.contains(id))
             co_return std::nullopt;
         co_return QVariant(QVariantMap{{"id", id}});

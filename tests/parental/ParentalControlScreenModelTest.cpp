@@ -42,7 +42,7 @@ struct ScreenFixture {
         if (withManagedLoader) {
             env.managedDeviceLoader = [this](QString id) -> QCoro::Task<std::optional<QVariant>> {
                 managedLoads << id;
-                co_await ClockPause(t.clock(), 1s);
+                co_await ClockSleep(t.clock(), 1s);
                 if (managedFails)
                     co_return std::nullopt;
                 co_return QVariant(QVariantMap{{"id", id}});

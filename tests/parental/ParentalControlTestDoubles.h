@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ClockSleep.h"
+
 // Test doubles of what the parental screen works with: the account manager signed in or not, a child-device
 // repository whose answers the test scripts (and may hold back on the manual clock), and a restriction
 // repository that counts the reads of each device.
@@ -39,26 +41,6 @@ public:
     bool signedIn;
 };
 
-// co_await ClockPause(clock, delay): resumes from a timer of the (manual) clock.
-class ClockPause {
-public:
-    ClockPause(platform::Clock& clock, platform::Duration delay)
-        : m_clock(clock)
-        , m_delay(delay)
-    {
-    }
-    bool await_ready() const noexcept { return m_delay.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> waiter)
-    {
-        m_timer = m_clock.singleShot(m_delay, [waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept {}
-
-private:
-    platform::Clock& m_clock;
-    platform::Duration m_delay;
-    std::unique_ptr<platform::Timer> m_timer;
-};
 
 inline ChildDevice childDevice(const QString& id, const QString& child, DeviceType type = DeviceType::android)
 {
@@ -96,7 +78,7 @@ public:
     {
         idFetchTimes << m_clock.now();
         const int call = idFetchTimes.size();
-        co_await ClockPause(m_clock, delay);
+        co_await ClockSleep(m_clock, delay);
         if (idsAnswer)
             co_return idsAnswer(call);
         QStringList ids;
@@ -114,7 +96,7 @@ public:
     {
         reloadTimes << m_clock.now();
         reloadedIds << ids;
-        co_await ClockPause(m_clock, delay);
+        co_await ClockSleep(m_clock, delay);
         if (reloadError)
             std::rethrow_exception(reloadError);
         co_return QList<ChildDevice>(devices);
@@ -149,7 +131,7 @@ public:
     QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId) override
     {
         reads << deviceId;
-        co_await ClockPause(m_clock, delay);
+        co_await ClockSleep(m_clock, delay);
         if (failing.contains(deviceId))
             throw std::runtime_error("restrictions unavailable");
         co_return QList<Restriction>();

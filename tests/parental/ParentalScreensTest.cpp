@@ -217,7 +217,7 @@ TEST(ParentalScreens, AnIosChildWaitsForItsManagedRecordAndCanTryAgain)
         platform::ManualClock* clock = nullptr;
         ScreenServices services(true, [&](QString) -> QCoro::Task<std::optional<QVariant>> {
             ++loads;
-            co_await ClockPause(*clock, 1s);
+            co_await ClockSleep(*clock, 1s);
             co_return std::nullopt;
         });
         clock = &services.t.clock();
