@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -128,6 +129,32 @@ inline bool readArray(const QJsonObject& object, const QString& key, QJsonArray&
     if (!value.isArray())
         return fail(error, mistyped(key, "a list"));
     out = value.toArray();
+    return true;
+}
+
+// Prefixes a nested record's fault with where it sits, e.g. "restrictedItems[2]: ...".
+inline bool nested(QString* error, const QString& where, const QString& fault)
+{
+    return fail(error, QStringLiteral("%1: %2").arg(where, fault));
+}
+
+// A required list of records, each read by `read` (value, error) -> optional record; one faulty entry
+// fails the whole list.
+template <typename T, typename Read>
+bool readList(const QJsonObject& object, const QString& key, QList<T>& out, QString* error, Read read)
+{
+    QJsonArray array;
+    if (!readArray(object, key, array, error))
+        return false;
+    out.clear();
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        QString fault;
+        std::optional<T> record = read(array.at(i), &fault);
+        if (!record)
+            return nested(error, QStringLiteral("%1[%2]").arg(key).arg(i), fault);
+        out << std::move(*record);
+    }
     return true;
 }
 

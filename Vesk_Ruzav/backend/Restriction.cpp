@@ -20,11 +20,6 @@ std::optional<Enum> fromRaw(const std::array<Enum, N>& cases, QString (*rawValue
     return std::nullopt;
 }
 
-// Prefixes a nested record's fault with where it sits, e.g. "restrictedItems[2]: ...".
-bool nested(QString* error, const QString& where, const QString& fault)
-{
-    return fail(error, where + QStringLiteral(": ") + fault);
-}
 
 template <typename Enum>
 bool readEnum(const QJsonObject& object, const QString& key, Enum& out,
@@ -89,19 +84,9 @@ void putMetadata(QJsonObject& object, const QString& key, const std::optional<Re
 template <typename T>
 bool readRecords(const QJsonObject& object, const QString& key, QList<T>& out, QString* error)
 {
-    QJsonArray array;
-    if (!readArray(object, key, array, error))
-        return false;
-    out.clear();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        QString fault;
-        std::optional<T> record = T::fromJson(array.at(i), &fault);
-        if (!record)
-            return nested(error, QStringLiteral("%1[%2]").arg(key).arg(i), fault);
-        out << std::move(*record);
-    }
-    return true;
+    return readList(object, key, out, error, [](const QJsonValue& value, QString* fault) {
+        return T::fromJson(value, fault);
+    });
 }
 
 template <typename T>

@@ -16,11 +16,6 @@ std::optional<Enum> fromRaw(const QString& raw, const std::array<Enum, N>& cases
     return std::nullopt;
 }
 
-bool nested(QString* error, const QString& where, const QString& fault)
-{
-    return fail(error, QStringLiteral("%1: %2").arg(where, fault));
-}
-
 // A required member holding one raw value of an enumeration.
 template <typename Enum>
 bool readEnum(const QJsonObject& object, const QString& key, Enum& out, std::optional<Enum> (*parse)(const QString&),
@@ -33,24 +28,6 @@ bool readEnum(const QJsonObject& object, const QString& key, Enum& out, std::opt
     if (!value)
         return fail(error, QStringLiteral("the member \"%1\" is not a known value: \"%2\"").arg(key, text));
     out = *value;
-    return true;
-}
-
-template <typename T, typename Read>
-bool readList(const QJsonObject& object, const QString& key, QList<T>& out, QString* error, Read read)
-{
-    QJsonArray array;
-    if (!readArray(object, key, array, error))
-        return false;
-    out.clear();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        QString fault;
-        std::optional<T> record = read(array.at(i), &fault);
-        if (!record)
-            return nested(error, QStringLiteral("%1[%2]").arg(key).arg(i), fault);
-        out << std::move(*record);
-    }
     return true;
 }
 
