@@ -638,6 +638,8 @@ QCoro::Task<> OrgSiteRequests::restore()
     const QJsonObject variables = deviceVariables(*recordId);
     QList<AccessRequestWire> requests;
     bool failed = false;
+    m_restoring = true;
+    const quint64 pollAnswers = m_pollAnswers;
     try {
         const QJsonObject data = co_await graphQL->execute<QJsonObject>(deviceAccessRequestsQuery(), variables);
         requests = accessRequestsOf(data);
@@ -646,8 +648,15 @@ QCoro::Task<> OrgSiteRequests::restore()
     }
     if (!self)
         co_return;
+    self->m_restoring = false;
     if (failed || self->requestConditions() != recordId) {
         self->m_restored = false;
+        co_return;
+    }
+    // A poll answered while the list was on its way: the list may still call a request pending that was
+    // decided since, and would set it back to sent. Ask again.
+    if (self->m_pollAnswers != pollAnswers) {
+        self->restore();
         co_return;
     }
 
@@ -702,6 +711,7 @@ QCoro::Task<> OrgSiteRequests::poll(QDateTime now)
         if (!self)
             co_return;
         if (answer && self->requestConditions() == recordId) {
+            ++self->m_pollAnswers;
             for (Entry& entry : self->m_table.byHost) {
                 if (entry.state != State::sent || !entry.requestId)
                     continue;

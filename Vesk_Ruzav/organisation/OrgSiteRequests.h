@@ -203,6 +203,8 @@ public:
     bool hasPanel() const { return m_panel != nullptr; }
     std::optional<QString> panelRid() const { return m_panelRid; }
     bool isRestored() const { return m_restored; }
+    // True while the rebuild after a launch or a reset waits for the server's list.
+    bool isRestoreRunning() const { return m_restoring; }
 
 private:
     // The record identifier while requests may exist; nothing otherwise.
@@ -240,4 +242,7 @@ private:
     std::optional<QDateTime> m_allowedAt;
     bool m_allowedValue = false;
     bool m_restored = false;
+    bool m_restoring = false;
+    // Counts the poll answers taken into the table: a rebuild that waited across one is out of date.
+    quint64 m_pollAnswers = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -76,6 +77,11 @@ struct Panels {
             , onClose(std::move(onClose))
         {
         }
+        ~Panel() override
+        {
+            if (owner.current == this)
+                owner.current = nullptr;
+        }
         void show() override { owner.log << QStringLiteral("show ") + owner.host; }
         void bringForward() override { owner.log << QStringLiteral("forward"); }
         void close() override
@@ -99,7 +105,11 @@ struct Panels {
         };
     }
     // The user closes the open panel (Cancel or Escape).
-    void cancel() { current->close(); }
+    void cancel()
+    {
+        ASSERT_NE(current, nullptr) << "no panel is open";
+        current->close();
+    }
     // The user sends: like the panel, it closes itself when the request went out.
     std::optional<Failure> submit(const QString& text)
     {
@@ -123,6 +133,11 @@ struct ServerRequests {
     {
         service.answer(OrgSiteRequests::deviceAccessRequestsQuery(), [this](const FakeAccountService::Request&) {
             QMutexLocker lock(&mutex);
+            if (std::optional<QJsonArray> held = std::exchange(heldList, std::nullopt)) {
+                // A slow answer, made before what happens meanwhile: it goes once the test lets it.
+                released.wait(&mutex, 5000);
+                return Answer::data(QJsonObject{{"deviceAccessRequests", *held}});
+            }
             if (listFailure)
                 return *listFailure;
             return Answer::data(QJsonObject{{"deviceAccessRequests", list}});
@@ -156,8 +171,21 @@ struct ServerRequests {
         QMutexLocker lock(&mutex);
         list.append(item);
     }
+    // The next list asked for answers `stale` and only after release().
+    void holdNextList(const QJsonArray& stale)
+    {
+        QMutexLocker lock(&mutex);
+        heldList = stale;
+    }
+    void release()
+    {
+        QMutexLocker lock(&mutex);
+        released.wakeAll();
+    }
 
     QMutex mutex;
+    QWaitCondition released;
+    std::optional<QJsonArray> heldList;
     QJsonArray list;
     std::optional<Answer> createFailure;
     std::optional<Answer> listFailure;
@@ -585,6 +613,26 @@ TEST_F(SiteRequests, ADeclinedRequestIsShownAndMayBeAskedForAgainFor30Minutes)
     const auto expired = click(rid);
     EXPECT_EQ(expired.kind, OrgSiteRequests::Action::Kind::steer);
     EXPECT_EQ(expired.ask, Ask::expired);
+}
+
+TEST_F(SiteRequests, ALaunchListThatArrivesAfterADecisionDoesNotUndoIt)
+{
+    // The rebuild's list leaves the server while the request is still pending, and arrives after the
+    // poll that saw it declined.
+    server.holdNextList(QJsonArray{QJsonObject{{"id", "AR-1"}, {"host", "news.example.com"},
+                                               {"blockReason", "BLOCKED_SITE"}, {"state", "PENDING"}}});
+    const QString rid = ridFor("https://news.example.com/today");
+    click(rid);
+    ASSERT_EQ(panels.submit(""), std::nullopt);
+    ASSERT_TRUE(eventually([&] { return requests->isRestoreRunning(); }));
+    server.decide("AR-1", "DECLINED");
+    advanceAndSettle(30s);
+    ASSERT_EQ(entry(rid)->state, State::declined);
+
+    server.release();
+    ASSERT_TRUE(eventually([&] { return !requests->isRestoreRunning(); }));
+    EXPECT_EQ(entry(rid)->state, State::declined);
+    EXPECT_FALSE(requests->isPolling());
 }
 
 TEST_F(SiteRequests, AskAgainOnAnExpiredRequestsPageMakesANewRequestForTheSameAddress)
