@@ -15,6 +15,8 @@ constexpr double edgeLatitude = 85.05112878;
 // The sphere of the Web-Mercator projection, metres.
 constexpr double earthRadius = 6378137.0;
 constexpr double fitMarginMetres = 500.0;
+// How far a label keeps from other points' markers (their radius and ring).
+constexpr double markerClearance = 8.0;
 
 double latitudeOf(double y)
 {
@@ -103,18 +105,24 @@ Layout layout(const QList<ManagedDevice::Point>& points, std::optional<qint64> s
         result.scale = scaleBar(scale * mapUnitsPerMetre(latitudeOf(cameraCentre.y())), frame.scaleBarMaxLength);
 
     // Labels: the selected point, the latest one, then the rest from the newest back, each kept when it
-    // covers none of those already kept. The kept boxes sit in a grid of label-sized cells, so each test
-    // looks at the nine cells around its own.
+    // covers none of those already kept and (except for the selected and the latest) no other point's
+    // marker. Kept boxes and markers sit in grids of label-sized cells, so each test looks only at the
+    // cells around its own.
     const QSizeF size = frame.labelSize;
     if (size.width() <= 0 || size.height() <= 0)
         return result;
-    QHash<quint64, QList<QRectF>> grid;
     const auto cellOf = [&](const QPointF& at) {
         return std::pair<qint64, qint64>(qint64(std::floor(at.x() / size.width())),
                                          qint64(std::floor(at.y() / size.height())));
     };
     const auto keyOf = [](qint64 cx, qint64 cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); };
-    const auto place = [&](qsizetype index) {
+    QHash<quint64, QList<qsizetype>> markerCells;
+    for (qsizetype i = 0; i < result.markers.size(); ++i) {
+        const auto [cx, cy] = cellOf(result.markers.at(i).position);
+        markerCells[keyOf(cx, cy)].append(i);
+    }
+    QHash<quint64, QList<QRectF>> labelCells;
+    const auto place = [&](qsizetype index, bool aboveMarkers) {
         Marker& marker = result.markers[index];
         if (marker.labelShown)
             return;
@@ -122,24 +130,37 @@ Layout layout(const QList<ManagedDevice::Point>& points, std::optional<qint64> s
         const auto [cx, cy] = cellOf(box.topLeft());
         for (qint64 dx = -1; dx <= 1; ++dx) {
             for (qint64 dy = -1; dy <= 1; ++dy) {
-                const auto found = grid.constFind(keyOf(cx + dx, cy + dy));
-                if (found == grid.cend())
+                const auto labels = labelCells.constFind(keyOf(cx + dx, cy + dy));
+                if (labels != labelCells.cend()) {
+                    for (const QRectF& other : *labels) {
+                        if (other.intersects(box))
+                            return;
+                    }
+                }
+                if (aboveMarkers)
                     continue;
-                for (const QRectF& other : *found) {
-                    if (other.intersects(box))
+                const auto markers = markerCells.constFind(keyOf(cx + dx, cy + dy));
+                if (markers == markerCells.cend())
+                    continue;
+                const QRectF around = box.adjusted(-markerClearance, -markerClearance, markerClearance,
+                                                   markerClearance);
+                for (const qsizetype other : *markers) {
+                    if (other != index && around.contains(result.markers.at(other).position))
                         return;
                 }
             }
         }
-        grid[keyOf(cx, cy)].append(box);
+        labelCells[keyOf(cx, cy)].append(box);
         marker.labelShown = true;
     };
     for (qsizetype i = 0; i < result.markers.size(); ++i) {
         if (result.markers.at(i).selected)
-            place(i);
+            place(i, true);
     }
-    for (qsizetype i = result.markers.size() - 1; i >= 0; --i)
-        place(i);
+    if (!result.markers.isEmpty())
+        place(result.markers.size() - 1, true);
+    for (qsizetype i = result.markers.size() - 2; i >= 0; --i)
+        place(i, false);
     return result;
 }
 

@@ -59,13 +59,13 @@ struct Frame {
     QMarginsF insets;  // kept clear of points (the chips above, the card below)
     QRectF camera;     // the map rectangle to show, fitted into the view between the insets
     double scaleBarMaxLength = 120;
-    QSizeF labelSize{44, 16}; // the box a time label takes beside its marker
+    QSizeF labelSize{58, 14}; // the box a time label takes beside its marker
 };
 
 // Places the points in the view: the camera's rectangle scaled evenly (the projection keeps its shape) and
 // centred in the view between the insets. The labels are placed greedily, the selected and the latest
 // point first and then the others from the newest back, each only when its box stays clear of those
-// already placed. An empty or degenerate camera or view gives markers at the view's centre.
+// already placed and (for the others) of other points' markers. An empty or degenerate camera or view gives markers at the view's centre.
 Layout layout(const QList<ManagedDevice::Point>& points, std::optional<qint64> selected, const Frame& frame);
 
 } // namespace ManagedLocationMap

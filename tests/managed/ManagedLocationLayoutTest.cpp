@@ -188,3 +188,32 @@ TEST(ManagedLocationMap, LabelsGoToTheSelectedThenTheNewestPointsThatStillFit)
         EXPECT_EQ(shown, c.shown);
     }
 }
+
+TEST(ManagedLocationMap, ALabelKeepsOffOtherMarkersUnlessItsPointIsSelectedOrLatest)
+{
+    // 400 px per map unit: the second point sits 30 px right of the first, inside its label's box.
+    Frame frame;
+    frame.view = QSizeF(200, 200);
+    frame.camera = QRectF(0.25, 0.25, 0.5, 0.5);
+    const QList points{at(1, 0, 0), at(2, 0, 27), at(3, 0, -90)};
+    struct Case {
+        std::optional<qint64> selected;
+        QList<bool> shown;
+    };
+    const Case cases[] = {
+        {std::nullopt, {false, true, true}},
+        {1, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.value_or(-1));
+        QList<bool> shown;
+        for (const Marker& marker : layout(points, c.selected, frame).markers)
+            shown.append(marker.labelShown);
+        EXPECT_EQ(shown, c.shown);
+    }
+    // The latest point's label goes over the earlier marker, whose own label then has no room.
+    QList<bool> shown;
+    for (const Marker& marker : layout({at(1, 0, 27), at(2, 0, 0)}, std::nullopt, frame).markers)
+        shown.append(marker.labelShown);
+    EXPECT_EQ(shown, QList<bool>({false, true}));
+}
