@@ -1,9 +1,13 @@
 // The location screen's offline map: fitting the camera to a week of a phone's reported positions (2,000
-// points, a walk around one town) and placing them with their time labels and the scale bar in a
-// window-sized canvas. Aim: at most 16 ms.
+// points, a walk around one town) and placing them with their time labels (and those labels' texts) and
+// the scale bar in a window-sized canvas. Aim: at most 16 ms.
 #include "managed/ManagedLocationLayout.h"
 
 #include "BenchSupport.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 
@@ -30,9 +34,18 @@ void layOutAWeekOfPoints(benchmark::State& state)
     ManagedLocationMap::Frame frame;
     frame.view = QSizeF(1100, 760);
     frame.insets = QMarginsF(0, 130, 0, 230);
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
     for (auto _ : state) {
         frame.camera = *ManagedLocationMap::fittedCamera(points);
-        benchmark::DoNotOptimize(ManagedLocationMap::layout(points, points.at(1000).t, frame));
+        const ManagedLocationMap::Layout placed = ManagedLocationMap::layout(points, points.at(1000).t, frame);
+        // The texts of the labels that fit, as the screen shows them.
+        QStringList labels;
+        for (qsizetype i = 0; i < placed.markers.size(); ++i) {
+            if (placed.markers.at(i).labelShown)
+                labels.append(locale.toString(QDateTime::fromSecsSinceEpoch(points.at(i).t).time(),
+                                              QLocale::ShortFormat));
+        }
+        benchmark::DoNotOptimize(labels);
     }
     state.counters["points"] = double(points.size());
 }
