@@ -10,7 +10,11 @@
 #include "support/FakeOrgService.h"
 #include "support/TestPlatform.h"
 
+#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -451,4 +455,55 @@ TEST(ManagedDeviceAPIToken, TheSessionIsRefreshedFirstAndASignedOutOrGoneAccount
     account.reset();
     EXPECT_EQ(QCoro::waitFor(token()), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(api.accessToken()), std::nullopt);
+}
+
+TEST(ManagedDeviceScenario, TheTrialFamilysIPhoneIsAManagedPhoneWithAppsAWeekOfPointsAndAnsweredLocates)
+{
+    TestPlatform t;
+    FakeOrgService org;
+    FakeManagedDevices managed(org);
+    QFile file(QStringLiteral(VESK_SOURCE_DIR "/tests/support/fake-org-service/parental-managed.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject scenario = QJsonDocument::fromJson(file.readAll()).object();
+    QString error;
+    ASSERT_TRUE(org.loadScenario(scenario, &error)) << error.toStdString();
+    ASSERT_TRUE(managed.loadScenario(scenario, &error)) << error.toStdString();
+    ASSERT_TRUE(org.start());
+
+    // The parent signs in on the page as the trial does; the page hands the token back.
+    QNetworkAccessManager network;
+    QNetworkRequest page(org.rootAddress().resolved(QUrl("/?returnUrl=" + QUrl::toPercentEncoding("vesk://auth"))));
+    page.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = network.get(page);
+    QCoro::waitFor(qCoro(reply).waitForFinished());
+    const QString token = QUrlQuery(QUrl::fromEncoded(reply->rawHeader("Location"))).queryItemValue("token");
+    delete reply;
+    ASSERT_FALSE(token.isEmpty());
+
+    ManagedDeviceAPI api(t.clock(), [token]() -> QCoro::Task<std::optional<QString>> { co_return token; },
+                         org.rootAddress());
+    const Answer answer = QCoro::waitFor(api.fetchDevice("device-lena-iphone", token));
+    ASSERT_EQ(answer.kind, Kind::ok);
+    const ManagedDevice& phone = *answer.device;
+    EXPECT_TRUE(phone.isEnrolled());
+    EXPECT_TRUE(phone.isFilterActive());
+    EXPECT_TRUE(phone.isProfileApplied());
+    EXPECT_EQ(phone.apps->size(), 8);
+    EXPECT_EQ(phone.recentBattery(org.now()), 72);
+    EXPECT_EQ(phone.locationNote().kind, ManagedDevice::LocationNote::Kind::updated);
+
+    const auto week = QCoro::waitFor(api.fetchLocations("device-lena-iphone", token, org.now().addDays(-7), org.now()));
+    ASSERT_TRUE(week);
+    EXPECT_GE(week->size(), 7 * 48);
+    EXPECT_TRUE(std::is_sorted(week->cbegin(), week->cend(), [](const auto& a, const auto& b) { return a.t < b.t; }));
+
+    const Locate asked = QCoro::waitFor(api.requestLocate("device-lena-iphone", token));
+    ASSERT_EQ(asked.kind, Locate::Kind::asked);
+    const auto latest = QCoro::waitFor(api.fetchLocations("device-lena-iphone", token, org.now().addSecs(-5), org.now().addSecs(5)));
+    ASSERT_TRUE(latest);
+    ASSERT_FALSE(latest->isEmpty());
+    EXPECT_EQ(latest->last().asked, asked.asked);
+
+    // The family's other phones are no managed phones.
+    EXPECT_EQ(QCoro::waitFor(api.fetchDevice("device-sam-phone", token)).kind, Kind::missing);
 }
