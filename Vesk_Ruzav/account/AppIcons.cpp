@@ -95,7 +95,7 @@ void AppIcons::setShared(AppIcons* instance)
     sharedInstance() = instance;
 }
 
-QObject* AppIcons::changes() const
+AppIconsNotifier* AppIcons::changes() const
 {
     return m_changes;
 }

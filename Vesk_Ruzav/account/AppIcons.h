@@ -72,7 +72,7 @@ public:
     static AppIcons* shared();
     static void setShared(AppIcons* instance);
     // changed() follows every change of the icon addresses or names.
-    QObject* changes() const;
+    AppIconsNotifier* changes() const;
 
     // The looked-up name, else the built-in table's, else the identifier itself.
     QString name(const QString& bundleId) const;
