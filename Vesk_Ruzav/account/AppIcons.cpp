@@ -6,7 +6,9 @@
 #include "platform/Defaults.h"
 #include "platform/ReplyDeadline.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroNetworkReply>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -221,7 +223,7 @@ QCoro::Task<void> AppIcons::lookUp(QStringList bundleIds)
                 m_asked.remove(id);
             continue;
         }
-        const Answer answer = co_await fetch(address);
+        const Answer answer = co_await fetch(address, answerByteLimit);
         if (!*alive || generation != m_generation)
             co_return; // gone, or cleared (signed out) meanwhile: the answer belongs to nobody now
         if (!answer.arrived) {
@@ -255,7 +257,7 @@ QUrl AppIcons::batchAddress(const QStringList& batch) const
     return address;
 }
 
-QCoro::Task<AppIcons::Answer> AppIcons::fetch(QUrl address)
+QCoro::Task<AppIcons::Answer> AppIcons::fetch(QUrl address, qint64 byteLimit)
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(m_changes);
@@ -268,8 +270,8 @@ QCoro::Task<AppIcons::Answer> AppIcons::fetch(QUrl address)
     const QPointer<QNetworkReply> guard(reply);
     bool oversized = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, &oversized](qint64 received, qint64 total) {
-                         if (received > answerByteLimit || total > answerByteLimit) {
+                     [reply, &oversized, byteLimit](qint64 received, qint64 total) {
+                         if (received > byteLimit || total > byteLimit) {
                              oversized = true;
                              reply->abort();
                          }
@@ -283,12 +285,12 @@ QCoro::Task<AppIcons::Answer> AppIcons::fetch(QUrl address)
         co_return Answer{};
     reply->deleteLater();
     // An answer over the limit arrived, but is not read: it adds nothing and is not asked again.
-    if (oversized || reply->bytesAvailable() > answerByteLimit)
-        co_return Answer{true, {}};
-    if (URLError::isTransportFailure(reply->error())
-        || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (oversized || reply->bytesAvailable() > byteLimit)
+        co_return Answer{true, status.toInt(), {}};
+    if (URLError::isTransportFailure(reply->error()) || !status.isValid())
         co_return Answer{};
-    co_return Answer{true, reply->read(answerByteLimit)};
+    co_return Answer{true, status.toInt(), reply->read(byteLimit)};
 }
 
 void AppIcons::merge(const QHash<QString, QString>& urls, const QHash<QString, QString>& names)
@@ -309,12 +311,82 @@ void AppIcons::save()
     m_defaults.set(QLatin1String(namesKey), storable(m_names));
 }
 
+std::optional<QImage> AppIcons::cachedImage(const QString& bundleId) const
+{
+    const QUrl address = iconUrl(bundleId);
+    if (address.isEmpty())
+        return std::nullopt;
+    if (const QImage* image = m_images.object(address.toString()))
+        return *image;
+    return std::nullopt;
+}
+
+void AppIcons::requestImage(const QString& bundleId, QObject* receiver,
+                            std::function<void(std::optional<QImage>)> done)
+{
+    const QUrl address = iconUrl(bundleId);
+    if (address.isEmpty()) {
+        done(std::nullopt);
+        return;
+    }
+    if (const std::optional<QImage> image = cachedImage(bundleId)) {
+        done(image);
+        return;
+    }
+    const QString key = address.toString();
+    const bool running = m_imageWaiters.contains(key);
+    m_imageWaiters[key].append(ImageWaiter{receiver, std::move(done)});
+    if (!running)
+        fetchImage(key);
+}
+
+QCoro::Task<void> AppIcons::fetchImage(QString address)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    const quint64 generation = m_generation;
+    const Answer answer = co_await fetch(QUrl(address, QUrl::StrictMode), imageByteLimit);
+    if (!*alive)
+        co_return;
+    std::optional<QImage> image;
+    if (generation == m_generation && answer.arrived && answer.status == 200)
+        image = decodeImage(answer.body);
+    if (image)
+        m_images.insert(address, new QImage(*image), int(std::max<qint64>(1, image->sizeInBytes() / 1024)));
+    const QList<ImageWaiter> waiters = m_imageWaiters.take(address);
+    for (const ImageWaiter& waiter : waiters) {
+        if (waiter.receiver)
+            waiter.done(image);
+    }
+}
+
+std::optional<QImage> AppIcons::decodeImage(const QByteArray& body)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg")
+        return std::nullopt;
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty() || declared.width() > imageSourceSideLimit
+        || declared.height() > imageSourceSideLimit)
+        return std::nullopt;
+    if (declared.width() > imageSideLimit || declared.height() > imageSideLimit)
+        reader.setScaledSize(declared.scaled(imageSideLimit, imageSideLimit, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
 void AppIcons::clear()
 {
     ++m_generation;
     m_urls.clear();
     m_names.clear();
     m_asked.clear();
+    m_images.clear();
     m_defaults.remove(QLatin1String(iconsKey));
     m_defaults.remove(QLatin1String(namesKey));
     emit m_changes->changed();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QImage>
+#include <QPointer>
 #include <QLocale>
 #include <QObject>
 #include <QSet>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -47,6 +51,13 @@ public:
     // An answer longer than this is refused (it adds nothing).
     static constexpr qint64 answerByteLimit = 1024 * 1024;
     static constexpr std::chrono::seconds requestTimeout{20};
+    // Icon images: a body longer than imageByteLimit is refused, an image declaring a side above
+    // imageSourceSideLimit is refused before its pixels are read, and images are read scaled down to fit
+    // imageSideLimit. At most imageCacheKiB of pixels are kept.
+    static constexpr qint64 imageByteLimit = 512 * 1024;
+    static constexpr int imageSourceSideLimit = 1024;
+    static constexpr int imageSideLimit = 128;
+    static constexpr int imageCacheKiB = 16 * 1024;
 
     struct Environment {
         // Times each request out; without one the transfer time-out of the network stack does.
@@ -92,6 +103,15 @@ public:
     // The same, finishing when the last batch has been answered (or given up).
     QCoro::Task<void> lookUp(QStringList bundleIds);
 
+    // The icon image of an app, from memory; none when it was not fetched (or could not be).
+    std::optional<QImage> cachedImage(const QString& bundleId) const;
+    // Fetches the icon image at iconUrl(bundleId) unless it is in memory, and calls `done` with it (or
+    // none) on this thread unless `receiver` is gone by then: at once when it is in memory or there is no
+    // address. Fetches of one address share one request; a fetch overtaken by clear() gives none.
+    void requestImage(const QString& bundleId, QObject* receiver, std::function<void(std::optional<QImage>)> done);
+    // A PNG or JPEG body's image, read scaled down to fit imageSideLimit; none for anything else.
+    static std::optional<QImage> decodeImage(const QByteArray& body);
+
     // Empties both maps and `asked` and removes the two defaults keys (on sign-out). Answers of lookups
     // that were running are dropped.
     void clear();
@@ -103,9 +123,15 @@ public:
 private:
     struct Answer {
         bool arrived = false;
+        int status = 0;
         QByteArray body;
     };
-    QCoro::Task<Answer> fetch(QUrl address);
+    struct ImageWaiter {
+        QPointer<QObject> receiver;
+        std::function<void(std::optional<QImage>)> done;
+    };
+    QCoro::Task<Answer> fetch(QUrl address, qint64 byteLimit);
+    QCoro::Task<void> fetchImage(QString address);
     QUrl batchAddress(const QStringList& batch) const;
     void merge(const QHash<QString, QString>& urls, const QHash<QString, QString>& names);
     void save();
@@ -115,6 +141,9 @@ private:
     QHash<QString, QString> m_urls;
     QHash<QString, QString> m_names;
     QSet<QString> m_asked;
+    // Icon images by address, costed in KiB.
+    QCache<QString, QImage> m_images{imageCacheKiB};
+    QHash<QString, QList<ImageWaiter>> m_imageWaiters;
     // Raised by clear(): a lookup started before it drops its answers.
     quint64 m_generation = 0;
     AppIconsNotifier* m_changes;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QQuickPaintedItem>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -63,4 +65,53 @@ private:
 
     QPointer<QObject> m_followed;
     int m_revision = 0;
+};
+
+// The icon image of one app of a managed phone, painted to fill the item and clipped to a rounded
+// rectangle of `radius`: from the shared AppIcons' memory at once, else once AppIcons has fetched it
+// (within its limits); empty while there is none. It asks again when `bundleId` or `revision` (bind it to
+// ManagedViewHelpers.iconsRevision) changes.
+class AppIconImage : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString bundleId READ bundleId WRITE setBundleId NOTIFY bundleIdChanged)
+    Q_PROPERTY(int revision READ revision WRITE setRevision NOTIFY revisionChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
+    // The image's size in pixels (empty while there is none).
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY imageChanged)
+
+public:
+    explicit AppIconImage(QQuickItem* parent = nullptr);
+
+    QString bundleId() const { return m_bundleId; }
+    void setBundleId(const QString& bundleId);
+    int revision() const { return m_revision; }
+    void setRevision(int revision);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    bool hasImage() const { return !m_image.isNull(); }
+    QSize imageSize() const { return m_image.size(); }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void bundleIdChanged();
+    void revisionChanged();
+    void radiusChanged();
+    void imageChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void reload();
+    void setImage(const QImage& image);
+
+    QString m_bundleId;
+    int m_revision = 0;
+    qreal m_radius = 0;
+    QImage m_image;
+    // Tells answers of an earlier request from the current one.
+    quint64 m_request = 0;
 };

@@ -312,3 +312,95 @@ TEST_F(AppIconsLookup, NoAddressMakesNoRequestAndLeavesTheIdentifiersAskable)
     EXPECT_EQ(fake.lookupCount(), 0);
     EXPECT_TRUE(icons.asked().isEmpty());
 }
+
+namespace {
+
+// Requests the icon image of `id` and waits for the answer.
+std::optional<QImage> imageOf(AppIcons& icons, const QString& id, QObject& receiver)
+{
+    bool answered = false;
+    std::optional<QImage> image;
+    icons.requestImage(id, &receiver, [&](std::optional<QImage> got) {
+        answered = true;
+        image = std::move(got);
+    });
+    EXPECT_TRUE(eventually([&] { return answered; })) << id.toStdString();
+    return image;
+}
+
+} // namespace
+
+TEST_F(AppIconsLookup, IconImagesAreReadWithinTheirLimits)
+{
+    const QByteArray padded = FakeAppLookup::png(8, 8) + QByteArray(AppIcons::imageByteLimit, '\0');
+    const struct {
+        const char* id;
+        QByteArray body;
+        QSize size; // empty: no image
+    } cases[] = {
+        {"org.plain", FakeAppLookup::png(64, 64), {64, 64}},
+        {"org.large", FakeAppLookup::png(600, 300), {128, 64}},
+        {"org.huge", FakeAppLookup::png(AppIcons::imageSourceSideLimit + 1, 200), {}},
+        {"org.padded", padded, {}},
+        {"org.text", "<html>not an image</html>", {}},
+    };
+    for (const auto& c : cases) {
+        fake.addApp(c.id, c.id);
+        fake.serveIcon(c.id, c.body);
+    }
+    auto icons = makeIcons();
+    QStringList ids;
+    for (const auto& c : cases)
+        ids << c.id;
+    QCoro::waitFor(icons->lookUp(ids));
+    QObject receiver;
+    for (const auto& c : cases) {
+        const std::optional<QImage> image = imageOf(*icons, c.id, receiver);
+        EXPECT_EQ(image.has_value(), !c.size.isEmpty()) << c.id;
+        if (image) {
+            EXPECT_EQ(image->size(), c.size) << c.id;
+        }
+    }
+    // Kept in memory: asked again, no request.
+    const int served = fake.iconRequestCount();
+    EXPECT_TRUE(imageOf(*icons, "org.plain", receiver).has_value());
+    EXPECT_TRUE(icons->cachedImage("org.plain").has_value());
+    EXPECT_EQ(fake.iconRequestCount(), served);
+    // No address, no request.
+    EXPECT_FALSE(imageOf(*icons, "org.unknown", receiver).has_value());
+    EXPECT_EQ(fake.iconRequestCount(), served);
+}
+
+TEST_F(AppIconsLookup, IconImageFetchesShareOneRequestTimeOutAndEndWithAClear)
+{
+    fake.addApp("org.slow", "Slow");
+    fake.addApp("org.cleared", "Cleared");
+    auto icons = makeIcons();
+    QCoro::waitFor(icons->lookUp({"org.slow", "org.cleared"}));
+    fake.serveIcon("org.slow", FakeAppLookup::png(16, 16), 30s);
+    fake.serveIcon("org.cleared", FakeAppLookup::png(16, 16), 300ms);
+
+    QObject receiver;
+    int answers = 0, images = 0;
+    const auto count = [&](std::optional<QImage> image) {
+        ++answers;
+        images += image.has_value();
+    };
+    icons->requestImage("org.slow", &receiver, count);
+    icons->requestImage("org.slow", &receiver, count);
+    {
+        QObject gone;
+        icons->requestImage("org.slow", &gone, count); // its receiver goes first: not called
+    }
+    ASSERT_TRUE(eventually([&] { return fake.iconRequestCount() == 1; }));
+    t.clock().advance(AppIcons::requestTimeout);
+    ASSERT_TRUE(eventually([&] { return answers == 2; }));
+    EXPECT_EQ(images, 0);
+
+    answers = 0;
+    icons->requestImage("org.cleared", &receiver, count);
+    ASSERT_TRUE(eventually([&] { return fake.iconRequestCount() == 2; }));
+    icons->clear();
+    ASSERT_TRUE(eventually([&] { return answers == 1; }));
+    EXPECT_EQ(images, 0);
+}

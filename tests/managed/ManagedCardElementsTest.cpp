@@ -151,6 +151,7 @@ Window {
                         AppIcon { objectName: "iconFallback"; bundleId: "org.none"; name: "zebra"; size: 30 }
                         AppIcon { objectName: "iconEmpty"; bundleId: ""; name: ""; size: 30 }
                         AppIcon { objectName: "iconBig"; bundleId: "com.example.games"; size: 60 }
+                        AppIcon { objectName: "iconLate"; bundleId: "com.example.late"; size: 30 }
                         SymbolCircle { objectName: "symbol"; name: "clock"; size: 40 }
                         Text { text: "Chat"; textFormat: Text.PlainText; color: Theme.palette(parent).primaryLabel }
                     }
@@ -209,6 +210,15 @@ TEST(ManagedCardElementsScreen, LoadInEveryLookWithIconsFromTheLookup)
         QQuickItem* loaded = scene.find("iconLoaded");
         ASSERT_TRUE(eventually([&] { return loaded->property("showsImage").toBool(); })) << look;
         EXPECT_FALSE(KitScene::findItem(loaded, "appIconLetter")->isVisible());
+        // An icon whose lookup answers while it is shown redraws with its image.
+        QQuickItem* late = scene.find("iconLate");
+        if (QByteArray(look) == "en") {
+            EXPECT_FALSE(late->property("showsImage").toBool());
+            EXPECT_EQ(KitScene::findItem(late, "appIconLetter")->property("text").toString(), "C");
+            fake.addApp("com.example.late", "Late");
+            QCoro::waitFor(icons.lookUp({"com.example.late"}));
+        }
+        EXPECT_TRUE(eventually([&] { return late->property("showsImage").toBool(); })) << look;
         QQuickItem* fallback = scene.find("iconFallback");
         EXPECT_FALSE(fallback->property("showsImage").toBool());
         EXPECT_EQ(KitScene::findItem(fallback, "appIconLetter")->property("text").toString(), "Z");
@@ -216,8 +226,7 @@ TEST(ManagedCardElementsScreen, LoadInEveryLookWithIconsFromTheLookup)
         EXPECT_EQ(KitScene::findItem(fallback, "appIconLetter")->property("font").value<QFont>().pixelSize(), 15);
         EXPECT_EQ(KitScene::findItem(scene.find("iconEmpty"), "appIconLetter")->property("text").toString(), "");
         EXPECT_EQ(scene.find("iconEmpty")->property("hue").toDouble(), 0);
-        EXPECT_EQ(KitScene::findItem(scene.find("iconBig"), "appIconImage")->property("sourceSize").toSize(),
-                  QSize(120, 120));
+        EXPECT_EQ(KitScene::findItem(loaded, "appIconImage")->property("imageSize").toSize(), QSize(64, 64));
 
         // Stacks: three icons at most, then the count.
         const struct {

@@ -9,16 +9,21 @@
 
 namespace {
 
-// A 64-pixel tile in a colour of the identifier's own.
-QByteArray iconPng(const QString& bundleId)
+QByteArray pngOf(const QImage& image)
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(QColor::fromHsv(int(qHash(bundleId) % 360), 160, 220));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+// A 64-pixel tile in a colour of the identifier's own.
+QByteArray iconPng(const QString& bundleId)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv(int(qHash(bundleId) % 360), 160, 220));
+    return pngOf(image);
 }
 
 } // namespace
@@ -53,14 +58,27 @@ void FakeAppLookup::addApp(const QString& bundleId, const QString& name, bool wi
     QJsonObject entry{{QStringLiteral("bundleId"), bundleId}, {QStringLiteral("trackName"), name}};
     if (withIcon) {
         entry.insert(QStringLiteral("artworkUrl100"), iconAddress(bundleId).toString());
-        const QByteArray png = iconPng(bundleId);
-        m_server.route("GET", QStringLiteral("/icons/%1.png").arg(bundleId), [this, png](const LocalHttpServer::Request&) {
-            QMutexLocker lock(&m_mutex);
-            ++m_iconRequests;
-            return LocalHttpServer::Response{200, png, "image/png"};
-        });
+        serveIcon(bundleId, iconPng(bundleId));
     }
     addEntry(entry);
+}
+
+void FakeAppLookup::serveIcon(const QString& bundleId, const QByteArray& body, std::chrono::milliseconds wait)
+{
+    m_server.route("GET", QStringLiteral("/icons/%1.png").arg(bundleId), [this, body, wait](const LocalHttpServer::Request&) {
+        QMutexLocker lock(&m_mutex);
+        ++m_iconRequests;
+        LocalHttpServer::Response response{200, body, "image/png"};
+        response.delay = wait;
+        return response;
+    });
+}
+
+QByteArray FakeAppLookup::png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return pngOf(image);
 }
 
 void FakeAppLookup::addEntry(const QJsonObject& entry)

@@ -42,6 +42,11 @@ public:
     void addApp(const QString& bundleId, const QString& name, bool withIcon = true);
     // An answer entry as given (any members), for answers a real lookup may give.
     void addEntry(const QJsonObject& entry);
+    // Serves `body` as the icon of `bundleId` (after `wait`), whatever it holds.
+    void serveIcon(const QString& bundleId, const QByteArray& body,
+                   std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    // A PNG of that size in one colour.
+    static QByteArray png(int width, int height);
 
     // Lookup number `index` (0 = the first) is answered only after `wait` (or when the fake stops).
     void holdLookup(int index, std::chrono::milliseconds wait);

@@ -4,9 +4,9 @@ import VeskRuzav.Managed
 
 // The icon of one app of a managed phone as a rounded square (corner radius a quarter of the edge): the
 // image at the address the shared AppIcons looked up for its bundle identifier (https, or this machine in
-// tests), decoded at most at twice the edge; until it is shown, and when there is none, a tile in two
-// colours of the identifier's own with the name's initial. It looks nothing up itself and redraws when
-// the lookup's answers arrive.
+// tests; fetched and read within AppIcons' limits); until it is shown, and when there is none, a tile in
+// two colours of the identifier's own with the name's initial. It looks no identifier up itself and
+// redraws when the lookup's answers arrive.
 //
 //     AppIcon { bundleId: "com.example.app"; size: 30 }
 Item {
@@ -17,8 +17,7 @@ Item {
     property string name: { ManagedViewHelpers.iconsRevision; return ManagedViewHelpers.appName(root.bundleId) }
     property real size: 30
 
-    readonly property url address: { ManagedViewHelpers.iconsRevision; return ManagedViewHelpers.iconAddress(root.bundleId) }
-    readonly property bool showsImage: image.status === Image.Ready
+    readonly property bool showsImage: image.hasImage
     readonly property real cornerRadius: size * 0.25
     readonly property real hue: ManagedViewHelpers.stableHue(root.bundleId) / 360
 
@@ -27,21 +26,11 @@ Item {
     width: size
     height: size
 
-    Image {
-        id: image
-        objectName: "appIconImage"
-        visible: false
-        source: root.address
-        sourceSize: Qt.size(Math.ceil(root.size * 2), Math.ceil(root.size * 2))
-        asynchronous: true
-        cache: true
-        onStatusChanged: canvas.requestPaint()
-    }
-
     Canvas {
-        id: canvas
-        objectName: "appIconCanvas"
+        id: tile
+        objectName: "appIconTile"
         anchors.fill: parent
+        visible: !root.showsImage
 
         readonly property color first: Qt.hsva(root.hue, 0.55, 0.8, 1)
         readonly property color second: Qt.hsva((root.hue + 0.08) % 1, 0.7, 0.55, 1)
@@ -67,17 +56,12 @@ Item {
             ctx.lineTo(0, r)
             ctx.arcTo(0, 0, r, 0, r)
             ctx.closePath()
-            ctx.clip()
-            if (root.showsImage) {
-                ctx.drawImage(image, 0, 0, w, h)
-                return
-            }
             // From the top leading corner to the bottom trailing one.
             const gradient = mirrored ? ctx.createLinearGradient(w, 0, 0, h) : ctx.createLinearGradient(0, 0, w, h)
             gradient.addColorStop(0, first)
             gradient.addColorStop(1, second)
             ctx.fillStyle = gradient
-            ctx.fillRect(0, 0, w, h)
+            ctx.fill()
         }
     }
 
@@ -89,5 +73,14 @@ Item {
         textFormat: Text.PlainText
         color: "white"
         font: Theme.appFont(root.size * 0.5, Font.Bold)
+    }
+
+    AppIconImage {
+        id: image
+        objectName: "appIconImage"
+        anchors.fill: parent
+        bundleId: root.bundleId
+        revision: ManagedViewHelpers.iconsRevision
+        radius: root.cornerRadius
     }
 }
