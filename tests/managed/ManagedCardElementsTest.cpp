@@ -298,6 +298,17 @@ TEST(ManagedCardElementsScreen, LoadInEveryLookWithIconsFromTheLookup)
         EXPECT_EQ(failing.failure(), "");
         ASSERT_TRUE(eventually([&] { return !alert->property("visible").toBool(); }));
 
+        // Made inactive (a pushed screen shows its own), it closes and the failure stays.
+        failing.fail("save");
+        ASSERT_TRUE(eventually([&] { return alert->property("opened").toBool(); }));
+        scene.root->setProperty("alertActive", false);
+        ASSERT_TRUE(eventually([&] { return !alert->property("visible").toBool(); }));
+        EXPECT_EQ(failing.failure(), "save");
+        scene.root->setProperty("alertActive", true);
+        ASSERT_TRUE(eventually([&] { return alert->property("opened").toBool(); }));
+        failing.clearFailure();
+        ASSERT_TRUE(eventually([&] { return !alert->property("visible").toBool(); }));
+
         // Escape dismisses it and clears the failure too.
         failing.fail("changed");
         ASSERT_TRUE(eventually([&] { return alert->property("opened").toBool(); }));

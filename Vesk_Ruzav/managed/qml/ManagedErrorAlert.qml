@@ -6,7 +6,7 @@ import VeskRuzav.UiKit
 // The alert of a failed save of the managed phone's model: "Error" with the model's failure text and one
 // "OK" that clears the failure. It shows while `active` and the model has a failure; a screen passes
 // false while a screen pushed over it shows its own, so that one failure raises one alert. Closing it
-// (OK or Escape) clears the failure.
+// (OK or Escape) clears the failure; becoming inactive closes it and keeps the failure.
 //
 //     ManagedErrorAlert { model: screenModel.device; active: !pushedScreen }
 T.Popup {
@@ -30,9 +30,23 @@ T.Popup {
     padding: 20
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
-    onWantedChanged: wanted ? open() : close()
+    // Closed because it is no longer wanted (not by the user): the failure stays for whoever shows it.
+    property bool closingUnwanted: false
+
+    onWantedChanged: {
+        if (wanted) {
+            open()
+        } else if (opened) {
+            closingUnwanted = true
+            close()
+        }
+    }
     Component.onCompleted: if (wanted) open()
-    onClosed: if (root.model !== null && root.model.failure !== "") root.model.clearFailure()
+    onClosed: {
+        if (!closingUnwanted && root.model !== null && root.model.failure !== "")
+            root.model.clearFailure()
+        closingUnwanted = false
+    }
 
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
 
