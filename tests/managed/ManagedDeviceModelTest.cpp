@@ -3,6 +3,7 @@
 #include "InMemoryManagedDevices.h"
 #include "parental/RecordingRestrictionRepository.h"
 #include "platform/Clock.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -522,4 +523,21 @@ TEST(ManagedDeviceModel, ARuleIsSavedAtTheTrustedTime)
     auto save = f.model->saveRule(rule(ScheduleType::daily, {"com.game"}), std::nullopt, BlockKind::apps);
     EXPECT_TRUE(f.result(save));
     EXPECT_EQ(values(f.restrictions.items("custom_app_blocker")), QStringList({"com.game"}));
+}
+
+// The failure's message follows the interface language.
+TEST(ManagedDeviceModel, TheFailureTextIsTranslated)
+{
+    KitTestEnvironment kit;
+    kit.language->setSelectedLanguage(QStringLiteral("ar"));
+    ModelFixture f;
+    f.selectLoaded();
+    f.service.script("updatePolicy", Kind::failed);
+    auto failed = f.model->enableLocation();
+    EXPECT_FALSE(f.result(failed));
+    EXPECT_EQ(f.model->failureText(), QStringLiteral("تعذّر الحفظ. يُرجى المحاولة مرة أخرى."));
+    f.service.devices[phoneId].policyRev = 3;
+    auto stale = f.model->disableLocation();
+    EXPECT_FALSE(f.result(stale));
+    EXPECT_EQ(f.model->failureText(), QStringLiteral("تم تغيير هذا في مكان آخر. تحقّق منه وحاول مرة أخرى."));
 }
