@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "managed/InMemoryManagedDevices.h"
 #include "support/TestPlatform.h"
 
 #include <QJsonObject>
@@ -21,9 +22,9 @@ namespace {
 const QString scheme = QStringLiteral("com.quorle.veskruzav");
 
 // The screen's model over scripted repositories, the application's browser flow with a recording
-// browser, and (when asked) a managed-device loader whose records come a second later.
+// browser, and (when asked) a managed-devices service whose records come a second later.
 struct ScreenFixture {
-    explicit ScreenFixture(bool signedIn = true, bool withManagedLoader = false)
+    explicit ScreenFixture(bool signedIn = true, bool withManagedService = false)
         : account(t.platform(), signedIn)
         , devices(t.clock())
         , restrictions(t.clock())
@@ -39,14 +40,11 @@ struct ScreenFixture {
         env.signIn = [this] { ++signIns; };
         env.webRoot = QUrl(QStringLiteral("http://127.0.0.1:4000/"));
         env.webScheme = scheme;
-        if (withManagedLoader) {
-            env.managedDeviceLoader = [this](QString id) -> QCoro::Task<std::optional<QVariant>> {
-                managedLoads << id;
-                co_await ClockSleep(t.clock(), 1s);
-                if (managedFails)
-                    co_return std::nullopt;
-                co_return QVariant(QVariantMap{{"id", id}});
-            };
+        if (withManagedService) {
+            managed.clock = &t.clock();
+            managed.fetchDelay = 1s;
+            managed.devices.insert(QStringLiteral("i"), InMemoryManagedDevices::phone());
+            env.managedDevices = &managed;
         }
         model = std::make_unique<ParentalControlScreenModel>(env);
         drainEvents();
@@ -86,8 +84,7 @@ struct ScreenFixture {
     platform::RecordingUrlOpener opener;
     BrowserAuthFlow browser;
     int signIns = 0;
-    QStringList managedLoads;
-    bool managedFails = false;
+    InMemoryManagedDevices managed;
     std::unique_ptr<ParentalControlScreenModel> model;
 };
 
@@ -273,7 +270,7 @@ TEST(ParentalControlScreenModel, ChipsSelectAndTheSelectedChipOpensTheDetails)
     EXPECT_EQ(f.model->selectedTab(), 2);
 }
 
-// An iOS child: without a managed-device loader it keeps the protection tabs; with one, its record loads
+// An iOS child: without a managed-devices service it keeps the protection tabs; with one, its record loads
 // (the tiles give way, the chip and card open nothing), a failed load can be tried again, and another
 // selection clears the record.
 TEST(ParentalControlScreenModel, AnIosChildShowsItsManagedRecordOnceLoaded)
@@ -304,16 +301,16 @@ TEST(ParentalControlScreenModel, AnIosChildShowsItsManagedRecordOnceLoaded)
     EXPECT_FALSE(f.model->managed()->deviceId());
     EXPECT_FALSE(f.model->isManagedSelection());
 
-    f.managedFails = true;
+    f.managed.everyFetch = ManagedDeviceService::Answer::Kind::failed;
     f.model->chipTapped("i", false);
     f.settle();
     EXPECT_TRUE(f.model->managed()->loadFailed());
     EXPECT_FALSE(f.model->isManagedSelection());
-    f.managedFails = false;
+    f.managed.everyFetch.reset();
     f.model->retryManagedDevice();
     f.settle();
     EXPECT_TRUE(f.model->isManagedSelection());
-    EXPECT_EQ(f.managedLoads, QStringList({"i", "i", "i"}));
+    EXPECT_EQ(f.managed.calls.filter("get"), QStringList({"get i", "get i", "get i"}));
 }
 
 // The end of a family page: the add-child page that came back waits for the new device and then rebuilds
