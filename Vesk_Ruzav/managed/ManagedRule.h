@@ -48,13 +48,8 @@ struct ManagedRule {
         bool operator==(const Pill&) const = default;
     };
 
-    // One entry of the rule-kind table.
-    struct Kind {
-        ManagedRule rule; // the template
-        QString title;    // untranslated key: "Always", "Now", "Schedule", "Time Limit"
-        QString subtitle; // "Until I stop it", "e.g. 30m", "e.g. 9–5, Daily", "e.g. 1h a day"
-        QString icon;     // symbol name, also the entry's identity: "infinity", "bolt.fill", "calendar", "hourglass"
-    };
+    // One entry of the rule-kind table (defined below: it holds a whole rule).
+    struct Kind;
 
     // A clock reading: the minute of the day and the weekday index (Sunday 0 ... Saturday 6).
     struct Reading {
@@ -120,4 +115,11 @@ struct ManagedRule {
     static QDateTime todayAt(int minuteOfDay, const QDateTime& now, const QTimeZone& zone);
     // The time of day as the locale writes it: "10:00 PM" in English (United States), "22:00" in German.
     static QString timeText(int minuteOfDay, const QLocale& locale);
+};
+
+struct ManagedRule::Kind {
+    ManagedRule rule; // the template
+    QString title;    // untranslated key: "Always", "Now", "Schedule", "Time Limit"
+    QString subtitle; // "Until I stop it", "e.g. 30m", "e.g. 9–5, Daily", "e.g. 1h a day"
+    QString icon;     // symbol name, also the entry's identity: "infinity", "bolt.fill", "calendar", "hourglass"
 };
