@@ -28,6 +28,8 @@ ManagedBlockerModel::ManagedBlockerModel(ManagedScreenContext* context, BlockKin
         });
     }
     connect(context, &ManagedScreenContext::restrictionsChanged, this, &ManagedBlockerModel::rebuild);
+    if (AppIcons* icons = context->icons())
+        connect(icons->changes(), &AppIconsNotifier::changed, this, &ManagedBlockerModel::rowsChanged);
     m_timeline = context->clock().repeating(30s, [this] { rebuild(); });
     rebuild();
 }
@@ -97,8 +99,7 @@ QString ManagedBlockerModel::appName(const QString& bundleId) const
         }
     }
     AppIcons* icons = m_context ? m_context->icons() : nullptr;
-    const QString looked = icons ? icons->name(bundleId) : QString();
-    return looked.isEmpty() ? bundleId : looked;
+    return icons ? icons->name(bundleId) : bundleId;
 }
 
 QString ManagedBlockerModel::ruleTitle(const ManagedRule& rule) const

@@ -15,6 +15,8 @@ ManagedPickerModel::ManagedPickerModel(Offer offer, AppIcons* icons, QObject* pa
     , m_offer(std::move(offer))
     , m_icons(icons)
 {
+    if (m_icons)
+        connect(m_icons->changes(), &AppIconsNotifier::changed, this, &ManagedPickerModel::entriesChanged);
 }
 
 QString ManagedPickerModel::title() const
@@ -41,8 +43,7 @@ QString ManagedPickerModel::appName(const QString& bundleId) const
             break;
         }
     }
-    const QString looked = m_icons ? m_icons->name(bundleId) : QString();
-    return looked.isEmpty() ? bundleId : looked;
+    return m_icons ? m_icons->name(bundleId) : bundleId;
 }
 
 bool ManagedPickerModel::matchesQuery(const QString& bundleId) const

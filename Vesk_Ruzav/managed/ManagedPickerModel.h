@@ -22,7 +22,8 @@ class AppIcons;
 // the rule's sites as they stood at opening and the chosen ones, in plain text order (the search text is
 // the domain being typed and filters nothing). A domain is added only when validatedDomain accepts it
 // (every label 1 to 63 letters, digits or inner hyphens, internationalised names in their ASCII form) and
-// no other rule of the phone holds it; anything else raises `invalid`. GUI thread only.
+// no other rule of the phone holds it; anything else raises `invalid`. The entries are announced again
+// whenever the icon cache learns names or icons. GUI thread only.
 class ManagedPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -65,8 +66,6 @@ public:
     Q_INVOKABLE bool addSite();
     // The "Invalid URL" alert closed.
     Q_INVOKABLE void clearInvalid();
-    // The icon cache learnt names or icons.
-    void refreshNames() { emit entriesChanged(); }
 
 signals:
     void queryChanged();

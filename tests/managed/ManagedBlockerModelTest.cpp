@@ -69,18 +69,17 @@ TEST(ManagedBlocker, TitlesAndWarningsFollowThePhone)
     EXPECT_EQ(sites.blocker->warning(), "");
 
     BlockerWorld apps(BlockKind::apps);
-    apps.icons.store("com.example.nameless", QUrl(), "Looked Up");
     ManagedDevice::App nameless;
-    nameless.id = "com.example.nameless";
+    nameless.id = "com.apple.MobileSMS";
     apps.device.apps = QList<ManagedDevice::App>{nameless};
-    apps.device.policy->blockedApps = {"com.example.nameless"};
+    apps.device.policy->blockedApps = {"com.apple.MobileSMS"};
     RestrictedItem limit = item(RestrictedItemType::app, "com.example.limited", BlockingMode::always);
     limit.duration = 90;
     apps.restrictions = {Restriction{}};
     apps.restrictions[0].featureId = "custom_app_blocker";
     apps.restrictions[0].restrictedItems = {limit};
     apps.blocker->rebuild();
-    EXPECT_EQ(apps.blocker->ruleTitle(apps.blocker->rules()[0]), "Looked Up");
+    EXPECT_EQ(apps.blocker->ruleTitle(apps.blocker->rules()[0]), "Messages"); // the icon cache's table
     EXPECT_EQ(apps.pill("limit 90"), "1h 30m a day");
     EXPECT_TRUE(apps.blocker->rowValues()[1].toMap().value("showsLimitNote").toBool());
     EXPECT_EQ(apps.blocker->warning(),

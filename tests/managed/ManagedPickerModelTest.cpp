@@ -1,7 +1,11 @@
 #include "managed/ManagedPickerModel.h"
 
 #include "account/AppIcons.h"
+#include "account/AppLookupAddress.h"
+#include "support/FakeAppLookup.h"
 #include "support/TestPlatform.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QSignalSpy>
 
@@ -109,28 +113,41 @@ TEST(ManagedPicker, SitesAreListedInTextOrderAndTheRulesOwnStayWhenUnticked)
 TEST(ManagedPicker, AppsAreSearchedAndOrderedByTheirDisplayNames)
 {
     TestPlatform t;
-    AppIcons icons(t->standardDefaults());
-    icons.store("com.example.looked", QUrl("https://icons.example/l.png"), "Looked Up");
+    FakeAppLookup lookup;
+    ASSERT_TRUE(lookup.start());
+    AppLookupAddress::setOverride(lookup.rootAddress().toString());
+    lookup.addApp("com.example.looked", "Looked Up");
+    AppIcons::Environment env;
+    env.clock = &t.clock();
+    AppIcons icons(t->standardDefaults(), env);
 
     ManagedPickerModel::Offer offer;
     offer.kind = BlockKind::apps;
     offer.apps = {app("com.apple.mobilemail", "Mail"), app("com.google.Gmail", "Gmail"),
                   app("com.example.banana", "Banana"), app("com.example.apple", "apple"),
-                  app("com.example.looked", std::nullopt), app("com.example.nameless", std::nullopt)};
+                  app("com.example.looked", std::nullopt), app("com.apple.MobileSMS", std::nullopt),
+                  app("com.example.nameless", std::nullopt)};
     offer.chosen = {"com.example.gone"}; // chosen but not offered
     ManagedPickerModel picker(offer, &icons);
 
+    // Names: the phone's, else the built-in table's, else the identifier; a lookup's answer is announced.
+    EXPECT_EQ(picker.appName("com.apple.MobileSMS"), "Messages");
+    EXPECT_EQ(picker.appName("com.example.looked"), "com.example.looked");
+    QSignalSpy entryChanges(&picker, &ManagedPickerModel::entriesChanged);
+    QCoro::waitFor(icons.lookUp({"com.example.looked"}));
+    AppLookupAddress::setOverride(std::nullopt);
+    EXPECT_GE(entryChanges.count(), 1);
     EXPECT_EQ(picker.appName("com.example.looked"), "Looked Up");
-    EXPECT_EQ(picker.appName("com.example.nameless"), "com.example.nameless");
+
     const struct {
         const char* query;
         QStringList listed;
     } cases[] = {
         {"", {"com.example.apple", "com.example.banana", "com.example.gone", "com.example.nameless",
-              "com.google.Gmail", "com.example.looked", "com.apple.mobilemail"}},
+              "com.google.Gmail", "com.example.looked", "com.apple.mobilemail", "com.apple.MobileSMS"}},
         {"mail", {"com.google.Gmail", "com.apple.mobilemail"}},
-        {"mobilemail", {}},   // identifiers are not searched
-        {"Mail ", {}},        // a trailing blank is kept
+        {"mobilemail", {}}, // identifiers are not searched
+        {"Mail ", {}},      // a trailing blank is kept
         {"looked", {"com.example.looked"}},
     };
     for (const auto& c : cases) {
@@ -144,6 +161,6 @@ TEST(ManagedPicker, AppsAreSearchedAndOrderedByTheirDisplayNames)
     EXPECT_FALSE(picker.entries().contains("com.example.gone"));
     EXPECT_TRUE(picker.chosen().isEmpty());
     const QVariantMap looked = picker.entryRows()[4].toMap();
+    EXPECT_EQ(looked["item"], "com.example.looked");
     EXPECT_EQ(looked["title"], "Looked Up");
-    EXPECT_EQ(looked["iconUrl"].toUrl(), QUrl("https://icons.example/l.png"));
 }
