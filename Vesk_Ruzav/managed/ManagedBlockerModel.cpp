@@ -151,7 +151,6 @@ QVariantList ManagedBlockerModel::rowValues() const
 {
     QVariantList values;
     const QLocale locale = EditorControls::displayLocale();
-    AppIcons* icons = m_context ? m_context->icons() : nullptr;
     for (const ManagedRule& rule : m_rows) {
         QString schedule;
         if (rule.mode == ScheduleType::daily) {
@@ -159,18 +158,13 @@ QVariantList ManagedBlockerModel::rowValues() const
                 + ManagedRule::timeText(rule.from, locale) + QStringLiteral(" - ")
                 + ManagedRule::timeText(rule.to, locale);
         }
-        QVariantList items;
-        for (const QString& item : rule.items) {
-            items << QVariantMap{{QStringLiteral("item"), item},
-                                 {QStringLiteral("iconUrl"), !isWebsites() && icons ? icons->iconUrl(item) : QUrl()}};
-        }
         values << QVariantMap{{QStringLiteral("key"), rule.key()},
                               {QStringLiteral("pill"), pillText(rule, m_judgedAt)},
                               {QStringLiteral("title"), ruleTitle(rule)},
                               {QStringLiteral("schedule"), schedule},
                               {QStringLiteral("showsLimitNote"),
                                rule.limit.has_value() && m_device && m_device->limitsReady != true},
-                              {QStringLiteral("items"), items}};
+                              {QStringLiteral("items"), rule.items}};
     }
     return values;
 }

@@ -47,7 +47,7 @@ class ManagedBlockerModel : public QObject {
     Q_PROPERTY(QString warning READ warning NOTIFY rowsChanged)
     // [{index, icon, title, subtitle}]: the first three kinds for websites, all four for apps.
     Q_PROPERTY(QVariantList kindTiles READ kindTiles CONSTANT)
-    // [{key, pill, title, schedule, showsLimitNote, items: [{item, iconUrl}]}], sorted by key.
+    // [{key, pill, title, schedule, showsLimitNote, items}], sorted by key.
     Q_PROPERTY(QVariantList rows READ rowValues NOTIFY rowsChanged)
     Q_PROPERTY(int ruleCount READ ruleCount NOTIFY rowsChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)

@@ -85,9 +85,7 @@ QVariantList ManagedPickerModel::entryRows() const
     for (const QString& item : entries()) {
         rows << QVariantMap{{QStringLiteral("item"), item},
                             {QStringLiteral("title"), isWebsites() ? item : appName(item)},
-                            {QStringLiteral("chosen"), m_offer.chosen.contains(item)},
-                            {QStringLiteral("iconUrl"),
-                             !isWebsites() && m_icons ? m_icons->iconUrl(item) : QUrl()}};
+                            {QStringLiteral("chosen"), m_offer.chosen.contains(item)}};
     }
     return rows;
 }

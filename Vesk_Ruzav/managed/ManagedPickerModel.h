@@ -32,7 +32,7 @@ class ManagedPickerModel : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QStringList chosen READ chosen NOTIFY chosenChanged)
-    // [{item, title, chosen, iconUrl}] in the order shown.
+    // [{item, title, chosen}] in the order shown.
     Q_PROPERTY(QVariantList entries READ entryRows NOTIFY entriesChanged)
     Q_PROPERTY(bool invalid READ invalid NOTIFY invalidChanged)
 

@@ -78,7 +78,7 @@ TEST(ManagedBlockerScreen, ListsRulesAndOpensTheEditorInEveryLook)
         ASSERT_NE(world.blocker->editor(), nullptr) << look;
         EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find("managedEditorSave") != nullptr; })) << look;
         saveScreen(scene.root.get(), QStringLiteral("managed-blocker-new-schedule-%1").arg(look), 400);
-        scene.click(scene.find("managedCardClose"));
+        scene.click(scene.find("managedCardHeaderClose"));
         EXPECT_EQ(world.blocker->editor(), nullptr);
         EXPECT_TRUE(world.journal.isEmpty());
     }

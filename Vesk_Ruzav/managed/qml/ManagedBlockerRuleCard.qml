@@ -85,10 +85,10 @@ T.AbstractButton {
                 color: root.colors.secondaryLabel
             }
             Item { implicitHeight: 6 }
-            ManagedRuleEditorIconStack {
+            ManagedIconStack {
                 Layout.alignment: Qt.AlignLeft
-                items: root.row.items
-                isWebsite: root.isWebsite
+                values: root.row.items
+                apps: !root.isWebsite
                 size: 28
             }
         }

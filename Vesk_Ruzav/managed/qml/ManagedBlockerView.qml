@@ -47,15 +47,12 @@ Rectangle {
                 width: scroll.width - 40
                 spacing: 12
 
-                GlassCard {
+                ManagedCard {
                     objectName: "managedBlockerWarning"
                     visible: root.model !== null && root.model.warning !== ""
                     Layout.fillWidth: true
-                    implicitHeight: warningText.implicitHeight + 28
                     Text {
-                        id: warningText
-                        anchors.fill: parent
-                        anchors.margins: 14
+                        Layout.fillWidth: true
                         text: root.model !== null ? root.model.warning : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap

@@ -27,10 +27,9 @@ Rectangle {
         anchors.fill: parent
         spacing: 12
 
-        ManagedPickerHeader {
+        ManagedCardHeader {
             Layout.fillWidth: true
             title: root.model !== null ? root.model.title : ""
-            onClose: root.done()
         }
 
         // Search (apps) or the domain entry (websites).
@@ -146,9 +145,8 @@ Rectangle {
                                         spacing: 12
                                         ManagedPickerIcon {
                                             item: entry.modelData.item
-                                            title: entry.modelData.title
+                                            name: entry.modelData.title
                                             isWebsite: root.websites
-                                            iconUrl: entry.modelData.iconUrl
                                             size: 30
                                         }
                                         Text {

@@ -1,18 +1,17 @@
 import QtQuick
-import VeskRuzav.UiKit
 import VeskRuzav.Websites
+import VeskRuzav.Managed
 
-// The icon of one rule item: a website's favicon tile, or an app's icon from its address with the
-// name's first letter on a tile until the image is at hand (and when there is none).
+// The icon of one item of a rule: a website's favicon tile, or an app's icon with the initial of the
+// name the caller shows for it.
 //
-//     ManagedPickerIcon { item: "example.com"; isWebsite: true; size: 30 }
+//     ManagedPickerIcon { item: "com.example.chat"; name: "Chat"; isWebsite: false; size: 30 }
 Item {
     id: root
 
     property string item
-    property string title: item
+    property string name
     property bool isWebsite: true
-    property url iconUrl
     property real size: 30
 
     implicitWidth: size
@@ -24,29 +23,11 @@ Item {
         domain: root.isWebsite ? root.item : ""
         size: root.size
     }
-
-    Rectangle {
+    AppIcon {
         visible: !root.isWebsite
         anchors.fill: parent
-        radius: root.size * 0.24
-        color: Qt.hsla((root.title.length * 47 + root.title.charCodeAt(0)) % 360 / 360, 0.55, 0.55, 1)
-        clip: true
-
-        Text {
-            anchors.centerIn: parent
-            visible: appImage.status !== Image.Ready
-            text: root.title.length > 0 ? root.title.charAt(0).toUpperCase() : ""
-            textFormat: Text.PlainText
-            font: Theme.appFont(root.size * 0.5, Font.Bold)
-            color: "white"
-        }
-        Image {
-            id: appImage
-            anchors.fill: parent
-            visible: status === Image.Ready
-            source: root.isWebsite ? "" : root.iconUrl
-            sourceSize: Qt.size(root.size * 2, root.size * 2)
-            fillMode: Image.PreserveAspectCrop
-        }
+        bundleId: root.isWebsite ? "" : root.item
+        name: root.name
+        size: root.size
     }
 }

@@ -25,10 +25,9 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ManagedPickerHeader {
+        ManagedCardHeader {
             Layout.fillWidth: true
             title: root.editor !== null ? root.editor.title : ""
-            onClose: root.editor.close()
         }
 
         Flickable {
@@ -55,9 +54,9 @@ Rectangle {
                     summary: root.editor !== null ? root.editor.itemsSummary : undefined
                     onAction: root.editor.openPicker()
 
-                    ManagedRuleEditorIconStack {
-                        items: root.editor !== null ? root.editor.items : []
-                        isWebsite: root.editor !== null && root.editor.isWebsites
+                    ManagedIconStack {
+                        values: root.editor !== null ? root.editor.items : []
+                        apps: root.editor !== null && !root.editor.isWebsites
                         size: 28
                     }
                 }
