@@ -1,6 +1,10 @@
 #include "managed/ManagedBlockerModel.h"
 
+#include "InMemoryManagedDevices.h"
 #include "ManagedBlockerWorld.h"
+
+#include "managed/ManagedDeviceModel.h"
+#include "parental/RecordingRestrictionRepository.h"
 
 #include <QSignalSpy>
 
@@ -162,4 +166,41 @@ TEST(ManagedBlocker, WithoutAPinGateOnlyNewRulesAreSaved)
     world.blocker->editor()->picker()->addSite();
     world.blocker->editor()->save();
     EXPECT_EQ(world.journal, (QStringList{"save y.com <- none", "reload"}));
+}
+
+// Over the phone's own model: a new always rule goes into the policy's sites, the list shows it once the
+// model has stored it, and the restrictions are reloaded.
+TEST(ManagedBlocker, WritesThroughThePhonesModel)
+{
+    TestPlatform t;
+    InMemoryManagedDevices service;
+    service.devices.insert("ios-1", InMemoryManagedDevices::phone());
+    RecordingRestrictionRepository repository;
+    ManagedDeviceModel phone(ManagedDeviceModel::Environment{&service, &repository, &t.clock(), {}});
+    phone.select(QStringLiteral("ios-1"));
+    ASSERT_TRUE(phone.hasDevice());
+
+    int reloads = 0;
+    ManagedScreenContext::Reach reach;
+    reach.model = &phone;
+    reach.clock = &t.clock();
+    reach.reloadRestrictions = [&reloads]() -> QCoro::Task<void> {
+        ++reloads;
+        co_return;
+    };
+    ManagedScreenContext context(reach);
+    ManagedBlockerModel blocker(&context, BlockKind::websites);
+    EXPECT_EQ(blocker.ruleCount(), 0);
+
+    QSignalSpy committed(&blocker, &ManagedBlockerModel::committed);
+    blocker.startNew(0);
+    blocker.editor()->openPicker();
+    blocker.editor()->picker()->setQuery("new.com");
+    blocker.editor()->picker()->addSite();
+    blocker.editor()->save();
+    ASSERT_TRUE(committed.count() == 1 || committed.wait(5000));
+    EXPECT_EQ(phone.record()->policy->sites, QStringList{"new.com"});
+    EXPECT_EQ(reloads, 1);
+    ASSERT_EQ(blocker.ruleCount(), 1);
+    EXPECT_EQ(blocker.rules()[0].items, QStringList{"new.com"});
 }
