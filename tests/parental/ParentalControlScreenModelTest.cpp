@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "RecordingRestrictionRepository.h"
 #include "managed/InMemoryManagedDevices.h"
 #include "support/TestPlatform.h"
 
@@ -311,6 +312,46 @@ TEST(ParentalControlScreenModel, AnIosChildShowsItsManagedRecordOnceLoaded)
     f.settle();
     EXPECT_TRUE(f.model->isManagedSelection());
     EXPECT_EQ(f.managed.calls.filter("get"), QStringList({"get i", "get i", "get i"}));
+}
+
+// The managed phone's model writes rule edits through the screen's restriction repository and judges
+// them at the screen's trusted time: a quick block run out by then leaves with the edit.
+TEST(ParentalControlScreenModel, TheManagedModelWritesThroughTheScreensRepositoryAtTheTrustedTime)
+{
+    TestPlatform t;
+    SignInState account(t.platform(), true);
+    FakeChildDeviceRepository devices(t.clock());
+    RecordingRestrictionRepository restrictions;
+    InMemoryManagedDevices managed;
+    managed.devices.insert(QStringLiteral("i"), InMemoryManagedDevices::phone());
+    const QDateTime trusted = t.clock().now().addDays(30);
+    restrictions.rows = {RecordingRestrictionRepository::restriction(
+        "custom_app_blocker", true,
+        {RecordingRestrictionRepository::item("q", "com.old", BlockingMode::quick, 30,
+                                              trusted.addSecs(-3600).toString(Qt::ISODate))})};
+
+    ParentalControlScreenModel::Environment env;
+    env.childDevices = &devices;
+    env.restrictions = &restrictions;
+    env.standardDefaults = &t->standardDefaults();
+    env.account = &account;
+    env.clock = &t.clock();
+    env.managedDevices = &managed;
+    env.trustedNow = [trusted] { return trusted; };
+    ParentalControlScreenModel model(env);
+    model.managed()->select(QStringLiteral("i"));
+    ASSERT_TRUE(model.managed()->hasDevice());
+
+    ManagedRule daily;
+    daily.mode = ScheduleType::daily;
+    daily.items = {QStringLiteral("com.game")};
+    auto save = model.managed()->saveRule(daily, std::nullopt, BlockKind::apps);
+    ASSERT_TRUE(save.isReady());
+    EXPECT_TRUE(QCoro::waitFor(std::move(save)));
+    EXPECT_EQ(restrictions.calls, QStringList({"updateRestrictionItems i custom_app_blocker"}));
+    const QList<RestrictedItem> items = restrictions.items("custom_app_blocker");
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().value, "com.game");
 }
 
 // The end of a family page: the add-child page that came back waits for the new device and then rebuilds
