@@ -1,6 +1,7 @@
 // The managed phone's rule rows: merging the policy's blocked-app list and the child's app restriction of a
 // phone with 200 apps into rows, then judging every row (its badge and whether it is in force), as the
-// blocker list and the device screen do on each refresh of their timeline. Aim: at most 10 ms.
+// blocker list and the device screen do on each refresh of their timeline. Most apps have a schedule of
+// their own, so most rows are daily rules whose next change is searched for. Aim: at most 10 ms.
 #include "managed/ManagedRule.h"
 
 #include "BenchSupport.h"
@@ -16,29 +17,40 @@ const QDateTime now(QDate(2026, 5, 4), QTime(12, 0), zone);
 
 QString app(int n) { return QStringLiteral("com.example.app%1").arg(n); }
 
-BlockSchedule window(const char* from, const char* to, QList<DayOfWeek> days)
+BlockSchedule window(int from, int to, QList<DayOfWeek> days)
 {
+    const auto text = [](int minute) { return QTime(minute / 60, minute % 60).toString(QStringLiteral("HH:mm")); };
     BlockSchedule schedule;
-    schedule.startTime = QString::fromLatin1(from);
-    schedule.endTime = QString::fromLatin1(to);
+    schedule.startTime = text(from);
+    schedule.endTime = text(to);
     schedule.daysOfWeek = days;
     schedule.isEnabled = true;
     return schedule;
 }
 
+// A non-empty set of weekdays picked by the bits of `mask` (1-127).
+QList<DayOfWeek> daysOf(int mask)
+{
+    QList<DayOfWeek> days;
+    int bit = 0;
+    for (const DayOfWeek day : dayOfWeekAllCases()) {
+        if (mask & (1 << bit++))
+            days << day;
+    }
+    return days;
+}
+
 // One item per app, its mode by the app's number: always, limits of five lengths, quick blocks (running
-// and run out), school-day and overnight schedules (some with a second window), and a few items of
-// another platform.
+// and run out), a few items of another platform, and, for most apps, a schedule of its own: windows of
+// varied starts, lengths and days, some across midnight, some with a second window, so that nearly every
+// row is a daily rule of its own whose next change is searched for.
 RestrictedItem appItem(int n)
 {
     RestrictedItem item;
     item.id = QStringLiteral("item-%1").arg(n);
     item.type = RestrictedItemType::app;
     item.value = app(n);
-    const QList<DayOfWeek> school{DayOfWeek::monday, DayOfWeek::tuesday, DayOfWeek::wednesday, DayOfWeek::thursday,
-                                  DayOfWeek::friday};
-    const QList<DayOfWeek> everyDay(dayOfWeekAllCases().begin(), dayOfWeekAllCases().end());
-    switch (n % 6) {
+    switch (n % 10) {
     case 0:
         item.blockingMode = BlockingMode::always;
         break;
@@ -51,19 +63,19 @@ RestrictedItem appItem(int n)
         item.startTimestamp = now.addSecs(-60 * (n % 90)).toUTC().toString(Qt::ISODate);
         item.duration = 45;
         break;
-    case 3:
-        item.blockingMode = BlockingMode::schedule;
-        item.schedules = {window("08:00", "15:00", school)};
-        break;
-    case 4:
-        item.blockingMode = BlockingMode::schedule;
-        item.schedules = {window("21:00", "07:00", everyDay),
-                          window("12:00", "13:00", {DayOfWeek::saturday, DayOfWeek::sunday})};
-        break;
-    default:
-        item.metadata = RestrictionMetadata{{QStringLiteral("platform"), n % 12 == 5 ? QStringLiteral("macos")
+    case 9:
+        item.metadata = RestrictionMetadata{{QStringLiteral("platform"), n % 20 == 9 ? QStringLiteral("macos")
                                                                                      : QStringLiteral("ios, macos")}};
         break;
+    default: {
+        item.blockingMode = BlockingMode::schedule;
+        const int from = (n * 53) % 288 * 5;                       // any five minutes of the day
+        const int to = (from + 30 + (n * 97) % 720) % 1440;        // half an hour to 12.5 hours: some past midnight
+        item.schedules = {window(from, to, daysOf(1 + (n * 11) % 127))};
+        if (n % 3 == 0)
+            item.schedules << window((to + 60) % 1440, (to + 120 + n % 60) % 1440, daysOf(1 + (n * 29) % 127));
+        break;
+    }
     }
     return item;
 }
@@ -116,15 +128,20 @@ BENCHMARK(mergeRulesOf200Apps)->Unit(benchmark::kMillisecond);
 void mergeAndTimeRulesOf200Apps(benchmark::State& state)
 {
     const Phone phone = phoneWith200Apps();
-    qsizetype inForce = 0;
+    qsizetype rows = 0, daily = 0, inForce = 0;
     for (auto _ : state) {
         inForce = 0;
+        daily = 0;
         const QList<ManagedRule> list = ManagedRule::rows(BlockKind::apps, phone.restrictions, phone.device, now);
+        rows = list.size();
         for (const ManagedRule& rule : list) {
             benchmark::DoNotOptimize(ManagedRule::pill(rule, now, zone));
             inForce += ManagedRule::isInForce(rule, now, zone) ? 1 : 0;
+            daily += rule.mode == ScheduleType::daily ? 1 : 0;
         }
     }
+    state.counters["rows"] = double(rows);
+    state.counters["daily rows"] = double(daily);
     state.counters["in force"] = double(inForce);
 }
 BENCHMARK(mergeAndTimeRulesOf200Apps)->Unit(benchmark::kMillisecond);

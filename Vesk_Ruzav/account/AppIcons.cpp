@@ -342,11 +342,11 @@ void AppIcons::requestImage(const QString& bundleId, QObject* receiver,
         done(image);
         return;
     }
-    const QString key = address.toString();
+    const std::pair<quint64, QString> key{m_generation, address.toString()};
     const bool running = m_imageWaiters.contains(key);
     m_imageWaiters[key].append(ImageWaiter{receiver, std::move(done)});
     if (!running)
-        fetchImage(key);
+        fetchImage(key.second);
 }
 
 QCoro::Task<void> AppIcons::fetchImage(QString address)
@@ -361,7 +361,7 @@ QCoro::Task<void> AppIcons::fetchImage(QString address)
         image = decodeImage(answer.body);
     if (image)
         m_images.insert(address, new QImage(*image), int(std::max<qint64>(1, image->sizeInBytes() / 1024)));
-    const QList<ImageWaiter> waiters = m_imageWaiters.take(address);
+    const QList<ImageWaiter> waiters = m_imageWaiters.take({generation, address});
     for (const ImageWaiter& waiter : waiters) {
         if (waiter.receiver)
             waiter.done(image);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -146,8 +147,10 @@ private:
     QSet<QString> m_asked;
     // Icon images by address, costed in KiB.
     QCache<QString, QImage> m_images{imageCacheKiB};
-    QHash<QString, QList<ImageWaiter>> m_imageWaiters;
-    // Raised by clear(): a lookup started before it drops its answers.
+    // Waiters of the running image fetches, by the generation the fetch started in and its address: a
+    // request after clear() starts a fetch of its own instead of joining one whose answer is dropped.
+    QHash<std::pair<quint64, QString>, QList<ImageWaiter>> m_imageWaiters;
+    // Raised by clear(): a lookup or image fetch started before it drops its answers.
     quint64 m_generation = 0;
     AppIconsNotifier* m_changes;
     QNetworkAccessManager* m_network = nullptr;

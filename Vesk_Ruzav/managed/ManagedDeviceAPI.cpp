@@ -2,6 +2,7 @@
 
 #include "account/RefreshCoordinator.h"
 #include "backend/JsonFields.h"
+#include "backend/URLError.h"
 #include "platform/Clock.h"
 #include "platform/ReplyDeadline.h"
 #include "session/VeskIdManager.h"
@@ -14,6 +15,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -124,25 +127,33 @@ QCoro::Task<ManagedDeviceAPI::Reply> ManagedDeviceAPI::send(QByteArray method, Q
     const std::shared_ptr<bool> alive = m_alive;
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setRawHeader("Accept", "application/json");
     if (body)
         request.setRawHeader("Content-Type", "application/json");
     QNetworkReply* reply = body ? m_network->sendCustomRequest(request, method, *body)
                                 : m_network->sendCustomRequest(request, method);
     const QPointer<QNetworkReply> guard(reply);
     auto oversized = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, oversized](qint64 received, qint64 total) {
-        if (received > answerByteLimit || total > answerByteLimit) {
-            *oversized = true;
-            reply->abort();
-        }
-    });
+    // The body's bytes received and announced (-1: not announced), as last reported.
+    auto progress = std::make_shared<std::pair<qint64, qint64>>(0, -1);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, oversized, progress](qint64 received, qint64 total) {
+                         *progress = {received, total};
+                         if (received > answerByteLimit || total > answerByteLimit) {
+                             *oversized = true;
+                             reply->abort();
+                         }
+                     });
     const std::unique_ptr<platform::Timer> deadline = platform::abortAfter(m_clock, reply, requestTimeout);
     co_await reply;
     if (!guard)
         co_return Reply{};
     reply->deleteLater();
-    if (!*alive || *oversized || reply->error() == QNetworkReply::OperationCanceledError)
+    // A reply cut off by the network (aborted, timed out, or the connection lost after the status
+    // arrived) is no answer at all, whatever status it got. The network stack reports a connection lost
+    // during an error status's body now as the loss, now as that status: a body shorter than announced
+    // tells it too.
+    const bool cutOff = progress->second >= 0 && progress->first < progress->second;
+    if (!*alive || *oversized || cutOff || URLError::isTransportFailure(reply->error()))
         co_return Reply{};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 // Timing is judged in the zone given (the parent's own), never the process's local zone: a window's
 // minutes are wall-clock minutes there, and a day is that zone's calendar day.
@@ -189,7 +190,10 @@ ManagedRule::Pill ManagedRule::pill(const ManagedRule& rule, const QDateTime& no
     case ScheduleType::instant: {
         const qint64 leftMs = now.msecsTo(rule.start.addSecs(qint64(rule.minutes) * 60));
         pill.kind = Pill::Kind::left;
-        pill.minutes = int(std::ceil(double(leftMs) / 60000.0));
+        // Clamped into an int's range before the conversion: a start and duration far from now would
+        // not fit.
+        pill.minutes = int(std::clamp(std::ceil(double(leftMs) / 60000.0), double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max())));
         return pill;
     }
     case ScheduleType::daily:

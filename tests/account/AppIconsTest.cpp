@@ -412,3 +412,26 @@ TEST_F(AppIconsLookup, IconImageFetchesShareOneRequestTimeOutAndEndWithAClear)
     ASSERT_TRUE(eventually([&] { return answers == 1; }));
     EXPECT_EQ(images, 0);
 }
+
+TEST_F(AppIconsLookup, AnIconAskedForAfterAClearIsFetchedAfreshAndNotHandedTheStaleFetchsNone)
+{
+    fake.addApp("org.a", "A");
+    auto icons = makeIcons();
+    QCoro::waitFor(icons->lookUp({"org.a"}));
+    fake.serveIcon("org.a", FakeAppLookup::png(16, 16), 300ms);
+
+    QObject receiver;
+    std::optional<std::optional<QImage>> before, after;
+    icons->requestImage("org.a", &receiver, [&](std::optional<QImage> got) { before = std::move(got); });
+    ASSERT_TRUE(eventually([&] { return fake.iconRequestCount() == 1; }));
+    icons->clear(); // signed out and in again while the first fetch runs
+    QCoro::waitFor(icons->lookUp({"org.a"}));
+    icons->requestImage("org.a", &receiver, [&](std::optional<QImage> got) { after = std::move(got); });
+
+    ASSERT_TRUE(eventually([&] { return before.has_value() && after.has_value(); }));
+    EXPECT_FALSE(before->has_value());
+    ASSERT_TRUE(after->has_value());
+    EXPECT_EQ((*after)->size(), QSize(16, 16));
+    EXPECT_EQ(fake.iconRequestCount(), 2);
+    EXPECT_TRUE(icons->cachedImage("org.a").has_value());
+}

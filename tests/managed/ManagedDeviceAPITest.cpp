@@ -5,6 +5,7 @@
 #include "account/StorageKeys.h"
 #include "session/VeskIdManager.h"
 
+#include "session/SessionTestSupport.h"
 #include "support/Eventually.h"
 #include "support/FakeManagedDevices.h"
 #include "support/FakeOrgService.h"
@@ -17,6 +18,8 @@
 #include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,39 @@ TEST_F(ManagedDeviceAPITest, TheRecordIsReadWithTheParentsBearerToken)
     EXPECT_EQ(sent[0].target, "/managed-devices/api/devices/device-sam-iphone");
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + token.toUtf8());
     EXPECT_TRUE(sent[0].body.isEmpty());
+}
+
+TEST_F(ManagedDeviceAPITest, EachRequestCarriesTheBearerTokenAndOnlyAWriteItsContentType)
+{
+    QCoro::waitFor(api->fetchDevice(phoneId, token));
+    QCoro::waitFor(api->updatePolicy(phoneId, token, editedPolicy(), 4));
+    QCoro::waitFor(api->requestLocate(phoneId, token));
+
+    // What the network stack adds to every request by itself, and the connection's addresses the server
+    // records among the headers, are left out.
+    const QSet<QByteArray> transport = {"host",        "connection",  "accept-encoding", "accept-language",
+                                        "user-agent",  "content-length", "remote_addr",  "remote_port",
+                                        "local_addr",  "local_port"};
+    const QList<LocalHttpServer::Request> sent = requestsBelow("/managed-devices/");
+    ASSERT_EQ(sent.size(), 3);
+    const struct {
+        const char* method;
+        QMap<QByteArray, QByteArray> headers;
+    } expected[] = {
+        {"GET", {{"authorization", "Bearer " + token.toUtf8()}}},
+        {"PUT", {{"authorization", "Bearer " + token.toUtf8()}, {"content-type", "application/json"}}},
+        {"POST", {{"authorization", "Bearer " + token.toUtf8()}, {"content-type", "application/json"}}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].method);
+        EXPECT_EQ(sent[i].method, expected[i].method);
+        QMap<QByteArray, QByteArray> own = sent[i].headers;
+        for (const QByteArray& name : transport)
+            own.remove(name);
+        EXPECT_EQ(QByteArrayList(own.keys()).join(' ').toStdString(),
+                  QByteArrayList(expected[i].headers.keys()).join(' ').toStdString());
+        EXPECT_EQ(own, expected[i].headers);
+    }
 }
 
 TEST_F(ManagedDeviceAPITest, TheServicesAnswersMapToOkMissingStaleAndFailed)
@@ -448,6 +484,39 @@ TEST_F(ManagedDeviceAPITest, NothingListensThereIsAFailure)
     EXPECT_EQ(QCoro::waitFor(unreachable.fetchLocations(phoneId, token, org.now().addDays(-1), org.now())), std::nullopt);
 }
 
+TEST_F(ManagedDeviceAPITest, AnAnswerCutOffAfterItsStatusIsAFailureNotItsStatus)
+{
+    // A server that answers every request's head with a status and a body longer than it sends, then hangs up.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int status = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &status] {
+                socket->setProperty("head", socket->property("head").toByteArray() + socket->readAll());
+                if (!socket->property("head").toByteArray().contains("\r\n\r\n") || socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 " + QByteArray::number(status)
+                              + " Status\r\nContent-Type: application/json\r\nContent-Length: 4000\r\n\r\n"
+                                R"({"state":"enrolled"})");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    ManagedDeviceAPI cut(t.clock(), {}, QUrl("http://127.0.0.1:" + QString::number(server.serverPort()) + "/"));
+
+    for (const int code : {409, 404, 429, 200}) {
+        SCOPED_TRACE(code);
+        status = code;
+        EXPECT_EQ(QCoro::waitFor(cut.fetchDevice(phoneId, token)).kind, Kind::failed);
+        EXPECT_EQ(QCoro::waitFor(cut.updatePolicy(phoneId, token, editedPolicy(), 4)).kind, Kind::failed);
+        EXPECT_EQ(QCoro::waitFor(cut.requestLocate(phoneId, token)).kind, Locate::Kind::failed);
+        EXPECT_EQ(QCoro::waitFor(cut.fetchLocations(phoneId, token, org.now().addDays(-1), org.now())), std::nullopt);
+    }
+}
+
 TEST(ManagedDeviceAPIToken, TheSessionIsRefreshedFirstAndASignedOutOrGoneAccountGivesNoToken)
 {
     TestPlatform t;
@@ -476,6 +545,46 @@ TEST(ManagedDeviceAPIToken, TheSessionIsRefreshedFirstAndASignedOutOrGoneAccount
     account.reset();
     EXPECT_EQ(QCoro::waitFor(token()), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(api.accessToken()), std::nullopt);
+}
+
+namespace {
+
+// The account session as the application holds it, against the fake account service.
+class ManagedDeviceAPISessionToken : public SessionTest {
+protected:
+    // The stored access token expires `seconds` from now on the clock.
+    void storeExpiry(qint64 seconds)
+    {
+        const double now = double(t.clock().now().toMSecsSinceEpoch()) / 1000.0;
+        SessionTokenStore(t->keychain(), StorageKeys::sessionService)
+            .write(StorageKeys::tokenExpiration, RefreshCoordinator::expiryText(now + double(seconds)));
+    }
+};
+
+} // namespace
+
+TEST_F(ManagedDeviceAPISessionToken, ASignedInAccountGivesItsTokenAndAfterADueRefreshTheNewOne)
+{
+    start(SessionSetup{DeviceRole::personal, QStringLiteral("A1"), QStringLiteral("R1"), std::nullopt, false});
+    storeExpiry(3600);
+    service.refreshRotates(QStringLiteral("A2"), QStringLiteral("R2"));
+    const ManagedDeviceAPI::TokenSource token = ManagedDeviceAPI::tokenFrom(*manager, coordinator.get(), t.clock());
+
+    // Not due yet: the stored token as it is, nothing asked.
+    EXPECT_EQ(QCoro::waitFor(token()), QStringLiteral("A1"));
+    EXPECT_TRUE(service.refreshRequests().isEmpty());
+
+    // Within the margin of its expiry: renewed first, and the renewed token is the one given.
+    t.clock().advance(std::chrono::seconds(3600) - RefreshCoordinator::expiryMargin + 1s);
+    EXPECT_EQ(QCoro::waitFor(token()), QStringLiteral("A2"));
+    EXPECT_EQ(service.refreshRequests().size(), 1);
+    EXPECT_EQ(manager->authState().accessToken(), QStringLiteral("A2"));
+
+    // The same through the client.
+    ManagedDeviceAPI api(t.clock(), ManagedDeviceAPI::tokenFrom(*manager, coordinator.get(), t.clock()),
+                         service.rootAddress());
+    EXPECT_EQ(QCoro::waitFor(api.accessToken()), QStringLiteral("A2"));
+    EXPECT_EQ(service.refreshRequests().size(), 1);
 }
 
 TEST(ManagedDeviceScenario, TheTrialFamilysIPhoneIsAManagedPhoneWithAppsAWeekOfPointsAndAnsweredLocates)

@@ -452,6 +452,8 @@ TEST(ManagedRule, UpdatedItemsRewriteOnlyWhatTheEditTouches)
         std::optional<ManagedRule> oldRule;
         std::optional<ManagedRule> newRule;
         QList<RestrictedItemInput> result;
+        // The values given as dropped; without them, those the old rule loses.
+        std::optional<QStringList> dropped = std::nullopt;
     };
     const QList<Case> cases{
         {"Monday to Tuesday", mondays, tuesdays,
@@ -461,9 +463,17 @@ TEST(ManagedRule, UpdatedItemsRewriteOnlyWhatTheEditTouches)
         {"deleted", mondays, std::nullopt, kept({2, 5, 6, 7})},
         {"new rule", std::nullopt, rule(ScheduleType::alltime, true, std::nullopt, {"a.com", "e.com"}),
          kept({0, 1, 2, 5, 6, 7, 8}) + added(rule(ScheduleType::alltime, true), {"e.com"})},
+        // Nothing is dropped without an old rule, whatever `dropped` holds; 6 is another platform's item,
+        // which gives no rule.
+        {"dropped values without an old rule", std::nullopt,
+         rule(ScheduleType::alltime, true, std::nullopt, {"a.com", "e.com"}),
+         kept({0, 1, 2, 5, 6, 7, 8}) + added(rule(ScheduleType::alltime, true), {"e.com"}),
+         QStringList{"a.com", "b.com", "c.com", "now.com", "adult"}},
     };
     for (const Case& c : cases) {
-        const QStringList dropped = c.oldRule ? c.oldRule->addedItems(c.newRule) : QStringList{};
+        const QStringList dropped = c.dropped ? *c.dropped
+                                    : c.oldRule ? c.oldRule->addedItems(c.newRule)
+                                                : QStringList{};
         EXPECT_EQ(ManagedRule::updatedItems(items, inputs, dropped, c.oldRule, c.newRule, true, now), c.result)
             << c.name;
     }

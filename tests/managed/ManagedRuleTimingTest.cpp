@@ -4,6 +4,8 @@
 
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 
 const QTimeZone berlin("Europe/Berlin");
@@ -133,6 +135,9 @@ TEST(ManagedRuleTiming, PillsOverAWeekIncludingMidnightAndTheClockChanges)
     now.start = local(5, 4, 11, 50);
     now.minutes = 30;
     ManagedRule sixDays = daily(0, 1439, every - QSet<Day>{Day::sunday});
+    ManagedRule endless = now;
+    endless.start = local(5, 5, 12, 0);
+    endless.minutes = std::numeric_limits<int>::max();
     struct Case {
         const char* name;
         ManagedRule rule;
@@ -157,6 +162,8 @@ TEST(ManagedRuleTiming, PillsOverAWeekIncludingMidnightAndTheClockChanges)
         {"chained windows run on", chained, local(5, 4, 10, 0), pill(K::until, local(5, 4, 17, 0))},
         {"now, 10 minutes in", now, local(5, 4, 12, 0), pill(K::left, {}, 20)},
         {"now, 29m30s in", now, local(5, 4, 12, 19, 30), pill(K::left, {}, 1)},
+        {"now, the longest duration starting tomorrow", endless, local(5, 4, 12, 0),
+         pill(K::left, {}, std::numeric_limits<int>::max())},
         {"limit", limit, local(5, 4, 3, 0), pill(K::limit, {}, 45)},
         {"always", ManagedRule{}, local(5, 4, 3, 0), pill(K::always)},
         // Spring: the night of 28-29 March is an hour shorter; the end is 06:00 summer time.
