@@ -2520,6 +2520,55 @@ void FakeOrgService::setChildRestrictions(const QList<Restriction>& restrictions
     m_world->childRestrictions = restrictions;
 }
 
+FakeOrgService::Bearer FakeOrgService::bearerOf(const Request& request) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray authorization = request.header("Authorization");
+    const QString token = authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
+    Bearer bearer;
+    if (token.isEmpty())
+        return bearer;
+    bearer.kind = TokenKind::unknown;
+    const QDateTime now = m_world->now();
+    for (const World::SessionState& session : std::as_const(m_world->sessions)) {
+        if (session.accessToken == token && !session.ended) {
+            bearer.kind = now < session.accessExpiry ? session.kind : TokenKind::expired;
+            bearer.userId = session.userId;
+            bearer.deviceId = session.deviceId;
+        }
+    }
+    for (const World::Grant& grant : std::as_const(m_world->grants)) {
+        if (grant.token == token) {
+            bearer.kind = now < grant.expiry ? TokenKind::parent : TokenKind::expired;
+            bearer.userId.clear();
+            bearer.deviceId = grant.deviceId;
+        }
+    }
+    if (bearer.kind == TokenKind::expired) {
+        bearer.userId.clear();
+        bearer.deviceId.clear();
+    }
+    return bearer;
+}
+
+bool FakeOrgService::supervises(const QString& parentUserId, const QString& deviceRecordId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_world->supervises(parentUserId, deviceRecordId);
+}
+
+void FakeOrgService::logCall(const Call& call)
+{
+    std::function<void(const Call&)> observer;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_world->calls.append(call);
+        observer = m_world->observer;
+    }
+    if (observer)
+        observer(call);
+}
+
 bool FakeOrgService::loadScenario(const QJsonObject& scenario, QString* error)
 {
     const auto fail = [error](const QString& why) {

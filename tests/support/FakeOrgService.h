@@ -305,6 +305,22 @@ public:
     // The world as served at "/_fake/state".
     QJsonObject stateJson() const;
 
+    // ---- Services under the same root (tests/support/FakeManagedDevices) --------------------------
+    // The server, for the routes of a service attached to this one.
+    LocalHttpServer& server() { return m_server; }
+    // Whom the request's "Authorization: Bearer" token acts for, judged as the GraphQL calls judge it:
+    // the kind (none, unknown or expired when it acts for nobody), the account and the device.
+    struct Bearer {
+        TokenKind kind = TokenKind::none;
+        QString userId;
+        QString deviceId;
+    };
+    Bearer bearerOf(const Request& request) const;
+    // Whether the device belongs to a child whom the parent supervises with an accepted relationship.
+    bool supervises(const QString& parentUserId, const QString& deviceRecordId) const;
+    // Adds an attached service's call to the log and tells the observer, as the fake's own calls do.
+    void logCall(const Call& call);
+
     // Reads a scenario: {"organisations": [{"name", "code", "token", "seats", "restrictions": [...],
     // "dnsProfile", "siteRequests": {"enabled", "dailyLimit", "pendingLimit"}}], "childRestrictions": [...],
     // "pairing": {"autoApproveAfterPolls", "interval", "expiresIn"}, "accessRequests":

@@ -17,6 +17,7 @@ struct LocalHttpServer::Impl {
 
     mutable QMutex mutex;
     QMap<std::pair<QByteArray, QString>, Handler> routes;
+    QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QList<Request> requests;
 
     // Delays wait on this, so that stopping never waits for a slow answer.
@@ -29,6 +30,7 @@ struct LocalHttpServer::Impl {
         Request request;
         request.method = QByteArray::fromStdString(in.method);
         request.path = QString::fromStdString(in.path);
+        request.target = QByteArray::fromStdString(in.target);
         for (const auto& [name, value] : in.params)
             request.query.addQueryItem(QString::fromStdString(name), QString::fromStdString(value));
         for (const auto& [name, value] : in.headers)
@@ -40,6 +42,16 @@ struct LocalHttpServer::Impl {
             QMutexLocker lock(&mutex);
             requests.append(request);
             handler = routes.value({request.method, request.path});
+            qsizetype longest = -1;
+            if (!handler) {
+                for (auto it = prefixRoutes.cbegin(); it != prefixRoutes.cend(); ++it) {
+                    if (it.key().first == request.method && request.path.startsWith(it.key().second)
+                        && it.key().second.size() > longest) {
+                        longest = it.key().second.size();
+                        handler = it.value();
+                    }
+                }
+            }
         }
         Response response;
         if (handler)
@@ -87,6 +99,12 @@ void LocalHttpServer::route(const QByteArray& method, const QString& path, Handl
 {
     QMutexLocker lock(&d->mutex);
     d->routes.insert({method, path}, std::move(handler));
+}
+
+void LocalHttpServer::routePrefix(const QByteArray& method, const QString& prefix, Handler handler)
+{
+    QMutexLocker lock(&d->mutex);
+    d->prefixRoutes.insert({method, prefix}, std::move(handler));
 }
 
 bool LocalHttpServer::start()

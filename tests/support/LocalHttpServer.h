@@ -12,14 +12,16 @@
 #include <memory>
 #include <utility>
 
-// A real HTTP server on 127.0.0.1 for network tests: routes by method and exact path, records every
+// A real HTTP server on 127.0.0.1 for network tests: routes by method and exact path (or, failing that,
+// by the longest matching path prefix), records every
 // request, and answers from handlers that run on the server's own threads (keep them thread-safe). Start
 // it, point the code under test at url(), and let the destructor stop it.
 class LocalHttpServer {
 public:
     struct Request {
         QByteArray method;
-        QString path;
+        QString path;    // percent-decoded
+        QByteArray target; // the request target as sent: path and query, still percent-encoded
         QUrlQuery query;
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
@@ -45,6 +47,9 @@ public:
     // Answers `method` requests for exactly `path` (a later route for the same pair replaces the
     // earlier). Requests without a route get 404. May be called while the server runs.
     void route(const QByteArray& method, const QString& path, Handler handler);
+    // Answers `method` requests whose (decoded) path begins with `prefix` and that no exact route takes;
+    // the longest matching prefix wins.
+    void routePrefix(const QByteArray& method, const QString& prefix, Handler handler);
 
     // Listens on 127.0.0.1 on a free port; false when that failed.
     bool start();

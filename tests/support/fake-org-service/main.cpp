@@ -2,9 +2,13 @@
 // and families: parents who sign in on its page, their children and the children's devices) as a program
 // of its own, for trials. It prints "port <n>" on its first line, then one line per call it answers
 // ("fake: UpdateRestriction custom_app_blocker by parent token: accepted"), and runs until SIGTERM or
-// SIGINT. It listens on 127.0.0.1 only. parental-family.json beside this file is a family of one parent
-// and two children (an Android phone with applications, and a Mac).
+// SIGINT. It listens on 127.0.0.1 only. The managed-devices service (FakeManagedDevices) runs on the same
+// server and reads the scenario's managed phones. parental-family.json beside this file is a family of one
+// parent and two children (an Android phone with applications, and a Mac); parental-managed.json is the
+// same family with a third child whose iPhone is a managed phone (its record with applications, a week of
+// positions, and locate requests that the phone answers at the next read of its positions).
 
+#include "support/FakeManagedDevices.h"
 #include "support/FakeOrgService.h"
 
 #include <QFile>
@@ -25,6 +29,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
     FakeOrgService fake;
+    FakeManagedDevices managed(fake);
     if (argc > 2) {
         std::fprintf(stderr, "usage: vesk-fake-org-service [scenario.json]\n");
         return 2;
@@ -38,7 +43,8 @@ int main(int argc, char** argv)
         QJsonParseError parseError;
         const QJsonDocument scenario = QJsonDocument::fromJson(file.readAll(), &parseError);
         QString error = parseError.errorString();
-        if (!scenario.isObject() || !fake.loadScenario(scenario.object(), &error)) {
+        if (!scenario.isObject() || !fake.loadScenario(scenario.object(), &error)
+            || !managed.loadScenario(scenario.object(), &error)) {
             std::fprintf(stderr, "vesk-fake-org-service: %s: %s\n", argv[1], qPrintable(error));
             return 2;
         }
