@@ -375,3 +375,24 @@ TEST(ManagedDeviceScreenModel, TheLastReportIsANamedAge)
     EXPECT_EQ(ManagedDeviceScreenModel(phone.context.get()).lastReport(),
               (QVariantMap{{"key", "yesterday"}, {"count", 1}}));
 }
+
+TEST(ManagedDeviceScreenModel, TheIconsOfThePhonesAppsAreAskedForWhenTheAppsAppearOrChange)
+{
+    const auto apps = [](QStringList ids) {
+        QList<ManagedDevice::App> list;
+        for (const QString& id : ids)
+            list.append({id, std::nullopt, false, false});
+        return list;
+    };
+    ManagedDevice device = enrolledPhone();
+    device.apps = apps({"com.chat", "com.game"});
+    ManagedPhoneFixture phone(device);
+    EXPECT_TRUE(phone.icons.asked().isEmpty());
+    ManagedDeviceScreenModel screen(phone.context.get());
+    EXPECT_EQ(phone.icons.asked(), (QSet<QString>{"com.chat", "com.game"}));
+
+    phone.service.device.apps = apps({"com.chat", "com.game", "com.video"});
+    phone.model->requestRefresh();
+    phone.settle();
+    EXPECT_EQ(phone.icons.asked(), (QSet<QString>{"com.chat", "com.game", "com.video"}));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/AppIcons.h"
+#include "backend/RestrictionRepository.h"
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
 #include "managed/ManagedDeviceModel.h"
@@ -45,6 +47,23 @@ public:
     QCoro::Task<LocateResult> requestLocate(QString, QString) override { co_return LocateResult{}; }
 };
 
+// The child's restrictions are the fixture's own list; the screens here write none.
+class NoRestrictionWrites : public RestrictionRepositoryProtocol {
+public:
+    QCoro::Task<QList<Restriction>> fetchRestrictions(QString) override { co_return {}; }
+    QCoro::Task<bool> toggleFeature(QStringList, QString, bool) override { co_return false; }
+    QCoro::Task<bool> toggleAppBlocking(QStringList, FeatureConfig, bool) override { co_return false; }
+    QCoro::Task<bool> setFeatureEnabled(QStringList, QString, bool, std::optional<QList<RestrictedItemInput>>) override
+    {
+        co_return false;
+    }
+    QCoro::Task<bool> addBlockedUrl(QStringList, QString) override { co_return false; }
+    QCoro::Task<bool> updateRestrictionItems(QStringList, QString, std::optional<bool>, RestrictionEdit) override
+    {
+        co_return false;
+    }
+};
+
 // An enrolled phone with a policy at "medium", all setup steps done.
 inline ManagedDevice enrolledPhone()
 {
@@ -67,12 +86,17 @@ public:
     explicit ManagedPhoneFixture(ManagedDevice device = enrolledPhone(), bool withGate = true)
         : pins(keychain)
         , gate(&pins)
+        // Nothing answers there: the lookups this fixture starts fail, and what was asked is kept.
+        , icons(t->standardDefaults(), AppIcons::Environment{&t.clock(), [] { return QUrl("http://127.0.0.1:9/lookup"); },
+                                                              [](const QUrl&) { return false; }})
     {
         service.device = std::move(device);
-        model = std::make_unique<ManagedDeviceModel>(modelEnvironment());
+        model = std::make_unique<ManagedDeviceModel>(
+            ManagedDeviceModel::Environment{&service, &restrictionWrites, &t.clock(), {}});
         ManagedScreenContext::Reach reach;
         reach.model = model.get();
         reach.service = &service;
+        reach.icons = &icons;
         reach.pinGate = withGate ? &gate : nullptr;
         reach.clock = &t.clock();
         reach.restrictions = [this] { return restrictions; };
@@ -89,13 +113,13 @@ public:
         QCoreApplication::processEvents();
     }
 
-    ManagedDeviceModel::Environment modelEnvironment();
-
     TestPlatform t;
     platform::MemoryKeychain keychain;
     PinCodeManager pins;
     PinGate gate;
+    AppIcons icons;
     MemoryManagedDevices service;
+    NoRestrictionWrites restrictionWrites;
     QList<Restriction> restrictions;
     std::unique_ptr<ManagedDeviceModel> model;
     std::unique_ptr<ManagedScreenContext> context;

@@ -148,7 +148,7 @@ TEST(ManagedDeviceScreenView, TheOverviewTheSheetsAndTheHeaderInEveryLook)
             EXPECT_TRUE(at.y() >= 0 && at.y() + mark->height() <= row->height() + 0.5) << look << " step " << i;
         }
         saveScreen(scene.root.get(), QStringLiteral("managed-device-permissions-%1").arg(look));
-        scene.click(scene.find("sheetClose"));
+        scene.click(scene.find("managedCardHeaderClose"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("permissionsSheet") == nullptr; }));
         EXPECT_EQ(screen.sheet(), "");
 

@@ -18,7 +18,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ManagedDeviceSheetHeader {
+        ManagedCardHeader {
             Layout.fillWidth: true
             title: qsTrId("Safe Internet")
         }

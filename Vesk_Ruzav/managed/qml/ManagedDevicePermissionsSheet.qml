@@ -23,7 +23,7 @@ Rectangle {
         anchors.fill: parent
         spacing: 12
 
-        ManagedDeviceSheetHeader {
+        ManagedCardHeader {
             Layout.fillWidth: true
             title: qsTrId("Permissions")
         }

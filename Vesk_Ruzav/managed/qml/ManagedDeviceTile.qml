@@ -54,7 +54,7 @@ GlassCard {
                 id: numberText
                 objectName: "tileNumber"
                 visible: root.number >= 0
-                text: Theme.count(root.number)
+                text: String(root.number)
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 40

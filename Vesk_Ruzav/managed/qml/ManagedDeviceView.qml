@@ -297,7 +297,8 @@ Item {
 
     PinGateCover { gate: root.screen.pinGate }
 
-    ManagedDeviceErrorAlert {
+    // A pushed page shows its own alert; one failure raises one alert.
+    ManagedErrorAlert {
         model: root.screen.model
         active: root.screen.page === "device"
     }
