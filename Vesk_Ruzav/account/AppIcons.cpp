@@ -305,6 +305,15 @@ void AppIcons::merge(const QHash<QString, QString>& urls, const QHash<QString, Q
     }
 }
 
+void AppIcons::store(const QString& bundleId, const QUrl& iconUrl, const QString& name)
+{
+    QHash<QString, QString> urls;
+    if (m_env.allowedIconAddress(iconUrl))
+        urls.insert(bundleId, iconUrl.toString());
+    merge(urls, {{bundleId, name}});
+    save();
+}
+
 void AppIcons::save()
 {
     m_defaults.set(QLatin1String(iconsKey), storable(m_urls));

@@ -91,6 +91,9 @@ public:
     QUrl iconUrl(const QString& bundleId) const;
     const QHash<QString, QString>& urls() const { return m_urls; }
     const QHash<QString, QString>& names() const { return m_names; }
+    const QHash<QString, QString>& iconUrls() const { return m_urls; }
+    // Records an application's icon address and name as a lookup answer would, and stores both maps.
+    void store(const QString& bundleId, const QUrl& iconUrl, const QString& name);
     // The identifiers sent to the lookup in this process or waiting to be sent.
     const QSet<QString>& asked() const { return m_asked; }
     // The built-in names of the phone's own applications (40 entries).

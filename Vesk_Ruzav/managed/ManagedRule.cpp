@@ -1,7 +1,6 @@
 #include "managed/ManagedRule.h"
 
 #include <QMap>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -12,20 +11,6 @@ namespace {
 const QString siteFeature = QStringLiteral("custom_site_blocking");
 const QString appFeature = QStringLiteral("custom_app_blocker");
 
-// An ISO 8601 internet date-time: a full date, "T", a full time with or without a fraction of a
-// second, and "Z" or a numeric offset. Anything looser (a blank for the "T", a missing offset, a bare
-// date) is no date.
-std::optional<QDateTime> parseInternetDate(const QString& text)
-{
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    const QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
 
 // A rule's duration in minutes as an int, however large the stored number.
 int clampedMinutes(qint64 minutes)
@@ -239,7 +224,7 @@ std::optional<ManagedRule> ManagedRule::fromQuickItem(const RestrictedItem& item
 {
     if (item.blockingMode != BlockingMode::quick || !item.startTimestamp)
         return std::nullopt;
-    const std::optional<QDateTime> start = parseInternetDate(*item.startTimestamp);
+    const std::optional<QDateTime> start = parseManagedDate(*item.startTimestamp);
     if (!start)
         return std::nullopt;
     ManagedRule rule = plainRule(ScheduleType::instant, false);

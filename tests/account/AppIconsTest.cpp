@@ -73,6 +73,14 @@ TEST(AppIcons, ClearEmptiesTheCachesAndRemovesBothKeys)
     EXPECT_FALSE(defaults.contains("managedAppIconsNames"));
     EXPECT_TRUE(defaults.contains("unrelated"));
     EXPECT_EQ(icons.name("com.apple.mobilesafari"), "Safari"); // the built-in table stays
+
+    // Recorded by hand, as an answer would be: stored, and only with a showable address.
+    icons.store("org.a", QUrl("https://cdn.example/a.png"), "A");
+    icons.store("org.b", QUrl("http://cdn.example/b.png"), "B");
+    EXPECT_EQ(icons.iconUrls().keys(), QStringList{"org.a"});
+    EXPECT_EQ(icons.name("org.b"), "B");
+    EXPECT_EQ(defaults.dictionary("managedAppIcons")->size(), 1);
+    EXPECT_EQ(defaults.dictionary("managedAppIconsNames")->size(), 2);
 }
 
 TEST(AppIcons, AStoredValueThatIsNoDictionaryOfTextsStartsEmpty)

@@ -221,6 +221,15 @@ TEST_F(ManagedDeviceAPITest, APolicyEditOnTheLoadedRevisionIsStoredAndAStaleOneC
     EXPECT_EQ(managed.record(phoneId)->value("policyRev"), 5);
     EXPECT_EQ(managed.record(phoneId)->value("policy").toObject()["level"], "high");
     EXPECT_EQ(managed.storedPolicies(), 1);
+
+    // A change made elsewhere (another parent's Mac) moves the revision on too.
+    managed.setPolicy(phoneId, policyJson(false));
+    EXPECT_EQ(QCoro::waitFor(api->updatePolicy(phoneId, token, other, 5)).kind, Kind::stale);
+    const Answer reread = QCoro::waitFor(api->fetchDevice(phoneId, token));
+    ASSERT_EQ(reread.kind, Kind::ok);
+    EXPECT_EQ(reread.device->policyRev, 6);
+    EXPECT_EQ(QCoro::waitFor(api->updatePolicy(phoneId, token, other, 6)).kind, Kind::ok);
+    EXPECT_EQ(managed.record(phoneId)->value("policy").toObject()["level"], "off");
 }
 
 TEST_F(ManagedDeviceAPITest, APolicyThatCannotBeWrittenAsItIsSendsNothingAndFails)
@@ -396,6 +405,18 @@ TEST_F(ManagedDeviceAPITest, ARequestWithoutAnAnswerFailsAfterTwentySecondsOnThe
     QCoreApplication::processEvents();
     EXPECT_FALSE(answer);
     t.clock().advance(1s);
+    ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->kind, Kind::failed);
+}
+
+TEST_F(ManagedDeviceAPITest, ARequestRunningWhenTheClientGoesAwayEndsAsAFailure)
+{
+    managed.answerNext(200, R"({"state":"enrolled"})", 1, 30s);
+    std::optional<Answer> answer;
+    const auto fetch = [&]() -> QCoro::Task<> { answer = co_await api->fetchDevice(phoneId, token); };
+    QCoro::Task<> running = fetch();
+    ASSERT_TRUE(eventually([&] { return managed.count("device") == 1; }));
+    api.reset();
     ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->kind, Kind::failed);
 }

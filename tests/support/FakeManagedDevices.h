@@ -35,7 +35,7 @@
 // A locate request is answered by the phone (a point carrying the request's "asked" stamp, at the last
 // point's place, or the track's centre) when the test says so: answerLocatesAfterReads(k) adds the point
 // at the k-th "/locations" read after the request (0: at once). Every call goes into the organisation
-// fake's log ("fake: managed GET device by parent account session: accepted").
+// fake's log ("fake: managed GET device by parent account session token: accepted").
 //
 // Thread-safe; the times are the organisation fake's clock (FakeOrgService::now, advanceTime).
 class FakeManagedDevices {
