@@ -2,6 +2,7 @@
 #include "app/SystemQuitRequests.h"
 #include "app/TrialRun.h"
 #include "app/VeskRuzavMacApp.h"
+#include "account/AppLookupAddress.h"
 #include "backend/AccountServiceAddress.h"
 #include "platform/Console.h"
 #include "platform/LogRules.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
     // relaunch helper) keep its root and open it again as a trial: with this script unless its starter
     // named another.
     AccountServiceAddress::overrideFromEnvironment();
+    AppLookupAddress::overrideFromEnvironment();
     qputenv(platform::Paths::rootVariable, QFile::encodeName(rootFolder));
     if (qEnvironmentVariableIsEmpty(platform::trialScriptVariable))
         qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));

@@ -11,6 +11,7 @@
 #include "app/VeskRuzavMacApp.h"
 
 #include <QQuickItem>
+#include "account/AppLookupAddress.h"
 #include "backend/AccountServiceAddress.h"
 #include "block-editor/TrialBlockEditorCommands.h"
 #include "blocker-home/TrialBlockerCommands.h"
@@ -156,6 +157,7 @@ QStringList TrialRun::environmentSwitches()
 {
     return {QString::fromLatin1(platform::Paths::rootVariable),
             QString::fromLatin1(AccountServiceAddress::environmentVariable),
+            QString::fromLatin1(AppLookupAddress::environmentVariable),
             QString::fromLatin1(firstFrameVariable),
             QString::fromLatin1(TrialShellCommands::signingKeyVariable),
             QString::fromLatin1(TrialRealDesktopCommands::outputVariable),

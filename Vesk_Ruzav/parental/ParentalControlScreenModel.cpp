@@ -23,6 +23,14 @@ std::optional<ParentalControlScreenModel::Environment> complete(std::optional<Pa
     return env;
 }
 
+// The managed phone's model works with the screen's restriction repository and clock.
+std::optional<ManagedDeviceModel::Environment> managedEnvironment(const std::optional<ParentalControlScreenModel::Environment>& env)
+{
+    if (!env || !env->managedDevices)
+        return std::nullopt;
+    return ManagedDeviceModel::Environment{env->managedDevices, env->restrictions, env->clock, env->trustedNow};
+}
+
 QVariantMap deviceMap(const ChildDevice& device)
 {
     return device.toJson().toVariantMap();
@@ -43,7 +51,7 @@ ParentalControlScreenModel::ParentalControlScreenModel(QObject* parent)
 ParentalControlScreenModel::ParentalControlScreenModel(std::optional<Environment> environment, QObject* parent)
     : QObject(parent)
     , m_env(complete(std::move(environment)))
-    , m_managed(new ManagedDeviceModel(this))
+    , m_managed(new ManagedDeviceModel(managedEnvironment(m_env), this))
 {
     m_webFlow = new ParentalWebFlow(m_env ? m_env->browserAuthFlow : nullptr, m_env ? m_env->webRoot : QUrl(),
                                     m_env ? m_env->webScheme : QString(), this);
@@ -53,7 +61,6 @@ ParentalControlScreenModel::ParentalControlScreenModel(std::optional<Environment
     if (!m_env)
         return;
 
-    m_managed->setLoader(m_env->managedDeviceLoader);
     m_list = std::make_unique<ParentalControlViewModel>(*m_env->childDevices, *m_env->standardDefaults,
                                                         *m_env->account, *m_env->clock, m_env->signIn);
     ParentalControlViewModel* list = m_list.get();

@@ -14,12 +14,13 @@
 #include <memory>
 #include <optional>
 
+#include "managed/ManagedDeviceModel.h"
 #include "parental/ChildDeviceControlViewModel.h"
-#include "parental/ManagedDeviceModel.h"
 #include "parental/ParentalWebFlow.h"
 
 class BrowserAuthFlow;
 class ChildDeviceRepositoryProtocol;
+class ManagedDeviceService;
 class ParentalControlViewModel;
 class RestrictionRepositoryProtocol;
 class VeskIdManager;
@@ -83,8 +84,10 @@ public:
         BrowserAuthFlow* browserAuthFlow = nullptr;
         // Starts the browser sign-in; none: the account manager's own.
         std::function<void()> signIn;
-        // Loads a managed device's record; none: iOS children show the protection tabs.
-        ManagedDeviceModel::Loader managedDeviceLoader;
+        // The managed-devices service; none: iOS children show the protection tabs.
+        ManagedDeviceService* managedDevices = nullptr;
+        // The trusted time a managed phone's rule edits are saved at; empty: the clock's time.
+        std::function<QDateTime()> trustedNow;
         // The family pages' root address and callback scheme; empty: the application's.
         QUrl webRoot;
         QString webScheme;

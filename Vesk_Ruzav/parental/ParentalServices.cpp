@@ -26,6 +26,8 @@ ParentalServices::ParentalServices(Reach reach, QObject* parent)
     screen.account = &reach.account;
     screen.clock = &reach.platform.clock();
     screen.browserAuthFlow = reach.browser;
+    screen.managedDevices = reach.managedDevices;
+    screen.trustedNow = reach.trustedNow;
     ParentalControlScreenModel::setSharedEnvironment(std::move(screen));
 
     DeviceDetailsViewModel::setSharedEnvironment(DeviceDetailsViewModel::Environment{

@@ -8,6 +8,7 @@
 class BrowserAuthFlow;
 class ChildDeviceRepository;
 class GraphQLClient;
+class ManagedDeviceService;
 class RestrictionRepository;
 class VeskIdManager;
 
@@ -31,6 +32,9 @@ public:
         BrowserAuthFlow* browser = nullptr;
         // The application's trusted time, by which quick blocks start and end (empty: the clock).
         std::function<QDateTime()> trustedNow;
+        // The managed-devices service of a parent's managed phones (null: iOS children show the
+        // protection tabs).
+        ManagedDeviceService* managedDevices = nullptr;
     };
 
     explicit ParentalServices(Reach reach, QObject* parent = nullptr);

@@ -29,7 +29,7 @@ SessionServices::SessionServices(platform::Platform& platform, AccountServices& 
 {
     auto& defaults = platform.standardDefaults();
     gracePeriod = std::make_unique<EmergencyGracePeriodManager>(defaults, platform.clock());
-    appIcons = std::make_unique<AppIcons>(defaults);
+    appIcons = std::make_unique<AppIcons>(defaults, AppIcons::Environment{&platform.clock()});
     dataWiper = std::make_unique<DataWiper>(DataWiper::Services{
         platform.keychain(), defaults, platform.paths(), platform.mainBundleIdentifier(),
         QCoreApplication::applicationFilePath(), platform.processLauncher(),

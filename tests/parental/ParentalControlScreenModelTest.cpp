@@ -7,6 +7,8 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "RecordingRestrictionRepository.h"
+#include "managed/InMemoryManagedDevices.h"
 #include "support/TestPlatform.h"
 
 #include <QJsonObject>
@@ -21,9 +23,9 @@ namespace {
 const QString scheme = QStringLiteral("com.quorle.veskruzav");
 
 // The screen's model over scripted repositories, the application's browser flow with a recording
-// browser, and (when asked) a managed-device loader whose records come a second later.
+// browser, and (when asked) a managed-devices service whose records come a second later.
 struct ScreenFixture {
-    explicit ScreenFixture(bool signedIn = true, bool withManagedLoader = false)
+    explicit ScreenFixture(bool signedIn = true, bool withManagedService = false)
         : account(t.platform(), signedIn)
         , devices(t.clock())
         , restrictions(t.clock())
@@ -39,14 +41,11 @@ struct ScreenFixture {
         env.signIn = [this] { ++signIns; };
         env.webRoot = QUrl(QStringLiteral("http://127.0.0.1:4000/"));
         env.webScheme = scheme;
-        if (withManagedLoader) {
-            env.managedDeviceLoader = [this](QString id) -> QCoro::Task<std::optional<QVariant>> {
-                managedLoads << id;
-                co_await ClockSleep(t.clock(), 1s);
-                if (managedFails)
-                    co_return std::nullopt;
-                co_return QVariant(QVariantMap{{"id", id}});
-            };
+        if (withManagedService) {
+            managed.clock = &t.clock();
+            managed.fetchDelay = 1s;
+            managed.devices.insert(QStringLiteral("i"), InMemoryManagedDevices::phone());
+            env.managedDevices = &managed;
         }
         model = std::make_unique<ParentalControlScreenModel>(env);
         drainEvents();
@@ -86,8 +85,7 @@ struct ScreenFixture {
     platform::RecordingUrlOpener opener;
     BrowserAuthFlow browser;
     int signIns = 0;
-    QStringList managedLoads;
-    bool managedFails = false;
+    InMemoryManagedDevices managed;
     std::unique_ptr<ParentalControlScreenModel> model;
 };
 
@@ -273,7 +271,7 @@ TEST(ParentalControlScreenModel, ChipsSelectAndTheSelectedChipOpensTheDetails)
     EXPECT_EQ(f.model->selectedTab(), 2);
 }
 
-// An iOS child: without a managed-device loader it keeps the protection tabs; with one, its record loads
+// An iOS child: without a managed-devices service it keeps the protection tabs; with one, its record loads
 // (the tiles give way, the chip and card open nothing), a failed load can be tried again, and another
 // selection clears the record.
 TEST(ParentalControlScreenModel, AnIosChildShowsItsManagedRecordOnceLoaded)
@@ -304,16 +302,56 @@ TEST(ParentalControlScreenModel, AnIosChildShowsItsManagedRecordOnceLoaded)
     EXPECT_FALSE(f.model->managed()->deviceId());
     EXPECT_FALSE(f.model->isManagedSelection());
 
-    f.managedFails = true;
+    f.managed.everyFetch = ManagedDeviceService::Answer::Kind::failed;
     f.model->chipTapped("i", false);
     f.settle();
     EXPECT_TRUE(f.model->managed()->loadFailed());
     EXPECT_FALSE(f.model->isManagedSelection());
-    f.managedFails = false;
+    f.managed.everyFetch.reset();
     f.model->retryManagedDevice();
     f.settle();
     EXPECT_TRUE(f.model->isManagedSelection());
-    EXPECT_EQ(f.managedLoads, QStringList({"i", "i", "i"}));
+    EXPECT_EQ(f.managed.calls.filter("get"), QStringList({"get i", "get i", "get i"}));
+}
+
+// The managed phone's model writes rule edits through the screen's restriction repository and judges
+// them at the screen's trusted time: a quick block run out by then leaves with the edit.
+TEST(ParentalControlScreenModel, TheManagedModelWritesThroughTheScreensRepositoryAtTheTrustedTime)
+{
+    TestPlatform t;
+    SignInState account(t.platform(), true);
+    FakeChildDeviceRepository devices(t.clock());
+    RecordingRestrictionRepository restrictions;
+    InMemoryManagedDevices managed;
+    managed.devices.insert(QStringLiteral("i"), InMemoryManagedDevices::phone());
+    const QDateTime trusted = t.clock().now().addDays(30);
+    restrictions.rows = {RecordingRestrictionRepository::restriction(
+        "custom_app_blocker", true,
+        {RecordingRestrictionRepository::item("q", "com.old", BlockingMode::quick, 30,
+                                              trusted.addSecs(-3600).toString(Qt::ISODate))})};
+
+    ParentalControlScreenModel::Environment env;
+    env.childDevices = &devices;
+    env.restrictions = &restrictions;
+    env.standardDefaults = &t->standardDefaults();
+    env.account = &account;
+    env.clock = &t.clock();
+    env.managedDevices = &managed;
+    env.trustedNow = [trusted] { return trusted; };
+    ParentalControlScreenModel model(env);
+    model.managed()->select(QStringLiteral("i"));
+    ASSERT_TRUE(model.managed()->hasDevice());
+
+    ManagedRule daily;
+    daily.mode = ScheduleType::daily;
+    daily.items = {QStringLiteral("com.game")};
+    auto save = model.managed()->saveRule(daily, std::nullopt, BlockKind::apps);
+    ASSERT_TRUE(save.isReady());
+    EXPECT_TRUE(QCoro::waitFor(std::move(save)));
+    EXPECT_EQ(restrictions.calls, QStringList({"updateRestrictionItems i custom_app_blocker"}));
+    const QList<RestrictedItem> items = restrictions.items("custom_app_blocker");
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().value, "com.game");
 }
 
 // The end of a family page: the add-child page that came back waits for the new device and then rebuilds

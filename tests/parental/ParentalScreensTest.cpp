@@ -5,6 +5,7 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "managed/InMemoryManagedDevices.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -17,7 +18,8 @@ namespace {
 
 // The screen's services as the composition root installs them, over scripted repositories.
 struct ScreenServices {
-    explicit ScreenServices(bool signedIn, ManagedDeviceModel::Loader managedLoader = {})
+    // `managedDevices`: the managed-devices service (none: iOS children show the protection tabs).
+    explicit ScreenServices(bool signedIn, ManagedDeviceService* managedDevices = nullptr)
         : account(t.platform(), signedIn)
         , devices(t.clock())
         , restrictions(t.clock())
@@ -31,7 +33,7 @@ struct ScreenServices {
         env.clock = &t.clock();
         env.browserAuthFlow = &browser;
         env.signIn = [] {};
-        env.managedDeviceLoader = std::move(managedLoader);
+        env.managedDevices = managedDevices;
         ParentalControlScreenModel::setSharedEnvironment(env);
     }
     ~ScreenServices() { ParentalControlScreenModel::setSharedEnvironment(std::nullopt); }
@@ -213,14 +215,11 @@ TEST(ParentalScreens, AnIosChildWaitsForItsManagedRecordAndCanTryAgain)
         SCOPED_TRACE(look.toStdString());
         KitTestEnvironment kit;
         applyLook(kit, look);
-        int loads = 0;
-        platform::ManualClock* clock = nullptr;
-        ScreenServices services(true, [&](QString) -> QCoro::Task<std::optional<QVariant>> {
-            ++loads;
-            co_await ClockSleep(*clock, 1s);
-            co_return std::nullopt;
-        });
-        clock = &services.t.clock();
+        InMemoryManagedDevices managed;
+        managed.everyFetch = ManagedDeviceService::Answer::Kind::failed;
+        managed.fetchDelay = 1s;
+        ScreenServices services(true, &managed);
+        managed.clock = &services.t.clock();
         services.devices.devices = {childDevice("i", "Noor", DeviceType::ios)};
         auto scene = parentalScene();
         ASSERT_TRUE(scene->root) << scene->errors.join('\n').toStdString();
@@ -235,7 +234,7 @@ TEST(ParentalScreens, AnIosChildWaitsForItsManagedRecordAndCanTryAgain)
         EXPECT_TRUE(shown(*scene, "parentalActionTiles"));
         saveScreen(scene->root.get(), QStringLiteral("parental-ios-try-again-%1").arg(look));
         scene->click(scene->find("parentalManagedTryAgain"));
-        EXPECT_EQ(loads, 2);
+        EXPECT_EQ(managed.count("get"), 2);
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

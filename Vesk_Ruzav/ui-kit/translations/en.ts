@@ -3773,6 +3773,13 @@ Accounts</translation>
     <message id="Seen ">
         <source>Seen </source>
         <translation>Seen </translation>
+    <message id="This was changed somewhere else. Check it and try again.">
+        <source>This was changed somewhere else. Check it and try again.</source>
+        <translation>This was changed somewhere else. Check it and try again.</translation>
+    </message>
+    <message id="Could not save. Please try again.">
+        <source>Could not save. Please try again.</source>
+        <translation>Could not save. Please try again.</translation>
     </message>
 </context>
 </TS>
