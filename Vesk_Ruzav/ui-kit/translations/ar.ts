@@ -3686,6 +3686,14 @@ Accounts</source>
         <source>Blocks the social media apps the device has</source>
         <translation>يحظر تطبيقات التواصل الاجتماعي الموجودة على الجهاز</translation>
     </message>
+    <message id="This was changed somewhere else. Check it and try again.">
+        <source>This was changed somewhere else. Check it and try again.</source>
+        <translation>تم تغيير هذا في مكان آخر. تحقّق منه وحاول مرة أخرى.</translation>
+    </message>
+    <message id="Could not save. Please try again.">
+        <source>Could not save. Please try again.</source>
+        <translation>تعذّر الحفظ. يُرجى المحاولة مرة أخرى.</translation>
+    </message>
     <message id="Management profile">
         <source>Management profile</source>
         <translation>ملف الإدارة</translation>
@@ -3841,13 +3849,6 @@ Accounts</source>
     <message id="Seen ">
         <source>Seen </source>
         <translation>شوهد </translation>
-    <message id="This was changed somewhere else. Check it and try again.">
-        <source>This was changed somewhere else. Check it and try again.</source>
-        <translation>تم تغيير هذا في مكان آخر. تحقّق منه وحاول مرة أخرى.</translation>
-    </message>
-    <message id="Could not save. Please try again.">
-        <source>Could not save. Please try again.</source>
-        <translation>تعذّر الحفظ. يُرجى المحاولة مرة أخرى.</translation>
     </message>
 </context>
 </TS>

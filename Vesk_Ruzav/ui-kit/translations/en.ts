@@ -3618,6 +3618,14 @@ Accounts</translation>
         <source>Blocks the social media apps the device has</source>
         <translation>Blocks the social media apps the device has</translation>
     </message>
+    <message id="This was changed somewhere else. Check it and try again.">
+        <source>This was changed somewhere else. Check it and try again.</source>
+        <translation>This was changed somewhere else. Check it and try again.</translation>
+    </message>
+    <message id="Could not save. Please try again.">
+        <source>Could not save. Please try again.</source>
+        <translation>Could not save. Please try again.</translation>
+    </message>
     <message id="Management profile">
         <source>Management profile</source>
         <translation>Management profile</translation>
@@ -3773,13 +3781,6 @@ Accounts</translation>
     <message id="Seen ">
         <source>Seen </source>
         <translation>Seen </translation>
-    <message id="This was changed somewhere else. Check it and try again.">
-        <source>This was changed somewhere else. Check it and try again.</source>
-        <translation>This was changed somewhere else. Check it and try again.</translation>
-    </message>
-    <message id="Could not save. Please try again.">
-        <source>Could not save. Please try again.</source>
-        <translation>Could not save. Please try again.</translation>
     </message>
 </context>
 </TS>
