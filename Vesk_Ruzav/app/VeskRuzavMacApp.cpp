@@ -21,6 +21,7 @@
 #include "onboarding/SafeInternetStepModel.h"
 #include "onboarding/UninstallProtectionStepModel.h"
 #include "profile/ProfileServices.h"
+#include "managed/ManagedDeviceAPI.h"
 #include "parental/ParentalServices.h"
 #include "ui-kit/Bundle.h"
 #include "ui-kit/LanguageEnum.h"
@@ -107,6 +108,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     m_singleInstance.reset();
     m_home.reset();
     m_parental.reset();
+    m_managedDevices.reset();
     m_profile.reset();
     OnboardingServices::uninstall();
     IntroStepEnvironment::setShared(std::nullopt);
@@ -418,7 +420,11 @@ void VeskRuzavMacApp::buildServices()
         m_account->analytics.get()});
 
     // The Parental tab of a parent's Mac: the children's devices and their protections on the account
-    // service, the device details and the family web pages.
+    // service, the device details and the family web pages; and the managed phones on the managed-devices
+    // service, called with the account's token after the session's due refresh.
+    m_managedDevices = std::make_unique<ManagedDeviceAPI>(
+        platform.clock(), ManagedDeviceAPI::tokenFrom(*m_session->accountManager, m_account->refreshCoordinator.get(),
+                                                      platform.clock()));
     m_parental = std::make_unique<ParentalServices>(ParentalServices::Reach{
         platform, *m_session->accountManager, *m_account->graphQLClient, *m_restrictions,
         m_account->browserAuthFlow.get(),
@@ -427,7 +433,8 @@ void VeskRuzavMacApp::buildServices()
             if (const std::optional<QDateTime> served = graphQL->serviceNow())
                 return *served;
             return floor->trustedNow();
-        }});
+        },
+        m_managedDevices.get()});
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

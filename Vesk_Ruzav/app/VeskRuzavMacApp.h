@@ -31,6 +31,7 @@ class BlockerHomeServices;
 class HomeServices;
 class MindfulPauseServices;
 class ProfileServices;
+class ManagedDeviceService;
 class ParentalServices;
 class ProtectionServices;
 class ReportsServices;
@@ -189,6 +190,8 @@ private:
     std::unique_ptr<OnboardingAnalytics> m_onboardingFunnel;
     OnboardingServices m_onboarding;
     std::unique_ptr<ProfileServices> m_profile;
+    // The managed-devices service of a parent's managed phones (read by the parental screen).
+    std::unique_ptr<ManagedDeviceService> m_managedDevices;
     std::unique_ptr<ParentalServices> m_parental;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;
