@@ -3686,6 +3686,118 @@ Accounts</source>
         <source>Blocks the social media apps the device has</source>
         <translation>يحظر تطبيقات التواصل الاجتماعي الموجودة على الجهاز</translation>
     </message>
+    <message id="Choose apps">
+        <source>Choose apps</source>
+        <translation>اختر التطبيقات</translation>
+    </message>
+    <message id="Choose websites">
+        <source>Choose websites</source>
+        <translation>اختر المواقع</translation>
+    </message>
+    <message id="Websites Blocked">
+        <source>Websites Blocked</source>
+        <translation>المواقع المحظورة</translation>
+    </message>
+    <message id="Apps Blocked">
+        <source>Apps Blocked</source>
+        <translation>التطبيقات المحظورة</translation>
+    </message>
+    <message id="%1 websites">
+        <source>%1 websites</source>
+        <translation>%1 من المواقع</translation>
+    </message>
+    <message id="%1 apps">
+        <source>%1 apps</source>
+        <translation>%1 من التطبيقات</translation>
+    </message>
+    <message id="For this long">
+        <source>For this long</source>
+        <translation>لهذه المدة</translation>
+    </message>
+    <message id="Each day">
+        <source>Each day</source>
+        <translation>كل يوم</translation>
+    </message>
+    <message id="Finish setup on the child&#x27;s device to start time limits.">
+        <source>Finish setup on the child's device to start time limits.</source>
+        <translation>أكمل الإعداد على جهاز الطفل لبدء حدود الوقت.</translation>
+    </message>
+    <message id="Covers midnight to %1 and %2 to midnight on each chosen day">
+        <source>Covers midnight to %1 and %2 to midnight on each chosen day</source>
+        <translation>يشمل من منتصف الليل حتى %1 ومن %2 حتى منتصف الليل في كل يوم مختار</translation>
+    </message>
+    <message id="Times follow the clock on your child&#x27;s device">
+        <source>Times follow the clock on your child's device</source>
+        <translation>تتبع الأوقات ساعة جهاز طفلك</translation>
+    </message>
+    <message id="Delete Rule">
+        <source>Delete Rule</source>
+        <translation>حذف القاعدة</translation>
+    </message>
+    <message id="Until I stop it">
+        <source>Until I stop it</source>
+        <translation>حتى أوقفه</translation>
+    </message>
+    <message id="e.g. 30m">
+        <source>e.g. 30m</source>
+        <translation>مثلًا 30 د</translation>
+    </message>
+    <message id="e.g. 9–5, Daily">
+        <source>e.g. 9–5, Daily</source>
+        <translation>مثلًا 9–5، يوميًا</translation>
+    </message>
+    <message id="Time Limit">
+        <source>Time Limit</source>
+        <translation>حد الوقت</translation>
+    </message>
+    <message id="e.g. 1h a day">
+        <source>e.g. 1h a day</source>
+        <translation>مثلًا ساعة يوميًا</translation>
+    </message>
+    <message id="Website Blocker">
+        <source>Website Blocker</source>
+        <translation>حظر المواقع</translation>
+    </message>
+    <message id="The internet filter is not running on this device. Websites are not blocked right now.">
+        <source>The internet filter is not running on this device. Websites are not blocked right now.</source>
+        <translation>فلتر الإنترنت لا يعمل على هذا الجهاز. المواقع غير محظورة الآن.</translation>
+    </message>
+    <message id="Screen Time is off on this device. Timed app rules block all the time until it is turned on again.">
+        <source>Screen Time is off on this device. Timed app rules block all the time until it is turned on again.</source>
+        <translation>مدة استخدام الجهاز متوقفة على هذا الجهاز. قواعد التطبيقات المؤقتة تحظر طوال الوقت حتى يتم تشغيلها مرة أخرى.</translation>
+    </message>
+    <message id="Create New">
+        <source>Create New</source>
+        <translation>إنشاء جديد</translation>
+    </message>
+    <message id="Your rules">
+        <source>Your rules</source>
+        <translation>قواعدك</translation>
+    </message>
+    <message id="No rules yet. Create one above.">
+        <source>No rules yet. Create one above.</source>
+        <translation>لا توجد قواعد بعد. أنشئ واحدة أعلاه.</translation>
+    </message>
+    <message id="%1 left">
+        <source>%1 left</source>
+        <translation>متبقٍ %1</translation>
+    </message>
+    <message id="On until %1">
+        <source>On until %1</source>
+        <translation>مفعّل حتى %1</translation>
+    </message>
+    <message id="Starts %1">
+        <source>Starts %1</source>
+        <translation>يبدأ %1</translation>
+    </message>
+    <message id="%1 a day">
+        <source>%1 a day</source>
+        <translation>%1 يوميًا</translation>
+    </message>
+    <message id="Always blocked">
+        <source>Always blocked</source>
+        <translation>محظور دائمًا</translation>
+    </message>
     <message id="This was changed somewhere else. Check it and try again.">
         <source>This was changed somewhere else. Check it and try again.</source>
         <translation>تم تغيير هذا في مكان آخر. تحقّق منه وحاول مرة أخرى.</translation>

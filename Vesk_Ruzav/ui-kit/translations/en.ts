@@ -3618,6 +3618,134 @@ Accounts</translation>
         <source>Blocks the social media apps the device has</source>
         <translation>Blocks the social media apps the device has</translation>
     </message>
+    <message id="Choose apps">
+        <source>Choose apps</source>
+        <translation>Choose apps</translation>
+    </message>
+    <message id="Choose websites">
+        <source>Choose websites</source>
+        <translation>Choose websites</translation>
+    </message>
+    <message id="Websites Blocked">
+        <source>Websites Blocked</source>
+        <translation>Websites Blocked</translation>
+    </message>
+    <message id="Apps Blocked">
+        <source>Apps Blocked</source>
+        <translation>Apps Blocked</translation>
+    </message>
+    <message id="%1 websites">
+        <source>%1 websites</source>
+        <translation>%1 websites</translation>
+    </message>
+    <message id="%1 apps">
+        <source>%1 apps</source>
+        <translation>%1 apps</translation>
+    </message>
+    <message id="For this long">
+        <source>For this long</source>
+        <translation>For this long</translation>
+    </message>
+    <message id="Each day">
+        <source>Each day</source>
+        <translation>Each day</translation>
+    </message>
+    <message id="Finish setup on the child&#x27;s device to start time limits.">
+        <source>Finish setup on the child's device to start time limits.</source>
+        <translation>Finish setup on the child's device to start time limits.</translation>
+    </message>
+    <message id="Starts">
+        <source>Starts</source>
+        <translation>Starts</translation>
+    </message>
+    <message id="Ends">
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message id="Covers midnight to %1 and %2 to midnight on each chosen day">
+        <source>Covers midnight to %1 and %2 to midnight on each chosen day</source>
+        <translation>Covers midnight to %1 and %2 to midnight on each chosen day</translation>
+    </message>
+    <message id="Times follow the clock on your child&#x27;s device">
+        <source>Times follow the clock on your child's device</source>
+        <translation>Times follow the clock on your child's device</translation>
+    </message>
+    <message id="Delete Rule">
+        <source>Delete Rule</source>
+        <translation>Delete Rule</translation>
+    </message>
+    <message id="Until I stop it">
+        <source>Until I stop it</source>
+        <translation>Until I stop it</translation>
+    </message>
+    <message id="Now">
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message id="e.g. 30m">
+        <source>e.g. 30m</source>
+        <translation>e.g. 30m</translation>
+    </message>
+    <message id="Schedule">
+        <source>Schedule</source>
+        <translation>Schedule</translation>
+    </message>
+    <message id="e.g. 9–5, Daily">
+        <source>e.g. 9–5, Daily</source>
+        <translation>e.g. 9–5, Daily</translation>
+    </message>
+    <message id="Time Limit">
+        <source>Time Limit</source>
+        <translation>Time Limit</translation>
+    </message>
+    <message id="e.g. 1h a day">
+        <source>e.g. 1h a day</source>
+        <translation>e.g. 1h a day</translation>
+    </message>
+    <message id="Website Blocker">
+        <source>Website Blocker</source>
+        <translation>Website Blocker</translation>
+    </message>
+    <message id="The internet filter is not running on this device. Websites are not blocked right now.">
+        <source>The internet filter is not running on this device. Websites are not blocked right now.</source>
+        <translation>The internet filter is not running on this device. Websites are not blocked right now.</translation>
+    </message>
+    <message id="Screen Time is off on this device. Timed app rules block all the time until it is turned on again.">
+        <source>Screen Time is off on this device. Timed app rules block all the time until it is turned on again.</source>
+        <translation>Screen Time is off on this device. Timed app rules block all the time until it is turned on again.</translation>
+    </message>
+    <message id="Create New">
+        <source>Create New</source>
+        <translation>Create New</translation>
+    </message>
+    <message id="Your rules">
+        <source>Your rules</source>
+        <translation>Your rules</translation>
+    </message>
+    <message id="No rules yet. Create one above.">
+        <source>No rules yet. Create one above.</source>
+        <translation>No rules yet. Create one above.</translation>
+    </message>
+    <message id="%1 left">
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message id="On until %1">
+        <source>On until %1</source>
+        <translation>On until %1</translation>
+    </message>
+    <message id="Starts %1">
+        <source>Starts %1</source>
+        <translation>Starts %1</translation>
+    </message>
+    <message id="%1 a day">
+        <source>%1 a day</source>
+        <translation>%1 a day</translation>
+    </message>
+    <message id="Always blocked">
+        <source>Always blocked</source>
+        <translation>Always blocked</translation>
+    </message>
     <message id="This was changed somewhere else. Check it and try again.">
         <source>This was changed somewhere else. Check it and try again.</source>
         <translation>This was changed somewhere else. Check it and try again.</translation>

@@ -1,0 +1,99 @@
+#include "managed/ManagedPickerModel.h"
+
+#include "support/QmlWarningGuard.h"
+#include "ui-kit/UiKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* pickerScene = R"(
+import VeskRuzav.Managed
+Window {
+    id: win
+    width: 640; height: 660; visible: true
+    property ManagedPickerModel picker: null
+    property int dones: 0
+    AppLanguageModifier { anchors.fill: parent
+        ManagedPicker { anchors.fill: parent; model: win.picker; onDone: win.dones++ }
+    }
+})";
+
+void applyLook(KitTestEnvironment& kit, const char* look)
+{
+    if (QByteArray(look) == "ar")
+        kit.language->setSelectedLanguage(QStringLiteral("ar"));
+    if (QByteArray(look) == "dark")
+        AppAppearance::save(AppAppearance::dark);
+}
+
+ManagedDevice::App app(const QString& id, const QString& name)
+{
+    ManagedDevice::App a;
+    a.id = id;
+    a.name = name;
+    return a;
+}
+
+} // namespace
+
+TEST(ManagedPickerScreen, AppsAreTickedByClicksInEveryLook)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar", "dark"}) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        ManagedPickerModel::Offer offer;
+        offer.kind = BlockKind::apps;
+        offer.apps = {app("com.example.chat", "Chat"), app("com.example.maps", "Maps"),
+                      app("com.example.video", "Video")};
+        offer.chosen = {"com.example.maps"};
+        ManagedPickerModel picker(offer);
+        KitScene scene(pickerScene);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("picker", QVariant::fromValue(&picker));
+        QCoreApplication::processEvents();
+        scene.click(scene.find("managedPickerRow_com.example.chat"));
+        EXPECT_EQ(picker.chosen(), (QStringList{"com.example.maps", "com.example.chat"})) << look;
+        EXPECT_TRUE(scene.find("managedPickerMark_com.example.chat")->isVisible()) << look;
+        EXPECT_FALSE(scene.find("managedPickerEmpty")->isVisible()) << look;
+        saveScreen(scene.root.get(), QStringLiteral("managed-picker-apps-%1").arg(look));
+
+        picker.setQuery("nothing like it");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scene.find("managedPickerEmpty")->isVisible()) << look;
+        scene.click(scene.find("managedPickerDone"));
+        EXPECT_EQ(scene.root->property("dones").toInt(), 1);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(ManagedPickerScreen, ARefusedDomainRaisesTheAlert)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar", "dark"}) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        ManagedPickerModel::Offer offer;
+        offer.kind = BlockKind::websites;
+        offer.sites = {"example.com", "news.example"};
+        offer.chosen = offer.sites;
+        offer.taken = {"taken.com"};
+        ManagedPickerModel picker(offer);
+        KitScene scene(pickerScene);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("picker", QVariant::fromValue(&picker));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scene.find("managedPickerSearch")->isVisible());
+        saveScreen(scene.root.get(), QStringLiteral("managed-picker-websites-%1").arg(look));
+
+        picker.setQuery("taken.com");
+        picker.addSite();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(scene.find("managedAlertOK")->isVisible()) << look;
+        saveScreen(scene.root.get(), QStringLiteral("managed-picker-invalid-%1").arg(look));
+        scene.click(scene.find("managedAlertOK"));
+        EXPECT_FALSE(picker.invalid()) << look;
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
