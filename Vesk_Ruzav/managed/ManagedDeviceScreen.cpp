@@ -1,6 +1,7 @@
 #include "managed/ManagedDeviceScreen.h"
 
 #include "account/AppIcons.h"
+#include "managed/ManagedBlockerModel.h"
 #include "managed/ManagedDeviceModel.h"
 #include "managed/ManagedDeviceSheets.h"
 #include "managed/ManagedRule.h"
@@ -56,6 +57,9 @@ ManagedDeviceScreenModel::ManagedDeviceScreenModel(ManagedScreenContext* context
     , m_context(context)
 {
     Q_ASSERT(context);
+    m_blockerFactory = [](ManagedScreenContext* screenContext, BlockKind kind, QObject* owner) -> QObject* {
+        return new ManagedBlockerModel(screenContext, kind, owner);
+    };
     if (ManagedDeviceModel* devices = model()) {
         connect(devices, &ManagedDeviceModel::deviceChanged, this, [this] {
             loadIcons();

@@ -245,10 +245,9 @@ Item {
 
     Component {
         id: blockerPage
-        ManagedDevicePendingPage {
+        ManagedBlockerView {
             objectName: "blockerPage"
             model: root.screen.pageModel
-            title: root.screen.blockerKind === "apps" ? qsTrId("App Blocker") : qsTrId("Website Blocker")
             backAction: function () { root.screen.back() }
         }
     }
