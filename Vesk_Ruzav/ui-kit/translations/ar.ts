@@ -3806,6 +3806,90 @@ Accounts</source>
         <source>Could not save. Please try again.</source>
         <translation>تعذّر الحفظ. يُرجى المحاولة مرة أخرى.</translation>
     </message>
+    <message id="Location">
+        <source>Location</source>
+        <translation>الموقع</translation>
+    </message>
+    <message id="Yesterday">
+        <source>Yesterday</source>
+        <translation>أمس</translation>
+    </message>
+    <message id="Share location">
+        <source>Share location</source>
+        <translation>مشاركة الموقع</translation>
+    </message>
+    <message id="Kept for 7 days">
+        <source>Kept for 7 days</source>
+        <translation>يُحفظ لمدة ٧ أيام</translation>
+    </message>
+    <message id="Off: the device does not read its location">
+        <source>Off: the device does not read its location</source>
+        <translation>متوقفة: لا يقرأ الجهاز موقعه</translation>
+    </message>
+    <message id="Check every">
+        <source>Check every</source>
+        <translation>التحقق كل</translation>
+    </message>
+    <message id="Track now">
+        <source>Track now</source>
+        <translation>تتبّع الآن</translation>
+    </message>
+    <message id="Locating…">
+        <source>Locating…</source>
+        <translation>جارٍ تحديد الموقع…</translation>
+    </message>
+    <message id="Couldn&#x27;t reach the device">
+        <source>Couldn't reach the device</source>
+        <translation>تعذّر الوصول إلى الجهاز</translation>
+    </message>
+    <message id="No location yet">
+        <source>No location yet</source>
+        <translation>لا يوجد موقع بعد</translation>
+    </message>
+    <message id="Accurate to %lld m">
+        <source>Accurate to %lld m</source>
+        <translation>بدقة %lld م</translation>
+    </message>
+    <message id="%lld points">
+        <source>%lld points</source>
+        <translation>%lld نقطة</translation>
+    </message>
+    <message id="%lld m">
+        <source>%lld m</source>
+        <translation>%lld م</translation>
+    </message>
+    <message id="%lld km">
+        <source>%lld km</source>
+        <translation>%lld كم</translation>
+    </message>
+    <message id="%lld sec. ago">
+        <source>%lld sec. ago</source>
+        <translation>قبل %lld ث</translation>
+    </message>
+    <message id="%lld min. ago">
+        <source>%lld min. ago</source>
+        <translation>قبل %lld د</translation>
+    </message>
+    <message id="%lld hr. ago">
+        <source>%lld hr. ago</source>
+        <translation>قبل %lld س</translation>
+    </message>
+    <message id="%lld days ago">
+        <source>%lld days ago</source>
+        <translation>قبل %lld يوم</translation>
+    </message>
+    <message id="Location isn&#x27;t allowed on the child&#x27;s device. Open Vesk Redav there and tap &quot;Allow location&quot;, then choose Always.">
+        <source>Location isn't allowed on the child's device. Open Vesk Redav there and tap "Allow location", then choose Always.</source>
+        <translation>الموقع غير مسموح به على جهاز الطفل. افتح Vesk Redav هناك واضغط "السماح بالموقع"، ثم اختر "دائمًا".</translation>
+    </message>
+    <message id="Turn on Precise Location on the child&#x27;s device">
+        <source>Turn on Precise Location on the child's device</source>
+        <translation>شغّل الموقع الدقيق على جهاز الطفل</translation>
+    </message>
+    <message id="Waiting for the child&#x27;s device. If this stays, update Vesk Redav there.">
+        <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
+        <translation>في انتظار جهاز الطفل. إذا استمر ذلك، فحدّث Vesk Redav هناك.</translation>
+    </message>
     <message id="Management profile">
         <source>Management profile</source>
         <translation>ملف الإدارة</translation>
@@ -3850,25 +3934,9 @@ Accounts</source>
         <source>Weak</source>
         <translation>ضعيفة</translation>
     </message>
-    <message id="%lld sec. ago">
-        <source>%lld sec. ago</source>
-        <translation>منذ %lld ث</translation>
-    </message>
-    <message id="%lld min. ago">
-        <source>%lld min. ago</source>
-        <translation>منذ %lld د</translation>
-    </message>
-    <message id="%lld hr. ago">
-        <source>%lld hr. ago</source>
-        <translation>منذ %lld س</translation>
-    </message>
     <message id="%lld day ago">
         <source>%lld day ago</source>
         <translation>منذ %lld يوم</translation>
-    </message>
-    <message id="%lld days ago">
-        <source>%lld days ago</source>
-        <translation>منذ %lld أيام</translation>
     </message>
     <message id="%lld wk. ago">
         <source>%lld wk. ago</source>
@@ -3902,22 +3970,6 @@ Accounts</source>
         <source>Needs permission on the child's device</source>
         <translation>يحتاج إلى إذن على جهاز الطفل</translation>
     </message>
-    <message id="Turn on Precise Location on the child&#x27;s device">
-        <source>Turn on Precise Location on the child's device</source>
-        <translation>فعّل الموقع الدقيق على جهاز الطفل</translation>
-    </message>
-    <message id="Waiting for the child&#x27;s device. If this stays, update Vesk Redav there.">
-        <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
-        <translation>بانتظار جهاز الطفل. إذا استمر ذلك، حدّث Vesk Redav هناك.</translation>
-    </message>
-    <message id="No location yet">
-        <source>No location yet</source>
-        <translation>لا يوجد موقع بعد</translation>
-    </message>
-    <message id="Website Blocker">
-        <source>Website Blocker</source>
-        <translation>حظر المواقع</translation>
-    </message>
     <message id="Block Internet">
         <source>Block Internet</source>
         <translation>حظر الإنترنت</translation>
@@ -3941,10 +3993,6 @@ Accounts</source>
     <message id="All on">
         <source>All on</source>
         <translation>الكل مفعّل</translation>
-    </message>
-    <message id="Location">
-        <source>Location</source>
-        <translation>الموقع</translation>
     </message>
     <message id="Setup is not finished">
         <source>Setup is not finished</source>

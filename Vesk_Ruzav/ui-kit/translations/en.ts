@@ -3754,6 +3754,90 @@ Accounts</translation>
         <source>Could not save. Please try again.</source>
         <translation>Could not save. Please try again.</translation>
     </message>
+    <message id="Location">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="Yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="Share location">
+        <source>Share location</source>
+        <translation>Share location</translation>
+    </message>
+    <message id="Kept for 7 days">
+        <source>Kept for 7 days</source>
+        <translation>Kept for 7 days</translation>
+    </message>
+    <message id="Off: the device does not read its location">
+        <source>Off: the device does not read its location</source>
+        <translation>Off: the device does not read its location</translation>
+    </message>
+    <message id="Check every">
+        <source>Check every</source>
+        <translation>Check every</translation>
+    </message>
+    <message id="Track now">
+        <source>Track now</source>
+        <translation>Track now</translation>
+    </message>
+    <message id="Locating…">
+        <source>Locating…</source>
+        <translation>Locating…</translation>
+    </message>
+    <message id="Couldn&#x27;t reach the device">
+        <source>Couldn't reach the device</source>
+        <translation>Couldn't reach the device</translation>
+    </message>
+    <message id="No location yet">
+        <source>No location yet</source>
+        <translation>No location yet</translation>
+    </message>
+    <message id="Accurate to %lld m">
+        <source>Accurate to %lld m</source>
+        <translation>Accurate to %lld m</translation>
+    </message>
+    <message id="%lld points">
+        <source>%lld points</source>
+        <translation>%lld points</translation>
+    </message>
+    <message id="%lld m">
+        <source>%lld m</source>
+        <translation>%lld m</translation>
+    </message>
+    <message id="%lld km">
+        <source>%lld km</source>
+        <translation>%lld km</translation>
+    </message>
+    <message id="%lld sec. ago">
+        <source>%lld sec. ago</source>
+        <translation>%lld sec. ago</translation>
+    </message>
+    <message id="%lld min. ago">
+        <source>%lld min. ago</source>
+        <translation>%lld min. ago</translation>
+    </message>
+    <message id="%lld hr. ago">
+        <source>%lld hr. ago</source>
+        <translation>%lld hr. ago</translation>
+    </message>
+    <message id="%lld days ago">
+        <source>%lld days ago</source>
+        <translation>%lld days ago</translation>
+    </message>
+    <message id="Location isn&#x27;t allowed on the child&#x27;s device. Open Vesk Redav there and tap &quot;Allow location&quot;, then choose Always.">
+        <source>Location isn't allowed on the child's device. Open Vesk Redav there and tap "Allow location", then choose Always.</source>
+        <translation>Location isn't allowed on the child's device. Open Vesk Redav there and tap "Allow location", then choose Always.</translation>
+    </message>
+    <message id="Turn on Precise Location on the child&#x27;s device">
+        <source>Turn on Precise Location on the child's device</source>
+        <translation>Turn on Precise Location on the child's device</translation>
+    </message>
+    <message id="Waiting for the child&#x27;s device. If this stays, update Vesk Redav there.">
+        <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
+        <translation>Waiting for the child's device. If this stays, update Vesk Redav there.</translation>
+    </message>
     <message id="Management profile">
         <source>Management profile</source>
         <translation>Management profile</translation>
@@ -3798,25 +3882,9 @@ Accounts</translation>
         <source>Weak</source>
         <translation>Weak</translation>
     </message>
-    <message id="%lld sec. ago">
-        <source>%lld sec. ago</source>
-        <translation>%lld sec. ago</translation>
-    </message>
-    <message id="%lld min. ago">
-        <source>%lld min. ago</source>
-        <translation>%lld min. ago</translation>
-    </message>
-    <message id="%lld hr. ago">
-        <source>%lld hr. ago</source>
-        <translation>%lld hr. ago</translation>
-    </message>
     <message id="%lld day ago">
         <source>%lld day ago</source>
         <translation>%lld day ago</translation>
-    </message>
-    <message id="%lld days ago">
-        <source>%lld days ago</source>
-        <translation>%lld days ago</translation>
     </message>
     <message id="%lld wk. ago">
         <source>%lld wk. ago</source>
@@ -3850,22 +3918,6 @@ Accounts</translation>
         <source>Needs permission on the child's device</source>
         <translation>Needs permission on the child's device</translation>
     </message>
-    <message id="Turn on Precise Location on the child&#x27;s device">
-        <source>Turn on Precise Location on the child's device</source>
-        <translation>Turn on Precise Location on the child's device</translation>
-    </message>
-    <message id="Waiting for the child&#x27;s device. If this stays, update Vesk Redav there.">
-        <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
-        <translation>Waiting for the child's device. If this stays, update Vesk Redav there.</translation>
-    </message>
-    <message id="No location yet">
-        <source>No location yet</source>
-        <translation>No location yet</translation>
-    </message>
-    <message id="Website Blocker">
-        <source>Website Blocker</source>
-        <translation>Website Blocker</translation>
-    </message>
     <message id="Block Internet">
         <source>Block Internet</source>
         <translation>Block Internet</translation>
@@ -3889,10 +3941,6 @@ Accounts</translation>
     <message id="All on">
         <source>All on</source>
         <translation>All on</translation>
-    </message>
-    <message id="Location">
-        <source>Location</source>
-        <translation>Location</translation>
     </message>
     <message id="Setup is not finished">
         <source>Setup is not finished</source>
