@@ -2,6 +2,7 @@
 
 #include "account/AppIcons.h"
 #include "managed/ManagedBlockerModel.h"
+#include "managed/ManagedLocationModel.h"
 #include "managed/ManagedDeviceModel.h"
 #include "managed/ManagedDeviceSheets.h"
 #include "managed/ManagedRule.h"
@@ -59,6 +60,9 @@ ManagedDeviceScreenModel::ManagedDeviceScreenModel(ManagedScreenContext* context
     Q_ASSERT(context);
     m_blockerFactory = [](ManagedScreenContext* screenContext, BlockKind kind, QObject* owner) -> QObject* {
         return new ManagedBlockerModel(screenContext, kind, owner);
+    };
+    m_locationFactory = [](ManagedScreenContext* screenContext, QObject* owner) -> QObject* {
+        return new ManagedLocationModel(screenContext, owner);
     };
     if (ManagedDeviceModel* devices = model()) {
         connect(devices, &ManagedDeviceModel::deviceChanged, this, [this] {

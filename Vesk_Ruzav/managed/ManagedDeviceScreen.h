@@ -121,8 +121,7 @@ public:
     QString blockerKindText() const;
     QObject* pageModel() const { return m_pageModel.data(); }
 
-    // The pages' view models: the blocker list's is ManagedBlockerModel unless replaced; the location
-    // screen's is the host's to install.
+    // The pages' view models: ManagedBlockerModel and ManagedLocationModel unless replaced.
     void setPageFactories(BlockerPageFactory blocker, LocationPageFactory location);
 
     // Sheets. A row of the level sheet: the level already set only closes the sheet; another one closes it

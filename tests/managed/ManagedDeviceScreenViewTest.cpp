@@ -169,6 +169,13 @@ TEST(ManagedDeviceScreenView, TheOverviewTheSheetsAndTheHeaderInEveryLook)
         screen.back();
         QCoreApplication::processEvents();
         EXPECT_TRUE(scene.find("managedDevicePage")->isVisible());
+        scene.click(scene.find("locationRow"));
+        EXPECT_EQ(screen.page(), "location");
+        EXPECT_NE(scene.find("locationPage"), nullptr);
+        saveScreen(scene.root.get(), QStringLiteral("managed-device-location-%1").arg(look));
+        screen.back();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(scene.find("managedDevicePage")->isVisible());
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

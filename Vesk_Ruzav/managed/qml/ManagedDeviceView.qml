@@ -253,11 +253,12 @@ Item {
     }
     Component {
         id: locationPage
-        ManagedDevicePendingPage {
+        ManagedLocationView {
             objectName: "locationPage"
             model: root.screen.pageModel
-            title: qsTrId("Location")
             backAction: function () { root.screen.back() }
+            // This screen already shows the pad of the same gate.
+            hostsPinGate: false
         }
     }
 
