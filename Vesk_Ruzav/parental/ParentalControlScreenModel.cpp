@@ -1,6 +1,8 @@
 #include "parental/ParentalControlScreenModel.h"
 
+#include "account/AppIcons.h"
 #include "backend/RestrictionRepository.h"
+#include "lock/PinGate.h"
 #include "parental/ChildDeviceRepositoryProtocol.h"
 #include "parental/ParentalControlViewModel.h"
 #include "session/VeskIdManager.h"
@@ -29,6 +31,13 @@ std::optional<ManagedDeviceModel::Environment> managedEnvironment(const std::opt
     if (!env || !env->managedDevices)
         return std::nullopt;
     return ManagedDeviceModel::Environment{env->managedDevices, env->restrictions, env->clock, env->trustedNow};
+}
+
+// Reloads the child's restrictions through the editor while it exists.
+QCoro::Task<void> reloadEditor(QPointer<ChildDeviceControlViewModel> editor)
+{
+    if (editor)
+        co_await editor->loadRestrictions();
 }
 
 QVariantMap deviceMap(const ChildDevice& device)
@@ -215,8 +224,52 @@ void ParentalControlScreenModel::setDeviceViewModel(ChildDeviceControlViewModel*
         // The tabs may still hold it until they follow the new one.
         previous->deleteLater();
     }
+    rebuildManagedScreen();
     emit deviceViewModelChanged();
     emit stateChanged();
+}
+
+void ParentalControlScreenModel::rebuildManagedScreen()
+{
+    for (QObject* previous : std::initializer_list<QObject*>{m_managedScreen, m_managedCard, m_managedContext}) {
+        if (previous) {
+            previous->disconnect(this);
+            // The screen may still hold them until it follows the new ones.
+            previous->deleteLater();
+        }
+    }
+    m_managedScreen = nullptr;
+    m_managedCard = nullptr;
+    m_managedContext = nullptr;
+
+    const std::optional<ChildDevice> device = selectedDevice();
+    ChildDeviceControlViewModel* editor = m_deviceViewModel;
+    if (m_env && m_env->clock && device && device->deviceType == DeviceType::ios && editor) {
+        if (!m_env->pinGate && !m_ownPinGate)
+            m_ownPinGate = new PinGate(this);
+        const QPointer<ChildDeviceControlViewModel> watched(editor);
+        ManagedScreenContext::Reach reach;
+        reach.model = m_managed;
+        reach.service = m_env->managedDevices;
+        reach.icons = m_env->appIcons ? m_env->appIcons : AppIcons::shared();
+        reach.pinGate = m_env->pinGate ? m_env->pinGate : m_ownPinGate;
+        reach.clock = m_env->clock;
+        reach.now = m_env->trustedNow;
+        reach.restrictions = [watched] { return watched ? watched->restrictions() : QList<Restriction>(); };
+        reach.reloadRestrictions = [watched] { return reloadEditor(watched); };
+        reach.childName = device->childUserName;
+        m_managedContext = new ManagedScreenContext(reach, this);
+        // The editor publishes its restrictions and then tells its feature states anew.
+        connect(editor, &ChildDeviceControlViewModel::featureStatesChanged, m_managedContext.data(),
+                &ManagedScreenContext::notifyRestrictionsChanged);
+        m_managedScreen = new ManagedDeviceScreenModel(m_managedContext, this);
+        connect(m_managedScreen.data(), &ManagedDeviceScreenModel::emergencyCodesRequested, this,
+                &ParentalControlScreenModel::openEmergencyCodes);
+        m_managedCard = new ManagedDeviceCardModel(m_managedContext, this);
+        m_managedCard->setDeviceName(device->deviceName);
+        m_managedCard->setDeviceType(deviceTypeRawValue(device->deviceType));
+    }
+    emit managedScreenChanged();
 }
 
 void ParentalControlScreenModel::clearSelection()

@@ -14,11 +14,16 @@
 #include <memory>
 #include <optional>
 
+#include "managed/ManagedDeviceCard.h"
 #include "managed/ManagedDeviceModel.h"
+#include "managed/ManagedDeviceScreen.h"
+#include "managed/ManagedScreenContext.h"
 #include "parental/ChildDeviceControlViewModel.h"
 #include "parental/ParentalWebFlow.h"
 
+class AppIcons;
 class BrowserAuthFlow;
+class PinGate;
 class ChildDeviceRepositoryProtocol;
 class ManagedDeviceService;
 class ParentalControlViewModel;
@@ -58,6 +63,9 @@ class ParentalControlScreenModel : public QObject {
     Q_PROPERTY(ManagedDeviceModel* managed READ managed CONSTANT)
     // A selected iOS device whose managed-device record is loaded.
     Q_PROPERTY(bool isManagedSelection READ isManagedSelection NOTIFY stateChanged)
+    // The managed phone's screen and header card of a selected iOS child; null for any other selection.
+    Q_PROPERTY(ManagedDeviceScreenModel* managedScreen READ managedScreen NOTIFY managedScreenChanged)
+    Q_PROPERTY(ManagedDeviceCardModel* managedCard READ managedCard NOTIFY managedScreenChanged)
     // The list refreshes, or the selected device's editor loads or writes.
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY stateChanged)
     // 0 social media, 1 apps, 2 screen time, 3 websites, 4 security; kept across selections.
@@ -86,8 +94,14 @@ public:
         std::function<void()> signIn;
         // The managed-devices service; none: iOS children show the protection tabs.
         ManagedDeviceService* managedDevices = nullptr;
-        // The trusted time a managed phone's rule edits are saved at; empty: the clock's time.
+        // The trusted time a managed phone's rule edits are saved at and its rules judged by; empty: the
+        // clock's time.
         std::function<QDateTime()> trustedNow;
+        // The managed phone screens' icon cache; null: the shared one.
+        AppIcons* appIcons = nullptr;
+        // The PIN check of a managed phone's weakening edits; null: the screen's own gate over the shared
+        // PIN store (without one installed those edits are refused).
+        PinGate* pinGate = nullptr;
         // The family pages' root address and callback scheme; empty: the application's.
         QUrl webRoot;
         QString webScheme;
@@ -109,6 +123,8 @@ public:
     bool hasSelection() const { return selectedDevice().has_value(); }
     ChildDeviceControlViewModel* deviceViewModel() const { return m_deviceViewModel; }
     ManagedDeviceModel* managed() const { return m_managed; }
+    ManagedDeviceScreenModel* managedScreen() const { return m_managedScreen; }
+    ManagedDeviceCardModel* managedCard() const { return m_managedCard; }
     ParentalWebFlow* webFlow() const { return m_webFlow; }
     ParentalControlViewModel* listViewModel() const { return m_list.get(); }
     bool isManagedSelection() const;
@@ -163,6 +179,7 @@ signals:
     void deviceDetailsRequested(const QVariantMap& device);
     // Push the emergency codes route.
     void emergencyCodesRequested();
+    void managedScreenChanged();
 
 private:
     void childDevicesChanged();
@@ -171,6 +188,9 @@ private:
     void webFlowEnded(bool childAdded);
     void clearSelection();
     void setDeviceViewModel(ChildDeviceControlViewModel* model);
+    // Makes the managed phone's context, screen and header card for the selected iOS child and its
+    // editor (none for any other selection), replacing those of the previous selection.
+    void rebuildManagedScreen();
     ChildDeviceControlViewModel* makeDeviceViewModel(const ChildDevice& device);
     void loadSelectedRestrictions();
     void setShowAddChildGuide(bool shown);
@@ -185,6 +205,10 @@ private:
     ManagedDeviceModel* m_managed = nullptr;
     ParentalWebFlow* m_webFlow = nullptr;
     QPointer<ChildDeviceControlViewModel> m_deviceViewModel;
+    PinGate* m_ownPinGate = nullptr;
+    QPointer<ManagedScreenContext> m_managedContext;
+    QPointer<ManagedDeviceScreenModel> m_managedScreen;
+    QPointer<ManagedDeviceCardModel> m_managedCard;
     int m_selectedTab = 0;
     bool m_pendingAddChildAfterLogin = false;
     bool m_showAddChildGuide = false;

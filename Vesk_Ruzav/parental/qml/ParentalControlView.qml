@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import VeskRuzav.UiKit
 import VeskRuzav.Lock
+import VeskRuzav.Managed
 import VeskRuzav.Parental
 
 // The Parental tab's screen: the children's devices as chips, the selected device's card and its
@@ -18,6 +19,9 @@ Item {
     property var navigationController: null
     readonly property alias viewModel: screenModel
     readonly property var colors: Theme.palette(root)
+    // A selected iOS child whose managed-device record is loaded shows the managed phone's card and screen.
+    readonly property bool showsManagedScreen: screenModel.isManagedSelection && screenModel.managedScreen !== null
+                                               && screenModel.managedCard !== null
     readonly property color appGreen: Theme.appGreen
 
     ParentalControlScreenModel { id: screenModel }
@@ -252,15 +256,34 @@ Item {
                 Layout.topMargin: 16
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                visible: screenModel.hasSelection
+                visible: screenModel.hasSelection && !root.showsManagedScreen
                 device: screenModel.selectedDevice
                 onClicked: screenModel.openSelectedDeviceDetails()
             }
 
+            // A managed phone's header card takes the device card's place.
+            Loader {
+                objectName: "parentalManagedDeviceCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                active: root.showsManagedScreen
+                visible: active
+                sourceComponent: ManagedDeviceCard { card: screenModel.managedCard }
+            }
+
             // The managed-device screen of an iOS child takes this place once its record loads.
-            Item {
+            Loader {
                 objectName: "parentalManagedDeviceSlot"
-                visible: false
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 32
+                active: root.showsManagedScreen
+                visible: active
+                sourceComponent: ManagedDeviceView { screen: screenModel.managedScreen }
             }
 
             BusyIndicator {

@@ -3890,5 +3890,125 @@ Accounts</source>
         <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
         <translation>في انتظار جهاز الطفل. إذا استمر ذلك، فحدّث Vesk Redav هناك.</translation>
     </message>
+    <message id="Management profile">
+        <source>Management profile</source>
+        <translation>ملف الإدارة</translation>
+    </message>
+    <message id="Lets you manage this device">
+        <source>Lets you manage this device</source>
+        <translation>يتيح لك إدارة هذا الجهاز</translation>
+    </message>
+    <message id="Internet filter">
+        <source>Internet filter</source>
+        <translation>فلتر الإنترنت</translation>
+    </message>
+    <message id="Blocks websites and pauses the internet">
+        <source>Blocks websites and pauses the internet</source>
+        <translation>يحظر المواقع ويوقف الإنترنت مؤقتًا</translation>
+    </message>
+    <message id="Screen Time access">
+        <source>Screen Time access</source>
+        <translation>الوصول إلى مدة استخدام الجهاز</translation>
+    </message>
+    <message id="Hides blocked apps">
+        <source>Hides blocked apps</source>
+        <translation>يخفي التطبيقات المحظورة</translation>
+    </message>
+    <message id="App opened on the device">
+        <source>App opened on the device</source>
+        <translation>فُتح التطبيق على الجهاز</translation>
+    </message>
+    <message id="Needed once after setup">
+        <source>Needed once after setup</source>
+        <translation>مطلوب مرة واحدة بعد الإعداد</translation>
+    </message>
+    <message id="Strong">
+        <source>Strong</source>
+        <translation>قوية</translation>
+    </message>
+    <message id="Moderate">
+        <source>Moderate</source>
+        <translation>متوسطة</translation>
+    </message>
+    <message id="Weak">
+        <source>Weak</source>
+        <translation>ضعيفة</translation>
+    </message>
+    <message id="%lld day ago">
+        <source>%lld day ago</source>
+        <translation>منذ %lld يوم</translation>
+    </message>
+    <message id="%lld wk. ago">
+        <source>%lld wk. ago</source>
+        <translation>منذ %lld أسبوع</translation>
+    </message>
+    <message id="%lld mo. ago">
+        <source>%lld mo. ago</source>
+        <translation>منذ %lld شهر</translation>
+    </message>
+    <message id="%lld yr. ago">
+        <source>%lld yr. ago</source>
+        <translation>منذ %lld سنة</translation>
+    </message>
+    <message id="now">
+        <source>now</source>
+        <translation>الآن</translation>
+    </message>
+    <message id="yesterday">
+        <source>yesterday</source>
+        <translation>أمس</translation>
+    </message>
+    <message id="last week">
+        <source>last week</source>
+        <translation>الأسبوع الماضي</translation>
+    </message>
+    <message id="Updated ">
+        <source>Updated </source>
+        <translation>تم التحديث </translation>
+    </message>
+    <message id="Needs permission on the child&#x27;s device">
+        <source>Needs permission on the child's device</source>
+        <translation>يحتاج إلى إذن على جهاز الطفل</translation>
+    </message>
+    <message id="Block Internet">
+        <source>Block Internet</source>
+        <translation>حظر الإنترنت</translation>
+    </message>
+    <message id="Block App Installs">
+        <source>Block App Installs</source>
+        <translation>حظر تثبيت التطبيقات</translation>
+    </message>
+    <message id="Emergency Codes">
+        <source>Emergency Codes</source>
+        <translation>رموز الطوارئ</translation>
+    </message>
+    <message id="active">
+        <source>active</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message id="%lld off">
+        <source>%lld off</source>
+        <translation>%lld متوقفة</translation>
+    </message>
+    <message id="All on">
+        <source>All on</source>
+        <translation>الكل مفعّل</translation>
+    </message>
+    <message id="Setup is not finished">
+        <source>Setup is not finished</source>
+        <translation>لم يكتمل الإعداد</translation>
+    </message>
+    <message id="Open VeskRuzav on the child&#x27;s device to finish setup. Until then nothing is blocked on it.">
+        <source>Open VeskRuzav on the child's device to finish setup. Until then nothing is blocked on it.</source>
+        <translation>افتح VeskRuzav على جهاز الطفل لإكمال الإعداد. حتى ذلك الحين لا يُحظر عليه شيء.</translation>
+    </message>
+    <message id="Last report: ">
+        <source>Last report: </source>
+        <translation>آخر تقرير: </translation>
+    </message>
+    <message id="Seen ">
+        <source>Seen </source>
+        <translation>شوهد </translation>
+    </message>
 </context>
 </TS>

@@ -3838,5 +3838,125 @@ Accounts</translation>
         <source>Waiting for the child's device. If this stays, update Vesk Redav there.</source>
         <translation>Waiting for the child's device. If this stays, update Vesk Redav there.</translation>
     </message>
+    <message id="Management profile">
+        <source>Management profile</source>
+        <translation>Management profile</translation>
+    </message>
+    <message id="Lets you manage this device">
+        <source>Lets you manage this device</source>
+        <translation>Lets you manage this device</translation>
+    </message>
+    <message id="Internet filter">
+        <source>Internet filter</source>
+        <translation>Internet filter</translation>
+    </message>
+    <message id="Blocks websites and pauses the internet">
+        <source>Blocks websites and pauses the internet</source>
+        <translation>Blocks websites and pauses the internet</translation>
+    </message>
+    <message id="Screen Time access">
+        <source>Screen Time access</source>
+        <translation>Screen Time access</translation>
+    </message>
+    <message id="Hides blocked apps">
+        <source>Hides blocked apps</source>
+        <translation>Hides blocked apps</translation>
+    </message>
+    <message id="App opened on the device">
+        <source>App opened on the device</source>
+        <translation>App opened on the device</translation>
+    </message>
+    <message id="Needed once after setup">
+        <source>Needed once after setup</source>
+        <translation>Needed once after setup</translation>
+    </message>
+    <message id="Strong">
+        <source>Strong</source>
+        <translation>Strong</translation>
+    </message>
+    <message id="Moderate">
+        <source>Moderate</source>
+        <translation>Moderate</translation>
+    </message>
+    <message id="Weak">
+        <source>Weak</source>
+        <translation>Weak</translation>
+    </message>
+    <message id="%lld day ago">
+        <source>%lld day ago</source>
+        <translation>%lld day ago</translation>
+    </message>
+    <message id="%lld wk. ago">
+        <source>%lld wk. ago</source>
+        <translation>%lld wk. ago</translation>
+    </message>
+    <message id="%lld mo. ago">
+        <source>%lld mo. ago</source>
+        <translation>%lld mo. ago</translation>
+    </message>
+    <message id="%lld yr. ago">
+        <source>%lld yr. ago</source>
+        <translation>%lld yr. ago</translation>
+    </message>
+    <message id="now">
+        <source>now</source>
+        <translation>now</translation>
+    </message>
+    <message id="yesterday">
+        <source>yesterday</source>
+        <translation>yesterday</translation>
+    </message>
+    <message id="last week">
+        <source>last week</source>
+        <translation>last week</translation>
+    </message>
+    <message id="Updated ">
+        <source>Updated </source>
+        <translation>Updated </translation>
+    </message>
+    <message id="Needs permission on the child&#x27;s device">
+        <source>Needs permission on the child's device</source>
+        <translation>Needs permission on the child's device</translation>
+    </message>
+    <message id="Block Internet">
+        <source>Block Internet</source>
+        <translation>Block Internet</translation>
+    </message>
+    <message id="Block App Installs">
+        <source>Block App Installs</source>
+        <translation>Block App Installs</translation>
+    </message>
+    <message id="Emergency Codes">
+        <source>Emergency Codes</source>
+        <translation>Emergency Codes</translation>
+    </message>
+    <message id="active">
+        <source>active</source>
+        <translation>active</translation>
+    </message>
+    <message id="%lld off">
+        <source>%lld off</source>
+        <translation>%lld off</translation>
+    </message>
+    <message id="All on">
+        <source>All on</source>
+        <translation>All on</translation>
+    </message>
+    <message id="Setup is not finished">
+        <source>Setup is not finished</source>
+        <translation>Setup is not finished</translation>
+    </message>
+    <message id="Open VeskRuzav on the child&#x27;s device to finish setup. Until then nothing is blocked on it.">
+        <source>Open VeskRuzav on the child's device to finish setup. Until then nothing is blocked on it.</source>
+        <translation>Open VeskRuzav on the child's device to finish setup. Until then nothing is blocked on it.</translation>
+    </message>
+    <message id="Last report: ">
+        <source>Last report: </source>
+        <translation>Last report: </translation>
+    </message>
+    <message id="Seen ">
+        <source>Seen </source>
+        <translation>Seen </translation>
+    </message>
 </context>
 </TS>
