@@ -38,11 +38,14 @@
 #   make trial-parental        a parent's Mac against the local fake account service with two children
 #                              (scripts/trial-parental: sign-in, the children, an app blocked, a limit, a tab
 #                              off and on again), each protection tab's state printed after every step
+#   make trial-managed         a parent's Mac with a child's managed iPhone (scripts/trial-managed: its
+#                              record, an app blocked on a schedule, a daily limit, a locate request and its
+#                              point), the rules' states printed after every step
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed test test-asan bench clean
 
 all: build
 
@@ -117,6 +120,10 @@ trial-organisation: programs
 trial-parental: programs
 	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
 	@scripts/trial-parental build/$(PRESET)
+
+trial-managed: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
+	@scripts/trial-managed build/$(PRESET)
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

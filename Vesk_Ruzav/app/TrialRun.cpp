@@ -10,6 +10,7 @@
 #include "app/TrialShellCommands.h"
 #include "app/VeskRuzavMacApp.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include "account/AppLookupAddress.h"
 #include "backend/AccountServiceAddress.h"
@@ -25,6 +26,8 @@
 #include "onboarding/TrialOnboardingFormCommands.h"
 #include "parental-child/TrialChildCommands.h"
 #include "profile/TrialProfileCommands.h"
+#include "parental/ParentalControlScreenModel.h"
+#include "parental/TrialManagedCommands.h"
 #include "parental/TrialParentalCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
@@ -123,7 +126,14 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
         }}));
     areas.push_back(std::make_unique<TrialOnboardingFormCommands>());
     areas.push_back(std::make_unique<TrialProfileCommands>());
-    areas.push_back(std::make_unique<TrialParentalCommands>());
+    auto parental = std::make_unique<TrialParentalCommands>();
+    // The managed phone's commands act on the Parental screen the parental commands opened.
+    auto managed = std::make_unique<TrialManagedCommands>(
+        [screen = QPointer<TrialParentalCommands>(parental.get())]() -> ParentalControlScreenModel* {
+            return screen ? screen->screen() : nullptr;
+        });
+    areas.push_back(std::move(parental));
+    areas.push_back(std::move(managed));
     return areas;
 }
 

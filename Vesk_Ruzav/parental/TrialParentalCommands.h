@@ -37,6 +37,9 @@ public:
 
     void registerCommands(TrialCommandRegistry& registry) override;
 
+    // The Parental screen parental-open made; none before it.
+    ParentalControlScreenModel* screen() const { return m_screen; }
+
     // What the five tabs of a device's editor show, one line each.
     static QStringList tabLines(const ChildDeviceControlViewModel& device);
 
