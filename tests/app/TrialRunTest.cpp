@@ -137,7 +137,8 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "org-status", "site-request-send", "site-requests", "onboarding-step", "onboarding-welcome", "onboarding-role",
         "onboarding-answer", "onboarding-complete", "onboarding-done", "onboarding-pair", "onboarding-enrol", "profile-open", "profile-language",
         "profile-appearance", "referral-open", "profile-delete-account", "parental-open", "parental-select",
-        "parental-block-app", "parental-limit", "parental-switch"};
+        "parental-block-app", "parental-limit", "parental-switch", "managed-open", "managed-block-app",
+        "managed-limit", "managed-locate", "managed-rules"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);

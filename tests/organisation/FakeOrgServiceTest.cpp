@@ -391,6 +391,12 @@ TEST_F(FakeOrgServiceTest, TheProgramServesAScenarioAndPrintsItsPort)
     ASSERT_TRUE(first.startsWith("port ")) << first.toStdString();
     const int port = first.mid(5).toInt();
     ASSERT_GT(port, 0);
+    // The app-store lookup beside it says its own port next.
+    while (!process.canReadLine() && !deadline.hasExpired())
+        process.waitForReadyRead(100);
+    const QByteArray second = process.readLine().trimmed();
+    ASSERT_TRUE(second.startsWith("lookup-port ")) << second.toStdString();
+    EXPECT_GT(second.mid(12).toInt(), 0);
 
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/enroll/preview?code=TRIAL-CODE").arg(port)));
     QNetworkReply* reply = network.get(request);
