@@ -107,7 +107,7 @@ Layout layout(const QList<ManagedDevice::Point>& points, std::optional<qint64> s
     // Labels: the selected point, the latest one, then the rest from the newest back, each kept when it
     // covers none of those already kept and (except for the selected and the latest) no other point's
     // marker. Kept boxes and markers sit in grids of label-sized cells, so each test looks only at the
-    // cells around its own.
+    // cells its box can reach.
     const QSizeF size = frame.labelSize;
     if (size.width() <= 0 || size.height() <= 0)
         return result;
@@ -128,25 +128,36 @@ Layout layout(const QList<ManagedDevice::Point>& points, std::optional<qint64> s
             return;
         const QRectF box = labelBox(marker.position, size);
         const auto [cx, cy] = cellOf(box.topLeft());
-        for (qint64 dx = -1; dx <= 1; ++dx) {
-            for (qint64 dy = -1; dy <= 1; ++dy) {
-                const auto labels = labelCells.constFind(keyOf(cx + dx, cy + dy));
-                if (labels != labelCells.cend()) {
-                    for (const QRectF& other : *labels) {
-                        if (other.intersects(box))
+        // A kept label is filed under the cell of its top-left corner and is one cell in size, so any that
+        // meets the box starts in a cell from one up and left of the box's corner to that of its far corner.
+        const auto [lx0, ly0] = cellOf(box.topLeft() - QPointF(size.width(), size.height()));
+        const auto [lx1, ly1] = cellOf(box.bottomRight());
+        for (qint64 x = lx0; x <= lx1; ++x) {
+            for (qint64 y = ly0; y <= ly1; ++y) {
+                const auto labels = labelCells.constFind(keyOf(x, y));
+                if (labels == labelCells.cend())
+                    continue;
+                for (const QRectF& other : *labels) {
+                    if (other.intersects(box))
+                        return;
+                }
+            }
+        }
+        if (!aboveMarkers) {
+            // Markers are filed under their own cell: every cell the box and its clearance span.
+            const QRectF around = box.adjusted(-markerClearance, -markerClearance, markerClearance,
+                                               markerClearance);
+            const auto [mx0, my0] = cellOf(around.topLeft());
+            const auto [mx1, my1] = cellOf(around.bottomRight());
+            for (qint64 x = mx0; x <= mx1; ++x) {
+                for (qint64 y = my0; y <= my1; ++y) {
+                    const auto markers = markerCells.constFind(keyOf(x, y));
+                    if (markers == markerCells.cend())
+                        continue;
+                    for (const qsizetype other : *markers) {
+                        if (other != index && around.contains(result.markers.at(other).position))
                             return;
                     }
-                }
-                if (aboveMarkers)
-                    continue;
-                const auto markers = markerCells.constFind(keyOf(cx + dx, cy + dy));
-                if (markers == markerCells.cend())
-                    continue;
-                const QRectF around = box.adjusted(-markerClearance, -markerClearance, markerClearance,
-                                                   markerClearance);
-                for (const qsizetype other : *markers) {
-                    if (other != index && around.contains(result.markers.at(other).position))
-                        return;
                 }
             }
         }

@@ -217,3 +217,25 @@ TEST(ManagedLocationMap, ALabelKeepsOffOtherMarkersUnlessItsPointIsSelectedOrLat
         shown.append(marker.labelShown);
     EXPECT_EQ(shown, QList<bool>({false, true}));
 }
+
+// The label grid's cells are as wide as a label: a box that starts near the end of its cell reaches, with
+// its clearance, two cells further right.
+TEST(ManagedLocationMap, ALabelKeepsOffAMarkerJustPastItsRightEdgeInAFarCell)
+{
+    Frame frame;
+    frame.view = QSizeF(1000, 1000);
+    frame.insets = QMarginsF(16, 0, 0, 0); // the area's centre at x 508
+    const double width = 0.001;
+    frame.camera = QRectF(0.5 - width / 2, 0.5 - width / 2, width, width);
+    const double pixelsPerUnit = 984 / width;
+    // The first point at the centre: its label box runs from x 518 (the cell 464-522) to 576. The latest
+    // point 6 pixels past that edge, at x 582, in the cell 580-638.
+    const double lng = 360 * (74 / pixelsPerUnit);
+    const QList<ManagedDevice::Point> points = {at(1, 0, 0), at(2, 0, lng)};
+    const Layout result = layout(points, std::nullopt, frame);
+    ASSERT_EQ(result.markers.size(), 2);
+    EXPECT_NEAR(result.markers[0].position.x(), 508, 1e-6);
+    EXPECT_NEAR(result.markers[1].position.x(), 582, 1e-6);
+    EXPECT_TRUE(result.markers[1].labelShown);
+    EXPECT_FALSE(result.markers[0].labelShown);
+}
