@@ -4,6 +4,7 @@
 #include "managed/ManagedDeviceService.h"
 #include "managed/ManagedScreenContext.h"
 #include "lock/PinGate.h"
+#include "platform/Clock.h"
 #include "platform/ClockSleep.h"
 #include "ui-kit/DisplayFormat.h"
 #include "ui-kit/Localization.h"
@@ -44,7 +45,9 @@ QString relativeText(qint64 ago, const QLocale& locale)
         return localizedCount(QStringLiteral("%lld min. ago"), DisplayFormat::count(ago / 60, locale));
     if (ago < 86400)
         return localizedCount(QStringLiteral("%lld hr. ago"), DisplayFormat::count(ago / 3600, locale));
-    return localizedCount(QStringLiteral("%lld days ago"), DisplayFormat::count(ago / 86400, locale));
+    const qint64 days = ago / 86400;
+    return localizedCount(days == 1 ? QStringLiteral("%lld day ago") : QStringLiteral("%lld days ago"),
+                          DisplayFormat::count(days, locale));
 }
 
 } // namespace
@@ -58,6 +61,7 @@ ManagedLocationModel::ManagedLocationModel(ManagedScreenContext* context, QObjec
         connect(model, &ManagedDeviceModel::deviceChanged, this, &ManagedLocationModel::deviceChanged);
         connect(model, &ManagedDeviceModel::isSavingChanged, this, &ManagedLocationModel::deviceChanged);
     }
+    followDate();
     loadDay(++m_dayGeneration);
 }
 
@@ -89,6 +93,7 @@ std::optional<QString> ManagedLocationModel::deviceId() const
 
 void ManagedLocationModel::setDay(int day)
 {
+    followDate();
     day = std::clamp(day, 0, dayCount - 1);
     if (day == m_day)
         return;
@@ -107,6 +112,30 @@ std::pair<QDateTime, QDateTime> ManagedLocationModel::dayBounds(int day) const
     const QDateTime from = date.startOfDay(zone);
     const QDateTime to = date.addDays(1).startOfDay(zone);
     return {from, to.isValid() ? to : from};
+}
+
+void ManagedLocationModel::followDate()
+{
+    if (!m_context)
+        return;
+    const QTimeZone zone = m_context->zone();
+    const QDateTime now = m_context->now().toTimeZone(zone);
+    const QDate today = now.date();
+    if (today != m_labelDate) {
+        const bool first = !m_labelDate.isValid();
+        m_labelDate = today;
+        if (!first)
+            emit dayLabelsChanged();
+    }
+    // Checked again at the next local midnight (and on each reload and choice of a day, in case the clock
+    // was set meanwhile).
+    const QDateTime next = today.addDays(1).startOfDay(zone);
+    const qint64 ms = std::max<qint64>(now.msecsTo(next), 0) + 1;
+    QPointer<ManagedLocationModel> self(this);
+    m_midnight = m_context->clock().singleShot(std::chrono::milliseconds(ms), [self] {
+        if (self)
+            self->followDate();
+    });
 }
 
 QStringList ManagedLocationModel::dayLabels() const
@@ -174,6 +203,7 @@ QCoro::Task<void> ManagedLocationModel::refreshWhileActive(quint64 generation)
         co_await ClockSleep(context->clock(), seconds(delay));
         if (stale() || !context)
             co_return;
+        followDate();
         if (QPointer<ManagedDeviceModel> model = context->model()) {
             co_await model->refresh();
             if (stale())
@@ -283,8 +313,27 @@ void ManagedLocationModel::setPoints(QList<ManagedDevice::Point> points)
     if (points == m_points)
         return;
     m_points = std::move(points);
+    coverPoints();
     emit pointsChanged();
     relayout();
+}
+
+void ManagedLocationModel::coverPoints()
+{
+    // The offline map cannot be panned, so every point must lie inside the camera. A camera that already
+    // holds them all stays as it is (a reload does not make the view jump); one that misses some grows just
+    // enough to take them in (with the fitted margin around them); none yet is fitted to the points.
+    if (!m_camera) {
+        m_camera = ManagedLocationMap::fittedCamera(m_points);
+        return;
+    }
+    QList<ManagedDevice::Point> outside;
+    for (const ManagedDevice::Point& point : m_points) {
+        if (!m_camera->contains(ManagedLocationMap::project(point.lat, point.lng)))
+            outside.append(point);
+    }
+    if (const std::optional<QRectF> around = ManagedLocationMap::fittedCamera(outside))
+        m_camera = m_camera->united(*around);
 }
 
 void ManagedLocationModel::select(qint64 t)

@@ -14,10 +14,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class ManagedScreenContext;
+namespace platform {
+class Timer;
+}
 
 
 // The location screen of one managed phone: the points the phone reported on one of the last seven days
@@ -82,6 +86,7 @@ public:
     int day() const { return m_day; }
     // Shows day n back (0 today, up to 6): the points are cleared and that day's are loaded.
     void setDay(int day);
+    // The chips' labels for the trusted date; dayLabelsChanged follows each change of the local date.
     QStringList dayLabels() const;
     // The day's window in the context's zone: [local midnight, next local midnight).
     std::pair<QDateTime, QDateTime> dayBounds(int day) const;
@@ -106,7 +111,7 @@ public:
     QString summaryTime() const;
     QString summaryRelative() const;
     QString summaryDetail() const;
-    // The map rectangle shown; set by each day's load, not by background reloads.
+    // The map rectangle shown: fitted by each day's load, and widened when later points fall outside it.
     std::optional<QRectF> camera() const { return m_camera; }
 
     qreal viewWidth() const { return m_view.width(); }
@@ -150,8 +155,12 @@ private:
     std::optional<QString> deviceId() const;
     double random() const;
     void setPoints(QList<ManagedDevice::Point> points);
+    // Makes the camera hold every point of the list.
+    void coverPoints();
     void setLocate(bool locating, bool unreachable);
     void relayout();
+    // Publishes new day labels when the local date has changed, and waits for the next midnight.
+    void followDate();
 
     QPointer<ManagedScreenContext> m_context;
     std::function<double()> m_random;
@@ -160,6 +169,8 @@ private:
     QList<ManagedDevice::Point> m_points;
     std::optional<qint64> m_selected;
     std::optional<QRectF> m_camera;
+    QDate m_labelDate;
+    std::unique_ptr<platform::Timer> m_midnight;
     QSizeF m_view;
     ManagedLocationMap::Layout m_layout;
     bool m_locating = false;

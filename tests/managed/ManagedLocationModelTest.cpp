@@ -260,7 +260,7 @@ TEST(ManagedLocationModel, FailedReloadsWaitLongerUpToFiveMinutesUntilOneSucceed
     EXPECT_EQ(rig.service.reads.size(), ++reads);
 }
 
-TEST(ManagedLocationModel, AReloadTakesOnlyAChangedListAndNeverMovesTheCamera)
+TEST(ManagedLocationModel, AReloadTakesOnlyAChangedListAndKeepsACameraThatHoldsIt)
 {
     Rig rig;
     ManagedLocationModel& location = rig.open();
@@ -270,7 +270,7 @@ TEST(ManagedLocationModel, AReloadTakesOnlyAChangedListAndNeverMovesTheCamera)
     rig.advance(60s);
     EXPECT_EQ(changes.count(), 0) << "the same list";
 
-    rig.service.history.append(at(todayStart + 9000, 52.6));
+    rig.service.history.append(at(todayStart + 9000, 52.521));
     rig.advance(60s);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(rig.times().size(), 3);
@@ -507,4 +507,170 @@ TEST(ManagedLocationModel, ThePointDetailsShowTheSelectedOrTheLatestPoint)
     ASSERT_EQ(markers.size(), 2);
     EXPECT_TRUE(markers[0].toMap().value("selected").toBool());
     EXPECT_TRUE(markers[1].toMap().value("latest").toBool());
+}
+
+// ---- The camera ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether every marker sits inside the map's area between the insets, at a distinct place.
+void expectSpreadInsideTheInsets(const ManagedLocationModel& location)
+{
+    const QRectF area = QRectF(0, 0, location.viewWidth(), location.viewHeight())
+                            .marginsRemoved(QMarginsF(0, ManagedLocationModel::topInset, 0,
+                                                      ManagedLocationModel::bottomInset));
+    const QList<ManagedLocationMap::Marker>& markers = location.layout().markers;
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        EXPECT_TRUE(area.contains(markers.at(i).position)) << "marker " << i;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(markers.at(i).position, markers.at(j).position) << "markers " << j << " and " << i;
+    }
+    EXPECT_GT(location.scaleLength(), 0);
+    EXPECT_FALSE(location.scaleText().isEmpty());
+}
+
+} // namespace
+
+TEST(ManagedLocationModel, PointsThatArriveOnAnEmptyMapGetAFittedCamera)
+{
+    struct Case {
+        const char* name;
+        bool loadFails;  // else the day is empty
+        bool byLocate;   // else by a reload
+    };
+    const Case cases[] = {
+        {"empty day, reload", false, false},
+        {"failed load, reload", true, false},
+        {"empty day, locate", false, true},
+        {"failed load, locate", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.service.history = {at(todayStart - 3600)};
+        rig.service.readsFail = c.loadFails;
+        ManagedLocationModel& location = rig.open();
+        ASSERT_TRUE(location.points().isEmpty());
+        ASSERT_FALSE(location.camera().has_value());
+        rig.service.readsFail = false;
+        if (c.byLocate) {
+            // Two requests, each answered by a point about 200 metres from the other.
+            for (const double lat : {52.520, 52.522}) {
+                const qint64 stamp = rig.clock.now().toSecsSinceEpoch();
+                rig.service.locate = {ManagedDeviceService::LocateResult::Kind::asked, stamp};
+                rig.service.history.append(at(stamp + 1, lat, stamp));
+                location.trackNow();
+                rig.advance(5s);
+                ASSERT_FALSE(location.locating());
+            }
+        } else {
+            rig.service.history << at(todayStart + 3600, 52.520) << at(todayStart + 7200, 52.522);
+            location.setActive(true);
+            rig.advance(60s);
+        }
+        ASSERT_EQ(location.points().size(), 2);
+        EXPECT_TRUE(location.camera().has_value());
+        expectSpreadInsideTheInsets(location);
+    }
+}
+
+TEST(ManagedLocationModel, ANewPointOutsideTheCameraWidensItAndOneInsideKeepsIt)
+{
+    for (const bool byLocate : {false, true}) {
+        SCOPED_TRACE(byLocate ? "locate" : "reload");
+        Rig rig;
+        ManagedLocationModel& location = rig.open();
+        location.setActive(true);
+        const QRectF before = location.camera().value();
+
+        // Inside: the camera stays.
+        rig.service.history.append(at(todayStart + 8000, 52.5205));
+        rig.advance(60s);
+        ASSERT_EQ(location.points().size(), 3);
+        EXPECT_EQ(location.camera(), before);
+
+        // Some 15 km north: the camera grows to hold it and keeps what it showed.
+        const ManagedDevice::Point far = [&] {
+            if (!byLocate) {
+                rig.service.history.append(at(todayStart + 9000, 52.66));
+                rig.advance(60s);
+                return at(todayStart + 9000, 52.66);
+            }
+            const qint64 stamp = rig.clock.now().toSecsSinceEpoch();
+            rig.service.locate = {ManagedDeviceService::LocateResult::Kind::asked, stamp};
+            rig.service.history.append(at(stamp + 1, 52.66, stamp));
+            location.trackNow();
+            rig.advance(5s);
+            return at(stamp + 1, 52.66, stamp);
+        }();
+        ASSERT_EQ(location.points().last(), far);
+        const QRectF after = location.camera().value();
+        EXPECT_TRUE(after.contains(before));
+        EXPECT_TRUE(after.contains(ManagedLocationMap::project(far.lat, far.lng)));
+        expectSpreadInsideTheInsets(location);
+    }
+}
+
+TEST(ManagedLocationModel, AfterMidnightEachChipIsLabelledWithTheDayItLoads)
+{
+    Rig rig;
+    ManagedLocationModel& location = rig.open();
+    QStringList shown = location.dayLabels();
+    QObject::connect(&location, &ManagedLocationModel::dayLabelsChanged, &location,
+                     [&] { shown = location.dayLabels(); });
+    // Monday 09:00 to Tuesday 00:30.
+    rig.advance(15h + 30min);
+    const QLocale english(QLocale::English);
+    for (int day = 2; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        location.setDay(day);
+        rig.settle();
+        const QDate loaded = rig.service.reads.last().from.toTimeZone(QTimeZone::utc()).date();
+        EXPECT_EQ(loaded, QDate(2026, 1, 6).addDays(-day));
+        EXPECT_EQ(shown.value(day), english.dayName(loaded.dayOfWeek(), QLocale::ShortFormat));
+    }
+    EXPECT_EQ(shown, QStringList({"Today", "Yesterday", "Sun", "Sat", "Fri", "Thu", "Wed"}));
+}
+
+TEST(ManagedLocationModel, TheLatestPointsAgeCountsDaysInTheSingularForOne)
+{
+    struct Case {
+        int day;
+        qint64 ago; // hours before the clock's start
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 23, "23 hr. ago"},
+        {1, 25, "1 day ago"},
+        {2, 49, "2 days ago"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Rig rig;
+        rig.service.history = {at(start.toSecsSinceEpoch() - c.ago * 3600)};
+        ManagedLocationModel& location = rig.open();
+        location.setDay(c.day);
+        rig.settle();
+        ASSERT_EQ(location.points().size(), 1);
+        EXPECT_EQ(location.summaryRelative(), c.text);
+    }
+}
+
+TEST(ManagedLocationModel, AnAnswerFoundWhileAnotherDayIsShownIsSelectedButNotAdded)
+{
+    Rig rig;
+    ManagedLocationModel& location = rig.open();
+    const qint64 stamp = start.toSecsSinceEpoch();
+    rig.service.locate = {ManagedDeviceService::LocateResult::Kind::asked, stamp};
+    location.trackNow();
+    rig.settle();
+    location.setDay(1);
+    rig.settle();
+    ASSERT_EQ(rig.times(), QList<qint64>({todayStart - 3600}));
+    rig.service.history.append(at(stamp + 3, 52.54, stamp));
+    rig.advance(5s);
+    EXPECT_FALSE(location.locating());
+    EXPECT_EQ(location.selected(), stamp + 3);
+    EXPECT_EQ(rig.times(), QList<qint64>({todayStart - 3600}));
+    EXPECT_EQ(location.markers().size(), 1);
 }
