@@ -55,6 +55,14 @@ void ManagedBlockerModel::rebuild()
     m_rows = m_device ? ManagedRule::rows(m_kind, m_context->restrictions(), *m_device, m_judgedAt)
                       : QList<ManagedRule>();
     emit rowsChanged();
+    // Without the phone's record there is nothing to edit or save against: the card closes, and a step it
+    // recorded is dropped.
+    if (!m_device && m_editor) {
+        m_afterSheet = nullptr;
+        m_editor->deleteLater();
+        m_editor = nullptr;
+        emit editorChanged();
+    }
 }
 
 QString ManagedBlockerModel::warning() const

@@ -5,6 +5,7 @@
 
 #include "managed/ManagedDeviceModel.h"
 #include "parental/RecordingRestrictionRepository.h"
+#include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -203,4 +204,62 @@ TEST(ManagedBlocker, WritesThroughThePhonesModel)
     EXPECT_EQ(reloads, 1);
     ASSERT_EQ(blocker.ruleCount(), 1);
     EXPECT_EQ(blocker.rules()[0].items, QStringList{"new.com"});
+}
+
+TEST(ManagedBlocker, TheEditorCardClosesWhenThePhonesRecordGoesAway)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing rule" : "new rule");
+        BlockerWorld world;
+        if (existing)
+            world.blocker->startEdit("always");
+        else
+            world.blocker->startNew(0);
+        ManagedRuleEditorModel* editor = world.blocker->editor();
+        ASSERT_NE(editor, nullptr);
+        editor->openPicker();
+        editor->picker()->setQuery("x.com");
+        editor->picker()->addSite();
+        editor->closePicker();
+        QSignalSpy changes(world.blocker.get(), &ManagedBlockerModel::editorChanged);
+
+        world.hasDevice = false;
+        world.blocker->rebuild();
+        EXPECT_EQ(world.blocker->editor(), nullptr);
+        EXPECT_EQ(changes.count(), 1);
+        // Nothing opens again without the record, and nothing was written.
+        world.blocker->startNew(0);
+        EXPECT_EQ(world.blocker->editor(), nullptr);
+        EXPECT_TRUE(world.journal.isEmpty());
+    }
+}
+
+// A daily rule's pill names the next change: the time alone today, with its weekday on another day.
+TEST(ManagedBlocker, PillsNameTheNextChangeWithTheWeekdayWhenItIsNotToday)
+{
+    struct Case {
+        const char* name;
+        QSet<Day> days;
+        int from;
+        int to;
+        const char* pill;
+    };
+    const Case cases[] = {
+        {"running, ends today", ManagedRule::allDays(), 8 * 60, 17 * 60, "On until 5:00 PM"},
+        {"running, ends after midnight", ManagedRule::allDays(), 8 * 60, 7 * 60, "On until Tue 7:00 AM"},
+        {"starts tomorrow", {Day::tuesday}, 9 * 60, 10 * 60, "Starts Tue 9:00 AM"},
+    };
+    KitTestEnvironment kit;
+    BlockerWorld world;
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()); // a Monday
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagedRule rule;
+        rule.mode = ScheduleType::daily;
+        rule.items = {"a.com"};
+        rule.days = c.days;
+        rule.from = c.from;
+        rule.to = c.to;
+        EXPECT_EQ(world.blocker->pillText(rule, now).replace(QChar(0x202F), QLatin1Char(' ')), c.pill);
+    }
 }

@@ -1,6 +1,7 @@
 #include "ManagedBlockerWorld.h"
 
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/DisplayFormat.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,15 @@ TEST(ManagedBlockerScreen, ListsRulesAndOpensTheEditorInEveryLook)
         scene.root->setProperty("blocker", QVariant::fromValue(world.blocker.get()));
         QCoreApplication::processEvents();
         ASSERT_EQ(world.blocker->ruleCount(), 3);
+        // The rule count is written in the screen's own digits, whatever the process's default locale.
+        if (QByteArray(look) == "ar") {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            world.blocker->rebuild();
+            QCoreApplication::processEvents();
+        }
+        QObject* count = scene.find("managedRuleCountText");
+        ASSERT_NE(count, nullptr) << look;
+        EXPECT_EQ(count->property("text").toString(), DisplayFormat::count(3)) << look;
         ASSERT_NE(scene.find("managedRule_always"), nullptr) << look;
         EXPECT_TRUE(scene.find("managedBlockerWarning")->isVisible());
         EXPECT_FALSE(scene.find("managedBlockerEmpty")->isVisible());

@@ -148,8 +148,9 @@ Rectangle {
                         color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.08)
                         Text {
                             id: countText
+                            objectName: "managedRuleCountText"
                             anchors.centerIn: parent
-                            text: root.model !== null ? Number(root.model.ruleCount).toLocaleString(Qt.locale(), "f", 0) : ""
+                            text: root.model !== null ? Theme.localeDigits(String(root.model.ruleCount)) : ""
                             font: Theme.appFont(15, Font.DemiBold)
                             color: Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.6)
                         }
