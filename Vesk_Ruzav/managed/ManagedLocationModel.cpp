@@ -128,9 +128,9 @@ void ManagedLocationModel::followDate()
             emit dayLabelsChanged();
     }
     // Checked again at the next local midnight (and on each reload and choice of a day, in case the clock
-    // was set meanwhile).
+    // was set meanwhile); at least a second apart, and hourly should the zone give no next midnight.
     const QDateTime next = today.addDays(1).startOfDay(zone);
-    const qint64 ms = std::max<qint64>(now.msecsTo(next), 0) + 1;
+    const qint64 ms = next.isValid() ? std::max<qint64>(now.msecsTo(next) + 1, 1000) : 3600 * 1000;
     QPointer<ManagedLocationModel> self(this);
     m_midnight = m_context->clock().singleShot(std::chrono::milliseconds(ms), [self] {
         if (self)
