@@ -35,7 +35,8 @@ RestrictedItem scheduledApp(const QString& value, const char* from, const char* 
     BlockSchedule window;
     window.startTime = QString::fromLatin1(from);
     window.endTime = QString::fromLatin1(to);
-    window.daysOfWeek = QList<DayOfWeek>(dayOfWeekAllCases().begin(), dayOfWeekAllCases().end());
+    const auto week = dayOfWeekAllCases();
+    window.daysOfWeek = QList<DayOfWeek>(week.begin(), week.end());
     window.isEnabled = true;
     item.schedules = {window};
     return item;
