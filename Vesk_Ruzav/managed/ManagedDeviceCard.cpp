@@ -1,8 +1,10 @@
 #include "managed/ManagedDeviceCard.h"
 
 #include "managed/ManagedDeviceModel.h"
+#include "managed/ManagedDeviceScreen.h"
 #include "managed/ManagedDeviceSheets.h"
 #include "managed/ManagedScreenContext.h"
+#include "platform/Clock.h"
 
 ManagedDeviceCardModel::ManagedDeviceCardModel(ManagedScreenContext* context, QObject* parent)
     : QObject(parent)
@@ -11,6 +13,21 @@ ManagedDeviceCardModel::ManagedDeviceCardModel(ManagedScreenContext* context, QO
     Q_ASSERT(context);
     if (ManagedDeviceModel* devices = context->model())
         connect(devices, &ManagedDeviceModel::deviceChanged, this, &ManagedDeviceCardModel::changed);
+    connect(this, &ManagedDeviceCardModel::changed, this, [this] { m_shownTimes = timeTexts(); });
+    m_shownTimes = timeTexts();
+    m_tick = context->clock().repeating(ManagedDeviceScreenModel::tickInterval, [this] { tick(); });
+}
+
+QVariantList ManagedDeviceCardModel::timeTexts() const
+{
+    return {seen(), batteryLevel(), batteryAge()};
+}
+
+void ManagedDeviceCardModel::tick()
+{
+    // Only what time changed is announced; the record's own changes come with deviceChanged.
+    if (timeTexts() != m_shownTimes)
+        emit changed();
 }
 
 ManagedDeviceCardModel::~ManagedDeviceCardModel() = default;

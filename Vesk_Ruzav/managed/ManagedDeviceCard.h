@@ -5,17 +5,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class ManagedScreenContext;
 
+namespace platform {
+class Timer;
+}
+
 // The header of a managed child phone: which phone it is (the child device's name and type, as the
 // account service lists it), when it last reported to the managed-devices service, and its battery when
-// that reading is less than six hours old. A passive card: the texts are read afresh whenever the record
-// or the child device changes, with no timer of their own. GUI thread only.
+// that reading is less than six hours old. The texts are read afresh whenever the record or the child
+// device changes, and on the device screen's 30-second beat of the platform clock, so the time since the
+// last report, the reading's age and the six-hour limit follow time without a reload. GUI thread only.
 class ManagedDeviceCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,8 +62,13 @@ signals:
 
 private:
     const ManagedDevice* record() const;
+    // What follows time: the time since the last report and the battery with its age.
+    QVariantList timeTexts() const;
+    void tick();
 
     QPointer<ManagedScreenContext> m_context;
     QString m_deviceName;
     QString m_deviceType;
+    std::unique_ptr<platform::Timer> m_tick;
+    QVariantList m_shownTimes;
 };

@@ -120,6 +120,7 @@ void ManagedDeviceModel::beginSaving()
 void ManagedDeviceModel::endSaving(bool reloadHere)
 {
     Q_ASSERT(m_savingCount > 0);
+    ++m_writesEnded;
     if (--m_savingCount > 0)
         return;
     emit isSavingChanged();
@@ -169,6 +170,7 @@ QCoro::Task<void> ManagedDeviceModel::refresh()
     if (!m_env || !m_deviceId)
         co_return;
     const QString deviceId = *m_deviceId;
+    const quint64 writesEndedAtStart = m_writesEnded;
     QPointer<ManagedDeviceModel> self(this);
     ManagedDeviceService* service = m_env->service;
 
@@ -186,6 +188,11 @@ QCoro::Task<void> ManagedDeviceModel::refresh()
     if (self->isSaving()) {
         // A running write publishes its own result; the record is read again once the last write ends.
         self->m_reloadAfterSave = true;
+        co_return;
+    }
+    if (self->m_writesEnded != writesEndedAtStart) {
+        // A write ended after this load was sent: its answer may predate the write. Read again.
+        co_await self->refresh();
         co_return;
     }
 
@@ -311,10 +318,17 @@ QCoro::Task<bool> ManagedDeviceModel::writeList(QStringList remove, QStringList 
 QCoro::Task<bool> ManagedDeviceModel::saveList(QStringList remove, QStringList add, BlockKind kind)
 {
     QPointer<ManagedDeviceModel> self(this);
+    const std::optional<QString> deviceId = m_deviceId;
+    const std::optional<qint64> rev = m_device ? m_device->policyRev : std::nullopt;
+    const quint64 writesEnded = m_writesEnded;
     const bool written = co_await writeList(remove, add, kind);
-    if (written || !self || self->m_failure != Failure::changed)
+    // A write that never ran (another one runs, nothing loaded) leaves the failure shown as it is.
+    if (written || !self || self->m_writesEnded == writesEnded || self->m_failure != Failure::changed)
         co_return written;
-    // Once more against the record the refused write loaded.
+    // Once more, only for the same phone and against a newer revision the refused write's reload brought.
+    const std::optional<qint64> reloaded = self->m_device ? self->m_device->policyRev : std::nullopt;
+    if (self->m_deviceId != deviceId || !rev || !reloaded || *reloaded <= *rev)
+        co_return false;
     self->setFailure(std::nullopt);
     co_return co_await self->writeList(remove, add, kind);
 }

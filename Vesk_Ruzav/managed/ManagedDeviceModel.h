@@ -29,16 +29,19 @@ class Clock;
 // Selecting a phone loads it at once and once more 8 seconds later (on the clock), the second time only
 // when the same phone is still selected. A load's answer for a phone no longer selected is dropped; one
 // that arrives while a write runs is dropped too, and the load runs again once the last write has ended,
-// so a phone never stays "loading" because of a save.
+// so a phone never stays "loading" because of a save. One sent before a write that has ended since is
+// dropped as well (it may hold the record from before that write) and the load runs once more.
 //
 // Changes: the policy is written whole with the revision it was loaded at, shown at once and put back
 // when the write fails (a stale revision: failure "changed" and a reload; any other failure: "save"). A
 // website or app rule lives in one of two stores: an always rule not made from a restriction row lives in
 // the policy's `sites` or `blockedApps` list; every other rule lives as items of the child's
 // "custom_site_blocking" or "custom_app_blocker" restriction. saveRule writes the store that receives the
-// new rule first and then takes the old values out of the other. `isSaving` holds while any write runs,
-// until the last of overlapping writes ends. Operations answer true when what they had to store is stored
-// (or there was nothing to change).
+// new rule first and then takes the old values out of the other. A list write refused for a stale
+// revision is tried once more, only while the same phone is selected and its reload brought a newer
+// revision; a list write refused because another write runs leaves the shown failure as it is.
+// `isSaving` holds while any write runs, until the last of overlapping writes ends. Operations answer
+// true when what they had to store is stored (or there was nothing to change).
 //
 // Without an environment a selection only records the id: nothing loads and nothing is written.
 // GUI thread only.
@@ -146,5 +149,8 @@ private:
     int m_savingCount = 0;
     // A load's answer was dropped while a write ran.
     bool m_reloadAfterSave = false;
+    // Counts the writes that have ended: a load answered after a write that ended since it was sent may
+    // hold the record from before that write.
+    quint64 m_writesEnded = 0;
     std::optional<Failure> m_failure;
 };

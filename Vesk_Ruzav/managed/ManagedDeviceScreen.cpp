@@ -305,7 +305,25 @@ void ManagedDeviceScreenModel::editPolicy(std::function<void(ManagedDevice::Poli
 
 void ManagedDeviceScreenModel::setPaused(bool paused)
 {
-    editPolicy([paused](ManagedDevice::Policy& policy) { policy.paused = paused; });
+    const auto change = [paused](ManagedDevice::Policy& policy) { policy.paused = paused; };
+    // Resuming the internet weakens the protection; without a record it counts as resuming.
+    const ManagedDevice::Policy* current = policy();
+    if (paused || (current && !current->paused)) {
+        editPolicy(change);
+        return;
+    }
+    runBehindPin(change);
+}
+
+void ManagedDeviceScreenModel::runBehindPin(std::function<void(ManagedDevice::Policy&)> change)
+{
+    if (!m_context)
+        return;
+    QPointer<ManagedDeviceScreenModel> self(this);
+    m_context->behindPin([self, change = std::move(change)] {
+        if (self)
+            self->editPolicy(change);
+    });
 }
 
 void ManagedDeviceScreenModel::setAppInstallsBlocked(bool blocked)
@@ -330,17 +348,24 @@ void ManagedDeviceScreenModel::setAppInstallsBlocked(bool blocked)
 void ManagedDeviceScreenModel::applyLevel(const QString& key)
 {
     const auto change = [key](ManagedDevice::Policy& policy) { policy.level = key; };
-    if (key != QLatin1String("off")) {
+    // The level's strength: a key outside the three known levels counts as "off".
+    const auto strength = [](const QString& level) {
+        if (level == QLatin1String("high"))
+            return 3;
+        if (level == QLatin1String("medium"))
+            return 2;
+        if (level == QLatin1String("low"))
+            return 1;
+        return 0;
+    };
+    const ManagedDevice::Policy* current = policy();
+    const int to = strength(key);
+    // "off" and any lower level weaken the protection; without a record any change might.
+    if (to > 0 && current && to >= strength(current->level)) {
         editPolicy(change);
         return;
     }
-    if (!m_context)
-        return;
-    QPointer<ManagedDeviceScreenModel> self(this);
-    m_context->behindPin([self, change] {
-        if (self)
-            self->editPolicy(change);
-    });
+    runBehindPin(change);
 }
 
 void ManagedDeviceScreenModel::push(std::optional<BlockKind> blocker, bool location)

@@ -30,8 +30,8 @@ class Timer;
 // Every change is a policy edit of the model, a card sheet (the level and permissions sheets), a page of
 // the screen's own page stack (the blocker list of one kind, the location screen) or the emergency codes
 // route, which the screen announces and its host opens. Edits that weaken the phone's protection
-// (allowing app installs, the level "off") run only behind the parent's PIN; without a PIN gate they are
-// refused. The screen ignores an edit's result: the model's published record, saving state and failure
+// (allowing app installs, a lower level or "off", which any unknown level counts as, resuming the
+// internet) run only behind the parent's PIN; without a PIN gate they are refused. The screen ignores an edit's result: the model's published record, saving state and failure
 // drive what is shown.
 //
 // A level chosen in the level sheet is applied only after the sheet has closed (`sheetDismissed`), so the
@@ -131,10 +131,11 @@ public:
     // The card sheet closed, by any means: runs the action a choice left for this moment, once.
     Q_INVOKABLE void sheetDismissed();
 
-    // Edits. Pausing and resuming need no PIN; allowing app installs does.
+    // Edits. Pausing needs no PIN; resuming and allowing app installs do.
     Q_INVOKABLE void setPaused(bool paused);
     Q_INVOKABLE void setAppInstallsBlocked(bool blocked);
-    // "off" runs behind the PIN, "high", "medium" and "low" at once.
+    // A higher or the same level runs at once; a lower one or "off" (any key outside "high", "medium" and
+    // "low") behind the PIN.
     Q_INVOKABLE void applyLevel(const QString& key);
 
     // Pages: "apps" or "websites"; back pops the pushed page.
@@ -164,6 +165,8 @@ private:
     Counts countRules(BlockKind kind) const;
     void loadIcons();
     void editPolicy(std::function<void(ManagedDevice::Policy&)> change);
+    // A weakening edit: only once the parent's PIN is entered; without a PIN gate, never.
+    void runBehindPin(std::function<void(ManagedDevice::Policy&)> change);
     void push(std::optional<BlockKind> blocker, bool location);
 
     QPointer<ManagedScreenContext> m_context;

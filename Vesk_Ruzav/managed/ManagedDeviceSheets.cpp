@@ -82,9 +82,16 @@ Age ageSince(const QDateTime& since, const QDateTime& now, Presentation presenta
             return {QStringLiteral("last week"), 1};
         return {QStringLiteral("%lld wk. ago"), weeks};
     }
-    if (seconds < year)
-        return {QStringLiteral("%lld mo. ago"), seconds / month};
-    return {QStringLiteral("%lld yr. ago"), seconds / year};
+    if (seconds < year) {
+        const qint64 months = seconds / month;
+        if (named && months == 1)
+            return {QStringLiteral("last month"), 1};
+        return {QStringLiteral("%lld mo. ago"), months};
+    }
+    const qint64 years = seconds / year;
+    if (named && years == 1)
+        return {QStringLiteral("last year"), 1};
+    return {QStringLiteral("%lld yr. ago"), years};
 }
 
 } // namespace ManagedDeviceSheets

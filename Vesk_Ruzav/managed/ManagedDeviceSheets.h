@@ -55,7 +55,8 @@ struct Age {
     QVariantMap toMap() const;
 };
 // Numeric: every age in numbers ("0 sec. ago", "1 day ago"). Named: the first minute is "now", one day
-// "yesterday", one week "last week", and the rest as numeric. Units are whole seconds under a minute,
+// "yesterday", one week "last week", one month "last month", one year "last year", and the rest as
+// numeric. Units are whole seconds under a minute,
 // minutes under an hour, hours under a day, days under a week, weeks under 30 days, months (30 days)
 // under a year (365 days), then years. A time after `now` counts as now.
 enum class Presentation { numeric, named };

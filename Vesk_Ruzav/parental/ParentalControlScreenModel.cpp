@@ -275,8 +275,8 @@ void ParentalControlScreenModel::rebuildManagedScreen()
 void ParentalControlScreenModel::clearSelection()
 {
     m_list->setSelectedDevice(std::nullopt);
-    setDeviceViewModel(nullptr);
     m_managed->select(std::nullopt);
+    setDeviceViewModel(nullptr);
 }
 
 void ParentalControlScreenModel::selectDevice(const ChildDevice& device)
@@ -284,8 +284,10 @@ void ParentalControlScreenModel::selectDevice(const ChildDevice& device)
     if (!m_env)
         return;
     m_list->setSelectedDevice(device);
-    setDeviceViewModel(makeDeviceViewModel(device));
+    // The managed model follows the new phone first, so the managed screen made for it never starts
+    // from the previous phone's record.
     m_managed->select(device.deviceType == DeviceType::ios ? std::optional(device.id) : std::nullopt);
+    setDeviceViewModel(makeDeviceViewModel(device));
     // Loads whatever editor is selected when the job runs (none: nothing).
     QMetaObject::invokeMethod(this, &ParentalControlScreenModel::loadSelectedRestrictions, Qt::QueuedConnection);
 }

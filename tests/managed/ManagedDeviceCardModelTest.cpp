@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 TEST(ManagedDeviceCardModel, SymbolAndPlatformOfEachDeviceType)
 {
     const struct {
@@ -80,4 +82,46 @@ TEST(ManagedDeviceCardModel, ReadsTheRecordAgainWhenTheModelPublishesOne)
     phone.settle();
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(card.seen(), (QVariantMap{{"key", "%lld hr. ago"}, {"count", 3}}));
+}
+
+// The card follows time on the screen's 30-second beat without a reload: the time since the last report,
+// the reading's age and the six-hour limit of the battery.
+TEST(ManagedDeviceCardModel, FollowsTimeOnTheThirtySecondBeat)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
+    ManagedDevice device = enrolledPhone();
+    device.phone = ManagedDevice::Phone{ManagedDevice::Info{80, now.addSecs(-6 * 3600 + 40)}};
+    device.lastPollAt = now.addSecs(-10 * 60);
+    ManagedPhoneFixture phone(device);
+    ASSERT_EQ(phone.t.clock().now(), now);
+    ManagedDeviceCardModel card(phone.context.get());
+    // Past the model's second load, which brings the same record.
+    phone.t.clock().advance(10s);
+    phone.settle();
+    EXPECT_EQ(card.seen(), (QVariantMap{{"key", "%lld min. ago"}, {"count", 10}}));
+    EXPECT_EQ(card.batteryLevel(), 80);
+    QSignalSpy changed(&card, &ManagedDeviceCardModel::changed);
+
+    phone.t.clock().advance(60s);
+    phone.settle();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(card.seen(), (QVariantMap{{"key", "%lld min. ago"}, {"count", 11}}));
+    EXPECT_EQ(card.batteryLevel(), -1);
+}
+
+// The card's ages are taken at the trusted time, not the raw clock's.
+TEST(ManagedDeviceCardModel, AgesAreTakenAtTheTrustedTime)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
+    const QDateTime trusted = now.addSecs(-5 * 3600);
+    ManagedDevice device = enrolledPhone();
+    device.phone = ManagedDevice::Phone{ManagedDevice::Info{55, trusted.addSecs(-20 * 60)}};
+    device.lastPollAt = trusted.addSecs(-3 * 60);
+    ManagedPhoneFixture phone(device);
+    ASSERT_EQ(phone.t.clock().now(), now);
+    phone.trustedNow = trusted;
+    ManagedDeviceCardModel card(phone.context.get());
+    EXPECT_EQ(card.seen(), (QVariantMap{{"key", "%lld min. ago"}, {"count", 3}}));
+    EXPECT_EQ(card.batteryLevel(), 55);
+    EXPECT_EQ(card.batteryAge(), (QVariantMap{{"key", "%lld min. ago"}, {"count", 20}}));
 }

@@ -237,6 +237,37 @@ TEST(ManagedDeviceModel, ALoadDuringAPolicyWriteRunsAgainAfterIt)
     EXPECT_EQ(f.policy().location, true);
 }
 
+// A load sent before a policy write but answered after it has ended does not put the older record back:
+// it is dropped and the record is read once more.
+TEST(ManagedDeviceModel, ALoadSentBeforeAWriteThatEndedIsReadAgain)
+{
+    ModelFixture f;
+    f.selectLoaded();
+    const ManagedDevice before = f.service.devices[phoneId];
+    f.service.hold("fetchDevice");
+    auto refresh = f.model->refresh();
+    auto write = f.model->enableLocation();
+    EXPECT_TRUE(f.result(write));
+    EXPECT_EQ(f.model->record()->policyRev, 2);
+    const ManagedDevice stored = f.service.devices[phoneId];
+
+    // The held read answers what the service held when it was sent.
+    f.service.devices[phoneId] = before;
+    f.service.hold("fetchDevice");
+    f.service.release("fetchDevice");
+    EXPECT_EQ(f.model->record()->policyRev, 2);
+    EXPECT_EQ(f.policy().location, true);
+    EXPECT_EQ(f.service.count("get"), 2);
+
+    f.service.devices[phoneId] = stored;
+    f.service.release("fetchDevice");
+    EXPECT_TRUE(refresh.isReady());
+    EXPECT_EQ(f.model->record()->policyRev, 2);
+    EXPECT_EQ(f.policy().location, true);
+    EXPECT_FALSE(f.model->isLoading());
+    EXPECT_EQ(f.service.count("get"), 2);
+}
+
 // A phone whose first load ends while a rule write runs does not stay loading: the load runs again once
 // the write has ended.
 TEST(ManagedDeviceModel, AFirstLoadDuringARuleWriteDoesNotStayLoading)
@@ -280,6 +311,33 @@ TEST(ManagedDeviceModel, ARuleWriteStoredWhileAnotherPhoneIsSelectedReportsTrue)
     ASSERT_TRUE(f.model->hasDevice());
     EXPECT_EQ(f.model->record()->policyRev, 7);
     EXPECT_FALSE(f.model->failureKind());
+}
+
+// A policy write answered after another phone was selected: whatever it answers, it is not shown on the
+// new phone, no failure shows, and the new phone loads.
+TEST(ManagedDeviceModel, APolicyWriteAnsweredAfterAnotherPhoneIsSelectedIsNotShown)
+{
+    for (const std::optional<Kind> answer : {std::optional<Kind>(), std::optional(Kind::failed), std::optional(Kind::stale)}) {
+        const int name = answer ? int(*answer) : -1;
+        ModelFixture f;
+        f.selectLoaded();
+        if (answer)
+            f.service.script("updatePolicy", *answer);
+        f.service.hold("updatePolicy");
+        auto write = f.model->enableLocation();
+        f.model->select(otherId);
+        EXPECT_FALSE(f.model->hasDevice()) << name;
+
+        f.service.release("updatePolicy");
+        EXPECT_EQ(f.result(write), !answer) << name;
+        EXPECT_FALSE(f.model->isSaving()) << name;
+        EXPECT_FALSE(f.model->isLoading()) << name;
+        EXPECT_FALSE(f.model->failureKind()) << name;
+        ASSERT_TRUE(f.model->hasDevice()) << name;
+        EXPECT_EQ(f.model->record()->policyRev, 7) << name;
+        EXPECT_EQ(f.policy().location, std::nullopt) << name;
+        EXPECT_EQ(f.service.devices[phoneId].policy->location, answer ? std::nullopt : std::optional(true)) << name;
+    }
 }
 
 // Overlapping writes: `isSaving` holds until the last of them ends.
@@ -425,6 +483,46 @@ TEST(ManagedDeviceModel, AnAlwaysRuleGoesToThePolicyListWithOneRetry)
     EXPECT_FALSE(f.result(twice));
     EXPECT_EQ(f.model->failureKind(), Failure::changed);
     EXPECT_TRUE(f.policy().blockedApps.isEmpty());
+}
+
+// The one retry of a list save runs only when the reload after the refused revision brought a newer one;
+// a reload that brought the same revision (or failed) keeps "changed" without another write.
+TEST(ManagedDeviceModel, AListSaveIsRetriedOnlyAgainstANewerRevision)
+{
+    for (const bool reloadFails : {false, true}) {
+        ModelFixture f;
+        f.selectLoaded();
+        f.service.script("updatePolicy", Kind::stale);
+        if (reloadFails)
+            f.service.script("fetchDevice", Kind::failed);
+        auto save = f.model->saveRule(rule(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
+        EXPECT_FALSE(f.result(save)) << reloadFails;
+        EXPECT_EQ(f.service.calls, QStringList({"token", "put ios-1 1", "token", "get ios-1"})) << reloadFails;
+        EXPECT_EQ(f.model->failureKind(), Failure::changed) << reloadFails;
+        EXPECT_TRUE(f.policy().sites.isEmpty()) << reloadFails;
+    }
+}
+
+// A list save refused because another write runs leaves a failure the parent has not dismissed.
+TEST(ManagedDeviceModel, AListSaveRefusedDuringAWriteKeepsTheFailure)
+{
+    ModelFixture f;
+    f.selectLoaded();
+    f.service.script("updatePolicy", Kind::stale);
+    f.service.script("updatePolicy", Kind::stale);
+    f.service.devices[phoneId].policyRev = 3;
+    auto changed = f.model->saveRule(rule(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
+    EXPECT_FALSE(f.result(changed));
+    ASSERT_EQ(f.model->failureKind(), Failure::changed);
+
+    f.service.hold("updatePolicy");
+    auto running = f.model->enableLocation();
+    auto refused = f.model->saveRule(rule(ScheduleType::alltime, {"b.com"}), std::nullopt, BlockKind::websites);
+    EXPECT_FALSE(f.result(refused));
+    EXPECT_EQ(f.model->failureKind(), Failure::changed);
+    f.service.release("updatePolicy");
+    EXPECT_TRUE(f.result(running));
+    EXPECT_EQ(f.model->failureKind(), Failure::changed);
 }
 
 // Moving a rule between the stores writes the receiving store first and then takes the old values out

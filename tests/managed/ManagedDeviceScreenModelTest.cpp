@@ -126,6 +126,26 @@ TEST(ManagedDeviceScreenModel, CountsTheRulesInForceOnAThirtySecondBeatWithoutFe
     EXPECT_FALSE(screen.hasAppRules());
 }
 
+// The rules in force are judged at the trusted time, not the raw clock's.
+TEST(ManagedDeviceScreenModel, CountsTheRulesInForceAtTheTrustedTime)
+{
+    ManagedPhoneFixture phone;
+    // The clock says 09:00 UTC; the trusted time is 03:30.
+    phone.trustedNow = phone.t.clock().now().addSecs(-(5 * 3600 + 30 * 60));
+    phone.restrictions = {appBlocker({
+        scheduledApp(QStringLiteral("com.video"), "03:00", "04:00"),
+        scheduledApp(QStringLiteral("com.chat"), "08:30", "09:30"),
+    })};
+    ManagedDeviceScreenModel screen(phone.context.get());
+    EXPECT_TRUE(screen.hasAppRules());
+    EXPECT_EQ(screen.appRulesInForce(), 1);
+
+    // The trusted time moves past 04:00 while the clock stands still: the next beat counts none.
+    *phone.trustedNow = phone.trustedNow->addSecs(45 * 60);
+    screen.reevaluate();
+    EXPECT_EQ(screen.appRulesInForce(), 0);
+}
+
 TEST(ManagedDeviceScreenModel, BlockingInstallsAddsTheStoreOnceAndAllowingThemNeedsThePin)
 {
     ManagedPhoneFixture phone;
@@ -182,13 +202,13 @@ TEST(ManagedDeviceScreenModel, WithoutAPinGateTheWeakeningEditsAreRefused)
     EXPECT_TRUE(phone.service.puts.isEmpty());
 
     // What strengthens or keeps protection still goes through.
-    screen.applyLevel(QStringLiteral("low"));
+    screen.applyLevel(QStringLiteral("high"));
     phone.settle();
     ASSERT_EQ(phone.service.puts.size(), 1);
-    EXPECT_EQ(phone.service.puts.last().level, "low");
+    EXPECT_EQ(phone.service.puts.last().level, "high");
 }
 
-TEST(ManagedDeviceScreenModel, ALevelIsAppliedOnlyAfterTheSheetHasClosedAndOffOnlyBehindThePin)
+TEST(ManagedDeviceScreenModel, ALevelIsAppliedOnlyAfterTheSheetHasClosedAndALowerOneOnlyBehindThePin)
 {
     const struct {
         const char* chosen;
@@ -197,7 +217,7 @@ TEST(ManagedDeviceScreenModel, ALevelIsAppliedOnlyAfterTheSheetHasClosedAndOffOn
     } cases[] = {
         {"medium", false, false}, // the level already set: the sheet only closes
         {"high", false, true},
-        {"low", false, true},
+        {"low", true, true}, // lower than "medium"
         {"off", true, true},
     };
     for (const auto& c : cases) {
@@ -270,20 +290,69 @@ TEST(ManagedDeviceScreenModel, LevelRowsAndLabelFollowThePolicy)
     }
 }
 
-TEST(ManagedDeviceScreenModel, PausingTheInternetNeverAsksThePin)
+// Lowering the level (high > medium > low > off; any other key counts as "off") and resuming the
+// internet weaken the phone's protection: with a gate they run once the PIN is entered, without one they
+// are refused. Raising the level and pausing run at once.
+TEST(ManagedDeviceScreenModel, LoweringTheLevelAndResumingNeedThePin)
 {
-    ManagedPhoneFixture phone;
-    ASSERT_TRUE(phone.pins.setPin(pin));
-    ManagedDeviceScreenModel screen(phone.context.get());
-    for (const bool paused : {true, false}) {
-        screen.setPaused(paused);
-        phone.settle();
-        EXPECT_FALSE(phone.gate.isAsking());
-        ASSERT_FALSE(phone.service.puts.isEmpty());
-        EXPECT_EQ(phone.service.puts.last().paused, paused);
-        EXPECT_EQ(screen.paused(), paused);
+    const struct {
+        const char* from;
+        const char* to;
+        bool weakens;
+    } levels[] = {
+        {"medium", "high", false}, {"low", "medium", false}, {"off", "low", false},  {"strict", "low", false},
+        {"", "high", false},       {"high", "medium", true}, {"medium", "low", true}, {"low", "off", true},
+        {"high", "off", true},     {"low", "strict", true},  {"high", "", true},      {"off", "strict", true},
+        {"high", "High", true},
+    };
+    for (const bool withGate : {true, false}) {
+        for (const auto& c : levels) {
+            const std::string name = std::string(c.from) + " > " + c.to + (withGate ? " gate" : " no gate");
+            ManagedDevice device = enrolledPhone();
+            device.policy->level = QString::fromLatin1(c.from);
+            ManagedPhoneFixture phone(device, withGate);
+            ASSERT_TRUE(phone.pins.setPin(pin));
+            ManagedDeviceScreenModel screen(phone.context.get());
+            screen.applyLevel(QString::fromLatin1(c.to));
+            phone.settle();
+            EXPECT_EQ(phone.gate.isAsking(), withGate && c.weakens) << name;
+            if (phone.gate.isAsking()) {
+                EXPECT_TRUE(phone.service.puts.isEmpty()) << name;
+                EXPECT_TRUE(phone.gate.submit(pin));
+                phone.settle();
+            }
+            const bool sent = !c.weakens || withGate;
+            ASSERT_EQ(phone.service.puts.size(), sent ? 1 : 0) << name;
+            EXPECT_EQ(screen.levelKey(), QString::fromLatin1(sent ? c.to : c.from)) << name;
+        }
     }
-    EXPECT_EQ(phone.service.puts.size(), 2);
+
+    const struct {
+        bool from;
+        bool to;
+        bool weakens;
+    } pauses[] = {{false, true, false}, {true, false, true}};
+    for (const bool withGate : {true, false}) {
+        for (const auto& c : pauses) {
+            const std::string name = std::string(c.to ? "pause" : "resume") + (withGate ? " gate" : " no gate");
+            ManagedDevice device = enrolledPhone();
+            device.policy->paused = c.from;
+            ManagedPhoneFixture phone(device, withGate);
+            ASSERT_TRUE(phone.pins.setPin(pin));
+            ManagedDeviceScreenModel screen(phone.context.get());
+            screen.setPaused(c.to);
+            phone.settle();
+            EXPECT_EQ(phone.gate.isAsking(), withGate && c.weakens) << name;
+            if (phone.gate.isAsking()) {
+                EXPECT_TRUE(phone.service.puts.isEmpty()) << name;
+                EXPECT_TRUE(phone.gate.submit(pin));
+                phone.settle();
+            }
+            const bool sent = !c.weakens || withGate;
+            ASSERT_EQ(phone.service.puts.size(), sent ? 1 : 0) << name;
+            EXPECT_EQ(screen.paused(), sent ? c.to : c.from) << name;
+        }
+    }
 }
 
 TEST(ManagedDeviceScreenModel, PagesPushInPlaceAndTheCodesRouteIsAnnounced)

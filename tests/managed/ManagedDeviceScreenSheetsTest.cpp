@@ -114,7 +114,9 @@ TEST(ManagedDeviceAges, NumericAndNamedTimesSince)
         {3 * 86400, {"%lld days ago", 3}, {"%lld days ago", 3}},
         {8 * 86400, {"%lld wk. ago", 1}, {"last week", 1}},
         {15 * 86400, {"%lld wk. ago", 2}, {"%lld wk. ago", 2}},
+        {35 * 86400, {"%lld mo. ago", 1}, {"last month", 1}},
         {65 * 86400, {"%lld mo. ago", 2}, {"%lld mo. ago", 2}},
+        {400 * 86400, {"%lld yr. ago", 1}, {"last year", 1}},
         {800 * 86400, {"%lld yr. ago", 2}, {"%lld yr. ago", 2}},
     };
     for (const auto& c : cases) {

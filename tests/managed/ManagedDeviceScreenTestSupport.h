@@ -99,6 +99,7 @@ public:
         reach.icons = &icons;
         reach.pinGate = withGate ? &gate : nullptr;
         reach.clock = &t.clock();
+        reach.now = [this] { return trustedNow.value_or(t.clock().now()); };
         reach.restrictions = [this] { return restrictions; };
         reach.childName = QStringLiteral("Sam");
         context = std::make_unique<ManagedScreenContext>(reach);
@@ -121,6 +122,8 @@ public:
     MemoryManagedDevices service;
     NoRestrictionWrites restrictionWrites;
     QList<Restriction> restrictions;
+    // The trusted time the screens judge by; none: the clock's.
+    std::optional<QDateTime> trustedNow;
     std::unique_ptr<ManagedDeviceModel> model;
     std::unique_ptr<ManagedScreenContext> context;
 };

@@ -148,3 +148,48 @@ Window {
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// Switching between two iOS children: the managed screen and card made for the newly chosen phone never
+// see the record of the phone chosen before.
+TEST(ParentalManagedScreen, SwitchingPhonesNeverBuildsTheScreenOverTheOtherPhonesRecord)
+{
+    InMemoryManagedDevices managed;
+    managed.devices.insert(QStringLiteral("i"), InMemoryManagedDevices::phone(3));
+    managed.devices.insert(QStringLiteral("j"), InMemoryManagedDevices::phone(9));
+    ManagedScreenServices services(&managed);
+    services.devices.devices = {childDevice("i", "Noor", DeviceType::ios), childDevice("j", "Rami", DeviceType::ios)};
+    ParentalControlScreenModel model;
+    QStringList seen;
+    QObject::connect(&model, &ParentalControlScreenModel::managedScreenChanged, &model, [&] {
+        ManagedDeviceScreenModel* screen = model.managedScreen();
+        if (!screen)
+            return;
+        const ManagedDeviceModel* devices = screen->context()->model();
+        const std::optional<ManagedDevice>& record = devices->record();
+        seen << QStringLiteral("%1 %2").arg(devices->deviceId().value_or(QString()),
+                                            record ? QString::number(*record->policyRev) : QStringLiteral("-"));
+    });
+    model.appear();
+    drainEvents();
+    services.t.clock().advance(1s);
+    drainEvents();
+    ASSERT_TRUE(model.isManagedSelection());
+    ASSERT_EQ(model.managed()->record()->policyRev, 3);
+
+    for (const char* id : {"j", "i", "j"}) {
+        const QString rev = QByteArray(id) == "i" ? QStringLiteral("3") : QStringLiteral("9");
+        seen.clear();
+        model.chipTapped(QString::fromLatin1(id), false);
+        ASSERT_FALSE(seen.isEmpty()) << id;
+        // None yet, or the chosen phone's own.
+        for (const QString& built : seen)
+            EXPECT_TRUE(built == QString::fromLatin1(id) + " -" || built == QString::fromLatin1(id) + " " + rev)
+                << id << ": " << built.toStdString();
+        drainEvents();
+        services.t.clock().advance(1s);
+        drainEvents();
+        ASSERT_TRUE(model.isManagedSelection()) << id;
+        EXPECT_EQ(model.managedScreen()->context()->model()->deviceId(), QString::fromLatin1(id));
+        EXPECT_EQ(model.managed()->record()->policyRev, QByteArray(id) == "i" ? 3 : 9) << id;
+    }
+}

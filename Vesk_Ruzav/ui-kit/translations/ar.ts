@@ -4010,5 +4010,13 @@ Accounts</source>
         <source>Seen </source>
         <translation>شوهد </translation>
     </message>
+    <message id="last month">
+        <source>last month</source>
+        <translation>الشهر الماضي</translation>
+    </message>
+    <message id="last year">
+        <source>last year</source>
+        <translation>العام الماضي</translation>
+    </message>
 </context>
 </TS>

@@ -3958,5 +3958,13 @@ Accounts</translation>
         <source>Seen </source>
         <translation>Seen </translation>
     </message>
+    <message id="last month">
+        <source>last month</source>
+        <translation>last month</translation>
+    </message>
+    <message id="last year">
+        <source>last year</source>
+        <translation>last year</translation>
+    </message>
 </context>
 </TS>
