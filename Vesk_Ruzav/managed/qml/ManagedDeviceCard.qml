@@ -35,6 +35,8 @@ GlassCard {
             Text {
                 objectName: "cardName"
                 Layout.fillWidth: true
+                // Leading-aligned whatever the script of the name (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 text: root.card.deviceName !== "" ? root.card.deviceName : qsTrId("Unknown Device")
                 textFormat: Text.PlainText
                 font: Theme.appFont(16, Font.Bold)
@@ -45,6 +47,8 @@ GlassCard {
             Text {
                 objectName: "cardStatus"
                 Layout.fillWidth: true
+                // Leading-aligned whatever the script of the name (mirrored right to left).
+                horizontalAlignment: Text.AlignLeft
                 text: root.card.platformText
                       + (root.card.seen.key !== undefined
                          ? " · " + qsTrId("Seen ") + root.ageText(root.card.seen) : "")
