@@ -342,3 +342,22 @@ std::optional<QList<ManagedDevice::Point>> managedLocationPage(const QByteArray&
         return std::nullopt;
     return points;
 }
+
+QString ManagedDevice::LocationNote::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::updated:
+        return QStringLiteral("updated");
+    case Kind::off:
+        return QStringLiteral("off");
+    case Kind::permission:
+        return QStringLiteral("permission");
+    case Kind::precise:
+        return QStringLiteral("precise");
+    case Kind::update:
+        return QStringLiteral("update");
+    case Kind::empty:
+        return QStringLiteral("empty");
+    }
+    return QStringLiteral("off");
+}

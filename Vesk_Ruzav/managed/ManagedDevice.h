@@ -95,6 +95,9 @@ struct ManagedDevice {
         Kind kind = Kind::off;
         QDateTime at; // `updated` only
         bool operator==(const LocationNote&) const = default;
+
+        // The case's name as the screens key on it: "updated", "off", "permission", ...
+        static QString kindName(Kind kind);
     };
 
     QString state; // "enrolled" once enrolment is complete

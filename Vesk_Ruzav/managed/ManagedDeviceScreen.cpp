@@ -13,25 +13,6 @@ namespace {
 
 using Kind = ManagedDevice::LocationNote::Kind;
 
-QString noteName(Kind kind)
-{
-    switch (kind) {
-    case Kind::updated:
-        return QStringLiteral("updated");
-    case Kind::off:
-        return QStringLiteral("off");
-    case Kind::permission:
-        return QStringLiteral("permission");
-    case Kind::precise:
-        return QStringLiteral("precise");
-    case Kind::update:
-        return QStringLiteral("update");
-    case Kind::empty:
-        return QStringLiteral("empty");
-    }
-    return {};
-}
-
 QString noteKey(Kind kind)
 {
     switch (kind) {
@@ -151,7 +132,7 @@ bool ManagedDeviceScreenModel::installsBlocked() const
 QString ManagedDeviceScreenModel::locationNote() const
 {
     const ManagedDevice* device = record();
-    return noteName(device ? device->locationNote().kind : Kind::off);
+    return ManagedDevice::LocationNote::kindName(device ? device->locationNote().kind : Kind::off);
 }
 
 QString ManagedDeviceScreenModel::locationKey() const

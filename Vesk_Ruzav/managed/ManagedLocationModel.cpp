@@ -242,22 +242,7 @@ ManagedDevice::LocationNote::Kind ManagedLocationModel::noteKind() const
 
 QString ManagedLocationModel::noteName() const
 {
-    using Kind = ManagedDevice::LocationNote::Kind;
-    switch (noteKind()) {
-    case Kind::updated:
-        return QStringLiteral("updated");
-    case Kind::off:
-        return QStringLiteral("off");
-    case Kind::permission:
-        return QStringLiteral("permission");
-    case Kind::precise:
-        return QStringLiteral("precise");
-    case Kind::update:
-        return QStringLiteral("update");
-    case Kind::empty:
-        return QStringLiteral("empty");
-    }
-    return QStringLiteral("off");
+    return ManagedDevice::LocationNote::kindName(noteKind());
 }
 
 bool ManagedLocationModel::off() const
