@@ -270,37 +270,30 @@ QCoro::Task<> TrialManagedCommands::open(int line, std::function<void()> done)
 
 QCoro::Task<> TrialManagedCommands::blockApp(int line, QStringList arguments, std::function<void()> done)
 {
-    QPointer<TrialManagedCommands> self(this);
-    QPointer<ManagedScreenContext> c(context(line));
-    if (c && c->model()) {
-        ManagedRule rule = ManagedRule::kinds().at(2).rule;
-        rule.items = {arguments.at(0)};
-        rule.from = *ManagedRule::parseTime(arguments.at(1));
-        rule.to = *ManagedRule::parseTime(arguments.at(2));
-        rule.days = *daysOf(arguments.at(3));
-        QCoro::Task<bool> saving = c->model()->saveRule(rule, std::nullopt, BlockKind::apps);
-        const bool saved = co_await std::move(saving);
-        if (!self || !c)
-            co_return;
-        QCoro::Task<void> reloading = c->reloadRestrictions();
-        co_await std::move(reloading);
-        if (!self || !c)
-            co_return;
-        consoleLine(saved ? QStringLiteral("Managed: %1 blocked on a schedule").arg(arguments.at(0))
-                          : QStringLiteral("Managed: the schedule was not saved: ") + c->model()->failureText());
-        printRules(*c);
-    }
-    later(done);
+    ManagedRule rule = ManagedRule::kinds().at(2).rule;
+    rule.items = {arguments.at(0)};
+    rule.from = *ManagedRule::parseTime(arguments.at(1));
+    rule.to = *ManagedRule::parseTime(arguments.at(2));
+    rule.days = *daysOf(arguments.at(3));
+    co_await saveAppRule(line, rule, QStringLiteral("%1 blocked on a schedule").arg(arguments.at(0)), std::move(done));
 }
 
 QCoro::Task<> TrialManagedCommands::limit(int line, QStringList arguments, std::function<void()> done)
 {
+    ManagedRule rule = ManagedRule::kinds().at(3).rule;
+    rule.items = {arguments.at(0)};
+    rule.limit = arguments.at(1).toInt();
+    co_await saveAppRule(line, rule, QStringLiteral("%1 limited to %2 min a day").arg(arguments.at(0), arguments.at(1)),
+                         std::move(done));
+}
+
+QCoro::Task<> TrialManagedCommands::saveAppRule(int line, ManagedRule rule, QString saidWhenSaved,
+                                                std::function<void()> done)
+{
     QPointer<TrialManagedCommands> self(this);
     QPointer<ManagedScreenContext> c(context(line));
     if (c && c->model()) {
-        ManagedRule rule = ManagedRule::kinds().at(3).rule;
-        rule.items = {arguments.at(0)};
-        rule.limit = arguments.at(1).toInt();
+        // As the blocker list does: the rule is saved, then the child's restrictions are read again.
         QCoro::Task<bool> saving = c->model()->saveRule(rule, std::nullopt, BlockKind::apps);
         const bool saved = co_await std::move(saving);
         if (!self || !c)
@@ -309,8 +302,8 @@ QCoro::Task<> TrialManagedCommands::limit(int line, QStringList arguments, std::
         co_await std::move(reloading);
         if (!self || !c)
             co_return;
-        consoleLine(saved ? QStringLiteral("Managed: %1 limited to %2 min a day").arg(arguments.at(0), arguments.at(1))
-                          : QStringLiteral("Managed: the limit was not saved: ") + c->model()->failureText());
+        consoleLine(QStringLiteral("Managed: ")
+                    + (saved ? saidWhenSaved : QStringLiteral("the rule was not saved: ") + c->model()->failureText()));
         printRules(*c);
     }
     later(done);

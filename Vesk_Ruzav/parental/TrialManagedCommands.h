@@ -10,6 +10,7 @@
 #include <functional>
 
 class ManagedScreenContext;
+struct ManagedRule;
 class ParentalControlScreenModel;
 
 // The managed-phone commands of a trial run on a parent's Mac, acting on the phone of the child that the
@@ -45,6 +46,8 @@ private:
     QCoro::Task<> blockApp(int line, QStringList arguments, std::function<void()> done);
     QCoro::Task<> limit(int line, QStringList arguments, std::function<void()> done);
     QCoro::Task<> locate(int line, std::function<void()> done);
+    // Saves a new app rule of the phone and prints `saidWhenSaved` (or why not) and the rules.
+    QCoro::Task<> saveAppRule(int line, ManagedRule rule, QString saidWhenSaved, std::function<void()> done);
     // The selected managed phone's context, or none with a line saying why.
     ManagedScreenContext* context(int line) const;
     static void printRules(const ManagedScreenContext& context);
