@@ -1,0 +1,1 @@
+#include "prayer/PrayerNotificationSettings.h"
