@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QMetaProperty>
+#include <QQmlEngine>
 
 namespace {
 
@@ -356,5 +357,9 @@ PrayerSheetModels* PrayerSheetModels::create(QQmlEngine*, QJSEngine*)
 
 PrayerSettingsSheetModel* PrayerSheetModels::makeSettingsSheet(QObject* owner) const
 {
-    return settingsSheetMaker() ? settingsSheetMaker()(owner) : nullptr;
+    PrayerSettingsSheetModel* model = settingsSheetMaker() ? settingsSheetMaker()(owner) : nullptr;
+    // The sheet's owner (or the application) keeps it, never the script engine.
+    if (model)
+        QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
 }
