@@ -93,22 +93,84 @@ Rectangle {
                 }
             }
 
-            ColumnLayout {
+            // The prayers and the sound; they scroll only when the card is too short for them.
+            Flickable {
+                id: choices
+                objectName: "prayerSetupChoices"
                 Layout.fillWidth: true
-                spacing: 4
-                Repeater {
-                    model: root.model.rows
-                    Rectangle {
-                        id: prayerRow
-                        required property var modelData
-                        required property int index
-                        objectName: "prayerSetupRow_" + modelData.waqt
+                Layout.fillHeight: true
+                Layout.preferredHeight: choiceColumn.implicitHeight
+                contentHeight: choiceColumn.implicitHeight
+                interactive: contentHeight > height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                ColumnLayout {
+                    id: choiceColumn
+                    width: choices.width
+                    spacing: 16
+
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        implicitHeight: rowContent.implicitHeight + 18
+                        spacing: 4
+                        Repeater {
+                            model: root.model.rows
+                            Rectangle {
+                                id: prayerRow
+                                required property var modelData
+                                required property int index
+                                objectName: "prayerSetupRow_" + modelData.waqt
+                                Layout.fillWidth: true
+                                implicitHeight: rowContent.implicitHeight + 14
+                                radius: 14
+                                color: root.cardSurface
+                                RowLayout {
+                                    id: rowContent
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 14
+                                    anchors.rightMargin: 14
+                                    spacing: 12
+                                    AccentGradientFill {
+                                        Layout.preferredWidth: 24
+                                        Layout.preferredHeight: 20
+                                        PrayerSettingsSymbol {
+                                            width: 24
+                                            height: 20
+                                            name: prayerRow.modelData.icon
+                                            pointSize: 15
+                                            weight: Font.DemiBold
+                                            color: Theme.accentGreen
+                                        }
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: qsTrId(prayerRow.modelData.title)
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignLeft
+                                        font: Theme.appFont(15, Font.DemiBold)
+                                        color: root.colors.primaryLabel
+                                    }
+                                    PrayerSettingsSwitch {
+                                        objectName: "prayerSetupSwitch_" + prayerRow.modelData.waqt
+                                        implicitWidth: 36
+                                        implicitHeight: 20
+                                        accessibleName: qsTrId(prayerRow.modelData.title)
+                                        on: prayerRow.modelData.selected
+                                        onToggledTo: (on) => root.model.setSelected(prayerRow.index, on)
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "prayerSetupSoundRow"
+                        Layout.fillWidth: true
+                        implicitHeight: soundContent.implicitHeight + 14
                         radius: 14
                         color: root.cardSurface
                         RowLayout {
-                            id: rowContent
+                            id: soundContent
                             anchors.fill: parent
                             anchors.leftMargin: 14
                             anchors.rightMargin: 14
@@ -119,7 +181,7 @@ Rectangle {
                                 PrayerSettingsSymbol {
                                     width: 24
                                     height: 20
-                                    name: prayerRow.modelData.icon
+                                    name: "speaker.wave.2.fill"
                                     pointSize: 15
                                     weight: Font.DemiBold
                                     color: Theme.accentGreen
@@ -127,66 +189,24 @@ Rectangle {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: qsTrId(prayerRow.modelData.title)
+                                text: qsTrId("Sound")
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: Theme.appFont(15, Font.DemiBold)
                                 color: root.colors.primaryLabel
                             }
-                            PrayerSettingsSwitch {
-                                objectName: "prayerSetupSwitch_" + prayerRow.modelData.waqt
-                                accessibleName: qsTrId(prayerRow.modelData.title)
-                                on: prayerRow.modelData.selected
-                                onToggledTo: (on) => root.model.setSelected(prayerRow.index, on)
+                            PrayerSoundMenuButton {
+                                objectName: "prayerSetupSound"
+                                showsSpeaker: false
+                                labels: root.model.soundLabels
+                                currentIndex: root.model.soundIndex
+                                onChosen: (index) => root.model.setSound(index)
                             }
                         }
                     }
                 }
             }
 
-            Rectangle {
-                objectName: "prayerSetupSoundRow"
-                Layout.fillWidth: true
-                implicitHeight: soundContent.implicitHeight + 18
-                radius: 14
-                color: root.cardSurface
-                RowLayout {
-                    id: soundContent
-                    anchors.fill: parent
-                    anchors.leftMargin: 14
-                    anchors.rightMargin: 14
-                    spacing: 12
-                    AccentGradientFill {
-                        Layout.preferredWidth: 24
-                        Layout.preferredHeight: 20
-                        PrayerSettingsSymbol {
-                            width: 24
-                            height: 20
-                            name: "speaker.wave.2.fill"
-                            pointSize: 15
-                            weight: Font.DemiBold
-                            color: Theme.accentGreen
-                        }
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: qsTrId("Sound")
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
-                        font: Theme.appFont(15, Font.DemiBold)
-                        color: root.colors.primaryLabel
-                    }
-                    PrayerSoundMenuButton {
-                        objectName: "prayerSetupSound"
-                        showsSpeaker: false
-                        labels: root.model.soundLabels
-                        currentIndex: root.model.soundIndex
-                        onChosen: (index) => root.model.setSound(index)
-                    }
-                }
-            }
-
-            Item { Layout.fillHeight: true }
 
             T.AbstractButton {
                 id: turnOn
@@ -199,23 +219,30 @@ Rectangle {
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: qsTrId("Turn On Notifications")
                 onClicked: root.model.turnOn()
-                background: Rectangle {
-                    radius: height / 2
-                    color: turnOn.gradientShown ? "transparent" : Qt.rgba(52 / 255, 199 / 255, 89 / 255, 0.4)
-                    gradient: turnOn.gradientShown ? leadingToTrailing : null
-                    Gradient {
-                        id: leadingToTrailing
-                        orientation: Gradient.Horizontal
-                        GradientStop {
-                            position: 0
-                            color: turnOn.LayoutMirroring.enabled ? Qt.rgba(245 / 255, 175 / 255, 25 / 255, 1)
-                                                                  : Qt.rgba(241 / 255, 39 / 255, 17 / 255, 1)
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        visible: turnOn.gradientShown
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop {
+                                position: 0
+                                color: turnOn.LayoutMirroring.enabled ? Qt.rgba(245 / 255, 175 / 255, 25 / 255, 1)
+                                                                      : Qt.rgba(241 / 255, 39 / 255, 17 / 255, 1)
+                            }
+                            GradientStop {
+                                position: 1
+                                color: turnOn.LayoutMirroring.enabled ? Qt.rgba(241 / 255, 39 / 255, 17 / 255, 1)
+                                                                      : Qt.rgba(245 / 255, 175 / 255, 25 / 255, 1)
+                            }
                         }
-                        GradientStop {
-                            position: 1
-                            color: turnOn.LayoutMirroring.enabled ? Qt.rgba(241 / 255, 39 / 255, 17 / 255, 1)
-                                                                  : Qt.rgba(245 / 255, 175 / 255, 25 / 255, 1)
-                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        visible: !turnOn.gradientShown
+                        color: Qt.rgba(52 / 255, 199 / 255, 89 / 255, 0.4)
                     }
                 }
                 contentItem: Text {
