@@ -3,6 +3,7 @@
 
 #include "platform/UserNotifications.h"
 #include "ui-kit/AppAppearance.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "support/QmlWarningGuard.h"
@@ -124,7 +125,7 @@ TEST(PrayerSettingsSheetScreen, WithSettingsEverySectionAndTheSearchClosed)
             EXPECT_TRUE(s.shown(section)) << section;
         EXPECT_TRUE(s.shown("prayerDayAdjustment"));
         EXPECT_EQ(s.text("prayerPlaceName"), "Cairo");
-        EXPECT_EQ(s.text("prayerPlaceCoordinates"), "30.0444, 31.2357");
+        EXPECT_EQ(s.text("prayerPlaceCoordinates"), QString::fromUtf8("\u200E" "30.0444, 31.2357"));
         EXPECT_EQ(s.text("prayerMethodName"), "Egyptian General Authority of Survey");
         EXPECT_EQ(s.text("prayerDayValue"), "+1");
         EXPECT_TRUE(s.scene->find("prayerMadhabStandard")->property("selected").toBool());
@@ -259,4 +260,27 @@ TEST(PrayerSettingsSheetScreen, RemindersOnWithRowsAndThePermissionNotice)
         EXPECT_TRUE(s.planner.settings.entry(PrayerReminderWaqt::fajr).isEnabled);
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(PrayerSettingsSheetScreen, EveryTextOfTheSheetsHasItsEnglishAndArabic)
+{
+    const QStringList keys{
+        QStringLiteral("Location"), QStringLiteral("Set your location"), QStringLiteral("Detect my location"),
+        QStringLiteral("Enter manually"), QStringLiteral("Search city"), QString::fromUtf8("Preparing city list…"),
+        QStringLiteral("No cities found"), QStringLiteral("Suggestions"), QStringLiteral("Prayer Settings"),
+        QStringLiteral("Prayer times are calculated on this Mac from your location. Nothing is tracked."),
+        QStringLiteral("Calculation method"), QStringLiteral("Asr (madhab)"), QStringLiteral("Hanafi"),
+        QStringLiteral("Standard (Shafi'i, Maliki, Hanbali)"), QStringLiteral("Hijri date"), QStringLiteral("%1 managed"),
+        QStringLiteral("Moon calculation"), QStringLiteral("Day adjustment"), QStringLiteral("Hijri date changes"),
+        QStringLiteral("At midnight"), QStringLiteral("After sunset"), QStringLiteral("Notifications"),
+        QStringLiteral("Prayer reminders"),
+        QString::fromUtf8("macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications."),
+        QStringLiteral("Choose your location above so reminders can be planned."), QStringLiteral("Send test notification"),
+        QStringLiteral("Fajr"), QStringLiteral("Duha"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
+        QStringLiteral("Maghrib"), QStringLiteral("Isha"), QStringLiteral("Tahajjut"), QString::fromUtf8("Adhan — Makkah"),
+        QString::fromUtf8("Adhan — Madinah"), QStringLiteral("Beep"), QStringLiteral("System sound"),
+        QStringLiteral("Silent"), QStringLiteral("Sound"), QStringLiteral("Prayer notifications?"),
+        QStringLiteral("Turn On Notifications"), QStringLiteral("Not Now"), QStringLiteral("Close"),
+        QStringLiteral("Decrease"), QStringLiteral("Increase")};
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

@@ -81,8 +81,8 @@ TEST(PrayerSetupSheetScreen, OpensWithTheDefaultChoiceAndGreysTurnOnWhenNothingI
         EXPECT_TRUE(s.scene->find("prayerSetupTurnOn")->property("gradientShown").toBool());
         // The explanation is the same text in every language.
         EXPECT_EQ(s.scene->find("prayerSetupExplanation")->property("text").toString(),
-                  QString::fromUtf8("Get the adhan at prayer time in Kuala Lumpur. Choose the prayers — you can "
-                                    "fine-tune sounds and timing later in Prayer Settings."));
+                  QString::fromUtf8("\u202A" "Get the adhan at prayer time in Kuala Lumpur. Choose the prayers — you "
+                                    "can fine-tune sounds and timing later in Prayer Settings." "\u202C"));
 
         for (const char* name : {"prayerSetupSwitch_fajr", "prayerSetupSwitch_dhuhr", "prayerSetupSwitch_asr",
                                  "prayerSetupSwitch_maghrib", "prayerSetupSwitch_isha"})

@@ -40,7 +40,8 @@ ColumnLayout {
                 objectName: "prayerPlaceCoordinates"
                 visible: root.model.hasSettings
                 Layout.fillWidth: true
-                text: root.model.placeCoordinates
+                // Latitude first in every layout direction.
+                text: "\u200E" + root.model.placeCoordinates
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font.family: Theme.fontFamily

@@ -84,7 +84,8 @@ Rectangle {
                 Text {
                     objectName: "prayerSetupExplanation"
                     Layout.fillWidth: true
-                    text: root.model.explanation
+                    // The English text keeps its own direction (its full stops) in right-to-left layouts.
+                    text: "\u202A" + root.model.explanation + "\u202C"
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft

@@ -4018,5 +4018,177 @@ Accounts</source>
         <source>last year</source>
         <translation>العام الماضي</translation>
     </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>حدّد موقعك</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>اكتشف موقعي</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>أدخله يدويًا</translation>
+    </message>
+    <message id="Search city">
+        <source>Search city</source>
+        <translation>ابحث عن مدينة</translation>
+    </message>
+    <message id="Preparing city list…">
+        <source>Preparing city list…</source>
+        <translation>جارٍ تجهيز قائمة المدن…</translation>
+    </message>
+    <message id="No cities found">
+        <source>No cities found</source>
+        <translation>لم يُعثر على مدن</translation>
+    </message>
+    <message id="Suggestions">
+        <source>Suggestions</source>
+        <translation>اقتراحات</translation>
+    </message>
+    <message id="Prayer Settings">
+        <source>Prayer Settings</source>
+        <translation>إعدادات الصلاة</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    </message>
+    <message id="Calculation method">
+        <source>Calculation method</source>
+        <translation>طريقة الحساب</translation>
+    </message>
+    <message id="Asr (madhab)">
+        <source>Asr (madhab)</source>
+        <translation>العصر (المذهب)</translation>
+    </message>
+    <message id="Hanafi">
+        <source>Hanafi</source>
+        <translation>حنفي</translation>
+    </message>
+    <message id="Standard (Shafi&#x27;i, Maliki, Hanbali)">
+        <source>Standard (Shafi'i, Maliki, Hanbali)</source>
+        <translation>الجمهور (شافعي، مالكي، حنبلي)</translation>
+    </message>
+    <message id="Hijri date">
+        <source>Hijri date</source>
+        <translation>التاريخ الهجري</translation>
+    </message>
+    <message id="%1 managed">
+        <source>%1 managed</source>
+        <translation>%1 المُدار</translation>
+    </message>
+    <message id="Moon calculation">
+        <source>Moon calculation</source>
+        <translation>حساب القمر</translation>
+    </message>
+    <message id="Day adjustment">
+        <source>Day adjustment</source>
+        <translation>تعديل اليوم</translation>
+    </message>
+    <message id="Hijri date changes">
+        <source>Hijri date changes</source>
+        <translation>يتغيّر التاريخ الهجري</translation>
+    </message>
+    <message id="At midnight">
+        <source>At midnight</source>
+        <translation>عند منتصف الليل</translation>
+    </message>
+    <message id="After sunset">
+        <source>After sunset</source>
+        <translation>بعد الغروب</translation>
+    </message>
+    <message id="Notifications">
+        <source>Notifications</source>
+        <translation>الإشعارات</translation>
+    </message>
+    <message id="Prayer reminders">
+        <source>Prayer reminders</source>
+        <translation>تذكيرات الصلاة</translation>
+    </message>
+    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
+        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
+        <translation>رفض macOS إشعارات Vesk Redav. فعّلها من إعدادات النظام › الإشعارات.</translation>
+    </message>
+    <message id="Choose your location above so reminders can be planned.">
+        <source>Choose your location above so reminders can be planned.</source>
+        <translation>اختر موقعك في الأعلى ليتسنّى جدولة التذكيرات.</translation>
+    </message>
+    <message id="Send test notification">
+        <source>Send test notification</source>
+        <translation>أرسل إشعارًا تجريبيًا</translation>
+    </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>الفجر</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>الضحى</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>الظهر</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>العصر</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>المغرب</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>العشاء</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>التهجد</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>الأذان — مكة</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>الأذان — المدينة</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>صفارة</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>صوت النظام</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>صامت</translation>
+    </message>
+    <message id="Sound">
+        <source>Sound</source>
+        <translation>الصوت</translation>
+    </message>
+    <message id="Prayer notifications?">
+        <source>Prayer notifications?</source>
+        <translation>إشعارات الصلاة؟</translation>
+    </message>
+    <message id="Turn On Notifications">
+        <source>Turn On Notifications</source>
+        <translation>فعّل الإشعارات</translation>
+    </message>
+    <message id="Not Now">
+        <source>Not Now</source>
+        <translation>ليس الآن</translation>
+    </message>
+    <message id="Decrease">
+        <source>Decrease</source>
+        <translation>إنقاص</translation>
+    </message>
+    <message id="Increase">
+        <source>Increase</source>
+        <translation>زيادة</translation>
+    </message>
 </context>
 </TS>

@@ -3966,5 +3966,177 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>Set your location</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>Detect my location</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>Enter manually</translation>
+    </message>
+    <message id="Search city">
+        <source>Search city</source>
+        <translation>Search city</translation>
+    </message>
+    <message id="Preparing city list…">
+        <source>Preparing city list…</source>
+        <translation>Preparing city list…</translation>
+    </message>
+    <message id="No cities found">
+        <source>No cities found</source>
+        <translation>No cities found</translation>
+    </message>
+    <message id="Suggestions">
+        <source>Suggestions</source>
+        <translation>Suggestions</translation>
+    </message>
+    <message id="Prayer Settings">
+        <source>Prayer Settings</source>
+        <translation>Prayer Settings</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
+    </message>
+    <message id="Calculation method">
+        <source>Calculation method</source>
+        <translation>Calculation method</translation>
+    </message>
+    <message id="Asr (madhab)">
+        <source>Asr (madhab)</source>
+        <translation>Asr (madhab)</translation>
+    </message>
+    <message id="Hanafi">
+        <source>Hanafi</source>
+        <translation>Hanafi</translation>
+    </message>
+    <message id="Standard (Shafi&#x27;i, Maliki, Hanbali)">
+        <source>Standard (Shafi'i, Maliki, Hanbali)</source>
+        <translation>Standard (Shafi'i, Maliki, Hanbali)</translation>
+    </message>
+    <message id="Hijri date">
+        <source>Hijri date</source>
+        <translation>Hijri date</translation>
+    </message>
+    <message id="%1 managed">
+        <source>%1 managed</source>
+        <translation>%1 managed</translation>
+    </message>
+    <message id="Moon calculation">
+        <source>Moon calculation</source>
+        <translation>Moon calculation</translation>
+    </message>
+    <message id="Day adjustment">
+        <source>Day adjustment</source>
+        <translation>Day adjustment</translation>
+    </message>
+    <message id="Hijri date changes">
+        <source>Hijri date changes</source>
+        <translation>Hijri date changes</translation>
+    </message>
+    <message id="At midnight">
+        <source>At midnight</source>
+        <translation>At midnight</translation>
+    </message>
+    <message id="After sunset">
+        <source>After sunset</source>
+        <translation>After sunset</translation>
+    </message>
+    <message id="Notifications">
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message id="Prayer reminders">
+        <source>Prayer reminders</source>
+        <translation>Prayer reminders</translation>
+    </message>
+    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
+        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
+        <translation>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</translation>
+    </message>
+    <message id="Choose your location above so reminders can be planned.">
+        <source>Choose your location above so reminders can be planned.</source>
+        <translation>Choose your location above so reminders can be planned.</translation>
+    </message>
+    <message id="Send test notification">
+        <source>Send test notification</source>
+        <translation>Send test notification</translation>
+    </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>Fajr</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>Duha</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>Dhuhr</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>Asr</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>Maghrib</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>Isha</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>Tahajjut</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>Adhan — Makkah</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>Adhan — Madinah</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>Beep</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>System sound</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>Silent</translation>
+    </message>
+    <message id="Sound">
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message id="Prayer notifications?">
+        <source>Prayer notifications?</source>
+        <translation>Prayer notifications?</translation>
+    </message>
+    <message id="Turn On Notifications">
+        <source>Turn On Notifications</source>
+        <translation>Turn On Notifications</translation>
+    </message>
+    <message id="Not Now">
+        <source>Not Now</source>
+        <translation>Not Now</translation>
+    </message>
+    <message id="Decrease">
+        <source>Decrease</source>
+        <translation>Decrease</translation>
+    </message>
+    <message id="Increase">
+        <source>Increase</source>
+        <translation>Increase</translation>
+    </message>
 </context>
 </TS>
