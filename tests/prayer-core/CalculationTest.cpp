@@ -205,3 +205,105 @@ TEST(CalculationWindows, NoWindowEndsBeforeItStartsAtAnyLatitude)
         }
     }
 }
+
+// Sunrise and sunset at the solstices against well-known published figures (local civil time), within
+// three minutes: the engine's sunrise window starts on the minute before sunrise and Maghrib on the minute
+// after sunset.
+TEST(CalculationSanity, SolsticeSunrisesAndSunsetsMatchPublishedFigures)
+{
+    const struct {
+        const char* place;
+        double latitude, longitude;
+        int month, day;
+        int utcOffsetMinutes;
+        int sunrise; // minutes after local midnight
+        int sunset;
+    } table[] = {
+        {"London", 51.5074, -0.1278, 6, 21, 60, 4 * 60 + 43, 21 * 60 + 21},
+        {"London", 51.5074, -0.1278, 12, 21, 0, 8 * 60 + 4, 15 * 60 + 53},
+        {"New York", 40.7128, -74.0060, 6, 21, -240, 5 * 60 + 25, 20 * 60 + 31},
+        {"Sydney", -33.8688, 151.2093, 12, 21, 660, 5 * 60 + 41, 20 * 60 + 5},
+    };
+    for (const auto& row : table) {
+        const QList<PrayerMoment> moments = buildDayMoments(2025, row.month, row.day, CalculationMethod::muslimWorldLeague,
+                                                            Madhab::standard, false, row.latitude, row.longitude, 0);
+        const PrayerMoment* sunrise = find(moments, Waqt::sunrise);
+        const PrayerMoment* maghrib = find(moments, Waqt::maghrib);
+        ASSERT_TRUE(sunrise && maghrib) << row.place;
+        const qint64 localMidnight = 86400 * dayNumber(2025, row.month, row.day) - 60 * row.utcOffsetMinutes;
+        EXPECT_NEAR((sunrise->start - localMidnight) / 60.0, row.sunrise, 3) << row.place << " " << row.month;
+        EXPECT_NEAR((maghrib->start - localMidnight) / 60.0, row.sunset, 3) << row.place << " " << row.month;
+    }
+}
+
+// Between 50° south and 50° north every day has its eight windows, each ending one second before the
+// next starts, and the isha ending exactly at the next day's fajr start.
+TEST(CalculationWindows, WindowsFollowOneAnotherWithoutGapsOrOverlaps)
+{
+    for (double latitude = -50; latitude <= 50; latitude += 10) {
+        for (int dayOfYear = 0; dayOfYear < 365; dayOfYear += 30) {
+            const int day = 1 + dayOfYear;
+            const QList<PrayerMoment> moments = buildDayMoments(2025, 1, day, CalculationMethod::muslimWorldLeague,
+                                                                Madhab::standard, false, latitude, -71.3, 0);
+            const QList<PrayerMoment> next = buildDayMoments(2025, 1, day + 1, CalculationMethod::muslimWorldLeague,
+                                                             Madhab::standard, false, latitude, -71.3, 0);
+            const QString where = QStringLiteral("lat %1 day %2").arg(latitude).arg(day);
+            ASSERT_EQ(moments.size(), 8) << qPrintable(where);
+            for (qsizetype i = 0; i + 1 < moments.size(); ++i)
+                EXPECT_EQ(moments[i].end + 1, moments[i + 1].start) << qPrintable(where) << " window " << i;
+            ASSERT_FALSE(next.isEmpty());
+            EXPECT_EQ(next.first().waqt, Waqt::fajr);
+            EXPECT_EQ(moments.last().waqt, Waqt::isha);
+            EXPECT_EQ(moments.last().end, next.first().start) << qPrintable(where);
+            // Fajr, sunrise and the zawal start on the minute before their time, the rest on the minute
+            // after: every window starts on a whole minute.
+            for (const PrayerMoment& moment : moments)
+                EXPECT_EQ(moment.start % 60, 0) << qPrintable(where);
+        }
+    }
+}
+
+// With a margin the Maghrib start moves later and the Isha end earlier by as many minutes.
+TEST(CalculationWindows, TheMarginShiftsMaghribStartAndIshaEnd)
+{
+    const auto build = [](int margin) {
+        return buildDayMoments(2025, 3, 15, CalculationMethod::muslimWorldLeague, Madhab::standard, false, 51.5074,
+                               -0.1278, margin);
+    };
+    const QList<PrayerMoment> plain = build(0);
+    const QList<PrayerMoment> shifted = build(5);
+    ASSERT_EQ(plain.size(), 8);
+    ASSERT_EQ(shifted.size(), 8);
+    for (qsizetype i = 0; i < 8; ++i) {
+        const qint64 startShift = plain[i].waqt == Waqt::maghrib ? 300 : 0;
+        const qint64 endShift = plain[i].waqt == Waqt::isha ? -300 : 0;
+        EXPECT_EQ(shifted[i].start, plain[i].start + startShift);
+        EXPECT_EQ(shifted[i].end, plain[i].end + endShift);
+    }
+}
+
+// Fridays carry jumma in place of dhuhr; ummAlQura's Isha is 120 minutes after sunset in Ramadan and 90
+// outside it, while the fixed-minute methods never change.
+TEST(CalculationWindows, JummaOnFridaysAndTheRamadanIsha)
+{
+    const auto noonWaqt = [](int day) {
+        const QList<PrayerMoment> moments = buildDayMoments(2025, 8, day, CalculationMethod::egyptian,
+                                                            Madhab::standard, false, 30.0444, 31.2357, 0);
+        return moments.size() == 8 ? moments[4].waqt : Waqt::fajr;
+    };
+    EXPECT_EQ(noonWaqt(14), Waqt::dhuhr);
+    EXPECT_EQ(noonWaqt(15), Waqt::jumma); // a Friday
+    EXPECT_EQ(noonWaqt(16), Waqt::dhuhr);
+
+    const auto ishaAfterMaghrib = [](CalculationMethod method, bool ramadan) {
+        const QList<PrayerMoment> moments =
+            buildDayMoments(2025, 3, 14, method, Madhab::standard, ramadan, 21.4225, 39.8262, 0);
+        const PrayerMoment* maghrib = find(moments, Waqt::maghrib);
+        const PrayerMoment* isha = find(moments, Waqt::isha);
+        return maghrib && isha ? (isha->start - maghrib->start) / 60 : -1;
+    };
+    EXPECT_EQ(ishaAfterMaghrib(CalculationMethod::ummAlQura, false), 90);
+    EXPECT_EQ(ishaAfterMaghrib(CalculationMethod::ummAlQura, true), 120);
+    EXPECT_EQ(ishaAfterMaghrib(CalculationMethod::ummAlQura90, true), 90);
+    EXPECT_EQ(ishaAfterMaghrib(CalculationMethod::ummAlQura120, false), 120);
+}
