@@ -122,16 +122,51 @@ SolarPosition positionAt(qint64 day, double f, const Place& place)
     return position;
 }
 
-double searchAt(SunSearch search, qint64 day, double target, const Place& place)
+// The positions that one day's windows ask for again and again (the noons of the neighbouring days, the
+// search brackets), each computed once. The functions are pure, so a remembered position is the same
+// value the computation would give again.
+class Sky {
+public:
+    explicit Sky(const Place& where)
+        : place(where)
+    {
+    }
+
+    const Place place;
+
+    const SolarPosition& at(qint64 day, double f)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            if (m_entries[i].day == day && m_entries[i].f == f)
+                return m_entries[i].position;
+        }
+        Entry& entry = m_entries[m_count < capacity ? m_count++ : capacity - 1];
+        entry = {day, f, positionAt(day, f, place)};
+        return entry.position;
+    }
+
+private:
+    static constexpr int capacity = 12;
+    struct Entry {
+        qint64 day = 0;
+        double f = 0;
+        SolarPosition position;
+    };
+    Entry m_entries[capacity];
+    int m_count = 0;
+};
+
+double searchAt(SunSearch search, qint64 day, double target, Sky& sky)
 {
+    const Place& place = sky.place;
     if (std::isnan(target))
         return notANumber;
     double lo = 0;
     double hi = 1;
     if (search == SunSearch::afternoon)
-        lo = positionAt(day, 0.75, place).noon;
+        lo = sky.at(day, 0.75).noon;
     else
-        hi = positionAt(day, 0.25, place).noon;
+        hi = sky.at(day, 0.25).noon;
 
     double mid = (lo + hi) / 2;
     double elevation = elevationAt(sunTerms(day, mid, place.zoneHours), mid, place);
@@ -161,23 +196,23 @@ double searchAt(SunSearch search, qint64 day, double target, const Place& place)
 
 bool capsTwilight(double latitude) { return std::fabs(latitude) >= 55; }
 
-double fajrAt(qint64 day, CalculationMethod method, const Place& place)
+double fajrAt(qint64 day, CalculationMethod method, Sky& sky)
 {
-    double fajr = searchAt(SunSearch::morning, day, methodRules(method).fajrAngle, place);
-    const double sunrise = positionAt(day, 0.5, place).sunrise;
-    const double night = reducedFraction(sunrise - positionAt(day - 1, 0.5, place).sunset);
+    double fajr = searchAt(SunSearch::morning, day, methodRules(method).fajrAngle, sky);
+    const double sunrise = sky.at(day, 0.5).sunrise;
+    const double night = reducedFraction(sunrise - sky.at(day - 1, 0.5).sunset);
     if (std::isnan(fajr))
         fajr = sunrise - night / 7;
-    else if (capsTwilight(place.latitude) && night / 7 < reducedFraction(sunrise - fajr))
+    else if (capsTwilight(sky.place.latitude) && night / 7 < reducedFraction(sunrise - fajr))
         fajr = sunrise - night / 7;
     return fajr;
 }
 
-double ishaAt(qint64 day, CalculationMethod method, bool isRamadan, const Place& place)
+double ishaAt(qint64 day, CalculationMethod method, bool isRamadan, Sky& sky)
 {
     const MethodRules rules = methodRules(method);
-    const double sunset = positionAt(day, 0.5, place).sunset;
-    const double night = reducedFraction(positionAt(day + 1, 0.5, place).sunrise - sunset);
+    const double sunset = sky.at(day, 0.5).sunset;
+    const double night = reducedFraction(sky.at(day + 1, 0.5).sunrise - sunset);
     double isha = 0;
     if (rules.ishaMinutes > 0) {
         const int minutes = isRamadan ? rules.ramadanIshaMinutes : rules.ishaMinutes;
@@ -185,28 +220,28 @@ double ishaAt(qint64 day, CalculationMethod method, bool isRamadan, const Place&
         if (std::isnan(isha))
             isha = sunset + night / 7;
     } else {
-        isha = searchAt(SunSearch::afternoon, day, rules.ishaAngle, place);
+        isha = searchAt(SunSearch::afternoon, day, rules.ishaAngle, sky);
         if (std::isnan(isha))
             isha = sunset + night / 7;
-        else if (capsTwilight(place.latitude) && reducedFraction(isha - sunset) > night / 7)
+        else if (capsTwilight(sky.place.latitude) && reducedFraction(isha - sunset) > night / 7)
             isha = sunset + night / 7;
     }
     return isha;
 }
 
-double asrAt(qint64 day, Madhab madhab, const Place& place)
+double asrAt(qint64 day, Madhab madhab, Sky& sky)
 {
-    const double declination = positionAt(day, 0.5, place).declination;
+    const double declination = sky.at(day, 0.5).declination;
     const double target =
-        std::atan(1 / (shadowFactor(madhab) + std::fabs(tanDeg(place.latitude - declination)))) * toDegrees;
-    return searchAt(SunSearch::afternoon, day, target, place);
+        std::atan(1 / (shadowFactor(madhab) + std::fabs(tanDeg(sky.place.latitude - declination)))) * toDegrees;
+    return searchAt(SunSearch::afternoon, day, target, sky);
 }
 
 // The elevation 0.01° below the day's highest: the zawal window lies above it.
-double zawalTarget(qint64 day, const Place& place)
+double zawalTarget(qint64 day, Sky& sky)
 {
-    const double noon = positionAt(day, 0.5, place).noon;
-    return positionAt(day, noon, place).elevation - 0.01;
+    const double noon = sky.at(day, 0.5).noon;
+    return sky.at(day, noon).elevation - 0.01;
 }
 
 } // namespace
@@ -277,7 +312,8 @@ SolarPosition solarPosition(qint64 day, double f, double latitude, double longit
 
 double altitudeSearch(SunSearch search, qint64 day, double target, double latitude, double longitude)
 {
-    return searchAt(search, day, target, Place(latitude, longitude));
+    Sky sky{Place(latitude, longitude)};
+    return searchAt(search, day, target, sky);
 }
 
 double reducedFraction(double x)
@@ -290,29 +326,32 @@ double reducedFraction(double x)
 
 double fajrTime(qint64 day, CalculationMethod method, double latitude, double longitude)
 {
-    return fajrAt(day, method, Place(latitude, longitude));
+    Sky sky{Place(latitude, longitude)};
+    return fajrAt(day, method, sky);
 }
 
 double ishaTime(qint64 day, CalculationMethod method, bool isRamadan, double latitude, double longitude)
 {
-    return ishaAt(day, method, isRamadan, Place(latitude, longitude));
+    Sky sky{Place(latitude, longitude)};
+    return ishaAt(day, method, isRamadan, sky);
 }
 
 double asrTime(qint64 day, Madhab madhab, double latitude, double longitude)
 {
-    return asrAt(day, madhab, Place(latitude, longitude));
+    Sky sky{Place(latitude, longitude)};
+    return asrAt(day, madhab, sky);
 }
 
 double zawalStart(qint64 day, double latitude, double longitude)
 {
-    const Place place(latitude, longitude);
-    return searchAt(SunSearch::morning, day, zawalTarget(day, place), place);
+    Sky sky{Place(latitude, longitude)};
+    return searchAt(SunSearch::morning, day, zawalTarget(day, sky), sky);
 }
 
 double zawalEnd(qint64 day, double latitude, double longitude)
 {
-    const Place place(latitude, longitude);
-    return searchAt(SunSearch::afternoon, day, zawalTarget(day, place), place);
+    Sky sky{Place(latitude, longitude)};
+    return searchAt(SunSearch::afternoon, day, zawalTarget(day, sky), sky);
 }
 
 double fractionSeconds(qint64 day, double f)
@@ -334,19 +373,20 @@ QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMet
                                     bool isRamadan, double latitude, double longitude, int marginMinutes)
 {
     const qint64 d = dayNumber(year, month, day);
-    const Place place(latitude, longitude);
+    Sky sky{Place(latitude, longitude)};
+    const Place& place = sky.place;
 
-    const SolarPosition noonPosition = positionAt(d, 0.5, place);
+    const SolarPosition noonPosition = sky.at(d, 0.5);
     const double sunrise = fractionSeconds(d, noonPosition.sunrise);
     const double sunset = fractionSeconds(d, noonPosition.sunset);
     const double sunrise15 = fractionSeconds(d, noonPosition.sunrise + 15 / 1440.0);
-    const double fajr = fractionSeconds(d, fajrAt(d, method, place));
-    const double nextFajr = fractionSeconds(d + 1, fajrAt(d + 1, method, place));
-    const double asr = fractionSeconds(d, asrAt(d, madhab, place));
-    const double isha = fractionSeconds(d, ishaAt(d, method, isRamadan, place));
-    const double zawalTargetElevation = zawalTarget(d, place);
-    const double zs = fractionSeconds(d, searchAt(SunSearch::morning, d, zawalTargetElevation, place));
-    const double ze = fractionSeconds(d, searchAt(SunSearch::afternoon, d, zawalTargetElevation, place));
+    const double fajr = fractionSeconds(d, fajrAt(d, method, sky));
+    const double nextFajr = fractionSeconds(d + 1, fajrAt(d + 1, method, sky));
+    const double asr = fractionSeconds(d, asrAt(d, madhab, sky));
+    const double isha = fractionSeconds(d, ishaAt(d, method, isRamadan, sky));
+    const double zawalTargetElevation = zawalTarget(d, sky);
+    const double zs = fractionSeconds(d, searchAt(SunSearch::morning, d, zawalTargetElevation, sky));
+    const double ze = fractionSeconds(d, searchAt(SunSearch::afternoon, d, zawalTargetElevation, sky));
     const double margin = 60.0 * marginMinutes;
     // 1970-01-01 was a Thursday, so day numbers of Fridays leave 1 modulo 7.
     const bool friday = ((d % 7) + 7) % 7 == 1;
