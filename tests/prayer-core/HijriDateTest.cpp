@@ -181,6 +181,8 @@ TEST(HijriText, PrayerTimesFollowTheLanguageAndThePlaceZone)
         {"de", riyadh, QStringLiteral("05:05")},
         {"ar", riyadh, QString::fromUtf8("\xD9\xA5:\xD9\xA0\xD9\xA5 \xD8\xB5")},
         {"ar", newYork, QString::fromUtf8("\xD9\xA1\xD9\xA0:\xD9\xA0\xD9\xA5 \xD9\x85")},
+        {"bn", riyadh, QString::fromUtf8("\xE0\xA7\xAB:\xE0\xA7\xA6\xE0\xA7\xAB AM")},
+        {"tr", newYork, QStringLiteral("22:05")},
     };
     for (const Case& c : cases) {
         PrayerSettings s;
