@@ -34,9 +34,22 @@ constexpr const char* schemaScript =
     "    id INTEGER PRIMARY KEY, name TEXT NOT NULL, latitude REAL NOT NULL,\n"
     "    longitude REAL NOT NULL, country_id INTEGER NOT NULL);";
 
-// The typed text goes into LIKE patterns with "\" as the escape character, so that a "%" or "_" the
-// user types stands for itself.
 constexpr const char* searchStatement =
+    "SELECT city.id, city.name, city.latitude, city.longitude, country.name AS country_name, country.emoji\n"
+    "FROM city\n"
+    "JOIN country ON city.country_id = country.id\n"
+    "WHERE city.name LIKE '%' || ? || '%'\n"
+    "   OR country.name LIKE '%' || ? || '%'\n"
+    "ORDER BY\n"
+    "  CASE WHEN city.name LIKE ? || '%' THEN 1 ELSE 2 END,\n"
+    "  CASE WHEN country.name LIKE ? || '%' THEN 1 ELSE 2 END,\n"
+    "  city.name ASC\n"
+    "LIMIT 50;";
+
+// The same search for a text that holds "%", "_" or a backslash: the text goes into the LIKE patterns
+// with the backslash as the escape character, so that those characters stand for themselves. (ESCAPE makes every LIKE
+// slower, so a text without them takes the statement above, which finds the same rows in the same order.)
+constexpr const char* escapedSearchStatement =
     "SELECT city.id, city.name, city.latitude, city.longitude, country.name AS country_name, country.emoji\n"
     "FROM city\n"
     "JOIN country ON city.country_id = country.id\n"
@@ -47,6 +60,10 @@ constexpr const char* searchStatement =
     "  CASE WHEN country.name LIKE ? || '%' ESCAPE '\\' THEN 1 ELSE 2 END,\n"
     "  city.name ASC\n"
     "LIMIT 50;";
+
+// Every search reads the whole city table: a page cache that holds it and a memory map of the file keep
+// those reads off the file system (failures leave SQLite's defaults).
+constexpr const char* connectionSettings = "PRAGMA cache_size = -32768; PRAGMA mmap_size = 134217728;";
 
 constexpr const char* nearestStatement =
     "SELECT city.id, city.name, city.latitude, city.longitude, country.name, country.emoji\n"
@@ -62,6 +79,11 @@ constexpr const char* insertCityStatement =
 
 constexpr double earthRadiusKilometres = 6371.0;
 constexpr double kilometresPerDegree = earthRadiusKilometres * std::numbers::pi / 180.0;
+
+bool needsEscape(const QString& text)
+{
+    return text.contains(u'\\') || text.contains(u'%') || text.contains(u'_');
+}
 
 QString escapedForLike(const QString& text)
 {
@@ -217,6 +239,8 @@ void CityDatabase::close()
 {
     sqlite3_finalize(m_statement);
     m_statement = nullptr;
+    sqlite3_finalize(m_escapedStatement);
+    m_escapedStatement = nullptr;
     sqlite3_finalize(m_nearestStatement);
     m_nearestStatement = nullptr;
     sqlite3_close(m_db);
@@ -235,11 +259,16 @@ void CityDatabase::openFile(const QString& path)
         throw CityDatabaseError(1);
     }
     m_db = db;
+    char* message = nullptr;
+    sqlite3_exec(m_db, connectionSettings, nullptr, nullptr, &message);
+    sqlite3_free(message);
 }
 
 void CityDatabase::prepare()
 {
     if (sqlite3_prepare_v2(m_db, searchStatement, -1, &m_statement, nullptr) != SQLITE_OK)
+        throw CityDatabaseError(2);
+    if (sqlite3_prepare_v2(m_db, escapedSearchStatement, -1, &m_escapedStatement, nullptr) != SQLITE_OK)
         throw CityDatabaseError(2);
     if (sqlite3_prepare_v2(m_db, nearestStatement, -1, &m_nearestStatement, nullptr) != SQLITE_OK)
         throw CityDatabaseError(2);
@@ -391,7 +420,8 @@ QList<CitySearchResult> CityDatabase::search(const QString& query) const
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString pattern = escapedForLike(trimmed);
+    const bool escaped = needsEscape(trimmed);
+    const QString pattern = escaped ? escapedForLike(trimmed) : trimmed;
 
     struct Scored {
         CitySearchResult result;
@@ -400,20 +430,21 @@ QList<CitySearchResult> CityDatabase::search(const QString& query) const
     QList<Scored> kept;
     {
         std::lock_guard lock(m_queue);
-        sqlite3_reset(m_statement);
-        bindText(m_statement, 1, pattern);
-        bindText(m_statement, 2, pattern);
-        bindText(m_statement, 3, pattern + u'%');
-        bindText(m_statement, 4, pattern + u'%');
-        while (sqlite3_step(m_statement) == SQLITE_ROW) {
-            const QString cityName = columnText(m_statement, 1);
-            const QString countryName = columnText(m_statement, 4);
+        sqlite3_stmt* statement = escaped ? m_escapedStatement : m_statement;
+        sqlite3_reset(statement);
+        bindText(statement, 1, pattern);
+        bindText(statement, 2, pattern);
+        bindText(statement, 3, pattern + u'%');
+        bindText(statement, 4, pattern + u'%');
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const QString cityName = columnText(statement, 1);
+            const QString countryName = columnText(statement, 4);
             const float score = std::max(cityMatchScore(trimmed, cityName), cityMatchScore(trimmed, countryName));
             if (score < minimumScore)
                 continue;
-            kept.append(Scored{rowResult(m_statement, cityName, countryName), score});
+            kept.append(Scored{rowResult(statement, cityName, countryName), score});
         }
-        sqlite3_reset(m_statement);
+        sqlite3_reset(statement);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     QList<CitySearchResult> results;
@@ -472,7 +503,8 @@ std::optional<CitySearchResult> CityDatabase::nearest(double latitude, double lo
 int CityDatabase::searchStatementRuns() const
 {
     std::lock_guard lock(m_queue);
-    return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_RUN, 0);
+    return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_RUN, 0)
+        + sqlite3_stmt_status(m_escapedStatement, SQLITE_STMTSTATUS_RUN, 0);
 }
 
 double greatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)

@@ -115,7 +115,7 @@ public:
     // nothing when the database holds no city. Any thread; shares the searches' queue.
     std::optional<CitySearchResult> nearest(double latitude, double longitude) const;
 
-    // How many times the search statement has run (its SQLite run counter).
+    // How many times the search statements have run (their SQLite run counters).
     int searchStatementRuns() const;
 
     // The process-wide database, opened on first use with the shared environment; nothing when opening
@@ -142,6 +142,7 @@ private:
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    sqlite3_stmt* m_escapedStatement = nullptr;
     sqlite3_stmt* m_nearestStatement = nullptr;
     mutable std::mutex m_queue;
 };
