@@ -47,8 +47,9 @@ constexpr const char* searchStatement =
     "LIMIT 50;";
 
 // The same search for a text that holds "%", "_" or a backslash: the text goes into the LIKE patterns
-// with the backslash as the escape character, so that those characters stand for themselves. (ESCAPE makes every LIKE
-// slower, so a text without them takes the statement above, which finds the same rows in the same order.)
+// with the backslash as the escape character, so that those characters stand for themselves. ESCAPE
+// makes every LIKE slower, so a text without them takes the statement above, which finds the same rows
+// in the same order.
 constexpr const char* escapedSearchStatement =
     "SELECT city.id, city.name, city.latitude, city.longitude, country.name AS country_name, country.emoji\n"
     "FROM city\n"
