@@ -4122,6 +4122,10 @@ Accounts</source>
         <source>Fajr</source>
         <translation>الفجر</translation>
     </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>وقت الكراهة</translation>
+    </message>
     <message id="Duha">
         <source>Duha</source>
         <translation>الضحى</translation>
@@ -4129,6 +4133,10 @@ Accounts</source>
     <message id="Dhuhr">
         <source>Dhuhr</source>
         <translation>الظهر</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>الجمعة</translation>
     </message>
     <message id="Asr">
         <source>Asr</source>

@@ -4070,6 +4070,10 @@ Accounts</translation>
         <source>Fajr</source>
         <translation>Fajr</translation>
     </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>Prohibited Time</translation>
+    </message>
     <message id="Duha">
         <source>Duha</source>
         <translation>Duha</translation>
@@ -4077,6 +4081,10 @@ Accounts</translation>
     <message id="Dhuhr">
         <source>Dhuhr</source>
         <translation>Dhuhr</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>Jumu'ah</translation>
     </message>
     <message id="Asr">
         <source>Asr</source>
