@@ -1,43 +1,14 @@
-// Weak stand-ins for the members of the area's contracts (records, reminder settings, service and
-// planner) that the sheets' tests link against but do not exercise. Each real definition, once linked
-// into the program, takes the place of its stand-in; the file can go when all of them are there.
+// Weak stand-ins for the members of the area's contracts (reminder settings, service and planner)
+// that the sheets' tests link against. Each real definition, once linked into the program, takes the
+// place of its stand-in; the file can go when all of them are there.
 
 #include "prayer/PrayerNotificationSettings.h"
 #include "prayer/PrayerNotifier.h"
 #include "prayer/PrayerTimeService.h"
-#include "prayer-core/PrayerRecords.h"
 
 #include <QHash>
 
 #define STAND_IN __attribute__((weak))
-
-STAND_IN std::array<CalculationMethod, 15> prayer::allCalculationMethods()
-{
-    std::array<CalculationMethod, 15> all{};
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = CalculationMethod(i);
-    return all;
-}
-
-STAND_IN QString prayer::displayName(CalculationMethod method)
-{
-    static const char* const names[] = {"Muslim World League",
-                                        "University of Islamic Sciences, Karachi",
-                                        "Institute of Geophysics, University of Tehran",
-                                        "Umm Al-Qura",
-                                        "Umm Al-Qura (90 Minutes)",
-                                        "Umm Al-Qura (120 Minutes)",
-                                        "Egyptian General Authority of Survey",
-                                        "Islamic Society of North America",
-                                        "Kuwait",
-                                        "Union des Organisations Islamiques de France",
-                                        "Majlis Ugama Islam Singapura",
-                                        "Diyanet İşleri Başkanlığı, Turkey",
-                                        "Spiritual Administration of Muslims of Russia",
-                                        "Jabatan Kemajuan Islam Malaysia",
-                                        "Shia Ithna-Ashari, Leva Institute, Qum"};
-    return QString::fromUtf8(names[int(method)]);
-}
 
 STAND_IN QString prayer::name(PrayerReminderWaqt waqt)
 {
