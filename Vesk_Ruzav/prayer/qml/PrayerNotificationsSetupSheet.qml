@@ -115,12 +115,13 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 4
                         Repeater {
-                            model: root.model.rows
+                            // One delegate per prayer for the card's life; each reads its row again on every change.
+                            model: root.model.rows.length
                             Rectangle {
                                 id: prayerRow
-                                required property var modelData
+                                readonly property var row: root.model.rows[index]
                                 required property int index
-                                objectName: "prayerSetupRow_" + modelData.waqt
+                                objectName: "prayerSetupRow_" + row.waqt
                                 Layout.fillWidth: true
                                 implicitHeight: rowContent.implicitHeight + 14
                                 radius: 14
@@ -137,7 +138,7 @@ Rectangle {
                                         PrayerSettingsSymbol {
                                             width: 24
                                             height: 20
-                                            name: prayerRow.modelData.icon
+                                            name: prayerRow.row.icon
                                             pointSize: 15
                                             weight: Font.DemiBold
                                             color: Theme.accentGreen
@@ -145,18 +146,18 @@ Rectangle {
                                     }
                                     Text {
                                         Layout.fillWidth: true
-                                        text: qsTrId(prayerRow.modelData.title)
+                                        text: qsTrId(prayerRow.row.title)
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
                                         font: Theme.appFont(15, Font.DemiBold)
                                         color: root.colors.primaryLabel
                                     }
                                     PrayerSettingsSwitch {
-                                        objectName: "prayerSetupSwitch_" + prayerRow.modelData.waqt
+                                        objectName: "prayerSetupSwitch_" + prayerRow.row.waqt
                                         implicitWidth: 36
                                         implicitHeight: 20
-                                        accessibleName: qsTrId(prayerRow.modelData.title)
-                                        on: prayerRow.modelData.selected
+                                        accessibleName: qsTrId(prayerRow.row.title)
+                                        on: prayerRow.row.selected
                                         onToggledTo: (on) => root.model.setSelected(prayerRow.index, on)
                                     }
                                 }

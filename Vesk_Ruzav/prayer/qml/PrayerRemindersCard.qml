@@ -88,13 +88,14 @@ ColumnLayout {
     }
 
     Repeater {
-        model: root.model.isMasterEnabled ? root.model.rows : []
+        // One delegate per prayer while reminders are on; each reads its row again on every change.
+        model: root.model.isMasterEnabled ? root.model.rows.length : 0
 
         GlassCard {
             id: waqtCard
-            required property var modelData
+            readonly property var row: root.model.rows[index]
             required property int index
-            objectName: "prayerReminderRow_" + modelData.waqt
+            objectName: "prayerReminderRow_" + row.waqt
             Layout.fillWidth: true
             radius: 22
             implicitHeight: waqtColumn.implicitHeight + 24
@@ -117,7 +118,7 @@ ColumnLayout {
                         PrayerSettingsSymbol {
                             width: 28
                             height: 28
-                            name: waqtCard.modelData.icon
+                            name: waqtCard.row.icon
                             pointSize: 16
                             weight: Font.DemiBold
                             color: Theme.accentGreen
@@ -125,35 +126,35 @@ ColumnLayout {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: qsTrId(waqtCard.modelData.title)
+                        text: qsTrId(waqtCard.row.title)
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: Theme.appFont(16, Font.DemiBold)
                         color: root.colors.primaryLabel
                     }
                     PrayerSettingsSwitch {
-                        objectName: "prayerReminderSwitch_" + waqtCard.modelData.waqt
-                        accessibleName: qsTrId(waqtCard.modelData.title)
-                        on: waqtCard.modelData.isEnabled
+                        objectName: "prayerReminderSwitch_" + waqtCard.row.waqt
+                        accessibleName: qsTrId(waqtCard.row.title)
+                        on: waqtCard.row.isEnabled
                         onToggledTo: (on) => root.model.setWaqtEnabled(waqtCard.index, on)
                     }
                 }
 
                 RowLayout {
-                    visible: waqtCard.modelData.isEnabled
+                    visible: waqtCard.row.isEnabled
                     Layout.fillWidth: true
                     Layout.leftMargin: 40
                     spacing: 6
                     PrayerStepperIcon {
-                        objectName: "prayerReminderMinus_" + waqtCard.modelData.waqt
+                        objectName: "prayerReminderMinus_" + waqtCard.row.waqt
                         symbol: "minus"
-                        enabled: waqtCard.modelData.canDecrease
+                        enabled: waqtCard.row.canDecrease
                         onClicked: root.model.stepOffset(waqtCard.index, -1)
                     }
                     Text {
-                        objectName: "prayerReminderOffset_" + waqtCard.modelData.waqt
+                        objectName: "prayerReminderOffset_" + waqtCard.row.waqt
                         Layout.minimumWidth: 52
-                        text: waqtCard.modelData.offsetText
+                        text: waqtCard.row.offsetText
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         font.family: Theme.fontFamily
@@ -162,16 +163,16 @@ ColumnLayout {
                         color: root.colors.primaryLabel
                     }
                     PrayerStepperIcon {
-                        objectName: "prayerReminderPlus_" + waqtCard.modelData.waqt
+                        objectName: "prayerReminderPlus_" + waqtCard.row.waqt
                         symbol: "plus"
-                        enabled: waqtCard.modelData.canIncrease
+                        enabled: waqtCard.row.canIncrease
                         onClicked: root.model.stepOffset(waqtCard.index, 1)
                     }
                     Item { Layout.fillWidth: true }
                     PrayerSoundMenuButton {
-                        objectName: "prayerReminderSound_" + waqtCard.modelData.waqt
+                        objectName: "prayerReminderSound_" + waqtCard.row.waqt
                         labels: root.model.soundLabels
-                        currentIndex: waqtCard.modelData.soundIndex
+                        currentIndex: waqtCard.row.soundIndex
                         onChosen: (index) => root.model.setSound(waqtCard.index, index)
                     }
                 }
