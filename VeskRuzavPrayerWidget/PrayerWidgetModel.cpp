@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -313,4 +314,15 @@ QString PrayerWidgetModel::summaryLine() const
     else
         line += QStringLiteral(" next none");
     return line;
+}
+
+QUrl PrayerWidgetModel::backgroundComponent()
+{
+    static const QString path = QStringLiteral(":/qt/qml/VeskRuzav/PrayerCore/PrayerBackground.qml");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
+}
+
+QString PrayerWidgetModel::text(const QString& key) const
+{
+    return localized(key, language());
 }

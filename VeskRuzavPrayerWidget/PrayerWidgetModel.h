@@ -4,6 +4,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -49,6 +50,8 @@ class PrayerWidgetModel : public QObject {
     // The background picture's waqt (the current one's name, "" for none) and set ("Small" or "").
     Q_PROPERTY(QString backgroundWaqt READ backgroundWaqt NOTIFY entryChanged)
     Q_PROPERTY(QString backgroundSet READ backgroundSet NOTIFY familyChanged)
+    // The prayer core's PrayerBackground component when the program carries it, else empty.
+    Q_PROPERTY(QUrl backgroundComponent READ backgroundComponent CONSTANT)
 
 public:
     PrayerWidgetModel(const prayerwidget::PrayerTimelineProvider& provider, platform::Clock& clock,
@@ -88,6 +91,9 @@ public:
     QVariantList dayColumns() const;
     QString backgroundWaqt() const;
     QString backgroundSet() const { return isSmall() ? QStringLiteral("Small") : QString(); }
+    static QUrl backgroundComponent();
+    // A text of the widget in the shown entry's language.
+    Q_INVOKABLE QString text(const QString& key) const;
 
     // One line naming what is shown: "[PrayerWidget] <family> <shown waqt or none> <ends|starts> <HH:mm>
     // next <waqt or none> <HH:mm>", or "[PrayerWidget] <family> no place" without a schedule.
