@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPalette>
 
 using namespace prayerwidget;
@@ -194,7 +195,8 @@ QString PrayerWidgetModel::timeText(qint64 t) const
 
 QString PrayerWidgetModel::language() const
 {
-    return m_entry.schedule ? m_entry.schedule->settings.language : QStringLiteral("en");
+    // Without settings the prompt follows the desktop's language.
+    return m_entry.schedule ? m_entry.schedule->settings.language : QLocale().name();
 }
 
 bool PrayerWidgetModel::rightToLeft() const

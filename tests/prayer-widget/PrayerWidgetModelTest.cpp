@@ -200,3 +200,15 @@ TEST(PrayerWidgetModel, TheRelativeCountdownRoundsMinutesUp)
         EXPECT_EQ(relativeCountdown(c.seconds, "ar"), QString::fromUtf8(c.arabic));
     }
 }
+
+TEST(PrayerWidgetModel, WithoutSettingsThePromptFollowsTheDesktopLanguage)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    {
+        Widget w(riyadhTime(2, 10, 0), QByteArray());
+        EXPECT_EQ(w.model->promptText(), "افتح Vesk Redav لتحديد موقعك");
+        EXPECT_TRUE(w.model->rightToLeft());
+    }
+    QLocale::setDefault(saved);
+}
