@@ -1,9 +1,7 @@
 #include "PrayerTimeline.h"
 
 #include "platform/Clock.h"
-
-#include <QDir>
-#include <QFile>
+#include "prayer-core/PrayerDocuments.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,20 +9,6 @@
 namespace prayerwidget {
 
 namespace {
-
-// The whole file, or nothing when it is missing, unreadable, not a plain file or larger than the limit.
-std::optional<QByteArray> readDocument(const QString& directory, const char* baseName)
-{
-    QFile file(QDir(directory).filePath(QString::fromLatin1(baseName) + QStringLiteral(".json")));
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return std::nullopt;
-    if (file.size() > documentSizeLimit)
-        return std::nullopt;
-    QByteArray bytes = file.read(documentSizeLimit + 1);
-    if (bytes.size() > documentSizeLimit || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
 
 qint64 dayStart(qint64 t, int daysAfter, const QTimeZone& zone)
 {
@@ -34,22 +18,6 @@ qint64 dayStart(qint64 t, int daysAfter, const QTimeZone& zone)
 }
 
 } // namespace
-
-std::optional<PrayerSettings> readSettings(const QString& directory)
-{
-    const auto bytes = readDocument(directory, prayer::settingsFileName);
-    if (!bytes)
-        return std::nullopt;
-    return PrayerSettings::decode(*bytes);
-}
-
-QList<HijriMonth> readMonths(const QString& directory)
-{
-    const auto bytes = readDocument(directory, prayer::monthsFileName);
-    if (!bytes)
-        return {};
-    return prayer::decodeMonths(*bytes).value_or(QList<HijriMonth>{});
-}
 
 QList<qint64> timelineDates(const PrayerSchedule& schedule, qint64 d, qint64 w, const QTimeZone& fallbackZone)
 {
@@ -91,10 +59,10 @@ PrayerEntry PrayerTimelineProvider::makeEntry(qint64 date) const
 {
     PrayerEntry entry;
     entry.date = date;
-    const auto settings = readSettings(m_directory);
+    const auto settings = prayer::readSettingsDocument(m_directory);
     if (!settings)
         return entry;
-    entry.schedule = m_build(*settings, readMonths(m_directory), date, m_clock.timeZone());
+    entry.schedule = m_build(*settings, prayer::readMonthsDocument(m_directory), date, m_clock.timeZone());
     return entry;
 }
 

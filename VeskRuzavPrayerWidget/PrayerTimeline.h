@@ -34,16 +34,6 @@ struct PrayerTimeline {
 // The widget's constants: the timeline's window, the retry without settings.
 inline constexpr qint64 timelineWindowSeconds = 172800;
 inline constexpr qint64 retryWithoutSettingsSeconds = 3600;
-// The documents are small; anything larger than this is not a document the application wrote.
-inline constexpr qint64 documentSizeLimit = 4 * 1024 * 1024;
-
-// The settings document of `directory` ("prayer_settings.json"); nothing when it is absent, unreadable
-// or not decodable.
-std::optional<PrayerSettings> readSettings(const QString& directory);
-// The month table of `directory` ("hijri_months.json"); the empty list when it is absent, unreadable or
-// not decodable.
-QList<HijriMonth> readMonths(const QString& directory);
-
 // The instants after `d` at which the shown content changes, within the window `w` (seconds): each
 // moment's start and its end + 1 s (every moment, sunrise and zawal included) and the next two day
 // starts of the settings' zone (`fallbackZone` when it names none); strictly after d, at most d + w,

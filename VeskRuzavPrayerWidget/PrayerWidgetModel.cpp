@@ -318,12 +318,6 @@ QString PrayerWidgetModel::summaryLine() const
     return line;
 }
 
-QUrl PrayerWidgetModel::backgroundComponent()
-{
-    static const QString path = QStringLiteral(":/qt/qml/VeskRuzav/PrayerCore/PrayerBackground.qml");
-    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
-}
-
 QString PrayerWidgetModel::text(const QString& key) const
 {
     return localized(key, language());

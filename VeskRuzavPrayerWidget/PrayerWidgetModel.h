@@ -4,7 +4,6 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,8 +49,6 @@ class PrayerWidgetModel : public QObject {
     // The background picture's waqt (the current one's name, "" for none) and set ("Small" or "").
     Q_PROPERTY(QString backgroundWaqt READ backgroundWaqt NOTIFY entryChanged)
     Q_PROPERTY(QString backgroundSet READ backgroundSet NOTIFY familyChanged)
-    // The prayer core's PrayerBackground component when the program carries it, else empty.
-    Q_PROPERTY(QUrl backgroundComponent READ backgroundComponent CONSTANT)
 
 public:
     PrayerWidgetModel(const prayerwidget::PrayerTimelineProvider& provider, platform::Clock& clock,
@@ -91,7 +88,6 @@ public:
     QVariantList dayColumns() const;
     QString backgroundWaqt() const;
     QString backgroundSet() const { return isSmall() ? QStringLiteral("Small") : QString(); }
-    static QUrl backgroundComponent();
     // A text of the widget in the shown entry's language.
     Q_INVOKABLE QString text(const QString& key) const;
 

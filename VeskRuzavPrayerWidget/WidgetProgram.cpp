@@ -162,10 +162,14 @@ WidgetProgram::~WidgetProgram()
 bool WidgetProgram::start()
 {
     m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/PrayerWidget/Main.qml")));
-    QObject* object = component.createWithInitialProperties({{"widget", QVariant::fromValue(m_model.get())}});
+    // Creating from a component with errors is not safe on this Qt.
+    QObject* object = component.isReady()
+                          ? component.createWithInitialProperties({{"widget", QVariant::fromValue(m_model.get())}})
+                          : nullptr;
     m_window.reset(qobject_cast<QQuickWindow*>(object));
     if (!m_window) {
         delete object;

@@ -1,5 +1,7 @@
 #include "WidgetTexts.h"
 
+#include "prayer-core/PrayerQueries.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -72,26 +74,7 @@ QString waqtTitleKey(Waqt waqt)
 
 QString waqtSymbol(std::optional<Waqt> waqt)
 {
-    if (!waqt)
-        return QStringLiteral("clock.fill");
-    switch (*waqt) {
-    case Waqt::fajr:
-        return QStringLiteral("sun.haze.fill");
-    case Waqt::sunrise:
-    case Waqt::duha:
-        return QStringLiteral("sunrise.fill");
-    case Waqt::zawal:
-    case Waqt::dhuhr:
-    case Waqt::jumma:
-        return QStringLiteral("sun.max.fill");
-    case Waqt::asr:
-        return QStringLiteral("cloud.sun.fill");
-    case Waqt::maghrib:
-        return QStringLiteral("sunset.fill");
-    case Waqt::isha:
-        return QStringLiteral("moon.stars.fill");
-    }
-    return QStringLiteral("clock.fill");
+    return waqt ? prayer::waqtSymbol(*waqt) : QStringLiteral("clock.fill");
 }
 
 QString relativeCountdown(qint64 secondsLeft, const QString& language)

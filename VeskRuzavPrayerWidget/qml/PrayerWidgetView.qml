@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import VeskRuzav.PrayerCore
 import VeskRuzav.PrayerWidget
 
 // One entry of the widget in its family (small or medium): the Hijri date, the waqt in progress (or the
@@ -21,12 +22,11 @@ Item {
     LayoutMirroring.enabled: widget.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    WidgetBackground {
+    PrayerBackground {
         objectName: "widgetBackground"
         anchors.fill: parent
         waqt: root.widget.hasSchedule ? root.widget.backgroundWaqt : ""
         set: root.widget.backgroundSet
-        pictureSource: root.widget.backgroundComponent
     }
 
     // Without a schedule: the prompt.

@@ -47,9 +47,14 @@ struct Scene {
         model->setFamily(family);
         model->setDark(look == QLatin1String("dark"));
         model->start();
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/PrayerWidget/Main.qml")));
-        QObject* object = component.createWithInitialProperties({{"widget", QVariant::fromValue(model.get())}});
         errors = component.errorString();
+        // Creating from a component with errors is not safe on this Qt.
+        if (!component.isReady())
+            return;
+        QObject* object = component.createWithInitialProperties({{"widget", QVariant::fromValue(model.get())}});
+        errors += component.errorString();
         window.reset(qobject_cast<QQuickWindow*>(object));
         if (window)
             window->show();
