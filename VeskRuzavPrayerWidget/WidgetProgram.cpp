@@ -207,10 +207,13 @@ void WidgetProgram::followTrialClockFile()
         const auto instant = readTrialInstant(file);
         if (!instant)
             return;
-        // The trial clock only moves forward; it fires what falls due on the way.
+        // The trial clock only moves forward; it fires what falls due on the way. Timers set while it
+        // catches up count from the real time it reaches, so the timeline is taken again from there.
         const qint64 ahead = m_clock->now().msecsTo(*instant);
-        if (ahead > 0)
-            m_trialClock->skip(platform::Duration(ahead));
+        if (ahead <= 0)
+            return;
+        m_trialClock->skip(platform::Duration(ahead));
+        m_model->reload();
     };
     connect(&m_clockFileWatcher, &QFileSystemWatcher::fileChanged, this, reread);
     connect(&m_clockFileWatcher, &QFileSystemWatcher::directoryChanged, this, reread);

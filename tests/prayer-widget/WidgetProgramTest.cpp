@@ -109,3 +109,36 @@ TEST(WidgetProgram, TheProgramPrintsItsFirstEntry)
         R"(^\[PrayerWidget\] small (fajr|duha|dhuhr|asr|maghrib|isha) (ends|starts) \d\d:\d\d next (fajr|duha|dhuhr|asr|maghrib|isha) \d\d:\d\d$)"));
     EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
 }
+
+TEST(WidgetProgram, MovingTheTrialClockForwardShowsTheWindowOfTheNewTime)
+{
+    QTemporaryDir root;
+    writeFile(root.path(), "clock", "2026-03-02T10:00:00Z");
+    writeFile(prayer::sharedPrayerDirectory(platform::Paths::underRoot(root.path())), "prayer_settings.json",
+              settingsJson());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VESK_ROOT"), root.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VESK_PRAYER_WIDGET_PROGRAM),
+                  {"--print-entries", "--trial-clock-file", root.filePath("clock")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto nextLine = [&program] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!program.canReadLine() && program.state() == QProcess::Running && waited.elapsed() < 20000)
+            program.waitForReadyRead(200);
+        return QString::fromUtf8(program.readLine()).trimmed();
+    };
+    // 13:00 in Mecca: dhuhr. Then 21:10: isha, three windows later.
+    EXPECT_TRUE(nextLine().startsWith("[PrayerWidget] medium dhuhr ends "));
+    writeFile(root.path(), "clock", "2026-03-02T18:10:00Z");
+    QString line;
+    for (int i = 0; i < 4 && !line.startsWith("[PrayerWidget] medium isha ends "); ++i)
+        line = nextLine();
+    EXPECT_TRUE(line.startsWith("[PrayerWidget] medium isha ends ")) << line.toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+}
