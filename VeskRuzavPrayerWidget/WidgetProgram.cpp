@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/TrialClock.h"
+#include "platform/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -176,7 +177,8 @@ bool WidgetProgram::start()
         platform::consoleLine(QStringLiteral("[PrayerWidget] the window could not be loaded: ") + component.errorString());
         return false;
     }
-    // A desktop widget: no frame, below the other windows, no taskbar entry.
+    // A desktop widget: no frame, below the other windows (the window manager's "below" state), no
+    // taskbar or pager entry.
     m_window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
     if (const auto position = WidgetPlacement::load(m_placementFile).position)
         m_window->setPosition(*position);
@@ -189,6 +191,7 @@ bool WidgetProgram::start()
     if (bus.isConnected())
         m_model->listenForReloads(bus);
     m_model->start();
+    platform::keepWindowOffTaskbar(m_window.get());
     m_window->show();
     entryShown();
     return true;

@@ -3,6 +3,7 @@
 #include "WidgetProgram.h"
 
 #include "platform/Paths.h"
+#include "platform/X11Desktop.h"
 #include "prayer-core/PrayerRecords.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // On a Wayland session too the window goes through XWayland, where the window manager keeps it below
+    // the others and off the taskbar.
+    platform::preferX11Windows();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VeskRuzavPrayerWidget"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
