@@ -91,6 +91,14 @@ QStringList UserNotificationCenter::pendingIdentifiers() const
     return identifiers;
 }
 
+QList<NotificationRequest> UserNotificationCenter::pendingRequests() const
+{
+    QList<NotificationRequest> requests;
+    for (const auto& entry : m_pending)
+        requests << entry.first;
+    return requests;
+}
+
 QStringList UserNotificationCenter::deliveredIdentifiers() const
 {
     QStringList identifiers;
@@ -217,10 +225,25 @@ void FreedesktopNotifications::notify(const NotificationRequest& request, const 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Notify"));
     QVariantMap hints;
-    if (options.sound)
+    if (options.sound && request.sound && request.soundFile)
+        hints.insert(QStringLiteral("sound-file"), *request.soundFile);
+    else if (options.sound && request.sound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     else
         hints.insert(QStringLiteral("suppress-sound"), true);
+    // Desktops hold back every notification below the critical urgency while they do not disturb; a
+    // time-sensitive one must still be seen, so it asks for that urgency. The normal level sends no hint.
+    switch (request.interruptionLevel) {
+    case NotificationInterruptionLevel::passive:
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(0)));
+        break;
+    case NotificationInterruptionLevel::active:
+        break;
+    case NotificationInterruptionLevel::timeSensitive:
+    case NotificationInterruptionLevel::critical:
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+        break;
+    }
     // Without a banner the notification goes to the list only.
     if (!options.banner)
         hints.insert(QStringLiteral("transient"), false);

@@ -19,6 +19,10 @@
 
 namespace platform {
 
+// How urgently a notification asks for the user's attention. `timeSensitive` and `critical` are shown
+// even while the desktop holds notifications back (do not disturb).
+enum class NotificationInterruptionLevel { passive, active, timeSensitive, critical };
+
 // One local notification the application asks to show.
 struct NotificationRequest {
     // The application's own name for it: adding another request with the same identifier replaces it.
@@ -27,7 +31,11 @@ struct NotificationRequest {
     QString body;
     // Handed back unchanged with a tap.
     QVariantMap userInfo;
+    // With a sound: the desktop's default one, or `soundFile` when given; without, none at all.
     bool sound = true;
+    // A sound file (an absolute path) played instead of the desktop's default sound.
+    std::optional<QString> soundFile;
+    NotificationInterruptionLevel interruptionLevel = NotificationInterruptionLevel::active;
     // When set and still ahead, the request waits (pending) until then; otherwise it is shown at once.
     std::optional<QDateTime> deliverAt;
 
@@ -86,6 +94,8 @@ public:
     // Nothing while not authorised. A request with the identifier of a pending or shown one replaces it.
     void add(const NotificationRequest& request);
     QStringList pendingIdentifiers() const;
+    // The pending requests themselves, in the order they were added.
+    QList<NotificationRequest> pendingRequests() const;
     QStringList deliveredIdentifiers() const;
     void removePending(const QStringList& identifiers);
     void removeDelivered(const QStringList& identifiers);
