@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -298,9 +299,23 @@ RecordingNotifications::RecordingNotifications(Clock& clock, std::function<bool(
 
 void RecordingNotifications::requestAuthorization(std::function<void(bool granted)> completion)
 {
+    if (m_holdAnswers) {
+        m_heldAnswers.append(std::move(completion));
+        return;
+    }
     m_authorization = m_answer ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
     if (completion)
         completion(m_answer);
+}
+
+void RecordingNotifications::releaseAnswers()
+{
+    const QList<std::function<void(bool granted)>> answers = std::exchange(m_heldAnswers, {});
+    for (const auto& completion : answers) {
+        m_authorization = m_answer ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
+        if (completion)
+            completion(m_answer);
+    }
 }
 
 bool RecordingNotifications::tap(const QString& identifier, const QString& action)

@@ -195,6 +195,11 @@ public:
     void requestAuthorization(std::function<void(bool granted)> completion) override;
     void setAuthorization(NotificationAuthorization authorization) { m_authorization = authorization; }
     void setAnswer(bool granted) { m_answer = granted; }
+    // While held, authorisation answers wait (as when the user has not yet clicked) until
+    // releaseAnswers() gives them, in the order they were asked.
+    void holdAnswers(bool hold) { m_holdAnswers = hold; }
+    void releaseAnswers();
+    int heldAnswerCount() const { return int(m_heldAnswers.size()); }
 
     // Everything shown, in order (a replacement appears again).
     const QList<Shown>& shown() const { return m_shown; }
@@ -209,6 +214,8 @@ protected:
 private:
     NotificationAuthorization m_authorization;
     bool m_answer = true;
+    bool m_holdAnswers = false;
+    QList<std::function<void(bool granted)>> m_heldAnswers;
     QList<Shown> m_shown;
     QHash<uint, QString> m_open;
     uint m_nextNumber = 1;
