@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/LanguageManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -513,4 +514,26 @@ TEST(ReminderPlanner, IdentifiersAndFormats)
               "Asr : Prayer time started @ 15:30");
     EXPECT_EQ(PrayerNotifier::fillFormat("%2$@ — %1$@", {"Asr", "15:30"}), "15:30 — Asr");
     EXPECT_EQ(PrayerNotifier::fillFormat("no placeholders", {"x"}), "no placeholders");
+}
+
+TEST(ReminderPlanner, TextsFollowTheApplicationLanguage)
+{
+    World w;
+    w.t->standardDefaults().set("language", "ar");
+    LanguageManager language(w.t->standardDefaults(), QStringLiteral("en"));
+    LanguageManager::setShared(&language);
+    w.make();
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    s.waqts[W::asr] = {true, 0, "silent"};
+    s.waqts[W::tahajjut] = {true, -30, "silent"};
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+    LanguageManager::setShared(nullptr);
+    const auto asr = w.pending("prayer.reminder.asr.2026151530");
+    const auto tahajjut = w.pending("prayer.reminder.tahajjut.202616430");
+    ASSERT_TRUE(asr && tahajjut);
+    EXPECT_EQ(asr->title, QString::fromUtf8("العصر : بدأ وقت الصلاة @ 15:30"));
+    EXPECT_EQ(tahajjut->title, QString::fromUtf8("التهجد : انتهى وقت الصلاة @ 05:00"));
+    EXPECT_EQ(asr->body, QString::fromUtf8("استخدم السواك وتوضأ. استعد للصلاة."));
 }
