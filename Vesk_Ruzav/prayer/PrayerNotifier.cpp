@@ -178,7 +178,7 @@ void PrayerNotifier::reschedule(qint64 now)
     d->planZone = d->env.clock.timeZone().id();
     d->planClockOffsetMs = d->clockOffsetMs();
 
-    const bool hasPlace = d->env.sources.settings && d->env.sources.settings().has_value();
+    const bool hasPlace = d->env.service.settings && d->env.service.settings().has_value();
     setNeedsPlace(d->settings.isMasterEnabled && !hasPlace);
     if (!d->settings.isMasterEnabled) {
         clearPrayerReminders();
@@ -279,7 +279,7 @@ QString appLanguageCode(platform::Defaults& defaults)
 
 void PrayerNotifier::schedulePrayerReminders(qint64 start)
 {
-    const Sources& sources = d->env.sources;
+    const Sources& sources = d->env.service;
     if (!sources.settings || !sources.dayMoments || !sources.hijriDay || !sources.timeText)
         return;
     const std::optional<PrayerSettings> place = sources.settings();
@@ -333,7 +333,7 @@ void PrayerNotifier::postReminder(PrayerReminderWaqt waqt, const QString& format
     platform::NotificationRequest request;
     request.identifier = reminderIdentifier(waqt, fire, computerZone);
     request.title = fillFormat(appLocalized(formatKey),
-                               {appLocalized(titleKey), d->env.sources.timeText(shown, place, placeZone)});
+                               {appLocalized(titleKey), d->env.service.timeText(shown, place, placeZone)});
     request.body = appLocalized(QString::fromLatin1(bodyKey));
     request.interruptionLevel = platform::NotificationInterruptionLevel::timeSensitive;
     // The reminder shows at the start of its minute in the computer's calendar.

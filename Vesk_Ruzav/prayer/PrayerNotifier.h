@@ -44,8 +44,13 @@ class PrayerNotifier : public QObject {
 
 public:
     // What the planner reads of its neighbours: the prayer-time service's settings and month table, a
-    // day's windows, the Hijri date and the time text. sourcesOf(service) gives the application's own.
+    // day's windows, the Hijri date and the time text. Made from the service itself in the application
+    // (the prayer calculation, hijriDayFor and prayerTimeText beside it); tests give doubles.
     struct Sources {
+        Sources() = default;
+        // `service`'s settings and months, the prayer calculation's windows, hijriDayFor and prayerTimeText.
+        Sources(PrayerTimeService& service);
+
         std::function<std::optional<PrayerSettings>()> settings;
         std::function<QList<HijriMonth>()> months;
         // The windows of the Gregorian day (year, month, day) for the settings' place, method and madhab,
@@ -58,15 +63,12 @@ public:
         // The instant's time of day as the prayer screens write it (the settings' language, `zone`).
         std::function<QString(qint64 t, const PrayerSettings& settings, const QTimeZone& zone)> timeText;
     };
-    // The application's sources: `service`'s settings and months, the prayer calculation's day windows,
-    // hijriDayFor and prayerTimeText.
-    static Sources sourcesOf(PrayerTimeService& service);
-
     struct Environment {
         platform::Clock& clock;
         platform::Defaults& standardDefaults;
         platform::UserNotificationCenter& center;
-        Sources sources;
+        // The prayer-time service (or doubles of what is read of it).
+        Sources service;
         // The folder that holds the bundle's sounds ("AdhanMakkah.wav", ...).
         QString soundsFolder;
         // Shows the one-time set-up card for the place's label.

@@ -9,16 +9,14 @@ QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMet
                                     bool isRamadan, double latitude, double longitude, int marginMinutes);
 } // namespace prayer
 
-PrayerNotifier::Sources PrayerNotifier::sourcesOf(PrayerTimeService& service)
+PrayerNotifier::Sources::Sources(PrayerTimeService& service)
 {
-    Sources sources;
-    sources.settings = [&service] { return service.settings(); };
-    sources.months = [&service] { return service.months(); };
-    sources.dayMoments = [](int year, int month, int day, const PrayerSettings& settings, bool isRamadan) {
-        return prayer::buildDayMoments(year, month, day, settings.method, settings.madhab, isRamadan, settings.latitude,
-                                       settings.longitude, 0);
+    settings = [&service] { return service.settings(); };
+    months = [&service] { return service.months(); };
+    dayMoments = [](int year, int month, int day, const PrayerSettings& place, bool isRamadan) {
+        return prayer::buildDayMoments(year, month, day, place.method, place.madhab, isRamadan, place.latitude,
+                                       place.longitude, 0);
     };
-    sources.hijriDay = &prayer::hijriDayFor;
-    sources.timeText = &prayer::prayerTimeText;
-    return sources;
+    hijriDay = &prayer::hijriDayFor;
+    timeText = &prayer::prayerTimeText;
 }

@@ -1,6 +1,7 @@
 #include "prayer/PrayerNotifier.h"
 
 #include "platform/Defaults.h"
+#include "prayer-core/HijriDate.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
@@ -536,4 +537,32 @@ TEST(ReminderPlanner, TextsFollowTheApplicationLanguage)
     EXPECT_EQ(asr->title, QString::fromUtf8("العصر : بدأ وقت الصلاة @ 15:30"));
     EXPECT_EQ(tahajjut->title, QString::fromUtf8("التهجد : انتهى وقت الصلاة @ 05:00"));
     EXPECT_EQ(asr->body, QString::fromUtf8("استخدم السواك وتوضأ. استعد للصلاة."));
+}
+
+TEST(ReminderPlanner, TitlesWriteTheTimeInThePrayerSettingsLanguage)
+{
+    World w;
+    w.prayerSettings->language = QStringLiteral("en");
+    w.prayerSettings->timeZoneId = QStringLiteral("Asia/Karachi");
+    w.make();
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    s.waqts[W::maghrib] = {true, -10, "silent"};
+    w.notifier->setSettings(s);
+    // The application's own Hijri date and time text in place of the doubles.
+    PrayerNotifier::Sources sources;
+    sources.settings = [&w] { return w.prayerSettings; };
+    sources.dayMoments = [](int y, int m, int d, const PrayerSettings& place, bool) { return fixedDay(y, m, d, place); };
+    sources.hijriDay = &prayer::hijriDayFor;
+    sources.timeText = &prayer::prayerTimeText;
+    w.notifier = std::make_unique<PrayerNotifier>(PrayerNotifier::Environment{
+        w.t.clock(), w.t->standardDefaults(), w.center, sources, w.soundsDir.path(), {}, &w.sounds, nullptr});
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+    // Maghrib at 18:00 in Karachi is 13:00 UTC; the reminder fires ten minutes before.
+    const auto maghrib = w.pending("prayer.reminder.maghrib.20261512" "50");
+    ASSERT_TRUE(maghrib) << w.prayerIds().join(' ').toStdString();
+    EXPECT_EQ(maghrib->title,
+              "Maghrib : Prayer time started @ " + QLocale(QStringLiteral("en")).toString(QTime(18, 0), QLocale::ShortFormat));
+    EXPECT_TRUE(maghrib->title.contains("6:00")) << maghrib->title.toStdString();
 }
