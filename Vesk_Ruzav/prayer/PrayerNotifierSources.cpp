@@ -1,13 +1,8 @@
 #include "prayer/PrayerNotifier.h"
 
 #include "prayer-core/HijriDate.h"
+#include "prayer-core/PrayerCalculation.h"
 #include "prayer/PrayerTimeService.h"
-
-namespace prayer {
-// The prayer calculation's windows of one Gregorian date (prayer-core/PrayerCalculation.h).
-QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMethod method, Madhab madhab,
-                                    bool isRamadan, double latitude, double longitude, int marginMinutes);
-} // namespace prayer
 
 PrayerNotifier::Sources::Sources(PrayerTimeService& service)
 {

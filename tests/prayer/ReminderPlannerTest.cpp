@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "prayer-core/HijriDate.h"
+#include "prayer-core/PrayerCalculation.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
@@ -565,4 +566,41 @@ TEST(ReminderPlanner, TitlesWriteTheTimeInThePrayerSettingsLanguage)
     EXPECT_EQ(maghrib->title,
               "Maghrib : Prayer time started @ " + QLocale(QStringLiteral("en")).toString(QTime(18, 0), QLocale::ShortFormat));
     EXPECT_TRUE(maghrib->title.contains("6:00")) << maghrib->title.toStdString();
+}
+
+TEST(ReminderPlanner, AWeekOfRemindersFromTheCalculatedWindows)
+{
+    World w; // Monday 5 January 2026, 12:00 UTC (15:00 in Mecca)
+    w.prayerSettings = place(QStringLiteral("Asia/Riyadh"));
+    w.prayerSettings->method = CalculationMethod::ummAlQura;
+    w.prayerSettings->madhab = Madhab::standard;
+    w.prayerSettings->latitude = 21.4225;
+    w.prayerSettings->longitude = 39.8262;
+    PrayerNotifier::Sources sources;
+    sources.settings = [&w] { return w.prayerSettings; };
+    sources.dayMoments = [](int y, int m, int d, const PrayerSettings& p, bool isRamadan) {
+        return prayer::buildDayMoments(y, m, d, p.method, p.madhab, isRamadan, p.latitude, p.longitude, 0);
+    };
+    sources.hijriDay = &prayer::hijriDayFor;
+    sources.timeText = &prayer::prayerTimeText;
+    w.notifier = std::make_unique<PrayerNotifier>(PrayerNotifier::Environment{
+        w.t.clock(), w.t->standardDefaults(), w.center, sources, w.soundsDir.path(), {}, &w.sounds, nullptr});
+    w.enableAll("silent");
+    w.notifier->reschedule(w.now());
+
+    QHash<QString, int> perWaqt;
+    for (const NotificationRequest& r : w.center.pendingRequests()) {
+        perWaqt[r.identifier.section('.', 2, 2)] += 1;
+        EXPECT_GT(*r.deliverAt, w.t.clock().now());
+        EXPECT_LE(*r.deliverAt, w.t.clock().now().addDays(7).addSecs(3 * 3600)) << r.identifier.toStdString();
+    }
+    // The horizon is 15:00 in Mecca on 12 January: fajr, tahajjut, duha and dhuhr (jumma on Friday) from
+    // tomorrow to 12 January; asr (after 15:00 in January), maghrib and isha from today to 11 January.
+    EXPECT_EQ(perWaqt.value("fajr"), 7);
+    EXPECT_EQ(perWaqt.value("tahajjut"), 7);
+    EXPECT_EQ(perWaqt.value("duha"), 7);
+    EXPECT_EQ(perWaqt.value("dhuhr"), 7);
+    EXPECT_EQ(perWaqt.value("maghrib"), 7);
+    EXPECT_EQ(perWaqt.value("isha"), 7);
+    EXPECT_EQ(perWaqt.value("asr"), 7);
 }
