@@ -63,6 +63,7 @@ public:
         // The instant's time of day as the prayer screens write it (the settings' language, `zone`).
         std::function<QString(qint64 t, const PrayerSettings& settings, const QTimeZone& zone)> timeText;
     };
+
     struct Environment {
         platform::Clock& clock;
         platform::Defaults& standardDefaults;
