@@ -4050,5 +4050,45 @@ Accounts</source>
         <source>Isha</source>
         <translation>العشاء</translation>
     </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>التهجد</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : بدأ وقت الصلاة @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : انتهى وقت الصلاة @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>استخدم السواك وتوضأ. استعد للصلاة.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>اختر مكانًا لمواقيت الصلاة أولًا.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>الأذان — مكة</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>الأذان — المدينة</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>تنبيه</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>صوت النظام</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>صامت</translation>
+    </message>
 </context>
 </TS>

@@ -3998,5 +3998,45 @@ Accounts</translation>
         <source>Isha</source>
         <translation>Isha</translation>
     </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>Tahajjut</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : Prayer time started @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : Prayer time ended @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>Use miswak and perform ablution. Prepare for prayer.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>Choose a place for prayer times first.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>Adhan — Makkah</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>Adhan — Madinah</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>Beep</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>System sound</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>Silent</translation>
+    </message>
 </context>
 </TS>
