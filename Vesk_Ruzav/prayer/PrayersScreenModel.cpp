@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QPointer>
 
@@ -320,6 +321,12 @@ QVariantList PrayersScreenModel::rows() const
         rows.append(row.toVariant());
     }
     return rows;
+}
+
+QUrl PrayersScreenModel::settingsSheetUrl()
+{
+    static const QString path = QStringLiteral(":/qt/qml/VeskRuzav/Prayer/PrayerSettingsSheet.qml");
+    return QFile::exists(path) ? QUrl(QStringLiteral("qrc") + path) : QUrl();
 }
 
 bool PrayersScreenModel::showCityButton() const

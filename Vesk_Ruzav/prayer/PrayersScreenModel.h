@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimeZone>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -85,6 +86,8 @@ class PrayersScreenModel : public QObject {
     Q_PROPERTY(QString cityLabel READ cityLabel NOTIFY screenChanged)
     // The language of the settings (the dates' and times' locale), "" without a schedule.
     Q_PROPERTY(QString displayLanguage READ displayLanguage NOTIFY screenChanged)
+    // The prayer settings sheet of this module, empty while the module has none.
+    Q_PROPERTY(QUrl settingsSheetUrl READ settingsSheetUrl CONSTANT)
 
 public:
     using ScheduleBuilder = std::function<PrayerSchedule(const PrayerSettings& settings,
@@ -126,6 +129,7 @@ public:
     bool showCityButton() const;
     QString cityLabel() const;
     QString displayLanguage() const;
+    static QUrl settingsSheetUrl();
 
     // The derived values, for the view and for tests.
     qint64 now() const { return m_now; }
