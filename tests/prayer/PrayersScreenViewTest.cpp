@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "ui-kit/AppAppearance.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "support/Eventually.h"
@@ -202,4 +203,12 @@ TEST(PrayersScreenView, TheGearAndTheCityOpenTheSettingsCard)
         EXPECT_TRUE(eventually([&] { return s.shown("prayersSettingsCard"); })) << "the card opens again";
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(PrayersScreenView, ItsTextsAreInEnglishAndArabic)
+{
+    const QStringList keys{"Today", "Time", "Next", "Settings", "Back to now", "Set your location",
+                           "Prayer times are calculated on this Mac from your location. Nothing is tracked.",
+                           "Detect my location", "Enter manually", "Waqt ends in", "Waqt starts in"};
+    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }
