@@ -349,18 +349,22 @@ void PrayersScreenModel::tapRow(int index)
     const PrayerMoment& tapped = list.at(index);
     const std::optional<PrayerMoment> current = currentPrayer();
     if ((m_preview && *m_preview == tapped) || (current && *current == tapped))
-        m_preview.reset();
+        setPreview(std::nullopt);
     else
-        m_preview = tapped;
-    updateCountdown();
-    emit screenChanged();
+        setPreview(tapped);
 }
 
 void PrayersScreenModel::backToNow()
 {
-    if (!m_preview)
+    setPreview(std::nullopt);
+}
+
+void PrayersScreenModel::setPreview(std::optional<PrayerMoment> preview)
+{
+    if (preview == m_preview)
         return;
-    m_preview.reset();
+    m_preview = std::move(preview);
+    ++m_previewChanges;
     updateCountdown();
     emit screenChanged();
 }

@@ -61,6 +61,8 @@ class PrayersScreenModel : public QObject {
     Q_PROPERTY(QString locationError READ locationError NOTIFY screenChanged)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
     Q_PROPERTY(bool isPreviewing READ isPreviewing NOTIFY screenChanged)
+    // A running count of the changes of the previewed window, for the hero's transition.
+    Q_PROPERTY(int previewChanges READ previewChanges NOTIFY screenChanged)
     // The hero's date line, title and columns are shown (a schedule and a shown moment exist).
     Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY screenChanged)
     // The date line: the Hijri date (drawn bold), then "  ·  " and the civil date.
@@ -112,6 +114,7 @@ public:
     bool showSettings() const { return m_showSettings; }
     void setShowSettings(bool show);
     bool isPreviewing() const { return m_preview.has_value(); }
+    int previewChanges() const { return m_previewChanges; }
     bool heroVisible() const;
     QString hijriDateText() const;
     QString civilDateText() const;
@@ -161,6 +164,7 @@ private:
     void armMinuteTick();
     QCoro::Task<void> refreshWhileShown(quint64 appearance);
     void updateCountdown();
+    void setPreview(std::optional<PrayerMoment> preview);
 
     std::unique_ptr<PrayerScreenSource> m_source;
     platform::Clock* m_clock = nullptr;
@@ -170,6 +174,7 @@ private:
     qint64 m_now = 0;
     std::optional<PrayerSchedule> m_schedule;
     std::optional<PrayerMoment> m_preview;
+    int m_previewChanges = 0;
     bool m_showSettings = false;
     bool m_shown = false;
     quint64 m_appearance = 0;

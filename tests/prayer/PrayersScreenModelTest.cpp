@@ -162,10 +162,12 @@ TEST(PrayersScreenModel, TapsPreviewAWindowAndBackToNowClearsIt)
 
     s.model->tapRow(dhuhr);
     EXPECT_FALSE(s.model->preview()) << "the current prayer's row leaves the preview unset";
+    EXPECT_EQ(s.model->previewChanges(), 0) << "nothing changed, so the hero does not fade";
 
     s.model->tapRow(asr);
     ASSERT_TRUE(s.model->preview());
     EXPECT_EQ(s.model->preview()->waqt, Waqt::asr);
+    EXPECT_EQ(s.model->previewChanges(), 1);
     const QString dateLine = s.model->dateLine();
     EXPECT_EQ(s.model->titleKey(), "Asr");
     EXPECT_EQ(s.model->firstColumn(), "time");

@@ -93,6 +93,19 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: heroColumn.implicitHeight
 
+                    // A change of the previewed window fades the hero's text in.
+                    property int previewChanges: root.model ? root.model.previewChanges : 0
+                    onPreviewChangesChanged: previewFade.restart()
+                    NumberAnimation {
+                        id: previewFade
+                        target: heroText
+                        property: "opacity"
+                        from: 0.35
+                        to: 1
+                        duration: 350
+                        easing.type: Easing.InOutQuad
+                    }
+
                     Effects.DropShadow {
                         visible: root.effectsAvailable
                         anchors.fill: heroColumn
