@@ -1,17 +1,13 @@
 #include "prayer/PrayerRowModel.h"
 
 #include "prayer-core/HijriDate.h"
+#include "prayer-core/PrayerQueries.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-namespace prayer {
-// The waqt's title key ("Fajr", "Prohibited Time", ...), from the prayer core.
-QString waqtTitle(Waqt waqt);
-} // namespace prayer
 
 namespace {
 
@@ -101,7 +97,7 @@ QVariantMap PrayerRow::toVariant() const
                                                                               settings.zone(fallbackZone)));
     static const char* const markers[] = {"current", "started", "upcoming"};
     return {
-        {QStringLiteral("titleKey"), prayer::waqtTitle(moment.waqt)},
+        {QStringLiteral("title"), prayer::waqtTitle(moment.waqt)},
         {QStringLiteral("waqt"), prayer::name(moment.waqt)},
         {QStringLiteral("index"), index},
         {QStringLiteral("number"), parts.number},

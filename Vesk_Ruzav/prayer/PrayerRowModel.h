@@ -49,7 +49,7 @@ struct PrayerRow {
     double upperFill() const;
     double lowerFill() const;
 
-    // Everything the QML row binds: titleKey, number, suffix, upperFill, lowerFill, upperTop, upperBottom,
+    // Everything the QML row binds: title (the localised waqt title), number, suffix, upperFill, lowerFill, upperTop, upperBottom,
     // lowerTop, lowerBottom, markerColor, marker ("current", "started", "upcoming"), dimmed, isCurrent,
     // isPreviewed, waqt, index.
     QVariantMap toVariant() const;

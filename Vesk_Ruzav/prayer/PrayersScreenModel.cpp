@@ -5,6 +5,7 @@
 #include "prayer/PrayerTimeService.h"
 
 #include "prayer-core/HijriDate.h"
+#include "prayer-core/PrayerQueries.h"
 
 #include "platform/Clock.h"
 
@@ -13,11 +14,6 @@
 #include <QPointer>
 
 #include <chrono>
-
-namespace prayer {
-// The waqt's title key ("Fajr", "Prohibited Time", ...), from the prayer core.
-QString waqtTitle(Waqt waqt);
-} // namespace prayer
 
 namespace {
 
@@ -236,7 +232,7 @@ QString PrayersScreenModel::dateLine() const
     return hijriDateText() + QStringLiteral("  \u00B7  ") + civilDateText();
 }
 
-QString PrayersScreenModel::titleKey() const
+QString PrayersScreenModel::title() const
 {
     if (!heroVisible())
         return {};
@@ -287,7 +283,7 @@ bool PrayersScreenModel::showNext() const
     return firstColumn() == QLatin1String("endsIn") && nextPrayer().has_value();
 }
 
-QString PrayersScreenModel::nextTitleKey() const
+QString PrayersScreenModel::nextTitle() const
 {
     return showNext() ? prayer::waqtTitle(nextPrayer()->waqt) : QString();
 }

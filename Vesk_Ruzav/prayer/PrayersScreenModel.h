@@ -69,8 +69,8 @@ class PrayersScreenModel : public QObject {
     Q_PROPERTY(QString hijriDateText READ hijriDateText NOTIFY screenChanged)
     Q_PROPERTY(QString civilDateText READ civilDateText NOTIFY screenChanged)
     Q_PROPERTY(QString dateLine READ dateLine NOTIFY screenChanged)
-    // The shown moment's title key ("Fajr", "Prohibited Time", ...), "" when there is none.
-    Q_PROPERTY(QString titleKey READ titleKey NOTIFY screenChanged)
+    // The shown moment's waqt title ("Fajr", "Prohibited Time", ...; localised), "" when there is none.
+    Q_PROPERTY(QString title READ title NOTIFY screenChanged)
     // The case name of the shown moment's waqt for the hero's picture, "" for none.
     Q_PROPERTY(QString backgroundWaqt READ backgroundWaqt NOTIFY screenChanged)
     // The first column: "time", "endsIn", "startsIn" or "" for none, with its label key.
@@ -80,7 +80,7 @@ class PrayersScreenModel : public QObject {
     Q_PROPERTY(QString timeRangeText READ timeRangeText NOTIFY screenChanged)
     Q_PROPERTY(LiveCountdownModel* countdown READ countdown CONSTANT)
     Q_PROPERTY(bool showNext READ showNext NOTIFY screenChanged)
-    Q_PROPERTY(QString nextTitleKey READ nextTitleKey NOTIFY screenChanged)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY screenChanged)
     Q_PROPERTY(QString nextTimeText READ nextTimeText NOTIFY screenChanged)
     // Today's rows, each a map of PrayerRow::toVariant().
     Q_PROPERTY(QVariantList rows READ rows NOTIFY screenChanged)
@@ -119,14 +119,14 @@ public:
     QString hijriDateText() const;
     QString civilDateText() const;
     QString dateLine() const;
-    QString titleKey() const;
+    QString title() const;
     QString backgroundWaqt() const;
     QString firstColumn() const;
     QString firstLabelKey() const;
     QString timeRangeText() const;
     LiveCountdownModel* countdown() const { return m_countdown.get(); }
     bool showNext() const;
-    QString nextTitleKey() const;
+    QString nextTitle() const;
     QString nextTimeText() const;
     QVariantList rows() const;
     bool showCityButton() const;

@@ -211,7 +211,7 @@ TEST(PrayerRowRail, CarriesTheTitleAndTheTimeParts)
     row.settings.language = QStringLiteral("en");
     row.isPreviewed = true;
     const QVariantMap v = row.toVariant();
-    EXPECT_EQ(v.value("titleKey").toString(), "Maghrib");
+    EXPECT_EQ(v.value("title").toString(), "Maghrib");
     EXPECT_EQ(v.value("waqt").toString(), "maghrib");
     EXPECT_EQ(v.value("number").toString(), "6:07");
     EXPECT_EQ(v.value("suffix").toString(), "PM");
@@ -221,7 +221,7 @@ TEST(PrayerRowRail, CarriesTheTitleAndTheTimeParts)
     row.moment.waqt = Waqt::sunrise;
     row.settings.language = QStringLiteral("de");
     const QVariantMap german = row.toVariant();
-    EXPECT_EQ(german.value("titleKey").toString(), "Prohibited Time");
+    EXPECT_EQ(german.value("title").toString(), "Prohibited Time");
     EXPECT_EQ(german.value("number").toString(), "18:07");
     EXPECT_EQ(german.value("suffix").toString(), "");
 }

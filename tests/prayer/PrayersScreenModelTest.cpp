@@ -123,13 +123,13 @@ TEST(PrayersScreenModel, TheHeroFollowsTheWindowInForce)
         SCOPED_TRACE(c.what);
         Screen s(on10March(c.hour, c.minute, 17));
         EXPECT_TRUE(s.model->heroVisible());
-        EXPECT_EQ(s.model->titleKey(), c.title);
+        EXPECT_EQ(s.model->title(), c.title);
         EXPECT_EQ(s.model->backgroundWaqt(), c.background);
         EXPECT_EQ(s.model->firstColumn(), c.column);
         EXPECT_EQ(s.model->firstLabelKey(), c.label);
         EXPECT_EQ(s.model->countdown()->target(), c.countdownTarget);
         EXPECT_EQ(s.model->showNext(), QByteArray(c.next) != "");
-        EXPECT_EQ(s.model->nextTitleKey(), c.next);
+        EXPECT_EQ(s.model->nextTitle(), c.next);
         EXPECT_EQ(s.currentRow(), c.currentRow);
         if (s.model->showNext())
             EXPECT_EQ(s.model->nextTimeText(),
@@ -169,7 +169,7 @@ TEST(PrayersScreenModel, TapsPreviewAWindowAndBackToNowClearsIt)
     EXPECT_EQ(s.model->preview()->waqt, Waqt::asr);
     EXPECT_EQ(s.model->previewChanges(), 1);
     const QString dateLine = s.model->dateLine();
-    EXPECT_EQ(s.model->titleKey(), "Asr");
+    EXPECT_EQ(s.model->title(), "Asr");
     EXPECT_EQ(s.model->firstColumn(), "time");
     EXPECT_EQ(s.model->firstLabelKey(), "Time");
     const QString range = s.model->timeRangeText();
@@ -210,7 +210,7 @@ TEST(PrayersScreenModel, APreviewFromYesterdayStillDrivesTheHero)
     s.model->tapRow(s.rowIndex(Waqt::asr));
     s.clock.advance(5min);
     ASSERT_TRUE(s.model->preview());
-    EXPECT_EQ(s.model->titleKey(), "Asr");
+    EXPECT_EQ(s.model->title(), "Asr");
     EXPECT_EQ(s.rowIndex(Waqt::asr), 3);
     EXPECT_FALSE(s.model->rows().at(3).toMap().value("isPreviewed").toBool()) << "today's asr is another window";
 }
@@ -239,7 +239,7 @@ TEST(PrayersScreenModel, ADayWithoutMomentsShowsNoHeroAndNoRows)
     EXPECT_TRUE(s.model->hasSchedule());
     EXPECT_FALSE(s.model->heroVisible());
     EXPECT_TRUE(s.model->rows().isEmpty());
-    EXPECT_EQ(s.model->titleKey(), "");
+    EXPECT_EQ(s.model->title(), "");
     EXPECT_EQ(s.model->firstColumn(), "");
     EXPECT_FALSE(s.model->showNext());
     EXPECT_EQ(s.model->dateLine(), "");
@@ -259,9 +259,9 @@ TEST(PrayersScreenModel, TheCountdownStaysAtZeroUntilTheNextMinute)
     EXPECT_EQ(countdown->text(), "00 : 00 : 00");
     s.clock.advance(500ms);
     EXPECT_EQ(countdown->text(), "00 : 00 : 00");
-    EXPECT_EQ(s.model->titleKey(), "Prohibited Time");
+    EXPECT_EQ(s.model->title(), "Prohibited Time");
     s.clock.advance(500ms); // 06:50:00, the next minute
-    EXPECT_EQ(s.model->titleKey(), "Duha");
+    EXPECT_EQ(s.model->title(), "Duha");
     EXPECT_EQ(countdown->target(), secs(11, 55) - 1);
     EXPECT_EQ(countdown->text(), "05 : 04 : 59");
     countdown->setActive(false);
@@ -278,7 +278,7 @@ TEST(PrayersScreenModel, TheCivilDayIsTheComputersAndTheListsDayThePlaces)
     EXPECT_EQ(s.model->civilDateText(), QLocale(QStringLiteral("en")).toString(QDate(2026, 3, 10), QLocale::LongFormat));
     ASSERT_FALSE(s.model->todaysList().isEmpty());
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(s.model->todaysList().first().start, tokyo).date(), QDate(2026, 3, 11));
-    EXPECT_EQ(s.model->titleKey(), "Fajr");
+    EXPECT_EQ(s.model->title(), "Fajr");
     EXPECT_EQ(s.model->schedule()->zone, tokyo);
 
     // The computer moves to Tokyo too: both name the 11th.

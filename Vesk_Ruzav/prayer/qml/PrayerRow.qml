@@ -134,7 +134,7 @@ Item {
             Layout.bottomMargin: 8
             Layout.alignment: Qt.AlignVCenter
             textFormat: Text.PlainText
-            text: qsTrId(root.row.titleKey || "")
+            text: root.row.title || ""
             color: root.colors.primaryLabel
             opacity: root.row.dimmed === true ? 0.45 : 1
             font: Theme.appFont(root.isCurrent ? 22 : 19, Font.DemiBold)

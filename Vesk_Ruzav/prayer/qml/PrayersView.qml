@@ -4,6 +4,7 @@ import QtQuick.Shapes
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects as Effects
 import VeskRuzav.UiKit
+import VeskRuzav.PrayerCore
 import VeskRuzav.Prayer
 
 // The Prayers tab: for the saved place, a hero with today's Hijri and civil date, the window in force (or
@@ -60,14 +61,17 @@ Item {
             width: scroll.width
             height: heroContent.implicitHeight + 52
 
-            Rectangle {
-                // Stands in for the waqt picture of the prayer core.
-                objectName: "prayersHeroBackground"
-                property string waqt: root.model ? root.model.backgroundWaqt : ""
+            // Drawn through a layer of the hero's size, so that nothing of the picture reaches past the
+            // hero on renderers that do not clip drawn shapes.
+            Item {
                 anchors.fill: parent
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#1d2b4f" }
-                    GradientStop { position: 1; color: "#6b4a7a" }
+                clip: true
+                layer.enabled: true
+                PrayerBackground {
+                    objectName: "prayersHeroBackground"
+                    anchors.fill: parent
+                    waqt: root.model ? root.model.backgroundWaqt : ""
+                    set: ""
                 }
             }
 
@@ -146,7 +150,7 @@ Item {
                             Layout.topMargin: 2
                             Layout.fillWidth: true
                             textFormat: Text.PlainText
-                            text: root.model ? qsTrId(root.model.titleKey) : ""
+                            text: root.model ? root.model.title : ""
                             color: "white"
                             font.family: "serif"
                             font.pixelSize: 58
@@ -210,7 +214,7 @@ Item {
                                     Text {
                                         objectName: "prayersNextTitle"
                                         textFormat: Text.PlainText
-                                        text: root.model ? qsTrId(root.model.nextTitleKey) : ""
+                                        text: root.model ? root.model.nextTitle : ""
                                         color: "white"
                                         font: Theme.appFont(30, Font.Bold)
                                     }
