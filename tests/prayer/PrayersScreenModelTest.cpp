@@ -360,3 +360,20 @@ TEST(PrayersScreenModel, AScreenMadeWithoutServiceOrClockShowsTheLocationCard)
     model.tapRow(0);
     EXPECT_TRUE(model.rows().isEmpty());
 }
+
+TEST(PrayersScreenModel, WithTheCalculatedScheduleTodaysListHasTheDaysPrayers)
+{
+    // A Friday in Istanbul: jumma stands in for dhuhr.
+    platform::ManualClock clock(QDateTime(QDate(2026, 3, 13), QTime(10, 0), utc));
+    auto fake = std::make_unique<FakePrayerSource>();
+    fake->settingsValue = placeIn(QStringLiteral("Europe/Istanbul"));
+    PrayersScreenModel model(std::move(fake), clock);
+    QStringList waqts;
+    for (const QVariant& row : model.rows())
+        waqts << row.toMap().value("waqt").toString();
+    EXPECT_EQ(waqts.join(' '), "fajr duha jumma asr maghrib isha");
+    ASSERT_TRUE(model.currentPrayer());
+    EXPECT_EQ(model.currentPrayer()->waqt, Waqt::duha) << "13:00 in Istanbul";
+    EXPECT_EQ(model.title(), "Duha");
+    EXPECT_EQ(model.nextTitle(), "Jumu'ah");
+}
