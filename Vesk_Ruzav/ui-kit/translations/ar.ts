@@ -4018,6 +4018,42 @@ Accounts</source>
         <source>last year</source>
         <translation>العام الماضي</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>التالي</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>العودة إلى الآن</translation>
+    </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>حدّد موقعك</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>اكتشاف موقعي</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>إدخال يدوي</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>ينتهي الوقت بعد</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>يبدأ الوقت بعد</translation>
+    </message>
     <message id="Fajr">
         <source>Fajr</source>
         <translation>الفجر</translation>

@@ -3966,6 +3966,42 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>Back to now</translation>
+    </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>Set your location</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>Detect my location</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>Enter manually</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>Waqt ends in</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>Waqt starts in</translation>
+    </message>
     <message id="Fajr">
         <source>Fajr</source>
         <translation>Fajr</translation>
