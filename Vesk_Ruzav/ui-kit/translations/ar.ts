@@ -4018,17 +4018,113 @@ Accounts</source>
         <source>last year</source>
         <translation>العام الماضي</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>التالي</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>العودة إلى الآن</translation>
+    </message>
     <message id="Set your location">
         <source>Set your location</source>
         <translation>حدّد موقعك</translation>
     </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    </message>
     <message id="Detect my location">
         <source>Detect my location</source>
-        <translation>اكتشف موقعي</translation>
+        <translation>اكتشاف موقعي</translation>
     </message>
     <message id="Enter manually">
         <source>Enter manually</source>
-        <translation>أدخله يدويًا</translation>
+        <translation>إدخال يدوي</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>ينتهي الوقت بعد</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>يبدأ الوقت بعد</translation>
+    </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>الفجر</translation>
+    </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>وقت الكراهة</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>الضحى</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>الظهر</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>الجمعة</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>العصر</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>المغرب</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>العشاء</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>التهجد</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : بدأ وقت الصلاة @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : انتهى وقت الصلاة @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>استخدم السواك وتوضأ. استعد للصلاة.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>اختر مكانًا لمواقيت الصلاة أولًا.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>الأذان — مكة</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>الأذان — المدينة</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>تنبيه</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>صوت النظام</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>صامت</translation>
     </message>
     <message id="Search city">
         <source>Search city</source>
@@ -4049,10 +4145,6 @@ Accounts</source>
     <message id="Prayer Settings">
         <source>Prayer Settings</source>
         <translation>إعدادات الصلاة</translation>
-    </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
     </message>
     <message id="Calculation method">
         <source>Calculation method</source>
@@ -4110,69 +4202,9 @@ Accounts</source>
         <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
         <translation>رفض macOS إشعارات Vesk Redav. فعّلها من إعدادات النظام › الإشعارات.</translation>
     </message>
-    <message id="Choose your location above so reminders can be planned.">
-        <source>Choose your location above so reminders can be planned.</source>
-        <translation>اختر موقعك في الأعلى ليتسنّى جدولة التذكيرات.</translation>
-    </message>
     <message id="Send test notification">
         <source>Send test notification</source>
         <translation>أرسل إشعارًا تجريبيًا</translation>
-    </message>
-    <message id="Fajr">
-        <source>Fajr</source>
-        <translation>الفجر</translation>
-    </message>
-    <message id="Prohibited Time">
-        <source>Prohibited Time</source>
-        <translation>وقت الكراهة</translation>
-    </message>
-    <message id="Duha">
-        <source>Duha</source>
-        <translation>الضحى</translation>
-    </message>
-    <message id="Dhuhr">
-        <source>Dhuhr</source>
-        <translation>الظهر</translation>
-    </message>
-    <message id="Jumu&#x27;ah">
-        <source>Jumu'ah</source>
-        <translation>الجمعة</translation>
-    </message>
-    <message id="Asr">
-        <source>Asr</source>
-        <translation>العصر</translation>
-    </message>
-    <message id="Maghrib">
-        <source>Maghrib</source>
-        <translation>المغرب</translation>
-    </message>
-    <message id="Isha">
-        <source>Isha</source>
-        <translation>العشاء</translation>
-    </message>
-    <message id="Tahajjut">
-        <source>Tahajjut</source>
-        <translation>التهجد</translation>
-    </message>
-    <message id="Adhan — Makkah">
-        <source>Adhan — Makkah</source>
-        <translation>الأذان — مكة</translation>
-    </message>
-    <message id="Adhan — Madinah">
-        <source>Adhan — Madinah</source>
-        <translation>الأذان — المدينة</translation>
-    </message>
-    <message id="Beep">
-        <source>Beep</source>
-        <translation>صفارة</translation>
-    </message>
-    <message id="System sound">
-        <source>System sound</source>
-        <translation>صوت النظام</translation>
-    </message>
-    <message id="Silent">
-        <source>Silent</source>
-        <translation>صامت</translation>
     </message>
     <message id="Sound">
         <source>Sound</source>

@@ -3966,9 +3966,25 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>Back to now</translation>
+    </message>
     <message id="Set your location">
         <source>Set your location</source>
         <translation>Set your location</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
     </message>
     <message id="Detect my location">
         <source>Detect my location</source>
@@ -3977,6 +3993,86 @@ Accounts</translation>
     <message id="Enter manually">
         <source>Enter manually</source>
         <translation>Enter manually</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>Waqt ends in</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>Waqt starts in</translation>
+    </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>Fajr</translation>
+    </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>Prohibited Time</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>Duha</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>Dhuhr</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>Jumu'ah</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>Asr</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>Maghrib</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>Isha</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>Tahajjut</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : Prayer time started @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : Prayer time ended @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>Use miswak and perform ablution. Prepare for prayer.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>Choose a place for prayer times first.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>Adhan — Makkah</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>Adhan — Madinah</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>Beep</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>System sound</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>Silent</translation>
     </message>
     <message id="Search city">
         <source>Search city</source>
@@ -3997,10 +4093,6 @@ Accounts</translation>
     <message id="Prayer Settings">
         <source>Prayer Settings</source>
         <translation>Prayer Settings</translation>
-    </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
     </message>
     <message id="Calculation method">
         <source>Calculation method</source>
@@ -4058,69 +4150,9 @@ Accounts</translation>
         <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
         <translation>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</translation>
     </message>
-    <message id="Choose your location above so reminders can be planned.">
-        <source>Choose your location above so reminders can be planned.</source>
-        <translation>Choose your location above so reminders can be planned.</translation>
-    </message>
     <message id="Send test notification">
         <source>Send test notification</source>
         <translation>Send test notification</translation>
-    </message>
-    <message id="Fajr">
-        <source>Fajr</source>
-        <translation>Fajr</translation>
-    </message>
-    <message id="Prohibited Time">
-        <source>Prohibited Time</source>
-        <translation>Prohibited Time</translation>
-    </message>
-    <message id="Duha">
-        <source>Duha</source>
-        <translation>Duha</translation>
-    </message>
-    <message id="Dhuhr">
-        <source>Dhuhr</source>
-        <translation>Dhuhr</translation>
-    </message>
-    <message id="Jumu&#x27;ah">
-        <source>Jumu'ah</source>
-        <translation>Jumu'ah</translation>
-    </message>
-    <message id="Asr">
-        <source>Asr</source>
-        <translation>Asr</translation>
-    </message>
-    <message id="Maghrib">
-        <source>Maghrib</source>
-        <translation>Maghrib</translation>
-    </message>
-    <message id="Isha">
-        <source>Isha</source>
-        <translation>Isha</translation>
-    </message>
-    <message id="Tahajjut">
-        <source>Tahajjut</source>
-        <translation>Tahajjut</translation>
-    </message>
-    <message id="Adhan — Makkah">
-        <source>Adhan — Makkah</source>
-        <translation>Adhan — Makkah</translation>
-    </message>
-    <message id="Adhan — Madinah">
-        <source>Adhan — Madinah</source>
-        <translation>Adhan — Madinah</translation>
-    </message>
-    <message id="Beep">
-        <source>Beep</source>
-        <translation>Beep</translation>
-    </message>
-    <message id="System sound">
-        <source>System sound</source>
-        <translation>System sound</translation>
-    </message>
-    <message id="Silent">
-        <source>Silent</source>
-        <translation>Silent</translation>
     </message>
     <message id="Sound">
         <source>Sound</source>
