@@ -29,6 +29,8 @@ class PrayerRemindersCardModel : public QObject {
     Q_PROPERTY(bool isMasterEnabled READ isMasterEnabled NOTIFY changed)
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY changed)
     Q_PROPERTY(bool needsPlace READ needsPlace NOTIFY changed)
+    // The localisation key shown while there is no place yet (the planner's own text).
+    Q_PROPERTY(QString needsPlaceText READ needsPlaceText CONSTANT)
     // One row per prayer in card order: {waqt (case name), title (key), icon, isEnabled, offsetText,
     // canDecrease, canIncrease, soundIndex, soundLabel (key)}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -68,6 +70,7 @@ public:
     bool isMasterEnabled() const { return settings().isMasterEnabled; }
     bool permissionDenied() const;
     bool needsPlace() const;
+    static QString needsPlaceText() { return QString::fromLatin1(PrayerNotifier::needsPlaceKey); }
     QVariantList rows() const;
     QStringList soundLabels() const;
 
@@ -128,5 +131,6 @@ inline PrayerRemindersCardModel::Planner PrayerRemindersCardModel::plannerOf(Pra
             guard->sendTestNotification(sound);
     };
     planner.permissionDenied = [guard] { return guard && guard->permissionDenied(); };
+    planner.needsPlace = [guard] { return guard && guard->needsPlace(); };
     return planner;
 }

@@ -229,6 +229,7 @@ TEST(PrayerSettingsSheetScreen, RemindersOnWithRowsAndThePermissionNotice)
         s.planner.settings.waqts[PrayerReminderWaqt::dhuhr] = {true, 90, QStringLiteral("adhanMadinah")};
         s.planner.settings.waqts[PrayerReminderWaqt::tahajjut] = {true, -30, QStringLiteral("beep")};
         s.planner.denied = true;
+        s.planner.noPlace = true;
         s.reminders.plannerChanged();
         QCoreApplication::processEvents();
         s.scrollTo("prayerRemindersMaster");
@@ -236,6 +237,7 @@ TEST(PrayerSettingsSheetScreen, RemindersOnWithRowsAndThePermissionNotice)
         s.scrollTo("prayerReminderRow_tahajjut");
         saveScreen(s.scene->root.get(), QStringLiteral("prayer-settings-reminders-end-%1").arg(look));
         EXPECT_TRUE(s.shown("prayerRemindersDenied"));
+        EXPECT_TRUE(s.shown("prayerRemindersNeedPlace"));
         EXPECT_TRUE(s.shown("prayerReminderRow_tahajjut"));
         EXPECT_TRUE(s.shown("prayerReminderOffset_fajr"));
         EXPECT_FALSE(s.shown("prayerReminderOffset_duha"));
@@ -247,6 +249,7 @@ TEST(PrayerSettingsSheetScreen, RemindersOnWithRowsAndThePermissionNotice)
         if (QByteArray(look) == "en") {
             EXPECT_EQ(s.text("prayerRemindersDenied"), QString::fromUtf8("macOS declined notifications for Vesk Redav. "
                                                                          "Turn them on in System Settings › Notifications."));
+            EXPECT_EQ(s.text("prayerRemindersNeedPlace"), "Choose a place for prayer times first.");
             EXPECT_EQ(s.scene->find("prayerReminderSound_fajr")->property("currentIndex").toInt(),
                       int(PrayerReminderSound::beep));
         }
@@ -275,7 +278,7 @@ TEST(PrayerSettingsSheetScreen, EveryTextOfTheSheetsHasItsEnglishAndArabic)
         QStringLiteral("At midnight"), QStringLiteral("After sunset"), QStringLiteral("Notifications"),
         QStringLiteral("Prayer reminders"),
         QString::fromUtf8("macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications."),
-        QStringLiteral("Choose your location above so reminders can be planned."), QStringLiteral("Send test notification"),
+        QStringLiteral("Choose a place for prayer times first."), QStringLiteral("Send test notification"),
         QStringLiteral("Fajr"), QStringLiteral("Duha"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
         QStringLiteral("Maghrib"), QStringLiteral("Isha"), QStringLiteral("Tahajjut"), QString::fromUtf8("Adhan — Makkah"),
         QString::fromUtf8("Adhan — Madinah"), QStringLiteral("Beep"), QStringLiteral("System sound"),

@@ -45,7 +45,7 @@ ColumnLayout {
                 objectName: "prayerRemindersNeedPlace"
                 visible: root.model.needsPlace
                 Layout.fillWidth: true
-                text: qsTrId("Choose your location above so reminders can be planned.")
+                text: qsTrId(root.model.needsPlaceText)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
