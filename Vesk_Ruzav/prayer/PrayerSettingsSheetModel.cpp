@@ -1,6 +1,8 @@
 #include "prayer/PrayerSettingsSheetModel.h"
 
 #include "platform/Clock.h"
+#include "prayer/CitySearchStore.h"
+#include "prayer/CityTimeZone.h"
 
 #include <QMetaProperty>
 #include <QQmlEngine>
@@ -58,6 +60,25 @@ QString trimmedBlanks(const QString& text)
 }
 
 } // namespace
+
+void PrayerSettingsSheetModel::useCitySearch(Environment& environment, CitySearchStore& store)
+{
+    QPointer<CitySearchStore> guard(&store);
+    environment.searchStore = &store;
+    environment.warmUp = [guard] {
+        if (guard)
+            guard->warmUp();
+    };
+    environment.loadSuggestions = [guard] {
+        if (guard)
+            guard->loadSuggestions();
+    };
+    environment.markSelected = [guard](const QString& cityId) {
+        if (guard)
+            guard->selectCity(cityId);
+    };
+    environment.cityTimeZone = &cityTimeZone;
+}
 
 PrayerSettingsSheetModel::PrayerSettingsSheetModel(Environment environment, QObject* parent)
     : QObject(parent)

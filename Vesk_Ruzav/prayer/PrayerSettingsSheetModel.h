@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class CitySearchStore;
 class QJSEngine;
 class QQmlEngine;
 
@@ -94,6 +95,10 @@ public:
     // The Hijri day adjustment's reach.
     static constexpr int lowestHijriOffset = -2;
     static constexpr int highestHijriOffset = 2;
+
+    // Points the environment's city search at `store` (its state, warm-up, suggestions and the picked
+    // city) and gives a picked city the zone of its position and country (cityTimeZone).
+    static void useCitySearch(Environment& environment, CitySearchStore& store);
 
     explicit PrayerSettingsSheetModel(Environment environment, QObject* parent = nullptr);
     ~PrayerSettingsSheetModel() override;

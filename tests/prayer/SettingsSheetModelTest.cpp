@@ -1,5 +1,9 @@
 #include "SettingsSheetTestSupport.h"
 
+#include "prayer/CitySearchStore.h"
+
+#include "support/Eventually.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -285,4 +289,31 @@ TEST(PrayerSettingsSheetModel, DetectionIsNotAskedTwiceWhileItRuns)
     world.model->detectLocation();
     EXPECT_EQ(world.service.detections, 1);
     EXPECT_TRUE(world.model->isLocating());
+}
+
+TEST(PrayerSettingsSheetModel, OverTheCitySearchStoreAPickedCityGetsTheZoneOfItsCountry)
+{
+    using namespace std::chrono_literals;
+    platform::ManualClock clock{QDateTime(QDate(2026, 3, 7), QTime(9, 0), QTimeZone::utc()), QTimeZone("Europe/Berlin")};
+    CitySearchResult mecca{7, QStringLiteral("Mecca"), QStringLiteral("Saudi Arabia"),
+                           QString::fromUtf8("\U0001F1F8\U0001F1E6"), 21.42251, 39.82616};
+    CitySearchStore store{150, [mecca](const QString&) { return QList<CitySearchResult>{mecca}; }, clock,
+                          [] { return QStringLiteral("Europe/Berlin"); }, [] { return static_cast<CityDatabase*>(nullptr); }};
+    std::optional<PrayerSettings> saved;
+    PrayerSettingsSheetModel::Environment environment{clock};
+    environment.settings = [&] { return saved; };
+    environment.saveSettings = [&](PrayerSettings s) { saved = s; };
+    PrayerSettingsSheetModel::useCitySearch(environment, store);
+    PrayerSettingsSheetModel model(environment);
+
+    model.setQuery(QStringLiteral("mecca"));
+    clock.advance(150ms);
+    ASSERT_TRUE(eventually([&] { return model.resultArea() == QLatin1String("results"); }));
+    ASSERT_EQ(model.cityRows().size(), 1);
+    model.selectCity(model.cityRows().first().toMap());
+    EXPECT_TRUE(model.cityRows().first().toMap().value(QStringLiteral("selected")).toBool());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->cityLabel, "Mecca");
+    EXPECT_EQ(saved->countryCode, std::optional<QString>(QStringLiteral("SA")));
+    EXPECT_EQ(saved->timeZoneId, "Asia/Riyadh");
 }
