@@ -25,7 +25,7 @@
 namespace prayer {
 // The shared documents' atomic writer (prayer-core): creates the directory, then writes the bytes into
 // "<baseName>.json" atomically, or removes that document for no bytes; reports nothing.
-void writeDocument(const QString& directory, const QString& baseName, std::optional<QByteArray> bytes);
+void writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes);
 } // namespace prayer
 
 namespace {

@@ -26,7 +26,7 @@ QString name(HijriMode mode)
     return mode == HijriMode::managed ? QStringLiteral("managed") : QStringLiteral("moonCalculation");
 }
 
-void writeDocument(const QString& directory, const QString& baseName, std::optional<QByteArray> bytes)
+void writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes)
 {
     QDir().mkpath(directory);
     const QString path = directory + QLatin1Char('/') + baseName + QStringLiteral(".json");
@@ -167,4 +167,87 @@ const PrayerNotificationSettings& PrayerNotifier::settings() const
 bool PrayerNotifier::permissionDenied() const
 {
     return false;
+}
+
+void PrayerNotifier::reschedule(qint64) {}
+void PrayerNotifier::offerSetupIfNeeded(const QString&) {}
+void PrayerNotifier::applySetupChoice(const QSet<PrayerReminderWaqt>&, PrayerReminderSound) {}
+PrayerNotifier* PrayerNotifier::shared() { return nullptr; }
+void PrayerNotifier::setShared(PrayerNotifier*) {}
+
+// The city records' flag reading and the schedule's queries, as their headers describe them.
+#include "platform/Paths.h"
+#include "prayer/CityDatabase.h"
+
+std::optional<QString> CitySearchResult::countryCode() const
+{
+    if (!countryEmoji)
+        return std::nullopt;
+    const QList<uint> scalars = countryEmoji->toUcs4();
+    if (scalars.size() != 2)
+        return std::nullopt;
+    QString code;
+    for (uint scalar : scalars) {
+        if (scalar < 0x1F1E6 || scalar > 0x1F1FF)
+            return std::nullopt;
+        code += QChar(char16_t('A' + (scalar - 0x1F1E6)));
+    }
+    return code;
+}
+
+QString prayer::sharedPrayerDirectory(const platform::Paths& paths)
+{
+    return paths.applicationSupport() + QStringLiteral("/VeskRuzav/Prayer");
+}
+
+QString prayer::name(Waqt waqt)
+{
+    static const char* names[] = {"fajr", "sunrise", "duha", "zawal", "dhuhr", "jumma", "asr", "maghrib", "isha"};
+    return QString::fromLatin1(names[int(waqt)]);
+}
+
+QTimeZone PrayerSettings::zone(const QTimeZone& fallback) const
+{
+    const QTimeZone named(timeZoneId.toUtf8());
+    return named.isValid() ? named : fallback;
+}
+
+// A day of even three-hour windows from 03:00 in the settings' zone: enough to drive the commands.
+PrayerSchedule PrayerSchedule::build(const PrayerSettings& settings, const QList<HijriMonth>& months, qint64 now,
+                                     const QTimeZone& fallbackZone)
+{
+    PrayerSchedule schedule{settings, months, {}, settings.zone(fallbackZone)};
+    const QDate day = QDateTime::fromSecsSinceEpoch(now, schedule.zone).date();
+    qint64 start = QDateTime(day, QTime(3, 0), schedule.zone).toSecsSinceEpoch();
+    for (Waqt waqt : {Waqt::fajr, Waqt::sunrise, Waqt::duha, Waqt::zawal, Waqt::dhuhr, Waqt::asr, Waqt::maghrib, Waqt::isha}) {
+        schedule.moments.append(PrayerMoment{waqt, start, start + 3 * 3600 - 1});
+        start += 3 * 3600;
+    }
+    return schedule;
+}
+
+QList<PrayerMoment> PrayerSchedule::momentsOnSameDay(qint64 t) const
+{
+    QList<PrayerMoment> day;
+    const QDate date = QDateTime::fromSecsSinceEpoch(t, zone).date();
+    for (const PrayerMoment& m : moments)
+        if (QDateTime::fromSecsSinceEpoch(m.start, zone).date() == date)
+            day.append(m);
+    return day;
+}
+
+std::optional<PrayerMoment> PrayerSchedule::currentPrayer(qint64 t) const
+{
+    for (const PrayerMoment& m : moments)
+        if (m.waqt != Waqt::sunrise && m.waqt != Waqt::zawal && m.start <= t && t < m.end)
+            return m;
+    return std::nullopt;
+}
+
+std::optional<PrayerMoment> PrayerSchedule::nextPrayer(qint64 t) const
+{
+    for (const PrayerMoment& m : moments)
+        if (m.waqt != Waqt::sunrise && m.waqt != Waqt::zawal && m.start > t)
+            return m;
+    return std::nullopt;
 }
