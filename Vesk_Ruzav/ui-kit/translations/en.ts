@@ -3966,5 +3966,9 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
+        <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
+        <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
+    </message>
 </context>
 </TS>
