@@ -4018,6 +4018,38 @@ Accounts</source>
         <source>last year</source>
         <translation>العام الماضي</translation>
     </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>الفجر</translation>
+    </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>وقت الكراهة</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>الضحى</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>الظهر</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>الجمعة</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>العصر</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>المغرب</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>العشاء</translation>
+    </message>
     <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>تعذّر العثور على موقعك. تحقّق من خدمات الموقع، أو أدخله يدويًا.</translation>

@@ -3966,6 +3966,38 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Fajr">
+        <source>Fajr</source>
+        <translation>Fajr</translation>
+    </message>
+    <message id="Prohibited Time">
+        <source>Prohibited Time</source>
+        <translation>Prohibited Time</translation>
+    </message>
+    <message id="Duha">
+        <source>Duha</source>
+        <translation>Duha</translation>
+    </message>
+    <message id="Dhuhr">
+        <source>Dhuhr</source>
+        <translation>Dhuhr</translation>
+    </message>
+    <message id="Jumu&#x27;ah">
+        <source>Jumu'ah</source>
+        <translation>Jumu'ah</translation>
+    </message>
+    <message id="Asr">
+        <source>Asr</source>
+        <translation>Asr</translation>
+    </message>
+    <message id="Maghrib">
+        <source>Maghrib</source>
+        <translation>Maghrib</translation>
+    </message>
+    <message id="Isha">
+        <source>Isha</source>
+        <translation>Isha</translation>
+    </message>
     <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
