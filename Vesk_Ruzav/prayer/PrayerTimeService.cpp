@@ -6,6 +6,7 @@
 #include "platform/LocationManager.h"
 #include "platform/ReplyDeadline.h"
 #include "platform/WidgetCenter.h"
+#include "prayer-core/PrayerDocuments.h"
 #include "prayer/ReverseGeocoder.h"
 #include "ui-kit/LanguageEnum.h"
 
@@ -22,36 +23,12 @@
 
 #include <cmath>
 
-namespace prayer {
-// The shared documents' atomic writer (prayer-core): creates the directory, then writes the bytes into
-// "<baseName>.json" atomically, or removes that document for no bytes; reports nothing.
-void writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes);
-} // namespace prayer
-
 namespace {
 
 PrayerTimeService* sharedInstance = nullptr;
 
-// The most any shared document may hold when read back (they are a few kilobytes).
-constexpr qint64 documentByteLimit = 1 << 20;
 // How many times one feed refresh starts over because the place's feed changed while it downloaded.
 constexpr int feedRounds = 3;
-
-QString documentPath(const QString& directory, const QString& baseName)
-{
-    return directory + QLatin1Char('/') + baseName + QStringLiteral(".json");
-}
-
-std::optional<QByteArray> readDocument(const QString& directory, const QString& baseName)
-{
-    QFile file(documentPath(directory, baseName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(documentByteLimit + 1);
-    if (bytes.size() > documentByteLimit)
-        return std::nullopt;
-    return bytes;
-}
 
 } // namespace
 
@@ -74,10 +51,8 @@ PrayerTimeService::PrayerTimeService(Environment environment, QObject* parent)
     : QObject(parent)
     , d(std::make_unique<Private>(std::move(environment)))
 {
-    if (const auto bytes = readDocument(d->env.directory, QString::fromLatin1(prayer::settingsFileName)))
-        d->settings = PrayerSettings::decode(*bytes);
-    if (const auto bytes = readDocument(d->env.directory, QString::fromLatin1(prayer::monthsFileName)))
-        d->months = prayer::decodeMonths(*bytes).value_or(QList<HijriMonth>());
+    d->settings = prayer::readSettingsDocument(d->env.directory);
+    d->months = prayer::readMonthsDocument(d->env.directory);
 
     connect(&d->env.location, &platform::LocationManager::didUpdateLocations, this,
             [this](const QList<QGeoCoordinate>& locations) {
@@ -289,9 +264,7 @@ std::optional<QByteArray> PrayerTimeService::settingsDocument(const PrayerSettin
 
 QByteArray PrayerTimeService::encodeFeedStamp(const QString& stamp)
 {
-    // A JSON text on its own: the one element of an array, without the brackets.
-    const QByteArray array = QJsonDocument(QJsonArray{stamp}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+    return prayer::encodeStamp(stamp);
 }
 
 std::optional<QString> PrayerTimeService::decodeFeedStamp(const QByteArray& bytes)
@@ -501,8 +474,7 @@ QCoro::Task<bool> PrayerTimeService::refreshHijriFeedOnce()
 
     const QString code = feedCode(d->settings->countryCode, entry->supportedHijriDateCodes);
     const QString stamp = code + QLatin1Char('-') + QString::number(entry->updatedAt);
-    const std::optional<QByteArray> storedStamp = readDocument(d->env.directory, QString::fromLatin1(prayer::feedStampFileName));
-    if (storedStamp && decodeFeedStamp(*storedStamp) == stamp)
+    if (prayer::readStampDocument(d->env.directory) == stamp)
         co_return false;
 
     const QString path = QString(entry->url).replace(QStringLiteral("{code}"), code);
