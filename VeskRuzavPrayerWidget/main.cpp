@@ -1,12 +1,37 @@
+// The prayer widget: a small window on the desktop, below the other windows, that shows today's prayer
+// windows and a countdown from the documents the application writes into the shared prayer directory.
+#include "WidgetProgram.h"
+
+#include "platform/Paths.h"
+#include "platform/X11Desktop.h"
+#include "prayer-core/PrayerRecords.h"
+
+#include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // On a Wayland session too the window goes through XWayland, where the window manager keeps it below
+    // the others and off the taskbar.
+    platform::preferX11Windows();
     QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/VeskRuzav/PrayerWidget/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    QGuiApplication::setApplicationName(QStringLiteral("VeskRuzavPrayerWidget"));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    // A trial run or a test names a root of its own; only then are the trial switches honoured.
+    const bool underRoot = !qEnvironmentVariableIsEmpty(platform::Paths::rootVariable);
+    const platform::Paths paths = underRoot ? platform::Paths::fromEnvironment() : platform::Paths::forApplication();
+    const prayerwidget::WidgetOptions options = prayerwidget::parseWidgetOptions(QGuiApplication::arguments(), underRoot);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "VeskRuzavPrayerWidget: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    const QString placementFile =
+        QDir(paths.applicationSupport()).filePath(QStringLiteral("VeskRuzav/PrayerWidget/widget.json"));
+    prayerwidget::WidgetProgram program(options, prayer::sharedPrayerDirectory(paths), placementFile);
+    if (!program.start())
         return 1;
     return QGuiApplication::exec();
 }

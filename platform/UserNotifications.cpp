@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -89,6 +90,14 @@ QStringList UserNotificationCenter::pendingIdentifiers() const
     for (const auto& entry : m_pending)
         identifiers << entry.first.identifier;
     return identifiers;
+}
+
+QList<NotificationRequest> UserNotificationCenter::pendingRequests() const
+{
+    QList<NotificationRequest> requests;
+    for (const auto& entry : m_pending)
+        requests << entry.first;
+    return requests;
 }
 
 QStringList UserNotificationCenter::deliveredIdentifiers() const
@@ -217,10 +226,25 @@ void FreedesktopNotifications::notify(const NotificationRequest& request, const 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Notify"));
     QVariantMap hints;
-    if (options.sound)
+    if (options.sound && request.sound && request.soundFile)
+        hints.insert(QStringLiteral("sound-file"), *request.soundFile);
+    else if (options.sound && request.sound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     else
         hints.insert(QStringLiteral("suppress-sound"), true);
+    // Desktops hold back every notification below the critical urgency while they do not disturb; a
+    // time-sensitive one must still be seen, so it asks for that urgency. The normal level sends no hint.
+    switch (request.interruptionLevel) {
+    case NotificationInterruptionLevel::passive:
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(0)));
+        break;
+    case NotificationInterruptionLevel::active:
+        break;
+    case NotificationInterruptionLevel::timeSensitive:
+    case NotificationInterruptionLevel::critical:
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+        break;
+    }
     // Without a banner the notification goes to the list only.
     if (!options.banner)
         hints.insert(QStringLiteral("transient"), false);
@@ -275,9 +299,23 @@ RecordingNotifications::RecordingNotifications(Clock& clock, std::function<bool(
 
 void RecordingNotifications::requestAuthorization(std::function<void(bool granted)> completion)
 {
+    if (m_holdAnswers) {
+        m_heldAnswers.append(std::move(completion));
+        return;
+    }
     m_authorization = m_answer ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
     if (completion)
         completion(m_answer);
+}
+
+void RecordingNotifications::releaseAnswers()
+{
+    const QList<std::function<void(bool granted)>> answers = std::exchange(m_heldAnswers, {});
+    for (const auto& completion : answers) {
+        m_authorization = m_answer ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
+        if (completion)
+            completion(m_answer);
+    }
 }
 
 bool RecordingNotifications::tap(const QString& identifier, const QString& action)

@@ -19,6 +19,10 @@
 
 namespace platform {
 
+// How urgently a notification asks for the user's attention. `timeSensitive` and `critical` are shown
+// even while the desktop holds notifications back (do not disturb).
+enum class NotificationInterruptionLevel { passive, active, timeSensitive, critical };
+
 // One local notification the application asks to show.
 struct NotificationRequest {
     // The application's own name for it: adding another request with the same identifier replaces it.
@@ -27,7 +31,11 @@ struct NotificationRequest {
     QString body;
     // Handed back unchanged with a tap.
     QVariantMap userInfo;
+    // With a sound: the desktop's default one, or `soundFile` when given; without, none at all.
     bool sound = true;
+    // A sound file (an absolute path) played instead of the desktop's default sound.
+    std::optional<QString> soundFile;
+    NotificationInterruptionLevel interruptionLevel = NotificationInterruptionLevel::active;
     // When set and still ahead, the request waits (pending) until then; otherwise it is shown at once.
     std::optional<QDateTime> deliverAt;
 
@@ -86,6 +94,8 @@ public:
     // Nothing while not authorised. A request with the identifier of a pending or shown one replaces it.
     void add(const NotificationRequest& request);
     QStringList pendingIdentifiers() const;
+    // The pending requests themselves, in the order they were added.
+    QList<NotificationRequest> pendingRequests() const;
     QStringList deliveredIdentifiers() const;
     void removePending(const QStringList& identifiers);
     void removeDelivered(const QStringList& identifiers);
@@ -185,6 +195,11 @@ public:
     void requestAuthorization(std::function<void(bool granted)> completion) override;
     void setAuthorization(NotificationAuthorization authorization) { m_authorization = authorization; }
     void setAnswer(bool granted) { m_answer = granted; }
+    // While held, authorisation answers wait (as when the user has not yet clicked) until
+    // releaseAnswers() gives them, in the order they were asked.
+    void holdAnswers(bool hold) { m_holdAnswers = hold; }
+    void releaseAnswers();
+    int heldAnswerCount() const { return int(m_heldAnswers.size()); }
 
     // Everything shown, in order (a replacement appears again).
     const QList<Shown>& shown() const { return m_shown; }
@@ -199,6 +214,8 @@ protected:
 private:
     NotificationAuthorization m_authorization;
     bool m_answer = true;
+    bool m_holdAnswers = false;
+    QList<std::function<void(bool granted)>> m_heldAnswers;
     QList<Shown> m_shown;
     QHash<uint, QString> m_open;
     uint m_nextNumber = 1;

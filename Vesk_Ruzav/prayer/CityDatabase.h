@@ -1,9 +1,22 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+class Clock;
+class Paths;
+} // namespace platform
 
 // One city found by the city search.
 struct CitySearchResult {
@@ -21,5 +34,138 @@ struct CitySearchResult {
     bool operator==(const CitySearchResult&) const = default;
 };
 
-// The offline city database (SQLite, seeded once from the bundle's "countries+cities.json"). See
-// CityDatabase.cpp. Its owner declares the rest of the class here.
+// An error of the city database: the domain "CityDatabase" with a code from 1 to 6 (see CityDatabase),
+// or the domain of the step that failed before the database was touched ("FileSystem" when the folder
+// cannot be made, "Seed" when the seed cannot be read or decoded, code 0). Never shown to the user.
+class CityDatabaseError : public platform::Error {
+public:
+    static constexpr const char* domainName = "CityDatabase";
+    CityDatabaseError(QString domain, int code) : m_domain(std::move(domain)), m_code(code) {}
+    explicit CityDatabaseError(int code) : CityDatabaseError(QString::fromLatin1(domainName), code) {}
+    QString domain() const { return m_domain; }
+    int code() const { return m_code; }
+    QString localizedDescription() const override;
+
+private:
+    QString m_domain;
+    int m_code;
+};
+
+// The offline city database: a SQLite file ("<Application Support>/VeskRuzav/cities.sqlite") seeded once,
+// in one transaction, from the bundle's "countries+cities.json" while it holds no country. A search
+// returns up to 50 cities whose own or whose country's name holds the trimmed text, scored with
+// cityMatchScore (rows under 0.7 dropped), ranked by score (stable) and without repeated ids. Searches
+// run one at a time (a serial queue: one mutex around the one prepared statement) and block the caller,
+// so callers run them off the GUI thread.
+//
+// Error codes (domain "CityDatabase"): 1 the file cannot be opened or created, 2 the search statement
+// cannot be prepared, 3 an insert statement cannot be prepared, 4 an insert step fails, 5 a script fails
+// (the schema, BEGIN, COMMIT), 6 the country count cannot be read. A file whose schema or count cannot be
+// read (a damaged or foreign file) is deleted and made and seeded afresh, once.
+class CityDatabase {
+public:
+    static constexpr const char* databaseFolderName = "VeskRuzav";
+    static constexpr const char* databaseFileName = "cities.sqlite";
+    static constexpr const char* seedFileName = "countries+cities.json";
+    static constexpr qsizetype searchLimit = 50;
+    static constexpr float minimumScore = 0.7f;
+
+    struct SeedCity {
+        qint64 id = 0;
+        QString nm;
+        double lt = 0;
+        double ln = 0;
+    };
+    struct SeedCountry {
+        qint64 id = 0;
+        QString nm;
+        QString cp;
+        double lt = 0;
+        double ln = 0;
+        std::optional<QString> emoji;
+        QList<SeedCity> cities;
+    };
+
+    // Where a database lives and what seeds it: the file, and the seed (nothing when there is none).
+    struct Environment {
+        QString databasePath;
+        std::optional<QString> seedPath;
+
+        // The application's: the file under `paths`' Application Support and the seed among the bundle's
+        // resources ("<bundle>/Contents/Resources/countries+cities.json"), nothing when it is not there.
+        static Environment forApplication(const platform::Paths& paths, const QString& mainBundlePath);
+    };
+
+    // Opens (creating the folder and the file), prepares and, while it holds no country, seeds the
+    // database. Throws CityDatabaseError.
+    static std::unique_ptr<CityDatabase> open(const Environment& environment);
+    ~CityDatabase();
+    CityDatabase(const CityDatabase&) = delete;
+    CityDatabase& operator=(const CityDatabase&) = delete;
+
+    // Decodes a seed document: a JSON array of countries with every required key. Throws
+    // CityDatabaseError("Seed", 0) on any fault.
+    static QList<SeedCountry> decodeSeed(const QByteArray& json);
+
+    // Up to 50 cities for the text; nothing for a text of blanks (the database is not touched). Never
+    // throws; a failing step ends the rows early. Any thread; blocks until earlier searches end.
+    QList<CitySearchResult> search(const QString& query) const;
+
+    // The city closest to a position (great-circle distance; the first id among cities at one spot), or
+    // nothing when the database holds no city. Any thread; shares the searches' queue.
+    std::optional<CitySearchResult> nearest(double latitude, double longitude) const;
+
+    // How many times the search statements have run (their SQLite run counters).
+    int searchStatementRuns() const;
+
+    // The process-wide database, opened on first use with the shared environment; nothing when opening
+    // failed. Concurrent first callers wait for the one opening. After a failure a later call tries again,
+    // at most once per sharedRetryInterval of the shared clock, so a broken file does not cost every
+    // keystroke.
+    static CityDatabase* shared();
+    // Names where the shared database lives and the clock that spaces retries; the shell calls it once at
+    // launch, before any search. Without it, shared() uses the application's own folders and the bundle
+    // of the running program with the system clock.
+    static void setSharedEnvironment(const Environment& environment, platform::Clock& clock);
+    static constexpr std::chrono::seconds sharedRetryInterval{60};
+
+private:
+    CityDatabase() = default;
+    void openFile(const QString& path);
+    void prepare();
+    void close();
+    void execute(const char* script) const;
+    qint64 countryCount() const;
+    void seed(const QString& seedPath);
+    void insertCountry(const SeedCountry& country);
+    void insertCities(const QList<SeedCity>& cities, qint64 countryId);
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    sqlite3_stmt* m_escapedStatement = nullptr;
+    sqlite3_stmt* m_nearestStatement = nullptr;
+    mutable std::mutex m_queue;
+};
+
+// Opens a database on first use and keeps it; after a failure, tries again on a later call once
+// `retryInterval` has passed on `clock`. Calls from several threads wait for one opening.
+class CityDatabaseSlot {
+public:
+    CityDatabaseSlot(CityDatabase::Environment environment, platform::Clock& clock,
+                     std::chrono::milliseconds retryInterval = CityDatabase::sharedRetryInterval);
+    ~CityDatabaseSlot();
+    CityDatabase* get();
+    int openAttempts() const;
+
+private:
+    CityDatabase::Environment m_environment;
+    platform::Clock& m_clock;
+    std::chrono::milliseconds m_retryInterval;
+    mutable std::mutex m_mutex;
+    std::unique_ptr<CityDatabase> m_database;
+    std::optional<std::chrono::milliseconds> m_lastAttempt;
+    int m_attempts = 0;
+};
+
+// The distance between two positions along the earth's surface, in kilometres (a sphere of 6,371 km).
+double greatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2);

@@ -9,6 +9,11 @@
 #include <optional>
 #include <utility>
 
+namespace platform {
+class Clock;
+class Defaults;
+} // namespace platform
+
 // The user's prayer reminder choices: which prayers are reminded of, how many minutes before or after
 // their start, and with which sound. Stored as JSON under the standard-defaults key
 // "prayer_notification_settings".
@@ -77,9 +82,21 @@ struct PrayerNotificationSettings {
 
     // {"isMasterEnabled": bool, "waqts": [name, config, name, config, ...]}.
     QByteArray encoded() const;
-    // Nothing when the bytes are not such a document (a missing key, a wrong type, an odd-length
-    // "waqts", an unknown prayer name).
-    static std::optional<PrayerNotificationSettings> decode(const QByteArray& bytes);
+    // Nothing when the bytes are not such a document (a missing key, a wrong type, a fractional offset,
+    // an odd-length "waqts", an unknown prayer name); `error` (when given) then says why. A prayer named
+    // twice keeps its last configuration.
+    static std::optional<PrayerNotificationSettings> decode(const QByteArray& bytes, QString* error = nullptr);
+
+    // The standard-defaults key of the stored settings.
+    static constexpr const char* defaultsKey = "prayer_notification_settings";
+    // The stored settings, completed: bytes that cannot be read are set aside under
+    // "prayer_notification_settings.corrupt.<time>" (one console line) and the defaults are used; then
+    // every prayer without an entry gets its default entry, every offset is clamped into its range, and a
+    // sound text that names no sound becomes "beep" (what the settings show for it). Nothing is written
+    // back here except the setting aside.
+    static PrayerNotificationSettings load(platform::Defaults& defaults, const platform::Clock& clock);
+    // Stores the encoded settings under defaultsKey.
+    void save(platform::Defaults& defaults) const;
 
     bool operator==(const PrayerNotificationSettings&) const = default;
 };

@@ -1,20 +1,27 @@
 #pragma once
 
+#include "prayer-core/PrayerRecords.h"
 #include "prayer/PrayerNotificationSettings.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PrayerTimeService;
 
 namespace platform {
 class Clock;
 class Defaults;
+class NotificationCenter;
+struct NotificationRequest;
+class SoundPlayer;
 class UserNotificationCenter;
 } // namespace platform
 
@@ -30,18 +37,56 @@ class PrayerNotifier : public QObject {
     QML_UNCREATABLE("The prayer reminder planner is made by the application.")
     Q_PROPERTY(bool permissionDenied READ permissionDenied NOTIFY permissionDeniedChanged)
     Q_PROPERTY(bool isMasterEnabled READ isMasterEnabled NOTIFY settingsChanged)
+    // Reminders are on but no place for prayer times has been chosen, so none can be planned (the card
+    // shows qsTrId(needsPlaceText)). Not the same as permission being refused.
+    Q_PROPERTY(bool needsPlace READ needsPlace NOTIFY needsPlaceChanged)
+    Q_PROPERTY(QString needsPlaceText READ needsPlaceText CONSTANT)
 
 public:
+    // What the planner reads of its neighbours: the prayer-time service's settings and month table, a
+    // day's windows, the Hijri date and the time text. Made from the service itself in the application
+    // (the prayer calculation, hijriDayFor and prayerTimeText beside it); tests give doubles.
+    struct Sources {
+        Sources() = default;
+        // `service`'s settings and months, the prayer calculation's windows, hijriDayFor and prayerTimeText.
+        Sources(PrayerTimeService& service);
+
+        std::function<std::optional<PrayerSettings>()> settings;
+        std::function<QList<HijriMonth>()> months;
+        // The windows of the Gregorian day (year, month, day) for the settings' place, method and madhab,
+        // with no margin, in the builder's order.
+        std::function<QList<PrayerMoment>(int year, int month, int day, const PrayerSettings& settings, bool isRamadan)>
+            dayMoments;
+        std::function<HijriDate(qint64 t, const PrayerSettings& settings, const QList<HijriMonth>& months,
+                                bool afterSunset, const QTimeZone& zone)>
+            hijriDay;
+        // The instant's time of day as the prayer screens write it (the settings' language, `zone`).
+        std::function<QString(qint64 t, const PrayerSettings& settings, const QTimeZone& zone)> timeText;
+    };
+
     struct Environment {
         platform::Clock& clock;
         platform::Defaults& standardDefaults;
         platform::UserNotificationCenter& center;
-        PrayerTimeService& service;
+        // The prayer-time service (or doubles of what is read of it).
+        Sources service;
         // The folder that holds the bundle's sounds ("AdhanMakkah.wav", ...).
         QString soundsFolder;
         // Shows the one-time set-up card for the place's label.
         std::function<void(const QString& cityLabel)> presentSetup;
+        // Plays the adhans in the application.
+        platform::SoundPlayer* sounds = nullptr;
+        // The workspace's notifications: the plan is renewed when the computer wakes. None: not heard.
+        platform::NotificationCenter* workspaceCenter = nullptr;
     };
+
+    static constexpr const char* offeredKey = "prayer_notifications_offered";
+    static constexpr const char* identifierPrefix = "prayer.reminder.";
+    static constexpr const char* testIdentifier = "prayer.reminder.test";
+    static constexpr const char* startedFormatKey = "%@ : Prayer time started @ %@";
+    static constexpr const char* endedFormatKey = "%@ : Prayer time ended @ %@";
+    static constexpr const char* bodyKey = "Use miswak and perform ablution. Prepare for prayer.";
+    static constexpr const char* needsPlaceKey = "Choose a place for prayer times first.";
 
     explicit PrayerNotifier(Environment environment, QObject* parent = nullptr);
     ~PrayerNotifier() override;
@@ -54,6 +99,8 @@ public:
     void setSettings(const PrayerNotificationSettings& settings);
     bool isMasterEnabled() const { return settings().isMasterEnabled; }
     bool permissionDenied() const;
+    bool needsPlace() const;
+    QString needsPlaceText() const { return QString::fromLatin1(needsPlaceKey); }
 
     // Stores the settings under "prayer_notification_settings".
     void saveSettings();
@@ -68,11 +115,41 @@ public:
     // Shows the set-up card once per installation, while reminders are off.
     void offerSetupIfNeeded(const QString& cityLabel);
 
+    // The in-app adhans: queued for an instant, checked every five seconds while any wait, played at
+    // their minute (see the source for the rules).
+    void queueAdhan(PrayerReminderSound sound, qint64 at);
+    // Adhans waiting, in the order queued, and whether the five-second check (and its activity) runs.
+    QList<std::pair<qint64, PrayerReminderSound>> queuedAdhans() const;
+    bool isCheckingAdhans() const;
+
+    // "prayer.reminder.<waqt>.<y><m><d><h><min>" of the instant in `zone` (no padding).
+    static QString reminderIdentifier(PrayerReminderWaqt waqt, qint64 fire, const QTimeZone& zone);
+    // `format` with each "%@" (or "%1$@", "%2$@") replaced by the arguments in order.
+    static QString fillFormat(const QString& format, const QStringList& arguments);
+
 signals:
     void settingsChanged();
     void permissionDeniedChanged();
+    void needsPlaceChanged();
 
 private:
+    void setPermissionDenied(bool denied);
+    void setNeedsPlace(bool needsPlace);
+    void renewIfStale();
+    void finishFlight();
+    // Empties the adhan queue (a playing adhan plays on) and removes every pending "prayer.reminder." request.
+    void clearPrayerReminders();
+    // Posts every reminder that fires after `start`.
+    void schedulePrayerReminders(qint64 start);
+    void postReminder(PrayerReminderWaqt waqt, const QString& formatKey, const QString& titleKey, qint64 shown,
+                      qint64 fire, const PrayerReminderConfig& config, const PrayerSettings& place,
+                      const QTimeZone& placeZone);
+    // The notification sound of a reminder's sound; an adhan is queued for `adhanAt` instead.
+    void applySound(platform::NotificationRequest& request, std::optional<PrayerReminderSound> sound, qint64 adhanAt);
+    void adhanTick();
+    void stopAdhanCheck();
+    void playAdhan(PrayerReminderSound sound);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

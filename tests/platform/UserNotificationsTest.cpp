@@ -98,6 +98,7 @@ TEST(UserNotifications, PendingRequestsWaitForTheirDateAndCanBeRemoved)
     center.add(dropped);
     center.add(past);
     EXPECT_EQ(center.pendingIdentifiers(), (QStringList{"later", "dropped"}));
+    EXPECT_EQ(center.pendingRequests(), (QList<NotificationRequest>{later, dropped}));
     EXPECT_EQ(center.deliveredIdentifiers(), QStringList{"past"});
 
     center.removePending({QStringLiteral("dropped")});
@@ -320,6 +321,51 @@ TEST(FreedesktopNotifications, BodiesAreEscapedForAServiceThatTakesMarkup)
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.calls.size() == 1; }));
         EXPECT_EQ(server.calls[0].body, c.shown) << c.capabilities.join(' ').toStdString();
         EXPECT_EQ(server.calls[0].summary, "<b>Acme</b>") << "the summary is plain text by definition";
+    }
+}
+
+
+TEST(FreedesktopNotifications, SoundChoiceAndInterruptionLevelBecomeHints)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
+    QDBusConnection clientBus = bus.connect(QStringLiteral("client"));
+    FakeNotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QString::fromLatin1(platform::FreedesktopNotifications::path), &server,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(serverBus.registerService(QString::fromLatin1(platform::FreedesktopNotifications::service)));
+    platform::ManualClock clock;
+    platform::FreedesktopNotifications center(clientBus, QStringLiteral("Vesk Redav"), clock, {});
+
+    using Level = platform::NotificationInterruptionLevel;
+    struct Case {
+        bool sound;
+        std::optional<QString> soundFile;
+        Level level;
+        QVariantMap hints; // what is expected beyond nothing else
+    };
+    const Case cases[] = {
+        {true, std::nullopt, Level::active, {{"sound-name", "message-new-instant"}}},
+        {false, std::nullopt, Level::active, {{"suppress-sound", true}}},
+        {true, QStringLiteral("/bundle/PrayerBeep.wav"), Level::timeSensitive,
+         {{"sound-file", "/bundle/PrayerBeep.wav"}, {"urgency", 2}}},
+        {false, QStringLiteral("/bundle/PrayerBeep.wav"), Level::critical, {{"suppress-sound", true}, {"urgency", 2}}},
+        {true, std::nullopt, Level::passive, {{"sound-name", "message-new-instant"}, {"urgency", 0}}},
+    };
+    for (const Case& c : cases) {
+        NotificationRequest r = request(QStringLiteral("n%1").arg(server.calls.size()));
+        r.sound = c.sound;
+        r.soundFile = c.soundFile;
+        r.interruptionLevel = c.level;
+        const qsizetype before = server.calls.size();
+        center.add(r);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.calls.size() == before + 1; }));
+        QVariantMap hints = server.calls.last().hints;
+        if (hints.contains("urgency"))
+            hints.insert("urgency", hints.value("urgency").toInt());
+        EXPECT_EQ(hints, c.hints) << r.identifier.toStdString();
     }
 }
 

@@ -4018,6 +4018,42 @@ Accounts</source>
         <source>last year</source>
         <translation>العام الماضي</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>التالي</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>العودة إلى الآن</translation>
+    </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>حدّد موقعك</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>اكتشاف موقعي</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>إدخال يدوي</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>ينتهي الوقت بعد</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>يبدأ الوقت بعد</translation>
+    </message>
     <message id="Fajr">
         <source>Fajr</source>
         <translation>الفجر</translation>
@@ -4049,6 +4085,46 @@ Accounts</source>
     <message id="Isha">
         <source>Isha</source>
         <translation>العشاء</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>التهجد</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : بدأ وقت الصلاة @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : انتهى وقت الصلاة @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>استخدم السواك وتوضأ. استعد للصلاة.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>اختر مكانًا لمواقيت الصلاة أولًا.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>الأذان — مكة</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>الأذان — المدينة</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>تنبيه</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>صوت النظام</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>صامت</translation>
     </message>
     <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>

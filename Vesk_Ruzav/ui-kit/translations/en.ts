@@ -3966,6 +3966,42 @@ Accounts</translation>
         <source>last year</source>
         <translation>last year</translation>
     </message>
+    <message id="Next">
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message id="Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Back to now">
+        <source>Back to now</source>
+        <translation>Back to now</translation>
+    </message>
+    <message id="Set your location">
+        <source>Set your location</source>
+        <translation>Set your location</translation>
+    </message>
+    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
+    </message>
+    <message id="Detect my location">
+        <source>Detect my location</source>
+        <translation>Detect my location</translation>
+    </message>
+    <message id="Enter manually">
+        <source>Enter manually</source>
+        <translation>Enter manually</translation>
+    </message>
+    <message id="Waqt ends in">
+        <source>Waqt ends in</source>
+        <translation>Waqt ends in</translation>
+    </message>
+    <message id="Waqt starts in">
+        <source>Waqt starts in</source>
+        <translation>Waqt starts in</translation>
+    </message>
     <message id="Fajr">
         <source>Fajr</source>
         <translation>Fajr</translation>
@@ -3997,6 +4033,46 @@ Accounts</translation>
     <message id="Isha">
         <source>Isha</source>
         <translation>Isha</translation>
+    </message>
+    <message id="Tahajjut">
+        <source>Tahajjut</source>
+        <translation>Tahajjut</translation>
+    </message>
+    <message id="%@ : Prayer time started @ %@">
+        <source>%@ : Prayer time started @ %@</source>
+        <translation>%@ : Prayer time started @ %@</translation>
+    </message>
+    <message id="%@ : Prayer time ended @ %@">
+        <source>%@ : Prayer time ended @ %@</source>
+        <translation>%@ : Prayer time ended @ %@</translation>
+    </message>
+    <message id="Use miswak and perform ablution. Prepare for prayer.">
+        <source>Use miswak and perform ablution. Prepare for prayer.</source>
+        <translation>Use miswak and perform ablution. Prepare for prayer.</translation>
+    </message>
+    <message id="Choose a place for prayer times first.">
+        <source>Choose a place for prayer times first.</source>
+        <translation>Choose a place for prayer times first.</translation>
+    </message>
+    <message id="Adhan — Makkah">
+        <source>Adhan — Makkah</source>
+        <translation>Adhan — Makkah</translation>
+    </message>
+    <message id="Adhan — Madinah">
+        <source>Adhan — Madinah</source>
+        <translation>Adhan — Madinah</translation>
+    </message>
+    <message id="Beep">
+        <source>Beep</source>
+        <translation>Beep</translation>
+    </message>
+    <message id="System sound">
+        <source>System sound</source>
+        <translation>System sound</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>Silent</translation>
     </message>
     <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
