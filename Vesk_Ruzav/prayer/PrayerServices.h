@@ -18,6 +18,7 @@ class ReverseGeocoder;
 
 namespace platform {
 class Platform;
+class SoundPlayer;
 class UserNotificationCenter;
 } // namespace platform
 
@@ -43,13 +44,16 @@ public:
         QUrl prayerDataRoot;
         // The city search (empty: the shared city database's).
         std::function<QList<CitySearchResult>(const QString& text)> citySearch;
+        // Plays the adhans in the application (null: none are played).
+        platform::SoundPlayer* sounds = nullptr;
+        // The folder of the bundle's sounds (empty: the bundle's Resources folder).
+        QString soundsFolder;
     };
 
     explicit PrayerServices(Reach reach, QObject* parent = nullptr);
     ~PrayerServices() override;
 
     PrayerTimeService& timeService() { return *m_service; }
-    // The reminder planner; null while the application is built without it.
     PrayerNotifier* notifier() { return m_notifier.get(); }
     ReverseGeocoder& geocoder() { return *m_geocoder; }
 
@@ -66,7 +70,6 @@ public:
                          const QTimeZone& fallback) const;
 
 private:
-    // The parts the area's other files provide (PrayerServicesParts.cpp).
     void prepareCityDatabase();
     std::unique_ptr<ReverseGeocoder> makeGeocoder();
     std::unique_ptr<PrayerNotifier> makeNotifier();

@@ -222,18 +222,12 @@ void TrialPrayerCommands::reminders(const QStringList& arguments)
                  PrayerReminderWaqt::maghrib, PrayerReminderWaqt::isha};
     notifier->applySetupChoice(waqts, sound);
 
-    const QString prefix = QString::fromLatin1("prayer.reminder.");
-    QList<platform::NotificationRequest> pending = m_reach.pendingRequests ? m_reach.pendingRequests()
-                                                                           : QList<platform::NotificationRequest>();
+    const QString prefix = QString::fromLatin1(PrayerNotifier::identifierPrefix);
+    platform::UserNotificationCenter* center = m_reach.notifications ? m_reach.notifications() : nullptr;
+    QList<platform::NotificationRequest> pending = center ? center->pendingRequests() : QList<platform::NotificationRequest>();
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                                  [&prefix](const platform::NotificationRequest& r) { return !r.identifier.startsWith(prefix); }),
                   pending.end());
-    if (pending.isEmpty() && m_reach.notifications && m_reach.notifications()) {
-        // Without the requests themselves, their identifiers still count them.
-        const QStringList ids = m_reach.notifications()->pendingIdentifiers().filter(QRegularExpression(QStringLiteral("^prayer\\.reminder\\.")));
-        consoleLine(QStringLiteral("prayer reminders pending: %1").arg(ids.size()));
-        return;
-    }
     consoleLine(QStringLiteral("prayer reminders pending: %1").arg(pending.size()));
     const auto next = std::min_element(pending.cbegin(), pending.cend(), [](const auto& a, const auto& b) {
         return a.deliverAt.value_or(QDateTime()) < b.deliverAt.value_or(QDateTime());

@@ -47,8 +47,6 @@ public:
         std::function<PrayerServices*()> services;
         // The running application's notification centre (null before it starts).
         std::function<platform::UserNotificationCenter*()> notifications;
-        // The pending notification requests, for their delivery times (empty: only their identifiers).
-        std::function<QList<platform::NotificationRequest>()> pendingRequests;
         // The adhans the application has played so far, in order (empty: none known).
         std::function<QStringList()> adhansPlayed;
         // The trial's root folder (the widget's clock file lies in it).

@@ -2,6 +2,7 @@
 
 #include "platform/UserNotifications.h"
 #include "prayer/PrayerServices.h"
+#include "support/Eventually.h"
 
 #include <QCoreApplication>
 
@@ -47,9 +48,7 @@ TEST(PrayerServices, TheServiceLocatesThroughThePlatformAndReloadsItsWidgets)
     PrayerServices& services = rig.make();
     rig.platform->simulatedLocationManager().answerWithFix(QGeoCoordinate(24.86, 67.01));
     services.timeService().detectLocation();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(services.timeService().settings());
+    ASSERT_TRUE(eventually([&] { return services.timeService().settings().has_value(); }));
     EXPECT_DOUBLE_EQ(services.timeService().settings()->latitude, 24.86);
     EXPECT_EQ(services.timeService().settings()->timeZoneId, "Asia/Karachi");
     EXPECT_EQ(rig.reloads(), 1);
