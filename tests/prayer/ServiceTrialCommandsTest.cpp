@@ -148,3 +148,19 @@ TEST(TrialPrayerCommands, TheWidgetCommandsSayWhenThereIsNoWidget)
     EXPECT_EQ(TrialPrayerCommands::widgetProgram("/x/Vesk Redav.app"),
               "/x/Vesk Redav.app/Contents/PlugIns/VeskRuzavPrayerWidget.appex/Contents/MacOS/VeskRuzavPrayerWidget");
 }
+
+TEST(TrialPrayerCommands, RemindersAreTurnedOnAndTheNextOneIsNamed)
+{
+    CommandsRig rig;
+    rig.run("prayer-search", {"karachi"});
+    rig.run("prayer-pick", {"1"});
+    const QStringList printed = rig.run("prayer-reminders", {"beep", "fajr,isha"});
+    ASSERT_EQ(printed.size(), 2) << printed.join('|').toStdString();
+    EXPECT_TRUE(printed[0].startsWith("prayer reminders pending: ")) << printed[0].toStdString();
+    EXPECT_NE(printed[0], "prayer reminders pending: 0");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^next reminder: prayer\\.reminder\\.(fajr|isha)\\.\\d+ at "
+                                                  "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))
+                    .match(printed[1])
+                    .hasMatch())
+        << printed[1].toStdString();
+}
