@@ -38,7 +38,15 @@ Platform::Platform(Parts parts)
                                           : std::make_unique<SimulatedRunningCopies>(QCoreApplication::applicationPid(),
                                                                                      m_clock->now()))
     , m_desktopApplications(std::move(parts.desktopApplications))
+    , m_widgetCenter(parts.widgetCenter ? std::move(parts.widgetCenter) : std::make_unique<RecordingWidgetCenter>())
 {
+    if (parts.locationManager) {
+        m_locationManager = std::move(parts.locationManager);
+    } else {
+        auto simulated = std::make_unique<SimulatedLocationManager>();
+        m_simulatedLocationManager = simulated.get();
+        m_locationManager = std::move(simulated);
+    }
     Desktop desktop;
     if (parts.desktop)
         desktop = parts.desktop(m_workspaceCenter, *m_clock);
@@ -81,6 +89,13 @@ SimulatedSyntheticEvents& Platform::simulatedSyntheticEvents()
     if (!m_simulatedSyntheticEvents)
         qFatal("The desktop session is real: there are no simulated input events to read");
     return *m_simulatedSyntheticEvents;
+}
+
+SimulatedLocationManager& Platform::simulatedLocationManager()
+{
+    if (!m_simulatedLocationManager)
+        qFatal("The location service is real: there is no simulated one to set");
+    return *m_simulatedLocationManager;
 }
 
 SimulatedWindowList& Platform::simulatedWindowList()
@@ -127,6 +142,8 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
     parts.runningCopies = std::make_unique<ProcRunningCopies>();
+    parts.widgetCenter = std::make_unique<DBusWidgetCenter>();
+    parts.locationManager = std::make_unique<QtLocationManager>();
     parts.desktopApplications = systemDesktopEntries;
     useRealDesktop(parts, mainBundleIdentifier);
     auto platform = std::make_unique<Platform>(std::move(parts));

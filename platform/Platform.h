@@ -20,6 +20,8 @@
 #include "platform/DesktopEntries.h"
 #include "platform/SyntheticEvents.h"
 #include "platform/UrlOpener.h"
+#include "platform/LocationManager.h"
+#include "platform/WidgetCenter.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -62,6 +64,10 @@ public:
         std::function<QList<DesktopEntry>()> desktopApplications;
         // The desktop session's applications, windows and input; simulated when not given.
         std::function<Desktop(NotificationCenter& workspaceCenter, const Clock& clock)> desktop;
+        // Asks the desktop widgets to reload; a recording one when not given.
+        std::unique_ptr<WidgetCenter> widgetCenter;
+        // The location service; a simulated one (answering as a test or trial sets it) when not given.
+        std::unique_ptr<LocationManager> locationManager;
     };
 
     explicit Platform(Parts parts);
@@ -136,6 +142,13 @@ public:
     // Reads the desktop's installed applications: the XDG desktop entries for the real application,
     // none (an empty function) for tests and trial runs.
     const std::function<QList<DesktopEntry>()>& desktopApplications() const { return m_desktopApplications; }
+    // Asks the desktop widgets to reload their timelines (over the session bus for the application,
+    // recorded for tests and trial runs).
+    WidgetCenter& widgetCenter() { return *m_widgetCenter; }
+    // The location service: Qt Positioning for the application, simulated for tests and trial runs.
+    LocationManager& locationManager() { return *m_locationManager; }
+    // The simulated location service, to set its answers; fatal for the application's real one.
+    SimulatedLocationManager& simulatedLocationManager();
 
     NotificationCenter& defaultCenter() { return m_defaultCenter; }
     NotificationCenter& workspaceCenter() { return m_workspaceCenter; }
@@ -176,6 +189,9 @@ private:
     std::unique_ptr<SingleInstanceChannel> m_singleInstance;
     std::unique_ptr<RunningCopies> m_runningCopies;
     std::function<QList<DesktopEntry>()> m_desktopApplications;
+    std::unique_ptr<WidgetCenter> m_widgetCenter;
+    std::unique_ptr<LocationManager> m_locationManager;
+    SimulatedLocationManager* m_simulatedLocationManager = nullptr;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -9,7 +9,13 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <QGeoCoordinate>
+#include <QHash>
+#include <QStringList>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -80,13 +86,75 @@ public:
     // The application language's code ("en", "ar", ...), as stamped on every save.
     QString appLanguageCode() const;
 
+    // The application's data wipe: removes the settings document (widget reload), writes an empty month
+    // table (widget reload) and removes the feed stamp, in this order; then forgets the settings and the
+    // months in memory too, so that nothing the wipe removed comes back with the next save.
+    void eraseKeptData();
+
+    // The text key shown for every failed location request.
+    static constexpr const char* locationFailureKey =
+        "Couldn't find your location. Check Location Services, or enter it manually.";
+    // How long a location request may go unanswered before it counts as failed.
+    static constexpr std::chrono::seconds locatingTimeout{30};
+    // The limits of each prayer-data download.
+    static constexpr std::chrono::seconds feedRequestTimeout{30};
+    static constexpr qint64 feedByteLimit = 1 << 20;
+
+    // The shared documents' writers, into `directory`: the value's document written atomically, or the
+    // document removed for no value; a value that cannot be encoded (or whose encoding does not read back)
+    // leaves the old document as it is. With `reloadWidgets` the widgets reload whatever happened.
+    static void persistSettingsFile(const QString& directory, platform::WidgetCenter& widgets,
+                                    const std::optional<PrayerSettings>& settings, const QString& baseName,
+                                    bool reloadWidgets);
+    static void persistMonthsFile(const QString& directory, platform::WidgetCenter& widgets,
+                                  const std::optional<QList<HijriMonth>>& months, const QString& baseName,
+                                  bool reloadWidgets);
+    static void persistFeedStampFile(const QString& directory, platform::WidgetCenter& widgets,
+                                     const std::optional<QString>& stamp, const QString& baseName,
+                                     bool reloadWidgets);
+    // The settings document's bytes, only when they decode again to settings; nothing otherwise.
+    static std::optional<QByteArray> settingsDocument(const PrayerSettings& settings);
+    // The stamp document: one JSON string. Nothing when the bytes are not exactly that.
+    static QByteArray encodeFeedStamp(const QString& stamp);
+    static std::optional<QString> decodeFeedStamp(const QByteArray& bytes);
+
+    // One entry of the prayer-data service's manifest.
+    struct Source {
+        QString name;
+        // The document's path below the service's root; may hold "{code}".
+        QString url;
+        qint64 updatedAt = 0;
+        std::optional<QStringList> supportedHijriDateCodes;
+
+        bool operator==(const Source&) const = default;
+    };
+    // The manifest: a JSON array of sources; a missing required key or a wrong type fails it whole.
+    static std::optional<QList<Source>> decodeManifest(const QByteArray& bytes);
+    // Upper-case country codes to the feed codes of their month tables.
+    static const QHash<QString, QString>& hijriFeedCountryCodes();
+    static constexpr const char* fallbackFeedCode = "sau";
+    // The feed code for the settings' country, given the codes the source serves.
+    static QString feedCode(const std::optional<QString>& countryCode, const std::optional<QStringList>& supported);
+    // Whether a manifest's document path stays below the service's root: a relative path without a
+    // scheme, "//", a ".." segment, a leading "/" or a backslash (also when percent-encoded).
+    static bool isRelativeFeedPath(const QString& path);
+
 signals:
     void settingsChanged();
     void monthsChanged();
     void isLocatingChanged();
     void locationErrorChanged();
+    // A feed refresh has ended (whatever its outcome); callers that joined it resume.
+    void hijriFeedFinished();
 
 private:
+    void setLocating(bool locating);
+    void setLocationError(const QString& key);
+    void failLocating(const QString& reason);
+    QCoro::Task<void> applyLocation(QGeoCoordinate coordinate);
+    // One pass of the feed refresh; true when the place's feed changed meanwhile and it must start over.
+    QCoro::Task<bool> refreshHijriFeedOnce();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

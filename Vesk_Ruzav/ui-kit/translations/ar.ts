@@ -4230,5 +4230,9 @@ Accounts</source>
         <source>Increase</source>
         <translation>زيادة</translation>
     </message>
+    <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
+        <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
+        <translation>تعذّر العثور على موقعك. تحقّق من خدمات الموقع، أو أدخله يدويًا.</translation>
+    </message>
 </context>
 </TS>

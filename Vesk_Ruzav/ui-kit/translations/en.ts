@@ -4178,5 +4178,9 @@ Accounts</translation>
         <source>Increase</source>
         <translation>Increase</translation>
     </message>
+    <message id="Couldn&#x27;t find your location. Check Location Services, or enter it manually.">
+        <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
+        <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
+    </message>
 </context>
 </TS>

@@ -1,1 +1,0 @@
-#include "prayer/PrayerNotificationSettings.h"
