@@ -4,6 +4,7 @@
 #include "app/VeskRuzavMacApp.h"
 #include "account/AppLookupAddress.h"
 #include "backend/AccountServiceAddress.h"
+#include "prayer/PrayerDataAddress.h"
 #include "platform/Console.h"
 #include "platform/LogRules.h"
 #include "platform/MediaBackend.h"
@@ -11,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundPlayer.h"
 #include "platform/TrialSwitches.h"
 
 #include <QApplication>
@@ -164,6 +166,7 @@ int main(int argc, char** argv)
     // named another.
     AccountServiceAddress::overrideFromEnvironment();
     AppLookupAddress::overrideFromEnvironment();
+    PrayerDataAddress::overrideFromEnvironment();
     qputenv(platform::Paths::rootVariable, QFile::encodeName(rootFolder));
     if (qEnvironmentVariableIsEmpty(platform::trialScriptVariable))
         qputenv(platform::trialScriptVariable, QFile::encodeName(QFileInfo(scriptPath).absoluteFilePath()));
@@ -174,6 +177,8 @@ int main(int argc, char** argv)
     // A trial runs the copy it was started from, wherever that lies; its folders are its own.
     root->setInstallCheck(false);
     root->setRealRelaunchHelper(parser.isSet(realRelaunchHelper));
+    // The adhans a run's reminders sound are recorded, so that the run can say which played.
+    root->setAdhanSounds(std::make_unique<platform::RecordingSoundPlayer>());
     // Made before the services: it may set up what they read when they are built.
     TrialRun run(root, std::get<QList<TrialRun::Step>>(parsed));
     if (!root->start())

@@ -29,11 +29,14 @@
 #include "parental/ParentalControlScreenModel.h"
 #include "parental/TrialManagedCommands.h"
 #include "parental/TrialParentalCommands.h"
+#include "prayer/PrayerDataAddress.h"
+#include "prayer/TrialPrayerCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
 
 #include "platform/Console.h"
 #include "platform/Platform.h"
+#include "platform/SoundPlayer.h"
 #include "platform/TrialClock.h"
 #include "platform/TrialSwitches.h"
 
@@ -134,6 +137,18 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
         });
     areas.push_back(std::move(parental));
     areas.push_back(std::move(managed));
+    areas.push_back(std::make_unique<TrialPrayerCommands>(TrialPrayerCommands::Reach{
+        platform, reach(app, &VeskRuzavMacApp::prayer),
+        [app]() -> platform::UserNotificationCenter* {
+            VeskRuzavMacApp* current = app();
+            return current ? current->shell().notifications.get() : nullptr;
+        },
+        [app] {
+            VeskRuzavMacApp* current = app();
+            auto* recorded = current ? dynamic_cast<platform::RecordingSoundPlayer*>(current->adhanSounds()) : nullptr;
+            return recorded ? recorded->played() : QStringList();
+        },
+        {}}));
     return areas;
 }
 
@@ -168,6 +183,7 @@ QStringList TrialRun::environmentSwitches()
     return {QString::fromLatin1(platform::Paths::rootVariable),
             QString::fromLatin1(AccountServiceAddress::environmentVariable),
             QString::fromLatin1(AppLookupAddress::environmentVariable),
+            QString::fromLatin1(PrayerDataAddress::environmentVariable),
             QString::fromLatin1(firstFrameVariable),
             QString::fromLatin1(TrialShellCommands::signingKeyVariable),
             QString::fromLatin1(TrialRealDesktopCommands::outputVariable),
@@ -319,6 +335,7 @@ void TrialRun::restartApplication(int line)
     m_app = m_owner->get();
     m_app->setInstallCheck(false);
     m_app->setRealRelaunchHelper(realHelper);
+    m_app->setAdhanSounds(std::make_unique<platform::RecordingSoundPlayer>());
     const QStringList used = commandsInScript();
     for (const auto& area : m_areas)
         area->prepare(used, true);

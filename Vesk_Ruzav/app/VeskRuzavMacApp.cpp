@@ -20,6 +20,8 @@
 #include "onboarding/OnboardingStep.h"
 #include "onboarding/SafeInternetStepModel.h"
 #include "onboarding/UninstallProtectionStepModel.h"
+#include "prayer/AdhanSoundPlayer.h"
+#include "prayer/PrayerServices.h"
 #include "profile/ProfileServices.h"
 #include "managed/ManagedDeviceAPI.h"
 #include "parental/ParentalServices.h"
@@ -105,6 +107,10 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     // The scene first (it may read the services), then the areas in reverse order of building.
     m_engine.reset();
     m_quitPolicy.reset();
+    if (m_session && m_session->dataWiper)
+        m_session->dataWiper->setEraseKeptData({});
+    m_prayer.reset();
+    m_adhanSounds.reset();
     m_singleInstance.reset();
     m_home.reset();
     m_parental.reset();
@@ -436,6 +442,17 @@ void VeskRuzavMacApp::buildServices()
         },
         m_managedDevices.get()});
 
+    // Prayer times: the place and the calculation settings shared with the widget, the city search, the
+    // Hijri month feed and the reminders with their adhans, posted to the shell's notification centre.
+    if (!m_adhanSounds)
+        m_adhanSounds = std::make_unique<AdhanSoundPlayer>();
+    m_prayer = std::make_unique<PrayerServices>(
+        PrayerServices::Reach{platform, *m_shell->notifications, {}, nullptr, {}, {}, {}, m_adhanSounds.get(), {}});
+    m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get(), prayer = m_prayer.get()] {
+        pause->eraseKeptData();
+        prayer->eraseKeptData();
+    });
+
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();
     m_quitPolicy = std::make_unique<QuitPolicy>(QuitPolicy::Hooks{
@@ -487,6 +504,7 @@ bool VeskRuzavMacApp::loadScene()
     });
     m_shell->showScene(*m_engine, m_mainWindow);
     m_organisation->showScene(*m_engine);
+    m_prayer->showScene(*m_engine);
     m_lock->showScene();
     return true;
 }
@@ -551,9 +569,11 @@ void VeskRuzavMacApp::launch()
     m_safeInternet->status->start();
     m_lock->emergencyQuit->restoreAtLaunch();
     m_lock->pass->refresh();
-    // The erase chord is heard from the scene on (ShellServices::showScene). Prayer times come with their
-    // own area.
+    // The erase chord is heard from the scene on (ShellServices::showScene).
     shell.remoteConfig->start();
+    // Prayer times: the saved place re-stamped with the interface language, the month feed, then the
+    // reminders re-planned and their set-up offered once a place is named.
+    m_prayer->launch();
     // A managed Mac with a session checks in from now on (nothing on a personal Mac).
     m_organisation->checkIn->start();
     shell.pushChannel->registerForMessages();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuitPolicy.h"
+#include "platform/SoundPlayer.h"
 #include "onboarding/OnboardingServices.h"
 #include "safe-internet/SafeInternetHealthProbes.h"
 
@@ -33,6 +34,7 @@ class MindfulPauseServices;
 class ProfileServices;
 class ManagedDeviceService;
 class ParentalServices;
+class PrayerServices;
 class ProtectionServices;
 class ReportsServices;
 class QQmlApplicationEngine;
@@ -84,6 +86,11 @@ public:
     void setProcessExit(std::function<void()> exitNow) { m_processExit = std::move(exitNow); }
     // How the event loop is left once a quit may go ahead (QCoreApplication::quit unless set).
     void setEventLoopExit(std::function<void()> exit) { m_eventLoopExit = std::move(exit); }
+    // What plays the adhans: the system's sound output unless another is set before start (a trial run
+    // records what would have played).
+    void setAdhanSounds(std::unique_ptr<platform::SoundPlayer> player) { m_adhanSounds = std::move(player); }
+    PrayerServices& prayer() { return *m_prayer; }
+    platform::SoundPlayer* adhanSounds() { return m_adhanSounds.get(); }
 
     platform::Platform& platform() { return *m_platform; }
     BlockingServices& blocking() { return *m_blocking; }
@@ -192,6 +199,9 @@ private:
     std::unique_ptr<ProfileServices> m_profile;
     // The managed-devices service of a parent's managed phones (read by the parental screen).
     std::unique_ptr<ManagedDeviceService> m_managedDevices;
+    // The player of the adhans the application sounds itself (a real one unless set before start).
+    std::unique_ptr<platform::SoundPlayer> m_adhanSounds;
+    std::unique_ptr<PrayerServices> m_prayer;
     std::unique_ptr<ParentalServices> m_parental;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;

@@ -12,7 +12,10 @@
 #include <optional>
 
 class PrayerNotifier;
+class PrayerRemindersCardModel;
+class PrayerSetupSheetPresenter;
 class PrayerTimeService;
+class QQmlEngine;
 class QNetworkAccessManager;
 class ReverseGeocoder;
 
@@ -34,7 +37,8 @@ public:
         platform::Platform& platform;
         // The notification centre the reminders are posted to.
         platform::UserNotificationCenter& notifications;
-        // Shows the reminders' one-time set-up card for the place's label (the set-up sheet's presenter).
+        // Shows the reminders' one-time set-up card for the place's label (empty: the area's own set-up
+        // card, once the scene is shown).
         std::function<void(const QString& cityLabel)> presentSetup;
         // The application's network access (null: one of the area's own).
         QNetworkAccessManager* network = nullptr;
@@ -56,6 +60,11 @@ public:
     PrayerTimeService& timeService() { return *m_service; }
     PrayerNotifier* notifier() { return m_notifier.get(); }
     ReverseGeocoder& geocoder() { return *m_geocoder; }
+
+    // The prayer screens, once the scene's engine exists: the Prayers screen's clock, the settings
+    // sheet's models (each sheet gets its own city search) and the reminders' set-up card. Removed again
+    // when these services end.
+    void showScene(QQmlEngine& engine);
 
     // Once at launch: the service's launch refresh, then the reminders are re-planned and, when a named
     // place is saved, their set-up is offered (at most once per installation).
@@ -79,4 +88,6 @@ private:
     std::unique_ptr<ReverseGeocoder> m_geocoder;
     std::unique_ptr<PrayerTimeService> m_service;
     std::unique_ptr<PrayerNotifier> m_notifier;
+    std::unique_ptr<PrayerRemindersCardModel> m_remindersCard;
+    std::unique_ptr<PrayerSetupSheetPresenter> m_setupPresenter;
 };

@@ -165,7 +165,7 @@ void TrialPrayerCommands::pick(int number)
     }
     const CitySearchResult& city = m_results.at(number - 1);
     PrayerTimeService& service = services->timeService();
-    const QTimeZone computerZone = m_reach.platform.clock().timeZone();
+    const QTimeZone computerZone = platformNow().clock().timeZone();
     // As the settings sheet picks a city: the saved settings (or the first-place defaults), with the
     // city's position, name, country and own time zone.
     PrayerSettings settings = service.settings().value_or(PrayerSettings{});
@@ -197,7 +197,7 @@ void TrialPrayerCommands::windows()
         consoleLine(QStringLiteral("prayer-windows: no place is set"));
         return;
     }
-    const platform::Clock& clock = m_reach.platform.clock();
+    const platform::Clock& clock = platformNow().clock();
     const qint64 now = clock.now().toSecsSinceEpoch();
     const PrayerSchedule schedule =
         PrayerSchedule::build(*settings, services->timeService().months(), now, clock.timeZone());
@@ -234,8 +234,8 @@ void TrialPrayerCommands::reminders(const QStringList& arguments)
     });
     if (next != pending.cend() && next->deliverAt) {
         const std::optional<PrayerSettings> settings = services->timeService().settings();
-        const QTimeZone zone = settings ? settings->zone(m_reach.platform.clock().timeZone())
-                                        : m_reach.platform.clock().timeZone();
+        const QTimeZone zone = settings ? settings->zone(platformNow().clock().timeZone())
+                                        : platformNow().clock().timeZone();
         consoleLine(QStringLiteral("next reminder: %1 at %2")
                         .arg(next->identifier, next->deliverAt->toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     }
@@ -249,7 +249,7 @@ void TrialPrayerCommands::state()
     if (!settings) {
         consoleLine(QStringLiteral("prayer-state: no place is set"));
     } else {
-        const platform::Clock& clock = m_reach.platform.clock();
+        const platform::Clock& clock = platformNow().clock();
         const qint64 now = clock.now().toSecsSinceEpoch();
         const PrayerSchedule schedule =
             PrayerSchedule::build(*settings, services->timeService().months(), now, clock.timeZone());
@@ -271,13 +271,14 @@ void TrialPrayerCommands::state()
 
 QString TrialPrayerCommands::clockFilePath() const
 {
-    return m_reach.root + QLatin1Char('/') + QLatin1String(widgetClockFileName);
+    const QString folder = m_reach.root.isEmpty() ? platformNow().paths().applicationSupport() : m_reach.root;
+    return folder + QLatin1Char('/') + QLatin1String(widgetClockFileName);
 }
 
 void TrialPrayerCommands::writeWidgetClock()
 {
     QSaveFile file(clockFilePath());
-    const QByteArray now = m_reach.platform.clock().now().toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n';
+    const QByteArray now = platformNow().clock().now().toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n';
     if (file.open(QIODevice::WriteOnly) && file.write(now) == now.size())
         file.commit();
 }
@@ -288,7 +289,11 @@ void TrialPrayerCommands::startWidget(const QString& family)
         consoleLine(QStringLiteral("prayer-widget-start: the widget runs already"));
         return;
     }
-    const QString program = widgetProgram(m_reach.platform.mainBundlePath());
+    if (!m_reach.platform || !m_reach.platform()) {
+        consoleLine(QStringLiteral("prayer-widget-start: the application has not started"));
+        return;
+    }
+    const QString program = widgetProgram(platformNow().mainBundlePath());
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         consoleLine(QStringLiteral("prayer-widget-start: the widget program is not in the bundle"));
         return;
@@ -338,7 +343,7 @@ void TrialPrayerCommands::relayWidgetOutput()
 
 void TrialPrayerCommands::syncWidget(std::function<void()> done)
 {
-    if (!m_widget || m_syncDone) {
+    if (!m_widget || m_syncDone || !m_reach.platform || !m_reach.platform()) {
         consoleLine(m_widget ? QStringLiteral("prayer-widget-sync: a sync waits already")
                              : QStringLiteral("prayer-widget-sync: no widget runs"));
         later(done);
@@ -346,7 +351,7 @@ void TrialPrayerCommands::syncWidget(std::function<void()> done)
     }
     m_syncDone = std::move(done);
     writeWidgetClock();
-    m_syncLimit = m_reach.platform.clock().singleShot(widgetSyncLimit, [this] {
+    m_syncLimit = platformNow().clock().singleShot(widgetSyncLimit, [this] {
         if (!m_syncDone)
             return;
         consoleLine(QStringLiteral("prayer-widget-sync: the widget printed nothing within %1 s").arg(widgetSyncLimit.count()));

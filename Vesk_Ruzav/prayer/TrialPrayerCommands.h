@@ -42,14 +42,15 @@ class TrialPrayerCommands : public QObject, public TrialCommandArea {
 
 public:
     struct Reach {
-        platform::Platform& platform;
+        // The running application's platform (null before it starts).
+        std::function<platform::Platform*()> platform;
         // The running application's prayer services (null before it starts).
         std::function<PrayerServices*()> services;
         // The running application's notification centre (null before it starts).
         std::function<platform::UserNotificationCenter*()> notifications;
         // The adhans the application has played so far, in order (empty: none known).
         std::function<QStringList()> adhansPlayed;
-        // The trial's root folder (the widget's clock file lies in it).
+        // The folder of the widget's clock file (empty: the platform's Application Support).
         QString root;
     };
 
@@ -85,4 +86,6 @@ private:
     QByteArray m_widgetBuffer;
     std::function<void()> m_syncDone;
     std::unique_ptr<platform::Timer> m_syncLimit;
+    // The running application's platform; only while it runs (every command checks the services first).
+    platform::Platform& platformNow() const { return *m_reach.platform(); }
 };

@@ -138,7 +138,9 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "onboarding-answer", "onboarding-complete", "onboarding-done", "onboarding-pair", "onboarding-enrol", "profile-open", "profile-language",
         "profile-appearance", "referral-open", "profile-delete-account", "parental-open", "parental-select",
         "parental-block-app", "parental-limit", "parental-switch", "managed-open", "managed-block-app",
-        "managed-limit", "managed-locate", "managed-rules"};
+        "managed-limit", "managed-locate", "managed-rules",
+        "prayer-search", "prayer-pick", "prayer-windows", "prayer-reminders", "prayer-state", "prayer-widget-start",
+        "prayer-widget-sync"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);

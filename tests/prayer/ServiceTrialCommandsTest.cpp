@@ -46,7 +46,7 @@ struct CommandsRig {
                 return found;
             }});
         commands = std::make_unique<TrialPrayerCommands>(TrialPrayerCommands::Reach{
-            platform.platform(), [this] { return services.get(); }, [this] { return &notifications; }, {},
+            [this] { return &platform.platform(); }, [this] { return services.get(); }, [this] { return &notifications; }, {},
             platform.root()});
         commands->registerCommands(registry);
     }

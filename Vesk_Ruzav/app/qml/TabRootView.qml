@@ -14,7 +14,7 @@ MacCardBlur {
         "home": "HomeView",
         "blocker": "BlockerHomeView",
         "habitTracker": "HabitTrackerView",
-        "prayers": "PrayersView",
+        "prayers": "qrc:/qt/qml/VeskRuzav/Prayer/PrayersView",
         "parentalControl": "ParentalControlView",
         "analytics": "AnalyticsView",
         "profile": "qrc:/qt/qml/VeskRuzav/Profile/ProfileView"

@@ -1,8 +1,0 @@
-import QtQuick
-
-// The Prayers tab's screen.
-ScreenPlaceholder {
-    objectName: "prayersView"
-    symbol: "moon.stars.fill"
-    title: qsTrId("Prayers")
-}
