@@ -41,11 +41,14 @@
 #   make trial-managed         a parent's Mac with a child's managed iPhone (scripts/trial-managed: its
 #                              record, an app blocked on a schedule, a daily limit, a locate request and its
 #                              point), the rules' states printed after every step
+#   make trial-prayer          prayer times in Karachi against the local fake prayer-data service
+#                              (scripts/trial-prayer: a city picked from the search, the day's windows, a
+#                              reminder and its adhan with time skipped, the widget following the window)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer test test-asan bench clean
 
 all: build
 
@@ -124,6 +127,10 @@ trial-parental: programs
 trial-managed: programs
 	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
 	@scripts/trial-managed build/$(PRESET)
+
+trial-prayer: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-prayer-data
+	@scripts/trial-prayer build/$(PRESET)
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)

@@ -44,13 +44,20 @@ QDateTime TrialClock::realNow() const
 
 QTimeZone TrialClock::timeZone() const { return m_clock.timeZone(); }
 
-Duration TrialClock::elapsed() const { return SystemClock().elapsed() + Duration(m_skippedMs); }
+Duration TrialClock::elapsed() const
+{
+    // While timers that fell due are being fired, the elapsed time moves with their fire dates, as the
+    // wall clock does: the two only part when the clock is set, never on a skip.
+    const Duration skipped = Duration(m_skippedMs);
+    return SystemClock().elapsed() + (m_catchingUp ? skipped - lag() : skipped);
+}
 
 std::unique_ptr<Timer> TrialClock::singleShot(Duration delay, std::function<void()> fire)
 {
-    // Due `delay` after the real now; the inner clock may lag behind it a little. Nothing fires here:
+    // Due `delay` after the now its caller reads: the real now, which the inner clock may lag behind a
+    // little, or, from a timer fired on the way of a skip, that timer's own fire date. Nothing fires here:
     // a caller scheduling a timer never runs another's callback.
-    auto timer = m_clock.singleShot(delay + lag(), std::move(fire));
+    auto timer = m_clock.singleShot(m_catchingUp ? delay : delay + lag(), std::move(fire));
     schedulePump();
     return timer;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 // A trial's clock follows real time and can skip forward: skipping fires what falls due on the way, in
@@ -71,4 +73,32 @@ TEST(TrialClock, AGivenStartIsWhereTheClockBegins)
     EXPECT_EQ(fired, 1);
     EXPECT_GE(start.secsTo(clock.now()), 3600);
     EXPECT_LT(start.secsTo(clock.now()), 3610);
+}
+
+// A timer fired on the way of a skip that schedules another counts its delay from its own time, and the
+// elapsed time it reads moves with that time: a 2-minute reminder set at minute 10 of a 25-minute skip is
+// due at minute 12, and the wall clock and the elapsed time never seem to part.
+TEST(TrialClock, TimersSetOnTheWayOfASkipCountFromTheirOwnTime)
+{
+    platform::TrialClock clock;
+    const QDateTime start = clock.now();
+    const auto wallMinusElapsed = [&] {
+        return clock.now().toMSecsSinceEpoch()
+            - std::chrono::duration_cast<std::chrono::milliseconds>(clock.elapsed()).count();
+    };
+    const qint64 before = wallMinusElapsed();
+    std::optional<qint64> firedAtSeconds;
+    QList<qint64> drifts;
+    std::unique_ptr<platform::Timer> reminder;
+    auto check = clock.repeating(300s, [&] { drifts << qAbs(wallMinusElapsed() - before); });
+    auto setter = clock.singleShot(600s, [&] {
+        reminder = clock.singleShot(120s, [&] { firedAtSeconds = start.secsTo(clock.now()); });
+    });
+    clock.skip(1500s);
+    ASSERT_TRUE(firedAtSeconds.has_value());
+    EXPECT_GE(*firedAtSeconds, 720);
+    EXPECT_LT(*firedAtSeconds, 730);
+    ASSERT_EQ(drifts.size(), 5);
+    for (const qint64 drift : drifts)
+        EXPECT_LT(drift, 1000);
 }
