@@ -2,9 +2,12 @@
 
 #include "platform/UserNotifications.h"
 #include "prayer/PrayerServices.h"
+#include "prayer/PrayerSettingsSheetModel.h"
+#include "prayer/PrayerSetupSheetModel.h"
 #include "support/Eventually.h"
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +77,48 @@ TEST(PrayerServices, LaunchStampsTheLanguageOfSavedSettings)
     services.launch();
     EXPECT_EQ(services.timeService().settings()->language, "tr");
     EXPECT_EQ(rig.reloads(), 1);
+}
+
+// The scene gives the screens their models: every settings sheet gets its own model over the service and
+// the city search, with the reminders card; the set-up card's presenter answers the first-place offer;
+// and all of it is taken down with the services.
+TEST(PrayerServices, TheSceneGivesTheSheetsTheirModels)
+{
+    ServicesRig rig;
+    rig.platform.clock().setTimeZone(QTimeZone("Asia/Karachi"));
+    rig.services = std::make_unique<PrayerServices>(PrayerServices::Reach{
+        rig.platform.platform(), rig.notifications, {}, nullptr, rig.directory(), QUrl(QStringLiteral("http://127.0.0.1:9/")),
+        [](const QString& text) {
+            QList<CitySearchResult> found;
+            if (QStringLiteral("karachi").startsWith(text.trimmed(), Qt::CaseInsensitive))
+                found.append(CitySearchResult{1174872, QStringLiteral("Karachi"), QStringLiteral("Pakistan"),
+                                              QStringLiteral("\U0001F1F5\U0001F1F0"), 24.8608, 67.0104});
+            return found;
+        }});
+    QQmlEngine engine;
+    auto* sheets = PrayerSheetModels::create(&engine, &engine);
+    QObject owner;
+    EXPECT_EQ(sheets->makeSettingsSheet(&owner), nullptr) << "no sheet before the scene";
+
+    rig.services->showScene(engine);
+    EXPECT_NE(PrayerSetupSheetPresenter::shared(), nullptr);
+    PrayerSettingsSheetModel* sheet = sheets->makeSettingsSheet(&owner);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->parent(), &owner);
+    EXPECT_FALSE(sheet->hasSettings());
+    ASSERT_NE(sheet->reminders(), nullptr);
+
+    // A city picked in the sheet becomes the service's place, in the city's own zone.
+    sheet->setQuery(QStringLiteral("kara"));
+    rig.platform.clock().advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(eventually([&] { return !sheet->cityRows().isEmpty(); }));
+    sheet->selectCity(sheet->cityRows().first().toMap());
+    ASSERT_TRUE(rig.services->timeService().settings().has_value());
+    EXPECT_EQ(rig.services->timeService().settings()->cityLabel, "Karachi");
+    EXPECT_EQ(rig.services->timeService().settings()->timeZoneId, "Asia/Karachi");
+    EXPECT_TRUE(sheet->hasSettings()) << "the sheet follows the service";
+
+    rig.services.reset();
+    EXPECT_EQ(PrayerSetupSheetPresenter::shared(), nullptr);
+    EXPECT_EQ(sheets->makeSettingsSheet(&owner), nullptr) << "no sheet once the services are gone";
 }
