@@ -52,6 +52,24 @@ void PrayerWidgetModel::start()
 {
     watchFolder();
     reload();
+    // The timers count only waking time: after a sleep the entry and reload timers come late, so once a
+    // minute the model catches up with the clock itself.
+    m_catchUpTimer = m_clock.repeating(std::chrono::minutes(1), [this] { catchUp(); });
+}
+
+void PrayerWidgetModel::catchUp()
+{
+    const qint64 now = nowSeconds();
+    if (m_timeline.reloadAfter <= now) {
+        reload();
+        return;
+    }
+    for (const PrayerEntry& entry : m_timeline.entries) {
+        if (entry.date > m_entry.date && entry.date <= now) {
+            step();
+            return;
+        }
+    }
 }
 
 bool PrayerWidgetModel::listenForReloads(QDBusConnection bus)

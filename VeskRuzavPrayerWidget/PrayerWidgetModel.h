@@ -109,6 +109,8 @@ private slots:
 
 private:
     void step();
+    // Shows the entry (or asks for the timeline) that the clock has reached, when a timer came late.
+    void catchUp();
     void show(const prayerwidget::PrayerEntry& entry);
     void scheduleCountdown();
     void watchFolder();
@@ -131,4 +133,5 @@ private:
     std::unique_ptr<platform::Timer> m_entryTimer;
     std::unique_ptr<platform::Timer> m_reloadTimer;
     std::unique_ptr<platform::Timer> m_countdownTimer;
+    std::unique_ptr<platform::Timer> m_catchUpTimer;
 };

@@ -255,6 +255,16 @@ void ManualClock::setNow(const QDateTime& instant)
     m_state->nowMs = target;
 }
 
+void ManualClock::sleep(Duration by)
+{
+    const qint64 ms = std::max<qint64>(0, by.count());
+    m_state->nowMs += ms;
+    for (const auto& entry : m_state->entries) {
+        if (entry->active)
+            entry->dueMs += ms;
+    }
+}
+
 Duration ManualClock::elapsed() const { return Duration(m_state->nowMs - m_state->wallOffsetMs); }
 
 void ManualClock::setTimeZone(const QTimeZone& zone) { m_state->zone = zone; }

@@ -85,6 +85,10 @@ public:
     // Sets the wall clock without firing anything, as when the user changes the system time; a timer
     // keeps its fire date.
     void setNow(const QDateTime& instant);
+    // The computer sleeps for `by`: the wall clock and the elapsed time (which counts sleep, as the
+    // system's boot time does) move on, while the timers, which count only waking time, each come that
+    // much later. Nothing fires here.
+    void sleep(Duration by);
     void setTimeZone(const QTimeZone& zone);
 
     int activeTimerCount() const;

@@ -391,6 +391,12 @@ QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMet
     // 1970-01-01 was a Thursday, so day numbers of Fridays leave 1 modulo 7.
     const bool friday = ((d % 7) + 7) % 7 == 1;
 
+    // Maghrib lasts until Isha; on a night too short for Isha (which then has no window) it ends where the
+    // next day's Fajr begins, so that the two never overlap.
+    const double maghribEnd = !std::isnan(isha) && !std::isnan(nextFajr) && minuteUp(isha) > minuteBefore(nextFajr)
+        ? minuteBefore(nextFajr) - 1
+        : minuteUp(isha) - 1;
+
     struct Window {
         Waqt waqt;
         double start;
@@ -403,7 +409,7 @@ QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMet
         {Waqt::zawal, minuteBefore(zs), minuteUp(ze) - 1},
         {friday ? Waqt::jumma : Waqt::dhuhr, minuteUp(ze), minuteUp(asr) - 1},
         {Waqt::asr, minuteUp(asr), minuteUp(sunset) - 1},
-        {Waqt::maghrib, minuteUp(sunset) + margin, minuteUp(isha) - 1},
+        {Waqt::maghrib, minuteUp(sunset) + margin, maghribEnd},
         {Waqt::isha, minuteUp(isha), minuteBefore(nextFajr) - margin},
     };
 

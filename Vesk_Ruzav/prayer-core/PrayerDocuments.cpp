@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -65,23 +66,23 @@ QByteArray encodeStamp(const QString& stamp)
     return array.mid(1, array.size() - 2);
 }
 
-void writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes)
+bool writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes)
 {
     const QString path = documentPath(directory, baseName);
     if (!bytes) {
         QFile::remove(path);
-        return;
+        return !QFileInfo::exists(path);
     }
     if (!QDir().mkpath(directory))
-        return;
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     if (file.write(*bytes) != bytes->size()) {
         file.cancelWriting();
-        return;
+        return false;
     }
-    file.commit();
+    return file.commit();
 }
 
 } // namespace prayer

@@ -31,6 +31,7 @@ QByteArray encodeStamp(const QString& stamp);
 // Creates the directory (with the folders above it) and replaces "<baseName>.json" atomically with
 // `bytes`, or removes the file when `bytes` is nothing. Failures are ignored: the readers then see the
 // previous document, or none.
-void writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes);
+// Whether the document is now as asked (written, or gone).
+bool writeDocument(const QString& directory, const QString& baseName, const std::optional<QByteArray>& bytes);
 
 } // namespace prayer

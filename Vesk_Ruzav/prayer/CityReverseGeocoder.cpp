@@ -14,11 +14,15 @@ CityReverseGeocoder::CityReverseGeocoder(std::function<CityDatabase*()> database
 
 QCoro::Task<std::optional<QList<Placemark>>> CityReverseGeocoder::reverseGeocode(double latitude, double longitude)
 {
+    // A named future and a named result: a temporary in a co_await expression is destroyed twice by this
+    // compiler's coroutines.
     auto database = m_database;
     const QTimeZone fallback = m_fallbackZone;
-    co_return co_await QtConcurrent::run([database, fallback, latitude, longitude] {
+    QFuture<std::optional<QList<Placemark>>> lookup = QtConcurrent::run([database, fallback, latitude, longitude] {
         return placemarks(database(), latitude, longitude, fallback);
     });
+    std::optional<QList<Placemark>> found = co_await lookup;
+    co_return found;
 }
 
 std::optional<QList<Placemark>> CityReverseGeocoder::placemarks(const CityDatabase* database, double latitude,

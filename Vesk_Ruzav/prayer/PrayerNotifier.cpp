@@ -29,7 +29,7 @@ constexpr platform::Duration adhanCheckInterval = 5s;
 constexpr qint64 adhanLateLimitSeconds = 60;
 // The plan reaches this far past the instant it is made.
 constexpr qint64 planHorizonSeconds = 7 * 24 * 60 * 60;
-// How often the plan's renewal is checked: a new day, a set clock or a new time zone re-plans.
+// How often the plan's renewal is checked: a new day, a set clock, a new time zone or a sleep re-plans.
 constexpr platform::Duration renewalCheckInterval = 5min;
 // A difference between the wall clock and the elapsed time larger than this counts as a set clock.
 constexpr qint64 clockJumpToleranceMs = 60 * 1000;
@@ -81,6 +81,10 @@ struct PrayerNotifier::Private {
     QDate planDay;
     QByteArray planZone;
     qint64 planClockOffsetMs = 0;
+    // The elapsed time (sleep included) at the last renewal check: a check that comes much later than
+    // its interval followed a sleep, after which the reminders' timers (which count waking time only) run
+    // late.
+    platform::Duration lastCheckElapsed{0};
     platform::ObserverToken wakeObserver;
 
     qint64 now() const { return env.clock.now().toSecsSinceEpoch(); }
@@ -98,6 +102,7 @@ PrayerNotifier::PrayerNotifier(Environment environment, QObject* parent)
     d->planDay = d->env.clock.localNow().date();
     d->planZone = d->env.clock.timeZone().id();
     d->planClockOffsetMs = d->clockOffsetMs();
+    d->lastCheckElapsed = d->env.clock.elapsed();
 
     // The plan reaches a week ahead; it is renewed on each new day, after the clock or the time zone was
     // set, and on wake, so that reminders never run out while the application runs.
@@ -162,7 +167,10 @@ void PrayerNotifier::renewIfStale()
     const bool newDay = d->env.clock.localNow().date() != d->planDay;
     const bool newZone = d->env.clock.timeZone().id() != d->planZone;
     const bool clockSet = std::llabs(d->clockOffsetMs() - d->planClockOffsetMs) > clockJumpToleranceMs;
-    if (newDay || newZone || clockSet)
+    const platform::Duration elapsed = d->env.clock.elapsed();
+    const bool slept = elapsed - d->lastCheckElapsed > renewalCheckInterval + platform::Duration(clockJumpToleranceMs);
+    d->lastCheckElapsed = elapsed;
+    if (newDay || newZone || clockSet || slept)
         reschedule(d->now());
 }
 

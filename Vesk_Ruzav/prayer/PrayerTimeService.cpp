@@ -294,19 +294,21 @@ void PrayerTimeService::persistSettingsFile(const QString& directory, platform::
         widgets.reloadAllTimelines();
 }
 
-void PrayerTimeService::persistMonthsFile(const QString& directory, platform::WidgetCenter& widgets,
+bool PrayerTimeService::persistMonthsFile(const QString& directory, platform::WidgetCenter& widgets,
                                           const std::optional<QList<HijriMonth>>& months, const QString& baseName,
                                           bool reloadWidgets)
 {
+    bool stored = false;
     if (!months) {
-        prayer::writeDocument(directory, baseName, std::nullopt);
+        stored = prayer::writeDocument(directory, baseName, std::nullopt);
     } else {
         const QByteArray bytes = prayer::encodeMonths(*months);
         if (prayer::decodeMonths(bytes))
-            prayer::writeDocument(directory, baseName, bytes);
+            stored = prayer::writeDocument(directory, baseName, bytes);
     }
     if (reloadWidgets)
         widgets.reloadAllTimelines();
+    return stored;
 }
 
 void PrayerTimeService::persistFeedStampFile(const QString& directory, platform::WidgetCenter& widgets,
@@ -496,7 +498,9 @@ QCoro::Task<bool> PrayerTimeService::refreshHijriFeedOnce()
 
     d->months = *months;
     emit monthsChanged();
-    persistMonthsFile(d->env.directory, d->env.widgets, *months, QString::fromLatin1(prayer::monthsFileName), true);
-    persistFeedStampFile(d->env.directory, d->env.widgets, stamp, QString::fromLatin1(prayer::feedStampFileName), false);
+    // The stamp names the table stored: a table that could not be written is fetched again next time.
+    if (persistMonthsFile(d->env.directory, d->env.widgets, *months, QString::fromLatin1(prayer::monthsFileName), true))
+        persistFeedStampFile(d->env.directory, d->env.widgets, stamp, QString::fromLatin1(prayer::feedStampFileName),
+                             false);
     co_return false;
 }

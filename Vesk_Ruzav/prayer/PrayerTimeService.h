@@ -106,7 +106,8 @@ public:
     static void persistSettingsFile(const QString& directory, platform::WidgetCenter& widgets,
                                     const std::optional<PrayerSettings>& settings, const QString& baseName,
                                     bool reloadWidgets);
-    static void persistMonthsFile(const QString& directory, platform::WidgetCenter& widgets,
+    // Whether the month document now holds the table (or is gone, for no table).
+    static bool persistMonthsFile(const QString& directory, platform::WidgetCenter& widgets,
                                   const std::optional<QList<HijriMonth>>& months, const QString& baseName,
                                   bool reloadWidgets);
     static void persistFeedStampFile(const QString& directory, platform::WidgetCenter& widgets,

@@ -173,6 +173,11 @@ TEST(CalculationHighLatitude, AnIshaAfterTheNextFajrLeavesNoIshaWindow)
     ASSERT_TRUE(find(moments, Waqt::maghrib));
     for (const PrayerMoment& moment : moments)
         EXPECT_LE(moment.start, moment.end) << static_cast<int>(moment.waqt);
+    // Maghrib ends where the next day's Fajr begins: the two never overlap.
+    const QList<PrayerMoment> next =
+        buildDayMoments(2025, 6, 22, CalculationMethod::ummAlQura120, Madhab::standard, false, 65, -18, 0);
+    ASSERT_TRUE(find(next, Waqt::fajr));
+    EXPECT_EQ(find(moments, Waqt::maghrib)->end + 1, find(next, Waqt::fajr)->start);
 }
 
 // Over a year of days from 66° south to 66° north, with the angle and the minute methods: every window

@@ -89,6 +89,18 @@ TEST(PrayerWidgetModel, FollowsItsEntriesAsTheClockReachesThem)
     EXPECT_EQ(m.countdownText(), "Waqt ends in 1 hr, 5 min");
 }
 
+// The computer's timers count only waking time: after a sleep the widget catches up with the clock
+// within a minute instead of showing the window it slept in until its timer comes, late.
+TEST(PrayerWidgetModel, AfterASleepItCatchesUpWithinAMinute)
+{
+    Widget w(riyadhTime(2, 5, 30));
+    PrayerWidgetModel& m = *w.model;
+    EXPECT_EQ(m.summaryLine(), "[PrayerWidget] medium fajr ends 06:29 next duha 06:50");
+    w.clock.sleep(std::chrono::hours(7));
+    w.clock.advance(std::chrono::minutes(1));
+    EXPECT_EQ(m.summaryLine(), "[PrayerWidget] medium dhuhr ends 15:29 next asr 15:30");
+}
+
 TEST(PrayerWidgetModel, AsksForANewTimelineAtTheNextMidnight)
 {
     Widget w(riyadhTime(2, 23, 0));

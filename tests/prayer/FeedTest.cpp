@@ -5,6 +5,7 @@
 #include "support/FakePrayerData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,24 @@ TEST(HijriFeed, DownloadsStoresAndStampsTheCountrysTable)
     EXPECT_EQ(rig.firstMonthName(), "Ramadan bgd 2");
     EXPECT_EQ(rig.stamp(), QStringLiteral("bgd-2"));
     EXPECT_EQ(rig.widgets.reloadCount(), 2);
+}
+
+// A table that cannot be written is not stamped as stored: the next refresh downloads it again.
+TEST(HijriFeed, ATableThatCannotBeWrittenIsNotStamped)
+{
+    FeedRig rig(QStringLiteral("PK"));
+    // A folder where the month document belongs: the document cannot be written.
+    const QString monthsPath = rig.path(prayer::monthsFileName);
+    ASSERT_TRUE(QDir().mkpath(monthsPath));
+    rig.refresh();
+    EXPECT_EQ(rig.data.tableRequests(), 1);
+    EXPECT_FALSE(rig.stamp().has_value());
+
+    ASSERT_TRUE(QDir(monthsPath).removeRecursively());
+    rig.refresh();
+    EXPECT_EQ(rig.data.tableRequests(), 2) << "downloaded again";
+    EXPECT_EQ(rig.stamp(), QStringLiteral("pak-1"));
+    EXPECT_EQ(prayer::decodeMonths(rig.read(prayer::monthsFileName)), rig.service->months());
 }
 
 TEST(HijriFeed, UnlistedCountriesAndSourcesWithoutCodesTakeTheFallback)

@@ -448,6 +448,25 @@ TEST(ReminderPlanner, ThePlanIsRenewedDailyOnWakeAndWhenTheClockIsSet)
     EXPECT_TRUE(w.pending("prayer.reminder.fajr.2026120140")) << "fajr 05:00 UTC is 14:00 in Tokyo";
 }
 
+// The computer's timers count only waking time: a reminder planned before a sleep would come late by the
+// sleep's length. The first check after waking re-plans, so the reminder comes at its minute.
+TEST(ReminderPlanner, AfterASleepTheRemindersComeOnTime)
+{
+    World w;
+    w.make();
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    s.waqts[W::asr] = {true, 0, "silent"};
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+    ASSERT_TRUE(w.pending("prayer.reminder.asr.2026151530")) << w.prayerIds().join(' ').toStdString();
+
+    w.t.clock().sleep(2h);
+    w.t.clock().advanceTo(utc(1, 5, 15, 30, 30));
+    ASSERT_FALSE(w.center.shown().isEmpty()) << "the reminder comes at 15:30, not two hours later";
+    EXPECT_EQ(w.center.shown().last().request.identifier, "prayer.reminder.asr.2026151530");
+}
+
 TEST(ReminderPlanner, AnswersAndChoicesAreSavedAndReplanned)
 {
     World w;

@@ -96,7 +96,7 @@ TEST(PrayerServices, TheSceneGivesTheSheetsTheirModels)
             return found;
         }});
     QQmlEngine engine;
-    auto* sheets = PrayerSheetModels::create(&engine, &engine);
+    const std::unique_ptr<PrayerSheetModels> sheets(PrayerSheetModels::create(&engine, &engine));
     QObject owner;
     EXPECT_EQ(sheets->makeSettingsSheet(&owner), nullptr) << "no sheet before the scene";
 
@@ -118,6 +118,8 @@ TEST(PrayerServices, TheSceneGivesTheSheetsTheirModels)
     EXPECT_EQ(rig.services->timeService().settings()->timeZoneId, "Asia/Karachi");
     EXPECT_TRUE(sheet->hasSettings()) << "the sheet follows the service";
 
+    // The scene's sheets go first (the engine before the services, as in the application).
+    delete sheet;
     rig.services.reset();
     EXPECT_EQ(PrayerSetupSheetPresenter::shared(), nullptr);
     EXPECT_EQ(sheets->makeSettingsSheet(&owner), nullptr) << "no sheet once the services are gone";

@@ -246,6 +246,10 @@ def day_windows(y, mo, d, method, madhab, ramadan, lat, lon, margin=0):
     ish = seconds(D, isha(D, method, ramadan, lat, lon))
     zs, ze = (seconds(D, x) for x in zawal(D, lat, lon))
     noon_name = "jumma" if D % 7 == 1 else "dhuhr"
+    # On a night too short for Isha, Maghrib ends where the next day's Fajr begins.
+    maghrib_end = up(ish) - 1
+    if not math.isnan(ish) and not math.isnan(nfj) and up(ish) > before(nfj):
+        maghrib_end = before(nfj) - 1
     rows = [
         ("fajr", before(fj), before(sr) - 1),
         ("sunrise", before(sr), up(sr15) - 1),
@@ -253,7 +257,7 @@ def day_windows(y, mo, d, method, madhab, ramadan, lat, lon, margin=0):
         ("zawal", before(zs), up(ze) - 1),
         (noon_name, up(ze), up(ar) - 1),
         ("asr", up(ar), up(ss) - 1),
-        ("maghrib", up(ss) + 60 * margin, up(ish) - 1),
+        ("maghrib", up(ss) + 60 * margin, maghrib_end),
         ("isha", up(ish), before(nfj) - 60 * margin),
     ]
     out = []
