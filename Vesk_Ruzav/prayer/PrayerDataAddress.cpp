@@ -1,8 +1,8 @@
 #include "prayer/PrayerDataAddress.h"
 
+#include "backend/AccountServiceAddress.h"
 #include "platform/Console.h"
 
-#include <QHostAddress>
 #include <QMutex>
 
 #include <mutex>
@@ -14,24 +14,6 @@ namespace {
 QMutex overrideMutex;
 std::optional<QString> overrideText;
 
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-// The address without query or fragment, its path ending in "/".
-QUrl normalisedRoot(QUrl address)
-{
-    address.setQuery(QString());
-    address.setFragment(QString());
-    if (!address.path().endsWith(QLatin1Char('/')))
-        address.setPath(address.path() + QLatin1Char('/'));
-    return address;
-}
-
 } // namespace
 
 QUrl defaultRoot()
@@ -42,19 +24,8 @@ QUrl defaultRoot()
 
 std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
 {
-    const auto refuse = [refusal](const QString& why) -> std::optional<QUrl> {
-        if (refusal)
-            *refusal = why;
-        return std::nullopt;
-    };
-    const QUrl address(configured, QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return refuse(QStringLiteral("it is no http or https address with a host"));
-    if (scheme == QLatin1String("http") && !isLoopbackHost(address.host()))
-        return refuse(QStringLiteral("plain http is taken only for this machine's loopback addresses"));
-    return normalisedRoot(address);
+    // The same judgement as the account service's address: https, or http to this machine only.
+    return AccountServiceAddress::configuredRoot(configured, refusal);
 }
 
 void setOverride(std::optional<QString> configured)
