@@ -1,19 +1,19 @@
 #include "account/AppLookupAddress.h"
 
 #include "backend/AccountServiceAddress.h"
-#include "platform/Console.h"
+#include "backend/ServiceAddressOverride.h"
 
 #include <QHostAddress>
-#include <QMutex>
-
-#include <mutex>
 
 namespace AppLookupAddress {
 
 namespace {
 
-QMutex overrideMutex;
-std::optional<QString> overrideText;
+ServiceAddressOverride& addressOverride()
+{
+    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the built-in lookup address"));
+    return instance;
+}
 
 } // namespace
 
@@ -24,38 +24,22 @@ QUrl defaultRoot()
 
 void setOverride(std::optional<QString> configured)
 {
-    const QMutexLocker lock(&overrideMutex);
-    overrideText = std::move(configured);
+    addressOverride().set(std::move(configured));
 }
 
 std::optional<QString> currentOverride()
 {
-    const QMutexLocker lock(&overrideMutex);
-    return overrideText;
+    return addressOverride().current();
 }
 
 void overrideFromEnvironment()
 {
-    const QString configured = qEnvironmentVariable(environmentVariable);
-    if (!configured.isEmpty())
-        setOverride(configured);
+    addressOverride().takeFromEnvironment();
 }
 
 QUrl root()
 {
-    const QString configured = currentOverride().value_or(QString());
-    if (configured.isEmpty())
-        return defaultRoot();
-    // The same judgement as the account service's address: https, or http to this machine only.
-    QString refusal;
-    if (const std::optional<QUrl> address = AccountServiceAddress::configuredRoot(configured, &refusal))
-        return *address;
-    static std::once_flag said;
-    std::call_once(said, [&refusal] {
-        platform::consoleLine(QStringLiteral("%1 is not used (%2); the built-in lookup address is.")
-                                  .arg(QString::fromLatin1(environmentVariable), refusal));
-    });
-    return defaultRoot();
+    return addressOverride().rootOr(defaultRoot());
 }
 
 QUrl lookupAddress()

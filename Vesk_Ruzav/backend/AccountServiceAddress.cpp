@@ -1,12 +1,8 @@
 #include "backend/AccountServiceAddress.h"
 
-#include "platform/Console.h"
+#include "backend/ServiceAddressOverride.h"
 
 #include <QHostAddress>
-
-#include <QMutex>
-
-#include <mutex>
 
 namespace AccountServiceAddress {
 
@@ -27,8 +23,11 @@ QUrl normalisedRoot(QUrl address)
 
 namespace {
 
-QMutex overrideMutex;
-std::optional<QString> overrideText;
+ServiceAddressOverride& addressOverride()
+{
+    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the account service's own address"));
+    return instance;
+}
 
 bool isLoopbackHost(const QString& host)
 {
@@ -59,37 +58,22 @@ std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
 
 void setOverride(std::optional<QString> configured)
 {
-    const QMutexLocker lock(&overrideMutex);
-    overrideText = std::move(configured);
+    addressOverride().set(std::move(configured));
 }
 
 std::optional<QString> currentOverride()
 {
-    const QMutexLocker lock(&overrideMutex);
-    return overrideText;
+    return addressOverride().current();
 }
 
 void overrideFromEnvironment()
 {
-    const QString configured = qEnvironmentVariable(environmentVariable);
-    if (!configured.isEmpty())
-        setOverride(configured);
+    addressOverride().takeFromEnvironment();
 }
 
 QUrl root()
 {
-    const QString configured = currentOverride().value_or(QString());
-    if (configured.isEmpty())
-        return defaultRoot();
-    QString refusal;
-    if (const std::optional<QUrl> address = configuredRoot(configured, &refusal))
-        return *address;
-    static std::once_flag said;
-    std::call_once(said, [&refusal] {
-        platform::consoleLine(QStringLiteral("%1 is not used (%2); the account service's own address is.")
-                                  .arg(QString::fromLatin1(environmentVariable), refusal));
-    });
-    return defaultRoot();
+    return addressOverride().rootOr(defaultRoot());
 }
 
 QUrl resolve(const QUrl& root, const QString& relativePath)

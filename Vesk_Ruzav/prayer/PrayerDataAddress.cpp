@@ -1,18 +1,17 @@
 #include "prayer/PrayerDataAddress.h"
 
 #include "backend/AccountServiceAddress.h"
-#include "platform/Console.h"
-
-#include <QMutex>
-
-#include <mutex>
+#include "backend/ServiceAddressOverride.h"
 
 namespace PrayerDataAddress {
 
 namespace {
 
-QMutex overrideMutex;
-std::optional<QString> overrideText;
+ServiceAddressOverride& addressOverride()
+{
+    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the built-in prayer-data address"));
+    return instance;
+}
 
 } // namespace
 
@@ -30,37 +29,22 @@ std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
 
 void setOverride(std::optional<QString> configured)
 {
-    const QMutexLocker lock(&overrideMutex);
-    overrideText = std::move(configured);
+    addressOverride().set(std::move(configured));
 }
 
 std::optional<QString> currentOverride()
 {
-    const QMutexLocker lock(&overrideMutex);
-    return overrideText;
+    return addressOverride().current();
 }
 
 void overrideFromEnvironment()
 {
-    const QString configured = qEnvironmentVariable(environmentVariable);
-    if (!configured.isEmpty())
-        setOverride(configured);
+    addressOverride().takeFromEnvironment();
 }
 
 QUrl root()
 {
-    const QString configured = currentOverride().value_or(QString());
-    if (configured.isEmpty())
-        return defaultRoot();
-    QString refusal;
-    if (const std::optional<QUrl> address = configuredRoot(configured, &refusal))
-        return *address;
-    static std::once_flag said;
-    std::call_once(said, [&refusal] {
-        platform::consoleLine(QStringLiteral("%1 is not used (%2); the built-in prayer-data address is.")
-                                  .arg(QString::fromLatin1(environmentVariable), refusal));
-    });
-    return defaultRoot();
+    return addressOverride().rootOr(defaultRoot());
 }
 
 } // namespace PrayerDataAddress
