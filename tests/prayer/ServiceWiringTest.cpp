@@ -85,7 +85,8 @@ TEST(PrayerServices, LaunchStampsTheLanguageOfSavedSettings)
 TEST(PrayerServices, TheSceneGivesTheSheetsTheirModels)
 {
     ServicesRig rig;
-    rig.platform.clock().setTimeZone(QTimeZone("Asia/Karachi"));
+    // The computer is elsewhere: the picked city keeps its own zone.
+    rig.platform.clock().setTimeZone(QTimeZone("Europe/Berlin"));
     rig.services = std::make_unique<PrayerServices>(PrayerServices::Reach{
         rig.platform.platform(), rig.notifications, {}, nullptr, rig.directory(), QUrl(QStringLiteral("http://127.0.0.1:9/")),
         [](const QString& text) {
