@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QObject>
 #include <QTest>
@@ -35,6 +36,8 @@ TEST(WidgetCenter, SendsTheReloadSignalOnTheSessionBus)
     ASSERT_TRUE(widgetBus.connect(QString(), QStringLiteral("/com/quorle/veskruzav/mac/PrayerWidget"),
                                   QStringLiteral("com.quorle.veskruzav.mac.WidgetCenter"),
                                   QStringLiteral("ReloadAllTimelines"), &listener, SLOT(reloadAllTimelines())));
+    // A round trip on the listening connection: the bus has taken its match rule before anything is sent.
+    widgetBus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
 
     platform::DBusWidgetCenter center(appBus);
     center.reloadAllTimelines();

@@ -6,6 +6,7 @@
 
 #include "support/PrivateBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
@@ -157,7 +158,10 @@ TEST(PrayerWidgetModel, TheWidgetCentreSignalAsksForANewTimeline)
     if (bus.address.isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
     Widget w(riyadhTime(2, 10, 0));
-    ASSERT_TRUE(w.model->listenForReloads(bus.connect(QStringLiteral("widget"))));
+    QDBusConnection widget = bus.connect(QStringLiteral("widget"));
+    ASSERT_TRUE(w.model->listenForReloads(widget));
+    // A round trip on the listening connection: the bus has taken its match rule before anything is sent.
+    widget.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
     // Changed without a folder signal reaching the model (the watcher sees only renames it catches).
     writeFile(w.folder(), QStringLiteral("prayer_settings.json"), settingsJson("Asia/Riyadh", "en", "Medina"));
     QDBusConnection app = bus.connect(QStringLiteral("app"));
