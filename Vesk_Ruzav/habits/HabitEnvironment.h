@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+#include <QVariantMap>
+
+class AnalyticsManager;
+class HabitNotificationManager;
+class HabitStore;
+
+namespace platform {
+class Clock;
+}
+
+// What the habit view models and screens reach: the store, the clock (its time zone decides the
+// calendar days), the reminders and the analytics. The habit services install the application's;
+// tests install their own. A view model made by a screen takes the installed one. Not owned.
+struct HabitEnvironment {
+    HabitStore* store = nullptr;          // null: no store could be opened (every read gives no rows)
+    platform::Clock* clock = nullptr;
+    HabitNotificationManager* reminders = nullptr; // null: no reminders are planned
+    AnalyticsManager* analytics = nullptr;         // null: AnalyticsManager::shared()
+
+    QTimeZone zone() const;
+    QDateTime now() const;
+    QDate today() const;
+    // Records an event through `analytics` (or the shared manager; nothing without either).
+    void capture(const QString& event, const QVariantMap& properties = {}) const;
+
+    // The installed environment (null until one is installed).
+    static HabitEnvironment* shared();
+    static void setShared(HabitEnvironment* environment);
+};
