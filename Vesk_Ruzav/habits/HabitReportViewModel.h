@@ -1,5 +1,7 @@
 #pragma once
 
+#include "habits/HabitDays.h"
+#include "habits/HabitEnvironment.h"
 #include "habits/HabitModels.h"
 #include "habits/HabitRecords.h"
 
@@ -35,6 +37,8 @@ class HabitReportViewModel : public QObject {
     Q_PROPERTY(QVariant yearlyData READ yearlyDataVariant NOTIFY reportChanged)
     Q_PROPERTY(QString periodTitle READ periodTitle NOTIFY reportChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY reportChanged)
+    // Today in the clock's zone, "yyyy-MM-dd" ("" without an environment): the pages dim the days after it.
+    Q_PROPERTY(QString today READ todayText NOTIFY reportChanged)
 
 public:
     explicit HabitReportViewModel(QObject* parent = nullptr); // the installed environment
@@ -59,6 +63,16 @@ public:
     Q_INVOKABLE void goForward();
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void loadReport();
+    QString todayText() const
+    {
+        return m_environment ? HabitDays::dayText(m_environment->today()) : QString();
+    }
+    // The screen's own events, through the environment's analytics.
+    Q_INVOKABLE void recordEvent(const QString& name, const QVariantMap& properties)
+    {
+        if (m_environment)
+            m_environment->capture(name, properties);
+    }
 
     // The Monday-to-Sunday week of `day`.
     static std::pair<QDate, QDate> weekRange(QDate day);
