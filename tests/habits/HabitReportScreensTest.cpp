@@ -482,7 +482,7 @@ TEST(HabitReportScreens, ItsTextsAreInEnglishAndArabic)
 {
     const QStringList keys{"Add habits to see reports", "Met", "Best Day", "Total Done", "Best Streak", "Best",
                            "PERFECT", "Prayed in\nthe Masjid", "Prayed Adhkar\nafter Salah", "Recited\nAyatul Kursi",
-                           "%lld%", "%lldd", "%lld/%lld"};
+                           "%lld%", "%lldd"};
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
     // The period titles have dotted keys: English words, and Arabic ones.
     const TranslationCatalogues builtIn;

@@ -78,14 +78,14 @@ Item {
                 }
             }
 
-            GridLayout {
+            Grid {
                 id: calendar
                 objectName: "monthlyCalendar"
                 Layout.fillWidth: true
                 columns: 7
-                columnSpacing: 2
-                rowSpacing: 2
-                readonly property real side: Math.max(0, (width - 6 * columnSpacing) / 7)
+                spacing: 2
+                // The side of a day square: seven columns share the width.
+                readonly property real side: Math.max(0, (width - 6 * spacing) / 7)
 
                 Repeater {
                     model: root.cells
@@ -100,10 +100,8 @@ Item {
                         readonly property bool isToday: key !== "" && key === root.today
 
                         objectName: key === "" ? "monthlyBlank_" + index : "monthlyDay_" + day
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.preferredHeight: calendar.side
-                        Layout.minimumWidth: 10
+                        width: calendar.side
+                        height: calendar.side
 
                         Rectangle {
                             objectName: cell.key === "" ? "" : "monthlyDayFill_" + cell.day
