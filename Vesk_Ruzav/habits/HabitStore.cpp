@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -226,6 +227,8 @@ struct Connection {
     int depth = 0;           // transaction() nesting
     bool failed = false;     // a write or an inner transaction failed inside the running transaction
     mutable std::unordered_map<const char*, sqlite3_stmt*> statements;
+    // The most rows each read statement gave, to reserve room for the next read.
+    mutable std::unordered_map<const char*, qsizetype> sizeHints;
     // Habit ids read back share their text, so long reads allocate one string per habit, not per row.
     mutable QHash<QByteArray, QString> idTexts;
 
@@ -381,7 +384,11 @@ bool columnFlag(sqlite3_stmt* statement, int column) { return sqlite3_column_int
 template <typename Row, typename Bind, typename Read>
 QList<Row> readRows(const Connection& d, const char* sql, bool* ok, Bind bind, Read read)
 {
+    // Rows are reserved for as many as this read gave last time: a list of these rows copies them when it
+    // grows, and room reserved but not filled costs nothing.
     QList<Row> rows;
+    qsizetype& hint = d.sizeHints[sql];
+    rows.reserve(hint + hint / 4 + 16);
     Query query(d.db ? d.statement(sql) : nullptr);
     bool error = !query.valid();
     if (!error) {
@@ -395,7 +402,8 @@ QList<Row> readRows(const Connection& d, const char* sql, bool* ok, Bind bind, R
     if (ok)
         *ok = !error;
     if (error)
-        rows.clear();
+        return {};
+    hint = std::max(hint, rows.size());
     return rows;
 }
 
