@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringList>
 #include <QTimeZone>
 #include <QtGlobal>
@@ -22,6 +21,9 @@
 #include <cstdio>
 #include <iterator>
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -230,7 +232,11 @@ struct Connection {
     // The most rows each read statement gave, to reserve room for the next read.
     mutable std::unordered_map<const char*, qsizetype> sizeHints;
     // Habit ids read back share their text, so long reads allocate one string per habit, not per row.
-    mutable QHash<QByteArray, QString> idTexts;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    mutable std::unordered_map<std::string, QString, TextHash, std::equal_to<>> idTexts;
 
     ~Connection() { close(); }
 
@@ -263,12 +269,12 @@ struct Connection {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         if (!text)
             return {};
-        const QByteArray key = QByteArray::fromRawData(text, sqlite3_column_bytes(statement, column));
-        const auto found = idTexts.constFind(key);
-        if (found != idTexts.cend())
-            return *found;
-        QString value = QString::fromUtf8(key);
-        idTexts.insert(QByteArray(key.constData(), key.size()), value);
+        const std::string_view key(text, std::size_t(sqlite3_column_bytes(statement, column)));
+        const auto found = idTexts.find(key);
+        if (found != idTexts.end())
+            return found->second;
+        QString value = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        idTexts.emplace(std::string(key), value);
         return value;
     }
 
