@@ -665,6 +665,12 @@ std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
             store->d->version = outcome.version;
             return store;
         }
+        if (store->d->db) {
+            // SQLite removes the write-ahead log when its last connection closes; the log of a file that
+            // is set aside goes with it.
+            int keep = 1;
+            sqlite3_file_control(store->d->db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        }
         store->d->close();
         if (outcome.fault == OpenFault::unavailable || madeAfresh) {
             qWarning("Habit store: %s cannot be opened (%s); habits are not kept.", qPrintable(path),

@@ -387,6 +387,7 @@ TEST_F(HabitStoreTest, AFirstVersionFileIsMigratedWithItsDuplicateDaysFolded)
 struct UnusableFile {
     const char* name;
     std::function<void(const QString& path)> make;
+    bool withLog = false; // a write-ahead log was left beside it
 };
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -406,7 +407,8 @@ TEST_F(HabitStoreTest, AFileThatIsNoUsableStoreIsSetAsideAndAFreshOneMade)
                  bytes.append(char((i * 131 + 7) % 251));
              writeBytes(path, bytes);
              writeBytes(path + QStringLiteral("-wal"), "not a log either");
-         }},
+         },
+         true},
         {"a newer version",
          [](const QString& path) {
              RawFile raw(path);
@@ -452,6 +454,9 @@ TEST_F(HabitStoreTest, AFileThatIsNoUsableStoreIsSetAsideAndAFreshOneMade)
                         .match(aside.first())
                         .hasMatch())
             << aside.first().toStdString();
+        if (unusable.withLog) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(aside.first() + QStringLiteral("-wal"))));
+        }
         QFile moved(QDir(folder()).filePath(aside.first()));
         ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(moved.readAll() == originalBytes) << "the file set aside is not the file as it was";
@@ -459,6 +464,26 @@ TEST_F(HabitStoreTest, AFileThatIsNoUsableStoreIsSetAsideAndAFreshOneMade)
         EXPECT_EQ(lines.first().type, QtWarningMsg);
         EXPECT_TRUE(lines.first().message.contains(aside.first())) << lines.first().message.toStdString();
     }
+}
+
+TEST_F(HabitStoreTest, AStoreLockedByAnotherProgramIsLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    RawFile other(file());
+    ASSERT_EQ(other.run(firstSchema), SQLITE_OK);
+    ASSERT_EQ(other.run("INSERT INTO selected_habit(habit_id, category_id, is_prayer, date_added)"
+                        " VALUES('read', 'mind', 0, 0); BEGIN EXCLUSIVE;"),
+              SQLITE_OK);
+    {
+        LogCapture log("default", false);
+        EXPECT_FALSE(HabitStore::open(folder()));
+        EXPECT_EQ(log.lines().size(), 1);
+    }
+    EXPECT_TRUE(damagedFiles().isEmpty());
+    ASSERT_EQ(other.run("COMMIT;"), SQLITE_OK);
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->selectedHabits().size(), 1);
 }
 
 TEST_F(HabitStoreTest, NoFolderNoStore)
