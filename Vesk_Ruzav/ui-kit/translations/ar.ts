@@ -4457,6 +4457,7 @@ Accounts</source>
     <message id="progress.date">
         <source>progress.date</source>
         <translation>تقدّم %1</translation>
+    </message>
     <message id="Prayed in the Masjid">
         <source>Prayed in the Masjid</source>
         <translation>صلّيت في المسجد</translation>

@@ -4405,6 +4405,7 @@ Accounts</translation>
     <message id="progress.date">
         <source>progress.date</source>
         <translation>%1 Progress</translation>
+    </message>
     <message id="Prayed in the Masjid">
         <source>Prayed in the Masjid</source>
         <translation>Prayed in the Masjid</translation>
