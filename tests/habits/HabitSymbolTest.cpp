@@ -63,9 +63,12 @@ TEST(HabitSymbol, DrawsEverySymbolTheCatalogueAndTheScreensName)
     EXPECT_TRUE(names.contains(QStringLiteral("square.and.pencil")));
 
     QmlWarningGuard guard;
-    for (const char* look : {"light", "dark"}) {
+    for (const char* look : {"en", "ar", "dark"}) {
         SCOPED_TRACE(look);
         KitTestEnvironment kit;
+        const bool rightToLeft = QByteArray(look) == "ar";
+        if (rightToLeft)
+            kit.language->setSelectedLanguage(QStringLiteral("ar"));
         if (QByteArray(look) == "dark")
             AppAppearance::save(AppAppearance::dark);
         KitScene s(sheet(names + QStringList{QStringLiteral("no.such.symbol")}));
@@ -77,7 +80,9 @@ TEST(HabitSymbol, DrawsEverySymbolTheCatalogueAndTheScreensName)
         const QImage image = s.root->grabWindow();
         const qreal ratio = image.devicePixelRatio();
         for (int i = 0; i <= names.size(); ++i) {
-            const QRect tile(QPoint(int((8 + (i % 8) * 130 + 33) * ratio), int((8 + (i / 8) * 96 + 8) * ratio)),
+            // Right to left, the columns and each cell's row run the other way.
+            const int left = rightToLeft ? 8 + (7 - i % 8) * 130 + 61 : 8 + (i % 8) * 130 + 33;
+            const QRect tile(QPoint(int(left * ratio), int((8 + (i / 8) * 96 + 8) * ratio)),
                              QSize(int(36 * ratio), int(36 * ratio)));
             const int marks = markedPixels(image, tile);
             const QString name = i < names.size() ? names[i] : QStringLiteral("no.such.symbol");
