@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Shapes
 import VeskRuzav.UiKit
+import VeskRuzav.Habits
 
 // The symbols of the habit report in a 24 by 24 box like a text glyph: the period row's
 // ("chevron.backward.circle.fill", "chevron.forward.circle.fill"), the empty report's
 // ("chart.bar.doc.horizontal"), the week's ("trophy.fill", "medal.fill"), the figures'
 // ("arrow.clockwise.circle.fill", "flame.fill") and the prayer deeds' ("building.columns",
-// "hands.and.sparkles", "book.closed"). Every other name (a habit's symbol) goes to DrawnSymbol.
+// "hands.and.sparkles", "book.closed"). Every other name (a habit's symbol) goes to HabitSymbol.
 // The two chevrons point the other way right to left.
 //
 //     HabitReportSymbol { name: "flame.fill"; pointSize: 9; weight: Font.Medium; color: tones.red }
@@ -66,7 +67,7 @@ Item {
     implicitWidth: Math.round(pointSize * 1.2)
     implicitHeight: Math.round(pointSize * 1.2)
 
-    DrawnSymbol {
+    HabitSymbol {
         anchors.fill: parent
         visible: root.entry === null
         name: root.entry === null ? root.name : ""
