@@ -1,7 +1,6 @@
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitRecords.h"
 #include "habits/HabitReportViewModel.h"
-#include "habits/HabitStore.h"
 
 #include "backend/AnalyticsManager.h"
 #include "platform/Analytics.h"
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace {
@@ -162,36 +160,6 @@ struct ReportEnvironment {
     AnalyticsManager analytics;
     HabitEnvironment environment;
 };
-
-// A store with two prayers, the Quran and a walk of the user's own, all added on 1 November 2026, done
-// on some days of November and December up to today, with the masjid and the adhkar ticked with some
-// prayers.
-std::unique_ptr<HabitStore> filledStore(const QString& folder)
-{
-    auto store = HabitStore::open(folder);
-    if (!store)
-        return store;
-    const QDateTime added(QDate(2026, 11, 1), QTime(8, 0), berlin);
-    const QString walk = QStringLiteral("custom_6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    bool saved = store->saveSelectedHabit({QStringLiteral("fajr_prayer"), QStringLiteral("prayers"), true, added})
-                 && store->saveSelectedHabit({QStringLiteral("maghrib_prayer"), QStringLiteral("prayers"), true, added})
-                 && store->saveSelectedHabit({QStringLiteral("read_quran"), QStringLiteral("spiritual"), false, added})
-                 && store->saveSelectedHabit({walk, QStringLiteral("my_habits"), false, added})
-                 && store->saveCustomHabit({walk, QStringLiteral("Evening walk"), QStringLiteral("purple"), added});
-    for (QDate day(2026, 11, 1); day <= today; day = day.addDays(1)) {
-        const int n = day.dayOfYear();
-        saved = saved && store->setCompletion(QStringLiteral("fajr_prayer"), day, n % 4 != 0)
-                && store->setCompletion(QStringLiteral("maghrib_prayer"), day, true)
-                && store->setCompletion(QStringLiteral("read_quran"), day, n % 2 == 0)
-                && store->setCompletion(walk, day, day >= QDate(2026, 12, 10));
-        if (n % 3 == 0)
-            saved = saved && store->setSubHabitCompletion(QStringLiteral("fajr_prayer"), day, QStringLiteral("prayed_in_masjid"), true);
-        if (n % 2 == 0)
-            saved = saved && store->setSubHabitCompletion(QStringLiteral("maghrib_prayer"), day, QStringLiteral("prayed_adhkar"), true);
-    }
-    EXPECT_TRUE(saved);
-    return store;
-}
 
 // One report component (or the whole screen) in a window, in one look.
 struct ReportScene {
