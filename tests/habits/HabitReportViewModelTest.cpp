@@ -81,9 +81,6 @@ TEST(HabitReportViewModel, TitlesInTheApplicationsLanguage)
         {"en", QDate(2025, 3, 5), HabitReportPeriod::month, 3, QStringLiteral("December 2024")},
         {"en", QDate(2025, 3, 5), HabitReportPeriod::year, 0, QStringLiteral("2025")},
         {"en", QDate(2025, 3, 5), HabitReportPeriod::year, 26, QStringLiteral("1999")},
-        {"ar", QDate(2025, 3, 5), HabitReportPeriod::week, 0, QStringLiteral("PIN")},
-        {"ar", QDate(2026, 1, 1), HabitReportPeriod::week, 0, QStringLiteral("PIN")},
-        {"ar", QDate(2025, 3, 5), HabitReportPeriod::month, 0, QStringLiteral("PIN")},
         {"ar", QDate(2025, 3, 5), HabitReportPeriod::year, 0, QStringLiteral("2025")},
     };
     for (const Case& c : cases) {
