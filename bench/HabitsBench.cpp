@@ -1,18 +1,23 @@
 // The habit tracker's heavy reads.
+#include "habits/HabitCatalogue.h"
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitModels.h"
 #include "habits/HabitReportBuilders.h"
 #include "habits/HabitReportViewModel.h"
 #include "habits/HabitStore.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "ui-kit/LanguageManager.h"
 
 #include "BenchSupport.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -84,30 +89,47 @@ void reportYearBuilder(benchmark::State& state)
 }
 BENCHMARK(reportYearBuilder)->Unit(benchmark::kMillisecond);
 
-// A store in a temporary folder with the 50 habits and their year of days.
+// A store in a temporary folder with 50 tracked habits (every built-in one, the rest the user's own)
+// and their year of days, read in Arabic.
 struct ReportStore {
     QTemporaryDir folder;
+    platform::Defaults defaults{QStringLiteral("com.quorle.veskruzav.mac"), folder.filePath(QStringLiteral("standard.plist"))};
+    std::unique_ptr<LanguageManager> language;
     std::unique_ptr<HabitStore> store;
     platform::ManualClock clock{QDateTime(reportToday, QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()};
     HabitEnvironment environment;
 
     ReportStore()
     {
+        defaults.set(QStringLiteral("language"), QStringLiteral("ar"));
+        language = std::make_unique<LanguageManager>(defaults, QStringLiteral("en"));
+        LanguageManager::setShared(language.get());
         store = HabitStore::open(folder.path());
         if (!store)
             return;
-        const QList<HabitCompletion> rows = reportRows();
+        QStringList ids;
+        for (const HabitCategoryDefinition& category : builtInHabitCatalogue()) {
+            for (const HabitDefinition& habit : category.habits)
+                ids << habit.id;
+        }
+        for (int i = int(ids.size()); i < reportHabits; ++i)
+            ids << reportHabitId(i);
+        ids = ids.mid(0, reportHabits);
         const bool filled = store->transaction([&] {
             for (int i = 0; i < reportHabits; ++i) {
+                const QString& id = ids[i];
                 const QDateTime added(QDate(2025, 1, 1).addDays(i), QTime(9, 0), QTimeZone::utc());
-                if (!store->saveCustomHabit(CustomHabit{reportHabitId(i), QStringLiteral("Habit %1").arg(i),
-                                                        QStringLiteral("blue"), added})
-                    || !store->saveSelectedHabit(SelectedHabit{reportHabitId(i), QStringLiteral("my_habits"), false, added}))
+                const bool custom = HabitIds::isCustomHabit(id);
+                if (custom
+                    && !store->saveCustomHabit(CustomHabit{id, QStringLiteral("Habit %1").arg(i), QStringLiteral("blue"), added}))
                     return false;
-            }
-            for (const HabitCompletion& row : rows) {
-                if (!store->setCompletion(row.habitId, row.day, true))
+                if (!store->saveSelectedHabit(SelectedHabit{id, custom ? QStringLiteral("my_habits") : QString(),
+                                                            HabitIds::isPrayerHabit(id), added}))
                     return false;
+                for (int day = 1; day <= 365; ++day) {
+                    if (reportDayDone(i, day) && !store->setCompletion(id, QDate(2025, 1, 1).addDays(day - 1), true))
+                        return false;
+                }
             }
             return true;
         });
@@ -116,6 +138,7 @@ struct ReportStore {
         environment.store = store.get();
         environment.clock = &clock;
     }
+    ~ReportStore() { LanguageManager::setShared(nullptr); }
 };
 
 void reportThroughTheViewModel(benchmark::State& state, HabitReportPeriod period)
@@ -127,11 +150,14 @@ void reportThroughTheViewModel(benchmark::State& state, HabitReportPeriod period
     }
     HabitReportViewModel model(&rig.environment);
     model.setSelectedPeriod(period);
+    const QList<HabitReportInfo> habits = model.fetchReportHabits();
+    state.counters["builtIn"] =
+        double(std::count_if(habits.cbegin(), habits.cend(), [](const HabitReportInfo& habit) { return !habit.isCustom; }));
     for (auto _ : state)
         model.loadReport();
-    const qsizetype habits = period == HabitReportPeriod::month ? model.monthlyData()->habitCards.size()
-                                                                : model.yearlyData()->habitRows.size();
-    state.counters["habits"] = double(habits);
+    const qsizetype rows = period == HabitReportPeriod::month ? model.monthlyData()->habitCards.size()
+                                                              : model.yearlyData()->habitRows.size();
+    state.counters["habits"] = double(rows);
 }
 
 void reportMonthThroughTheViewModel(benchmark::State& state)
@@ -150,7 +176,13 @@ BENCHMARK(reportYearThroughTheViewModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// A GUI application: the language manager sets the layout direction.
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::runTable();
+    benchmark::Shutdown();
+    return 0;
 }
