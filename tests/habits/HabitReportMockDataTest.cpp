@@ -84,6 +84,15 @@ TEST(HabitReportMockData, FixedPeriodsGiveFixedFigures)
         EXPECT_EQ(card.daysInMonth, 31);
     }
     EXPECT_EQ(percentages, (QList<qint64>{96, 96, 93, 93, 70, 41}));
+
+    const YearlyReportData year = HabitReportMockData::yearReport(2025, today, utc);
+    ASSERT_EQ(year.habitRows.size(), 6);
+    QList<qint64> yearPercentages;
+    for (const YearlyHabitRow& row : year.habitRows)
+        yearPercentages << row.completionPercentage;
+    EXPECT_EQ(yearPercentages, (QList<qint64>{95, 89, 86, 94, 78, 59}));
+    // v = 95 + 89 + 86 + 94 + 78 = 442.
+    EXPECT_EQ(year.prayerSubHabitStats, (PrayerSubHabitStats{147, 221, 176, 1326}));
 }
 
 TEST(HabitReportMockData, HabitsAndPrayerFigures)

@@ -81,6 +81,9 @@ TEST(HabitReportViewModel, TitlesInTheApplicationsLanguage)
         {"en", QDate(2025, 3, 5), HabitReportPeriod::month, 3, QStringLiteral("December 2024")},
         {"en", QDate(2025, 3, 5), HabitReportPeriod::year, 0, QStringLiteral("2025")},
         {"en", QDate(2025, 3, 5), HabitReportPeriod::year, 26, QStringLiteral("1999")},
+        {"ar", QDate(2025, 3, 5), HabitReportPeriod::week, 0, QString::fromUtf8("٣ - ٩ مارس ٢٠٢٥")},
+        {"ar", QDate(2026, 1, 1), HabitReportPeriod::week, 0, QString::fromUtf8("٢٩ ديسمبر - ٤ يناير ٢٠٢٦")},
+        {"ar", QDate(2025, 3, 5), HabitReportPeriod::month, 0, QString::fromUtf8("مارس ٢٠٢٥")},
         {"ar", QDate(2025, 3, 5), HabitReportPeriod::year, 0, QStringLiteral("2025")},
     };
     for (const Case& c : cases) {
@@ -93,6 +96,23 @@ TEST(HabitReportViewModel, TitlesInTheApplicationsLanguage)
             model.goBack();
         EXPECT_EQ(model.periodTitle(), c.title);
     }
+}
+
+// The week's and the month's titles both follow the language chosen in the application, also when the
+// choice changes while the screen is open.
+TEST(HabitReportViewModel, TitlesFollowALanguageChange)
+{
+    ReportRig rig(QDate(2025, 3, 5));
+    HabitReportViewModel model(&rig.environment);
+    EXPECT_EQ(model.weekRangeText(), QStringLiteral("3 - 9 Mar 2025"));
+    rig.kit.defaults.set(QStringLiteral("language"), QStringLiteral("ar"));
+    EXPECT_EQ(model.weekRangeText(), QString::fromUtf8("٣ - ٩ مارس ٢٠٢٥"));
+    model.setSelectedPeriod(HabitReportPeriod::month);
+    EXPECT_EQ(model.periodTitle(), QString::fromUtf8("مارس ٢٠٢٥"));
+    rig.kit.defaults.set(QStringLiteral("language"), QStringLiteral("de"));
+    EXPECT_EQ(model.periodTitle(), QStringLiteral("März 2025"));
+    model.setSelectedPeriod(HabitReportPeriod::week);
+    EXPECT_EQ(model.periodTitle(), QStringLiteral("3 - 9 März 2025"));
 }
 
 TEST(HabitReportViewModel, GoingForwardStopsAtTheCurrentPeriod)
