@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <tuple>
+
 QString rawValue(HabitReportPeriod period)
 {
     switch (period) {
@@ -210,15 +212,9 @@ void HabitReportViewModel::loadReport()
         }
         // One range read serves the report and the prayer count.
         const QList<HabitCompletion> completions = fetchCompletions(first, last);
-        std::optional<PrayerSubHabitStats> prayerStats;
-        if (HabitStore* store = m_environment ? m_environment->store : nullptr) {
-            bool ok = true;
-            QList<PrayerSubHabitCompletion> ticks = store->subHabitCompletionsBetween(first, last, &ok);
-            if (!ok)
-                ticks.clear();
-            prayerStats = HabitReportBuilders::prayerSubHabitStats(
-                ticks, HabitReportBuilders::countPrayerCompletions(completions));
-        }
+        const std::optional<PrayerSubHabitStats> prayerStats =
+            HabitReportBuilders::prayerSubHabitStats(fetchSubHabitTicks(first, last),
+                                                     HabitReportBuilders::countPrayerCompletions(completions));
         switch (m_selectedPeriod) {
         case HabitReportPeriod::week:
             m_weeklyData = HabitReportBuilders::buildWeeklyReport(habits, completions, m_weekAnchor, now, timeZone);
@@ -296,17 +292,21 @@ QList<HabitCompletion> HabitReportViewModel::fetchCompletions(QDate first, QDate
     return rows;
 }
 
-std::optional<PrayerSubHabitStats> HabitReportViewModel::computePrayerSubHabitStats(QDate first, QDate last) const
+QList<PrayerSubHabitCompletion> HabitReportViewModel::fetchSubHabitTicks(QDate first, QDate last) const
 {
     HabitStore* store = m_environment ? m_environment->store : nullptr;
-    QList<PrayerSubHabitCompletion> ticks;
-    if (store) {
-        bool ok = true;
-        ticks = store->subHabitCompletionsBetween(first, last, &ok);
-        if (!ok)
-            ticks.clear();
-    }
-    return HabitReportBuilders::prayerSubHabitStats(ticks, countPrayerCompletions(first, last));
+    if (!store)
+        return {};
+    bool ok = true;
+    QList<PrayerSubHabitCompletion> ticks = store->subHabitCompletionsBetween(first, last, &ok);
+    if (!ok)
+        return {};
+    return ticks;
+}
+
+std::optional<PrayerSubHabitStats> HabitReportViewModel::computePrayerSubHabitStats(QDate first, QDate last) const
+{
+    return HabitReportBuilders::prayerSubHabitStats(fetchSubHabitTicks(first, last), countPrayerCompletions(first, last));
 }
 
 qint64 HabitReportViewModel::countPrayerCompletions(QDate first, QDate last) const

@@ -90,6 +90,8 @@ signals:
 private:
     QDate today() const;
     QTimeZone zone() const;
+    // The prayer sub-habit rows of the days from `first` to `last` (none when the store cannot be read).
+    QList<PrayerSubHabitCompletion> fetchSubHabitTicks(QDate first, QDate last) const;
     void setLoading(bool loading);
 
     HabitEnvironment* m_environment = nullptr;
