@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -191,4 +194,43 @@ TEST(HabitReportStore, AWeekMonthAndYearInBerlin)
     EXPECT_EQ(reading.bestStreak, 3);
     EXPECT_EQ(reading.heatmapWeeks.size(), 53);
     EXPECT_EQ(model.yearlyData()->prayerSubHabitStats, (PrayerSubHabitStats{0, 0, 0, 6}));
+}
+
+// A store whose tables are gone under it (another program, a damaged disk): every read fails, and the
+// reports come out empty rather than half made.
+TEST(HabitReportStore, AStoreThatCannotBeReadGivesEmptyReports)
+{
+    StoreRig rig(at(QDate(2025, 3, 5)));
+    ASSERT_TRUE(rig.store);
+    rig.track(quran, at(QDate(2025, 1, 1)));
+    rig.tick(quran, QDate(2025, 3, 3), {0, 1});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(rig.store->path()).constData(), &db), SQLITE_OK);
+        QStringList tables;
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        for (const QString& table : tables) {
+            if (!table.startsWith(QLatin1String("sqlite_")))
+                sqlite3_exec(db, QStringLiteral("DROP TABLE \"%1\"").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+
+    HabitReportViewModel model(&rig.environment);
+    EXPECT_TRUE(model.fetchReportHabits().isEmpty());
+    EXPECT_TRUE(model.fetchCompletions(QDate(2025, 3, 1), QDate(2025, 3, 31)).isEmpty());
+    EXPECT_FALSE(model.computePrayerSubHabitStats(QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    for (HabitReportPeriod period : {HabitReportPeriod::week, HabitReportPeriod::month, HabitReportPeriod::year}) {
+        model.setSelectedPeriod(period);
+        model.loadReport();
+    }
+    EXPECT_TRUE(model.weeklyData()->habits.isEmpty());
+    EXPECT_TRUE(model.monthlyData()->habitCards.isEmpty());
+    EXPECT_TRUE(model.yearlyData()->habitRows.isEmpty());
+    EXPECT_FALSE(model.isLoading());
 }

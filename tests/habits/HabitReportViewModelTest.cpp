@@ -177,7 +177,12 @@ TEST(HabitReportViewModel, ALoadReplacesOnlyTheSelectedPeriodsReport)
     EXPECT_FALSE(model.monthlyData());
     EXPECT_EQ(model.weeklyData()->weekDates.first(), QDate(2025, 3, 3));
 
+    // A new period retitles the screen at once; its report waits for the load.
+    QSignalSpy reports(&model, &HabitReportViewModel::reportChanged);
     model.setSelectedPeriod(HabitReportPeriod::month);
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(model.periodTitle(), QStringLiteral("March 2025"));
+    EXPECT_FALSE(model.monthlyData());
     model.loadReport();
     ASSERT_TRUE(model.monthlyData());
     EXPECT_FALSE(model.yearlyData());
