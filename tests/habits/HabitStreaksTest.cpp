@@ -50,7 +50,9 @@ TEST(HabitStreaks, OneRowPerHabitAndDay)
         EXPECT_EQ(rows.first().isCompleted, expected);
     }
     const QVariantMap id{{"habitId", habit}};
-    EXPECT_EQ(rig.events(), (QList<Event>{event("habit_completed", id), event("habit_first_completion", id),
+    QList<Event> events = rig.events();
+    events.removeIf([](const Event& e) { return e.name == QLatin1String("habit_evening_notification_scheduled"); });
+    EXPECT_EQ(events, (QList<Event>{event("habit_completed", id), event("habit_first_completion", id),
                                           event("habit_daily_goal_met", {{"totalHabits", 1}, {"date", "2026-12-17"}}),
                                           event("habit_uncompleted", id),
                                           event("habit_completed", id), event("habit_first_completion", id),
@@ -70,7 +72,7 @@ TEST(HabitStreaks, RunsAndBestRuns)
         std::optional<QDate> last;
         std::optional<qint64> milestone;
     };
-    const QString h = QStringLiteral("h");
+    const QString h = QStringLiteral("custom_h");
     const Case cases[] = {
         {"three in a row", {{dec(15), dec(16)}}, HabitStreak{h, 2, 2, dec(16)}, dec(17), 3, 3, dec(17), {}},
         {"an untick keeps the best and the last day", {{dec(15), dec(17)}}, HabitStreak{h, 3, 3, dec(17)}, dec(17), 0, 3,
@@ -89,7 +91,7 @@ TEST(HabitStreaks, RunsAndBestRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HabitTrackerRig rig;
-        rig.track(h, QDate(2026, 1, 1));
+        rig.trackCustom(h, QStringLiteral("stretch"), QDate(2026, 1, 1));
         for (const Range& range : c.done)
             rig.doneRange(h, range.first, range.second);
         if (c.stored) {
@@ -128,8 +130,8 @@ TEST(HabitStreaks, DaysFollowTheClockZoneAcrossSummerTime)
 {
     // Half past midnight on the night summer time starts in Berlin (still the 28th in UTC).
     HabitTrackerRig rig(HabitTrackerRig::at(QDate(2026, 3, 29), QTime(0, 30)));
-    const QString h = QStringLiteral("h");
-    rig.track(h, QDate(2026, 3, 1));
+    const QString h = QStringLiteral("custom_h");
+    rig.trackCustom(h, QStringLiteral("stretch"), QDate(2026, 3, 1));
     rig.doneRange(h, QDate(2026, 3, 25), QDate(2026, 3, 28));
     auto tracker = rig.tracker();
     tracker->loadAll();
@@ -143,13 +145,14 @@ TEST(HabitStreaks, DaysFollowTheClockZoneAcrossSummerTime)
     auto next = rig.tracker();
     next->loadAll();
     EXPECT_EQ(next->selectedDate(), QDate(2026, 3, 30));
+    ASSERT_TRUE(item(*next, h));
     EXPECT_EQ(item(*next, h)->currentStreak, 0);
     ASSERT_TRUE(next->toggleCompletion(h));
     EXPECT_EQ(rig.store->streak(h)->currentStreak, 6);
 
     // Half past eleven on the night summer time ends is still the 25th October.
     HabitTrackerRig autumn(HabitTrackerRig::at(QDate(2026, 10, 25), QTime(23, 30)));
-    autumn.track(h, QDate(2026, 10, 1));
+    autumn.trackCustom(h, QStringLiteral("stretch"), QDate(2026, 10, 1));
     autumn.doneRange(h, QDate(2026, 10, 20), QDate(2026, 10, 24));
     auto late = autumn.tracker();
     late->loadAll();
