@@ -508,12 +508,12 @@ bool HabitTrackerViewModel::updateStreak(const QString& habitId, std::optional<q
 void HabitTrackerViewModel::checkDailyGoal(const QString& habitId, int completed, int total)
 {
     HabitStore* habits = store();
-    int completedRows = 0;
-    for (const HabitCompletion& row : habits->completions()) {
-        if (row.isCompleted && ++completedRows > 1)
-            break;
-    }
-    if (completedRows == 1)
+    // The store holds exactly one completed row in all. The habit's own rows answer most ticks: with
+    // more than one of them done, the whole store need not be read.
+    const auto completedCount = [](const QList<HabitCompletion>& rows) {
+        return std::count_if(rows.cbegin(), rows.cend(), [](const HabitCompletion& row) { return row.isCompleted; });
+    };
+    if (completedCount(habits->completionsOf(habitId)) == 1 && completedCount(habits->completions()) == 1)
         m_environment->capture(QStringLiteral("habit_first_completion"), {{QStringLiteral("habitId"), habitId}});
 
     if (total > 0 && completed == total) {

@@ -79,8 +79,9 @@ public:
     void ensurePrayerHabits();
     // (completed, total) of the selected day, read from the store.
     std::pair<int, int> selectedDayProgress() const;
-    // Plans the morning reminder and the evening one (with today's counts); the screen calls it when it
-    // appears.
+    // Plans the morning reminder and the evening one, whose counts are those of the day it fires on
+    // (today's before 20:00, tomorrow's from then on) whatever day is selected; the screen calls it when
+    // it appears, and every tick, untick and removal plans the evening one again.
     Q_INVOKABLE void scheduleReminders();
 
     Q_INVOKABLE double progressForDate(const QString& day) const;
