@@ -4474,5 +4474,13 @@ Accounts</translation>
         <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
         <translation>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</translation>
     </message>
+    <message id="My Habits">
+        <source>My Habits</source>
+        <translation>My Habits</translation>
+    </message>
+    <message id="Couldn&apos;t save your change. Try again.">
+        <source>Couldn&apos;t save your change. Try again.</source>
+        <translation>Couldn&apos;t save your change. Try again.</translation>
+    </message>
 </context>
 </TS>
