@@ -5,7 +5,6 @@
 #include "habits/HabitReportViewModel.h"
 #include "habits/HabitStore.h"
 #include "platform/Clock.h"
-#include "ui-kit/Localization.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +87,7 @@ TEST(HabitReportStore, ReportsCoverTrackedCatalogueHabitsThenTrackedCustomHabits
     ASSERT_EQ(habits.size(), 4);
 
     const HabitReportInfo& builtIn = habits[1];
-    EXPECT_EQ(builtIn.name, appLocalized(QStringLiteral("habit.read_quran")));
+    EXPECT_EQ(builtIn.name, QStringLiteral("Read Quran"));
     EXPECT_EQ(builtIn.sfSymbol, QStringLiteral("book"));
     EXPECT_EQ(builtIn.backgroundColor, findBuiltInHabit(quran)->second.backgroundColor);
     EXPECT_FALSE(builtIn.isCustom);
@@ -101,6 +100,12 @@ TEST(HabitReportStore, ReportsCoverTrackedCatalogueHabitsThenTrackedCustomHabits
     EXPECT_TRUE(custom.isCustom);
     EXPECT_EQ(custom.dateAdded, at(QDate(2025, 3, 3))); // when it was tracked, not created
     EXPECT_EQ(habits[3].backgroundColor, customHabitColor(QStringLiteral("no such colour")));
+
+    // Built-in names follow the application's language; the user's own stay as typed.
+    rig.kit.defaults.set(QStringLiteral("language"), QStringLiteral("ar"));
+    const QList<HabitReportInfo> inArabic = model.fetchReportHabits();
+    EXPECT_EQ(inArabic[1].name, QString::fromUtf8("قراءة القرآن"));
+    EXPECT_EQ(inArabic[2].name, walk.name);
 
     // Every report has a row for each of them.
     model.loadReport();
