@@ -294,6 +294,9 @@ TEST(HabitYearlyReport, PercentagesAndRunsCountFromTheDayAddedUpToToday)
          QDate(2025, 1, 20), 50, 10, 10, 10, 345, 6},
         {"days before the habit was added are empty, never missed, and do not count", habit(a, QDate(2025, 1, 11)),
          done(a, jan1, range(0, 19)), 2025, QDate(2025, 1, 20), 100, 10, 10, 0, 345, 6 + 10},
+        // Ten ticks before the day added and five after it: half of the ten counted days.
+        {"ticks before the day added never lift the percentage", habit(a, QDate(2025, 1, 11)),
+         done(a, jan1, range(0, 14)), 2025, QDate(2025, 1, 20), 50, 5, 5, 5, 345, 6 + 10},
         {"a year after today is all future", habit(a, QDate(2024, 6, 1)), {}, 2026, QDate(2025, 12, 31), 0, 0, 0, 0,
          365, 3 + 3},
         {"a habit added after the year", habit(a, QDate(2026, 2, 1)), done(a, jan1, {0, 1}), 2025, QDate(2026, 6, 1), 0,
