@@ -1,6 +1,7 @@
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitRecords.h"
 #include "habits/HabitReportViewModel.h"
+#include "habits/HabitStore.h"
 
 #include "backend/AnalyticsManager.h"
 #include "platform/Analytics.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace {
@@ -160,6 +162,36 @@ struct ReportEnvironment {
     AnalyticsManager analytics;
     HabitEnvironment environment;
 };
+
+// A store with two prayers, the Quran and a walk of the user's own, all added on 1 November 2026, done
+// on some days of November and December up to today, with the masjid and the adhkar ticked with some
+// prayers.
+std::unique_ptr<HabitStore> filledStore(const QString& folder)
+{
+    auto store = HabitStore::open(folder);
+    if (!store)
+        return store;
+    const QDateTime added(QDate(2026, 11, 1), QTime(8, 0), berlin);
+    const QString walk = QStringLiteral("custom_6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    bool saved = store->saveSelectedHabit({QStringLiteral("fajr_prayer"), QStringLiteral("prayers"), true, added})
+                 && store->saveSelectedHabit({QStringLiteral("maghrib_prayer"), QStringLiteral("prayers"), true, added})
+                 && store->saveSelectedHabit({QStringLiteral("read_quran"), QStringLiteral("spiritual"), false, added})
+                 && store->saveSelectedHabit({walk, QStringLiteral("my_habits"), false, added})
+                 && store->saveCustomHabit({walk, QStringLiteral("Evening walk"), QStringLiteral("purple"), added});
+    for (QDate day(2026, 11, 1); day <= today; day = day.addDays(1)) {
+        const int n = day.dayOfYear();
+        saved = saved && store->setCompletion(QStringLiteral("fajr_prayer"), day, n % 4 != 0)
+                && store->setCompletion(QStringLiteral("maghrib_prayer"), day, true)
+                && store->setCompletion(QStringLiteral("read_quran"), day, n % 2 == 0)
+                && store->setCompletion(walk, day, day >= QDate(2026, 12, 10));
+        if (n % 3 == 0)
+            saved = saved && store->setSubHabitCompletion(QStringLiteral("fajr_prayer"), day, QStringLiteral("prayed_in_masjid"), true);
+        if (n % 2 == 0)
+            saved = saved && store->setSubHabitCompletion(QStringLiteral("maghrib_prayer"), day, QStringLiteral("prayed_adhkar"), true);
+    }
+    EXPECT_TRUE(saved);
+    return store;
+}
 
 // One report component (or the whole screen) in a window, in one look.
 struct ReportScene {
@@ -497,4 +529,75 @@ TEST(HabitReportScreens, ItsTextsAreInEnglishAndArabic)
         ASSERT_TRUE(translated) << key;
         EXPECT_NE(*translated, QString::fromLatin1(word)) << key;
     }
+}
+
+TEST(HabitReportScreens, TheScreenOverAStoreShowsEachPeriodAndStepsThroughThem)
+{
+    QmlWarningGuard guard;
+    for (const char* look : looks) {
+        SCOPED_TRACE(look);
+        ReportEnvironment env;
+        QTemporaryDir folder;
+        auto store = filledStore(folder.path());
+        ASSERT_TRUE(store);
+        env.environment.store = store.get();
+        ReportScene s(look, "        HabitReportView { objectName: \"view\"; anchors.fill: parent }", 720, 1000);
+        ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
+        auto* model = s.find("view")->property("viewModel").value<HabitReportViewModel*>();
+        ASSERT_TRUE(model);
+
+        // The current week: four habit rows, the next chevron grey and disabled.
+        EXPECT_TRUE(s.shown("habitReportPage"));
+        EXPECT_FALSE(s.shown("habitReportEmpty"));
+        EXPECT_TRUE(s.shown("weeklyHabitRow_3"));
+        EXPECT_FALSE(s.find("weeklyHabitRow_4"));
+        EXPECT_FALSE(s.text("habitReportTitle").isEmpty());
+        QQuickItem* next = s.find("habitReportNext");
+        ASSERT_TRUE(next);
+        EXPECT_FALSE(next->property("isEnabled").toBool());
+        const QColor greyed = colourOf(next);
+        EXPECT_NEAR(greyed.alphaF(), 0.4, 0.01);
+        saveScreen(s.scene->root.get(), QStringLiteral("habit-report-store-week-%1").arg(look));
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(s.text("habitReportTitle"), "14 - 20 Dec 2026");
+            EXPECT_EQ(s.text("weeklyHabitName_3"), "Evening walk");
+        }
+
+        // A step back enables it; a click on it while it is disabled changes nothing.
+        s.scene->click(next);
+        EXPECT_FALSE(model->canGoForward());
+        s.scene->click(s.find("habitReportPrevious"));
+        EXPECT_TRUE(model->canGoForward());
+        EXPECT_TRUE(next->property("isEnabled").toBool());
+        EXPECT_NE(colourOf(next), greyed);
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(s.text("habitReportTitle"), "7 - 13 Dec 2026");
+        }
+        s.scene->click(next);
+        EXPECT_FALSE(model->canGoForward());
+
+        s.scene->click(s.find("habitReportPeriod_month"));
+        EXPECT_TRUE(s.shown("monthlyCard_3"));
+        EXPECT_TRUE(s.shown("prayerSubHabitReportSection"));
+        saveScreen(s.scene->root.get(), QStringLiteral("habit-report-store-month-%1").arg(look));
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(s.text("habitReportTitle"), "December 2026");
+        }
+        s.scene->click(s.find("habitReportPrevious"));
+
+        s.scene->click(s.find("habitReportPeriod_year"));
+        EXPECT_TRUE(s.shown("yearlyRow_3"));
+        saveScreen(s.scene->root.get(), QStringLiteral("habit-report-store-year-%1").arg(look));
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(s.text("habitReportTitle"), "2026");
+        }
+
+        EXPECT_EQ(env.eventLines(), (QStringList{"habit_report_opened period=week",
+                                                 "habit_report_navigated direction=previous,period=week",
+                                                 "habit_report_navigated direction=next,period=week",
+                                                 "habit_report_period_changed period=month",
+                                                 "habit_report_navigated direction=previous,period=month",
+                                                 "habit_report_period_changed period=year"}));
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
