@@ -546,6 +546,8 @@ TEST(HabitReportScreens, TheScreenOverAStoreShowsEachPeriodAndStepsThroughThem)
         auto* model = s.find("view")->property("viewModel").value<HabitReportViewModel*>();
         ASSERT_TRUE(model);
 
+        // The page takes the screen's width less its margins.
+        EXPECT_DOUBLE_EQ(s.find("weeklyGrid")->width(), 720 - 40);
         // The current week: four habit rows, the next chevron grey and disabled.
         EXPECT_TRUE(s.shown("habitReportPage"));
         EXPECT_FALSE(s.shown("habitReportEmpty"));

@@ -196,6 +196,7 @@ Item {
             }
 
             Loader {
+                id: pageLoader
                 objectName: "habitReportPage"
                 active: root.hasHabits
                 visible: active
@@ -209,6 +210,7 @@ Item {
     Component {
         id: weekPage
         WeeklyHabitReport {
+            width: pageLoader.width
             data: root.shownData
             today: root.viewModel ? root.viewModel.today : ""
         }
@@ -216,6 +218,7 @@ Item {
     Component {
         id: monthPage
         MonthlyHabitReport {
+            width: pageLoader.width
             data: root.shownData
             today: root.viewModel ? root.viewModel.today : ""
         }
@@ -223,6 +226,7 @@ Item {
     Component {
         id: yearPage
         YearlyHabitReport {
+            width: pageLoader.width
             data: root.shownData
         }
     }

@@ -27,7 +27,8 @@ T.Pane {
 
     ColumnLayout {
         id: page
-        anchors.fill: parent
+        // The page's own width, whatever the content item is given.
+        width: root.availableWidth
         spacing: 16
 
         PrayerSubHabitReportSection {
