@@ -140,7 +140,7 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
         "parental-block-app", "parental-limit", "parental-switch", "managed-open", "managed-block-app",
         "managed-limit", "managed-locate", "managed-rules",
         "prayer-search", "prayer-pick", "prayer-windows", "prayer-reminders", "prayer-state", "prayer-widget-start",
-        "prayer-widget-sync"};
+        "prayer-widget-sync", "habit-add", "habit-custom", "habit-tick", "habits", "habit-report"};
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     EXPECT_EQ(names, sortedExpected);
@@ -424,3 +424,24 @@ TEST(TrialRun, HomeScriptSwitchesGuardsAndLevelsAndReportsTheUse)
 }
 
 } // namespace
+
+// The habit tracker's trial script on the manual clock: a week of ticks with a missed day breaks the runs
+// it should, the reports print, and the home screen's habit card counts the last day.
+TEST(TrialRun, HabitsScriptTicksAWeekAndPrintsTheRunsReportsAndHomeCard)
+{
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    const std::optional<QString> ran = runTrialScript("trial-habits.txt", app, *clock, 500ms);
+    ASSERT_TRUE(ran);
+    const QString& output = *ran;
+    for (const char* line : {"Habit added: Read Quran", "Habit of your own: Walk after dinner (blue)",
+                             "[x] Fajr: run 7, best 7", "[x] Read Quran: run 3, best 3",
+                             "[x] Walk after dinner: run 1, best 3", ": 8 of 8 done",
+                             "  met 92%, 5 perfect days, 52 done, best run 7",
+                             "  prayers: 35 done; in the masjid 0, adhkar 0, Ayatul Kursi 0",
+                             "[Daily Goals · 8 of 8 done · 100%]"})
+        EXPECT_TRUE(output.contains(QString::fromUtf8(line))) << line << "\n" << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("not saved"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("no habit"))) << output.toStdString();
+}
