@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class HabitTrackerViewModel;
+#include "habits/HabitTrackerViewModel.h"
 struct HabitEnvironment;
 
 // The month date picker's model: the month on show with each day's progress ring, the marked day (not

@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class HabitTrackerViewModel;
+#include "habits/HabitTrackerViewModel.h"
 struct HabitEnvironment;
 
 // The prayer sub-habits sheet's model: for one prayer habit and one day (the tracker's sub-habit

@@ -146,8 +146,9 @@ TEST(HabitAdding, ATapTracksOneHabitOnceAndTheCardLeaves)
     // A second click on the same habit, a habit under the wrong category, a prayer or an unknown id
     // writes nothing and sends nothing.
     EXPECT_FALSE(model.addHabit(category.id, habitId));
-    if (category.habits.size() > 1 && catalogue.size() > 2)
+    if (category.habits.size() > 1 && catalogue.size() > 2) {
         EXPECT_FALSE(model.addHabit(catalogue.at(2).id, category.habits.at(1).id));
+    }
     EXPECT_FALSE(model.addHabit(QStringLiteral("prayers"), catalogue.first().habits.first().id));
     EXPECT_FALSE(model.addHabit(category.id, QStringLiteral("no_such_habit")));
     EXPECT_FALSE(model.addCustomHabit(QStringLiteral("custom_missing")));

@@ -50,6 +50,13 @@ struct SheetScene {
         scene->click(item);
         QCoreApplication::processEvents();
     }
+    // Types text into the focused field.
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(scene->root.get(), *c);
+        QCoreApplication::processEvents();
+    }
     // What the screen emitted, in order ("closed", "dateSelected 2026-03-10", ...).
     QStringList signalsSeen() const { return scene->root->property("signals").toStringList(); }
 
@@ -92,8 +99,9 @@ TEST(HabitSheetsScreens, DatePickerMarksADayAndHandsItBack)
         });
         ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
         saveScreen(s.scene->root.get(), QStringLiteral("habit-date-picker-%1").arg(look));
-        if (QByteArray(look) == "en")
+        if (QByteArray(look) == "en") {
             EXPECT_EQ(s.text("datePickerTitle"), QStringLiteral("March 2026"));
+        }
         EXPECT_TRUE(s.shown("datePickerDay10Fill"));
         EXPECT_FALSE(s.shown("datePickerDay10Ring"));
         EXPECT_TRUE(s.shown("datePickerDay9Ring"));
@@ -109,8 +117,9 @@ TEST(HabitSheetsScreens, DatePickerMarksADayAndHandsItBack)
 
         // Another month and back keeps the mark; "Select" hands it back, then closes.
         s.click("datePickerNext");
-        if (QByteArray(look) == "en")
+        if (QByteArray(look) == "en") {
             EXPECT_EQ(s.text("datePickerTitle"), QStringLiteral("April 2026"));
+        }
         s.click("datePickerPrevious");
         s.click("datePickerSelect");
         EXPECT_EQ(s.signalsSeen(), (QStringList{"dateSelected 2026-03-18", "closed"}));
@@ -248,11 +257,11 @@ TEST(HabitSheetsScreens, AddingHabitsAndCreatingOne)
         QQuickItem* field = s.find("customHabitName");
         ASSERT_TRUE(field);
         field->forceActiveFocus();
-        QTest::keyClicks(s.scene->root.get(), "   ");
+        s.type("   ");
         EXPECT_FALSE(s.find("customHabitCreate")->property("isEnabled").toBool());
         QTest::keyClick(s.scene->root.get(), Qt::Key_Return);
         EXPECT_TRUE(s.find("customHabitSheet"));
-        QTest::keyClicks(s.scene->root.get(), "Quran ");
+        s.type("Quran ");
         saveScreen(s.scene->root.get(), QStringLiteral("habit-custom-over-adding-%1").arg(look));
         EXPECT_TRUE(s.find("customHabitCreate")->property("isEnabled").toBool());
         s.click("mainCTAButtonPill");
@@ -303,7 +312,7 @@ TEST(HabitSheetsScreens, CustomHabitSheetReportsARefusedSaveAndStaysOpen)
         EXPECT_FALSE(s.shown("customHabitError"));
         ASSERT_TRUE(s.world.refuseWrites());
         s.find("customHabitName")->forceActiveFocus();
-        QTest::keyClicks(s.scene->root.get(), "Read");
+        s.type("Read");
         QTest::keyClick(s.scene->root.get(), Qt::Key_Return);
         EXPECT_TRUE(s.shown("customHabitError"));
         saveScreen(s.scene->root.get(), QStringLiteral("habit-custom-sheet-refused-%1").arg(look));
