@@ -61,18 +61,17 @@ Item {
                     symbol: "person.fill"
                     title: qsTrId("My Habits")
                 }
-                GridLayout {
+                Grid {
+                    id: customGrid
                     Layout.fillWidth: true
                     columns: 2
-                    columnSpacing: 8
-                    rowSpacing: 8
+                    spacing: 8
                     Repeater {
                         model: root.model.customHabits
                         HabitAddCard {
                             required property var modelData
                             objectName: "addCustom_" + modelData.habitId
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 10
+                            width: (customGrid.width - customGrid.spacing) / 2
                             isCustom: true
                             name: modelData.name
                             initial: modelData.initial
@@ -98,18 +97,17 @@ Item {
                         symbol: section.modelData.sfSymbol
                         title: section.modelData.name
                     }
-                    GridLayout {
+                    Grid {
+                        id: habitGrid
                         Layout.fillWidth: true
                         columns: 2
-                        columnSpacing: 8
-                        rowSpacing: 8
+                        spacing: 8
                         Repeater {
                             model: section.modelData.habits
                             HabitAddCard {
                                 required property var modelData
                                 objectName: "addHabit_" + modelData.id
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 10
+                                width: (habitGrid.width - habitGrid.spacing) / 2
                                 name: modelData.name
                                 symbol: modelData.sfSymbol
                                 cardColor: modelData.color
