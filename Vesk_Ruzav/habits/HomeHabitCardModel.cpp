@@ -73,9 +73,3 @@ QVariantMap HomeHabitCardModel::bandOf(int completed, int total) const
             {QStringLiteral("isGreen"), b.isGreen},
             {QStringLiteral("progress"), b.progress}};
 }
-
-void HomeHabitCardModel::recordTap()
-{
-    if (m_environment)
-        m_environment->capture(QStringLiteral("habit_home_card_tapped"));
-}

@@ -36,8 +36,6 @@ public:
     Q_INVOKABLE void refresh();
     // The band of any counts, for the card: message, callToAction, showsArrow, isGreen, progress.
     Q_INVOKABLE QVariantMap bandOf(int completed, int total) const;
-    // The card was clicked: records the tap (the home screen then shows the Habits tab).
-    Q_INVOKABLE void recordTap();
 
 signals:
     void countsChanged();

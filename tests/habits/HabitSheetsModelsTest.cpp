@@ -96,9 +96,6 @@ TEST(HomeHabitCard, CountsTodaysTrackedHabitsOnEveryRefresh)
     EXPECT_EQ(changes, 1);
     card.refresh();
     EXPECT_EQ(changes, 1);
-
-    card.recordTap();
-    EXPECT_EQ(world.events(QStringLiteral("habit_home_card_tapped")).size(), 1);
 }
 
 TEST(HabitDatePicker, MonthsStartOnMondayAndMoveByOneMonth)

@@ -106,6 +106,7 @@ TEST(HabitSheetsScreens, DatePickerMarksADayAndHandsItBack)
         EXPECT_FALSE(s.shown("datePickerDay10Ring"));
         EXPECT_TRUE(s.shown("datePickerDay9Ring"));
         EXPECT_FALSE(s.shown("datePickerDay11Ring"));
+        ASSERT_TRUE(s.find("datePickerDay19") && s.find("datePickerDay18"));
         EXPECT_DOUBLE_EQ(s.find("datePickerDay19")->opacity(), 0.6);
         EXPECT_DOUBLE_EQ(s.find("datePickerDay18")->opacity(), 1.0);
 
@@ -264,7 +265,9 @@ TEST(HabitSheetsScreens, AddingHabitsAndCreatingOne)
         s.type("Quran ");
         saveScreen(s.scene->root.get(), QStringLiteral("habit-custom-over-adding-%1").arg(look));
         EXPECT_TRUE(s.find("customHabitCreate")->property("isEnabled").toBool());
-        s.click("mainCTAButtonPill");
+        QQuickItem* create = KitScene::findItem(s.find("customHabitCreate"), QStringLiteral("mainCTAButtonPill"));
+        ASSERT_TRUE(create);
+        s.scene->click(create);
         QTest::qWait(250);
         EXPECT_FALSE(s.find("customHabitSheet"));
         const QList<CustomHabit> custom = s.world.store->customHabits();
@@ -363,7 +366,8 @@ TEST(HabitSheetsScreens, HomeCardShowsTodaysCountsAndTaps)
             }
             s.click("card");
             EXPECT_EQ(s.signalsSeen(), QStringList{"tapped"});
-            EXPECT_EQ(s.world.events(QStringLiteral("habit_home_card_tapped")).size(), 1);
+            // The home screen records the tap; the card records nothing.
+            EXPECT_TRUE(s.world.events().isEmpty());
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

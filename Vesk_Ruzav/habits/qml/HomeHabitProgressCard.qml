@@ -7,9 +7,10 @@ import VeskRuzav.Habits
 // The habit card of the home screen: today's progress as a ring with its percentage, the done and total
 // counts, "Daily Goals" with a line for the progress so far and a call to action; green from half of
 // the habits done, blue before. A click anywhere on it emits `tapped` (the home screen then shows the
-// Habits tab). The counts come from its own model unless the home screen gives them.
+// Habits tab, and records the tap). The card records nothing itself. The counts come from its own model
+// unless the home screen gives them (then `model` may be null).
 //
-//     HomeHabitProgressCard { onTapped: showHabitsTab() }
+//     HomeHabitProgressCard { model: null; completed: home.habitCompleted; total: home.habitTotal; onTapped: home.open("habits") }
 T.AbstractButton {
     id: root
     objectName: "homeHabitProgressCard"
@@ -40,11 +41,7 @@ T.AbstractButton {
     focusPolicy: Qt.NoFocus
     Accessible.name: qsTrId("Daily Goals")
 
-    onClicked: {
-        if (model)
-            model.recordTap()
-        root.tapped()
-    }
+    onClicked: root.tapped()
     onVisibleChanged: if (visible) refresh()
     onProgressChanged: {
         if (!appeared)
