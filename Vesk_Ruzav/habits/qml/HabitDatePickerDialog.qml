@@ -164,7 +164,7 @@ Rectangle {
                                 objectName: cell.objectName + "Ring"
                                 anchors.fill: parent
                                 visible: !cell.selected && cell.progress > 0
-                                readonly property color ringColor: HabitDatePickerModel.ringColor(cell.progress, root.dark)
+                                readonly property color ringColor: picker.ringColor(cell.progress, root.dark)
                                 onRingColorChanged: requestPaint()
                                 onVisibleChanged: requestPaint()
                                 onPaint: {
