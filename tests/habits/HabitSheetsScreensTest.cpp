@@ -1,6 +1,7 @@
 #include "HabitSheetsTestSupport.h"
 
 #include "habits/HabitCatalogue.h"
+#include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "support/QmlWarningGuard.h"
@@ -371,4 +372,20 @@ TEST(HabitSheetsScreens, HomeCardShowsTodaysCountsAndTaps)
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(HabitSheetsScreens, EveryTextHasItsEnglishAndArabicEntry)
+{
+    const char* const keys[] = {
+        "Previous month", "Next month", "Select", "Close", "Done", "Mark what you completed with this prayer.",
+        "More information", "Couldn't save this tick. Try again.", "Translation", "My Habits", "Create Custom Habit",
+        "All habits added!", "You've added all available habits to your tracker.", "Couldn't add the habit. Try again.",
+        "Habit name", "Create", "Couldn't save your habit. Try again.", "Daily Goals", "Ready to start your day?",
+        "Tap to begin", "MashaAllah! All done!", "Perfect day! ⭐", "Almost there!", "Just a little more! 🏆",
+        "You're doing great today!", "Keep it up! 🔥", "Making progress!", "You're building momentum! 🌟",
+        "Good start!", "Keep going! 💪"};
+    QStringList list;
+    for (const char* key : keys)
+        list << QString::fromUtf8(key);
+    EXPECT_EQ(missingEnglishOrArabic(list), QStringList());
 }
