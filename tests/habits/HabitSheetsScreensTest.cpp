@@ -355,7 +355,20 @@ TEST(HabitSheetsScreens, HomeCardShowsTodaysCountsAndTaps)
                     world.store->setCompletion(ids.at(i), QDate(2026, 3, 18), true);
             });
             ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
-            QTest::qWait(1300);
+            QQuickItem* card = s.find("card");
+            ASSERT_TRUE(card);
+            if (QByteArray(look) == "en" && state.done > 0) {
+                // The ring counts up over 1.2 seconds from nothing.
+                QTest::qWait(400);
+                const double midway = card->property("animatedProgress").toDouble();
+                EXPECT_GT(midway, 0.0);
+                EXPECT_LT(midway, state.done / 5.0);
+                QTest::qWait(900);
+            } else {
+                QObject* animation = s.scene->root->findChild<QObject*>(QStringLiteral("homeHabitRingAnimation"));
+                ASSERT_TRUE(animation);
+                QMetaObject::invokeMethod(animation, "complete");
+            }
             saveScreen(s.scene->root.get(), QStringLiteral("habit-home-card-%1-%2").arg(QLatin1String(state.name), look));
             EXPECT_EQ(s.find("card")->property("completed").toInt(), state.done);
             EXPECT_EQ(s.find("card")->property("total").toInt(), 5);

@@ -61,6 +61,7 @@ T.AbstractButton {
 
     NumberAnimation {
         id: ringAnimation
+        objectName: "homeHabitRingAnimation"
         target: root
         property: "animatedProgress"
         easing.type: Easing.InOutQuad
