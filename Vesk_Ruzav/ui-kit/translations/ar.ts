@@ -4234,6 +4234,114 @@ Accounts</source>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>تعذّر العثور على موقعك. تحقّق من خدمات الموقع، أو أدخله يدويًا.</translation>
     </message>
+    <message id="Previous month">
+        <source>Previous month</source>
+        <translation>الشهر السابق</translation>
+    </message>
+    <message id="Next month">
+        <source>Next month</source>
+        <translation>الشهر التالي</translation>
+    </message>
+    <message id="Select">
+        <source>Select</source>
+        <translation>اختيار</translation>
+    </message>
+    <message id="Mark what you completed with this prayer.">
+        <source>Mark what you completed with this prayer.</source>
+        <translation>حدّد ما أتممته مع هذه الصلاة.</translation>
+    </message>
+    <message id="More information">
+        <source>More information</source>
+        <translation>مزيد من المعلومات</translation>
+    </message>
+    <message id="Couldn&apos;t save this tick. Try again.">
+        <source>Couldn&apos;t save this tick. Try again.</source>
+        <translation>تعذّر حفظ هذه العلامة. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Translation">
+        <source>Translation</source>
+        <translation>الترجمة</translation>
+    </message>
+    <message id="Create Custom Habit">
+        <source>Create Custom Habit</source>
+        <translation>إنشاء عادة مخصّصة</translation>
+    </message>
+    <message id="All habits added!">
+        <source>All habits added!</source>
+        <translation>أُضيفت كل العادات!</translation>
+    </message>
+    <message id="You&apos;ve added all available habits to your tracker.">
+        <source>You&apos;ve added all available habits to your tracker.</source>
+        <translation>أضفت كل العادات المتاحة إلى متتبّعك.</translation>
+    </message>
+    <message id="Couldn&apos;t add the habit. Try again.">
+        <source>Couldn&apos;t add the habit. Try again.</source>
+        <translation>تعذّرت إضافة العادة. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Habit name">
+        <source>Habit name</source>
+        <translation>اسم العادة</translation>
+    </message>
+    <message id="Create">
+        <source>Create</source>
+        <translation>إنشاء</translation>
+    </message>
+    <message id="Couldn&apos;t save your habit. Try again.">
+        <source>Couldn&apos;t save your habit. Try again.</source>
+        <translation>تعذّر حفظ عادتك. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Daily Goals">
+        <source>Daily Goals</source>
+        <translation>الأهداف اليومية</translation>
+    </message>
+    <message id="Ready to start your day?">
+        <source>Ready to start your day?</source>
+        <translation>هل أنت مستعد لبدء يومك؟</translation>
+    </message>
+    <message id="Tap to begin">
+        <source>Tap to begin</source>
+        <translation>انقر للبدء</translation>
+    </message>
+    <message id="MashaAllah! All done!">
+        <source>MashaAllah! All done!</source>
+        <translation>ما شاء الله! أتممت كل شيء!</translation>
+    </message>
+    <message id="Perfect day! ⭐">
+        <source>Perfect day! ⭐</source>
+        <translation>يوم مثالي! ⭐</translation>
+    </message>
+    <message id="Almost there!">
+        <source>Almost there!</source>
+        <translation>اقتربت!</translation>
+    </message>
+    <message id="Just a little more! 🏆">
+        <source>Just a little more! 🏆</source>
+        <translation>القليل بعد! 🏆</translation>
+    </message>
+    <message id="You&apos;re doing great today!">
+        <source>You&apos;re doing great today!</source>
+        <translation>أداؤك رائع اليوم!</translation>
+    </message>
+    <message id="Keep it up! 🔥">
+        <source>Keep it up! 🔥</source>
+        <translation>واصل! 🔥</translation>
+    </message>
+    <message id="Making progress!">
+        <source>Making progress!</source>
+        <translation>أنت تتقدّم!</translation>
+    </message>
+    <message id="You&apos;re building momentum! 🌟">
+        <source>You&apos;re building momentum! 🌟</source>
+        <translation>أنت تكتسب زخمًا! 🌟</translation>
+    </message>
+    <message id="Good start!">
+        <source>Good start!</source>
+        <translation>بداية جيدة!</translation>
+    </message>
+    <message id="Keep going! 💪">
+        <source>Keep going! 💪</source>
+        <translation>استمر! 💪</translation>
+    </message>
     <message id="category.prayers">
         <source>category.prayers</source>
         <translation>الصلوات</translation>

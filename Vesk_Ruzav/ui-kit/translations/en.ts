@@ -4182,6 +4182,114 @@ Accounts</translation>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
     </message>
+    <message id="Previous month">
+        <source>Previous month</source>
+        <translation>Previous month</translation>
+    </message>
+    <message id="Next month">
+        <source>Next month</source>
+        <translation>Next month</translation>
+    </message>
+    <message id="Select">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="Mark what you completed with this prayer.">
+        <source>Mark what you completed with this prayer.</source>
+        <translation>Mark what you completed with this prayer.</translation>
+    </message>
+    <message id="More information">
+        <source>More information</source>
+        <translation>More information</translation>
+    </message>
+    <message id="Couldn&apos;t save this tick. Try again.">
+        <source>Couldn&apos;t save this tick. Try again.</source>
+        <translation>Couldn&apos;t save this tick. Try again.</translation>
+    </message>
+    <message id="Translation">
+        <source>Translation</source>
+        <translation>Translation</translation>
+    </message>
+    <message id="Create Custom Habit">
+        <source>Create Custom Habit</source>
+        <translation>Create Custom Habit</translation>
+    </message>
+    <message id="All habits added!">
+        <source>All habits added!</source>
+        <translation>All habits added!</translation>
+    </message>
+    <message id="You&apos;ve added all available habits to your tracker.">
+        <source>You&apos;ve added all available habits to your tracker.</source>
+        <translation>You&apos;ve added all available habits to your tracker.</translation>
+    </message>
+    <message id="Couldn&apos;t add the habit. Try again.">
+        <source>Couldn&apos;t add the habit. Try again.</source>
+        <translation>Couldn&apos;t add the habit. Try again.</translation>
+    </message>
+    <message id="Habit name">
+        <source>Habit name</source>
+        <translation>Habit name</translation>
+    </message>
+    <message id="Create">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="Couldn&apos;t save your habit. Try again.">
+        <source>Couldn&apos;t save your habit. Try again.</source>
+        <translation>Couldn&apos;t save your habit. Try again.</translation>
+    </message>
+    <message id="Daily Goals">
+        <source>Daily Goals</source>
+        <translation>Daily Goals</translation>
+    </message>
+    <message id="Ready to start your day?">
+        <source>Ready to start your day?</source>
+        <translation>Ready to start your day?</translation>
+    </message>
+    <message id="Tap to begin">
+        <source>Tap to begin</source>
+        <translation>Tap to begin</translation>
+    </message>
+    <message id="MashaAllah! All done!">
+        <source>MashaAllah! All done!</source>
+        <translation>MashaAllah! All done!</translation>
+    </message>
+    <message id="Perfect day! ⭐">
+        <source>Perfect day! ⭐</source>
+        <translation>Perfect day! ⭐</translation>
+    </message>
+    <message id="Almost there!">
+        <source>Almost there!</source>
+        <translation>Almost there!</translation>
+    </message>
+    <message id="Just a little more! 🏆">
+        <source>Just a little more! 🏆</source>
+        <translation>Just a little more! 🏆</translation>
+    </message>
+    <message id="You&apos;re doing great today!">
+        <source>You&apos;re doing great today!</source>
+        <translation>You&apos;re doing great today!</translation>
+    </message>
+    <message id="Keep it up! 🔥">
+        <source>Keep it up! 🔥</source>
+        <translation>Keep it up! 🔥</translation>
+    </message>
+    <message id="Making progress!">
+        <source>Making progress!</source>
+        <translation>Making progress!</translation>
+    </message>
+    <message id="You&apos;re building momentum! 🌟">
+        <source>You&apos;re building momentum! 🌟</source>
+        <translation>You&apos;re building momentum! 🌟</translation>
+    </message>
+    <message id="Good start!">
+        <source>Good start!</source>
+        <translation>Good start!</translation>
+    </message>
+    <message id="Keep going! 💪">
+        <source>Keep going! 💪</source>
+        <translation>Keep going! 💪</translation>
+    </message>
     <message id="category.prayers">
         <source>category.prayers</source>
         <translation>Prayers</translation>
