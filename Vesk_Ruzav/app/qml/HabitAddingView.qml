@@ -1,7 +1,6 @@
 import QtQuick
+import VeskRuzav.Habits as Habits
 
-// Adding habits.
-ScreenPlaceholder {
-    objectName: "habitAddingView"
-    symbol: "checkmark.circle"
+// Adding habits, pushed on the Habits tab's stack.
+Habits.HabitAddingView {
 }

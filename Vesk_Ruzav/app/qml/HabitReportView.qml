@@ -1,7 +1,6 @@
 import QtQuick
+import VeskRuzav.Habits as Habits
 
-// The habit report.
-ScreenPlaceholder {
-    objectName: "habitReportView"
-    symbol: "chart.bar"
+// The habit report, pushed on the Habits tab's stack.
+Habits.HabitReportView {
 }

@@ -9,6 +9,7 @@ import VeskRuzav.BlockerHome
 import VeskRuzav.MindfulPause
 import VeskRuzav.SafeInternet
 import VeskRuzav.Home
+import VeskRuzav.Habits as Habits
 
 // The Home tab: the notification warning, the emergency-pass banner, the card rows, the "Protection"
 // section, the sessions overlay and the support button, with the sheets the cards open. The view model
@@ -89,6 +90,8 @@ Rectangle {
                 return root.statusCardComponent
             if (kind === "blocker")
                 return blockerCard
+            if (kind === "habits")
+                return habitsCard
             if (kind === "mindfulPause")
                 return mindfulPauseCard
             if (root.isGroup(kind))
@@ -124,6 +127,13 @@ Rectangle {
     Component {
         id: blockerCard
         BlockerHomeCard {}
+    }
+    Component {
+        id: habitsCard
+        Habits.HomeHabitProgressCard {
+            completed: root.viewModel.habitCompleted
+            total: root.viewModel.habitTotal
+        }
     }
     Component {
         id: mindfulPauseCard
