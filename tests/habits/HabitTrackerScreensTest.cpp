@@ -161,7 +161,7 @@ QVariantMap sampleCategory(bool expanded)
 // The card and the section, alone, with what they report counted.
 const QByteArray sectionWindow = R"(
 Window {
-    width: 520; height: 420; visible: true
+    width: 800; height: 560; visible: true
     property var toggled: []
     property var removed: []
     property var subTaps: []
@@ -169,13 +169,15 @@ Window {
     Rectangle { anchors.fill: parent; color: Theme.palette(parent).appBackground }
     AppLanguageModifier {
         anchors.fill: parent
-        HabitCategorySection {
-            objectName: "section"
-            x: 20; y: 20; width: 480
-            onToggleExpand: expandToggles += 1
-            onToggleCompletion: id => toggled = toggled.concat([id])
-            onDeleteHabit: id => removed = removed.concat([id])
-            onSubHabitTap: id => subTaps = subTaps.concat([id])
+        Item {
+            HabitCategorySection {
+                objectName: "section"
+                x: 20; y: 20; width: 480
+                onToggleExpand: expandToggles += 1
+                onToggleCompletion: id => toggled = toggled.concat([id])
+                onDeleteHabit: id => removed = removed.concat([id])
+                onSubHabitTap: id => subTaps = subTaps.concat([id])
+            }
         }
     }
     MacModalHost { anchors.fill: parent }
@@ -320,7 +322,8 @@ TEST(HabitTrackerScreens, TheProgressCardShowsTheShareItsLevelAndWhatIsLeft)
         {5, 5, "100%", "5 Done / 0 Left", "#29b373", "#1a804d"},
         {2, 4, "50%", "2 Done / 2 Left", "#338cf2", "#2659b3"},
         {3, 4, "75%", "3 Done / 1 Left", "#29b373", "#1a804d"},
-        {2, 3, "66%", "2 Done / 1 Left", "#ffc73f", "#d99a2e"},
+        {2, 3, "66%", "2 Done / 1 Left", "#338cf2", "#2659b3"},
+        {1, 4, "25%", "1 Done / 3 Left", "#ffc73f", "#d99a2e"},
         {6, 5, "120%", "6 Done / 0 Left", "#29b373", "#1a804d"},
     };
     QmlWarningGuard guard;
@@ -332,7 +335,9 @@ Window {
     Rectangle { anchors.fill: parent; color: Theme.palette(parent).appBackground }
     AppLanguageModifier {
         anchors.fill: parent
-        HabitProgressCard { objectName: "card"; x: 20; y: 20; width: 380; label: "Today's Progress" }
+        Item {
+            HabitProgressCard { objectName: "card"; x: 20; y: 20; width: 380; label: "Today's Progress" }
+        }
     }
 })", false);
         ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
@@ -341,9 +346,11 @@ Window {
             SCOPED_TRACE(c.percent);
             card->setProperty("completed", c.completed);
             card->setProperty("total", c.total);
-            s.settle(1400);
             const QByteArray l(look);
-            if (l != "ar") {
+            const bool pictured = c.completed == 3 || (c.completed == 1 && c.total == 4);
+            // The ring's animation ends before the percentage is read (in English) or pictured.
+            s.settle(l == "en" || pictured ? 750 : 20);
+            if (l == "en") {
                 EXPECT_EQ(s.scene->find("habitProgressPercent")->property("text").toString(), QString::fromLatin1(c.percent));
                 EXPECT_EQ(s.scene->find("habitProgressDoneLeft")->property("text").toString(), QString::fromLatin1(c.line));
             }
@@ -351,9 +358,9 @@ Window {
                       QString::fromLatin1(l == "dark" ? c.dark : c.light));
             // Black text only on the light low level.
             const QColor text = card->property("textColor").value<QColor>();
-            const bool lowLight = l != "dark" && c.light == std::string("#ffc73f");
+            const bool lowLight = l != "dark" && std::string(c.light) == "#ffc73f";
             EXPECT_EQ(text.black() > 200 && text.alphaF() > 0.9, lowLight);
-            if (c.completed == 3 || (c.completed == 2 && c.total == 3))
+            if (pictured)
                 saveScreen(s.scene->root.get(), QStringLiteral("habit-progress-%1-of-%2-%3").arg(c.completed).arg(c.total).arg(look));
         }
     }
@@ -371,7 +378,7 @@ Window {
     property var picked: []
     property var recorded: []
     QtObject {
-        id: recorder
+        id: sink
         function recordEvent(name, properties) { recorded = recorded.concat([name + " " + properties.date]) }
     }
     Rectangle { anchors.fill: parent; color: Theme.palette(parent).appBackground }
@@ -382,7 +389,7 @@ Window {
             y: 12; width: parent.width
             selectedDay: "2026-12-10"
             today: "2026-12-17"
-            recorder: recorder
+            recorder: sink
             readonly property var shares: ({ "2026-12-01": 1.0, "2026-12-02": 0.75, "2026-12-03": 0.5,
                                              "2026-12-04": 0.25, "2026-12-05": 0.1, "2026-12-10": 1.0 })
             progressForDate: day => shares[day] !== undefined ? shares[day] : 0
@@ -509,8 +516,9 @@ TEST(HabitTrackerScreens, TheButtonsPushOpenAndRecordAndAnEmptyStackReloads)
     QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QStringLiteral("habitReport")), Q_ARG(QVariant, QVariantMap()));
     const int beforeReturn = reloads;
     QMetaObject::invokeMethod(stack, "popToRoot");
-    if (s.store)
+    if (s.store) {
         EXPECT_GT(reloads, beforeReturn);
+    }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 

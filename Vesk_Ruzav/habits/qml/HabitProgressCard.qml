@@ -22,7 +22,7 @@ Item {
     // Not capped: more done than counted shows a full ring and more than 100 %.
     readonly property real progress: total <= 0 ? 0 : completed / total
     readonly property string level: progress >= 0.75 ? "high" : progress >= 0.5 ? "middle" : "low"
-    readonly property int left: Math.max(0, total - completed)
+    readonly property int leftCount: Math.max(0, total - completed)
     readonly property bool dark: Theme.isDarkAt(root)
 
     readonly property color backgroundColor: level === "high" ? (dark ? "#1A804D" : "#29B373")
@@ -40,8 +40,8 @@ Item {
         const key = "progress.done_left"
         const format = qsTrId(key)
         if (format === key || format === "")
-            return root.completed + " Done / " + root.left + " Left"
-        const counts = [root.completed, root.left]
+            return root.completed + " Done / " + root.leftCount + " Left"
+        const counts = [root.completed, root.leftCount]
         let next = 0
         return format.replace(/%lld|%d/g, () => Theme.count(next < counts.length ? counts[next++] : 0))
     }

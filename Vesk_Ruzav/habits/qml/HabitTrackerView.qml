@@ -328,6 +328,10 @@ Item {
         card: Component {
             AppLanguageModifier {
                 Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: root.colors.appBackground
+                    }
                     ColumnLayout {
                         anchors.fill: parent
                         anchors.margins: 24
