@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -26,8 +28,11 @@ struct HabitCategoryDefinition {
     QList<HabitDefinition> habits;
 };
 
-// The whole catalogue, built anew on every call.
+// The whole catalogue, built anew on every call. The journal habit shows "pencil.line" where the habit
+// symbols draw it, else "square.and.pencil".
 QList<HabitCategoryDefinition> builtInHabitCatalogue();
+// The same, asking `symbolAvailable` which symbols can be drawn.
+QList<HabitCategoryDefinition> builtInHabitCatalogue(const std::function<bool(const QString&)>& symbolAvailable);
 // The first habit with exactly this id, with its category; none for any other id (a custom habit's).
 std::optional<std::pair<HabitCategoryDefinition, HabitDefinition>> findBuiltInHabit(const QString& habitId);
 
@@ -38,3 +43,8 @@ QColor customHabitColor(const QString& name);
 // The application's standard colour of a name ("red", "orange", "yellow", "green", "mint", "teal",
 // "cyan", "blue", "indigo", "purple", "pink", "brown", "gray"); orange for an unknown name.
 QColor standardHabitColor(const QString& name);
+
+// Every symbol name HabitSymbol draws: the catalogue's (categories and habits, the journal's fallback
+// included) and the few the habit screens use beside them.
+QStringList habitSymbolNames();
+bool habitSymbolAvailable(const QString& name);

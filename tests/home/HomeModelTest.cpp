@@ -1,5 +1,10 @@
 #include "HomeWorld.h"
 
+#include "habits/HabitEnvironment.h"
+#include "habits/HabitStore.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +50,7 @@ TEST(HomeModel, RowsByRoleAndPassDecision)
         HomeModel model(w.environment());
         EXPECT_EQ(model.protectionRows(), c.protection);
         EXPECT_EQ(model.rows(), kinds({{"status", "blocker"}, {"reelsAndShorts", "telegramAndWhatsApp"},
-                                       {"riskyWords", "vpnAndTor"}, {"mindfulPause"}}));
+                                       {"riskyWords", "vpnAndTor"}, {"habits", "mindfulPause"}}));
         const bool personal = c.role == DeviceRole::personal;
         EXPECT_EQ(model.property("showShareButton").toBool(), personal);
         EXPECT_EQ(model.property("showSupportButton").toBool(), personal);
@@ -403,6 +408,7 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
     HomeWorld::settle();
 
     model.tapCard(QStringLiteral("blocker"));
+    model.tapCard(QStringLiteral("habits"));
     model.tapCard(QStringLiteral("mindfulPause"));
     model.tapCard(QStringLiteral("vpnAndTor"));
     EXPECT_EQ(model.ruzavSheetGroup(), "vpnAndTor");
@@ -413,7 +419,8 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
     HomeWorld::settle();
     ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
     HomeWorld::settle();
-    EXPECT_EQ(seen, (QStringList{"tab:blocker", "push:mindfulPause", "push:howToActivate:true", "root", "tab:home"}));
+    EXPECT_EQ(seen, (QStringList{"tab:blocker", "tab:habitTracker", "push:mindfulPause", "push:howToActivate:true", "root",
+                             "tab:home"}));
     w.t.clock().advance(HomeDnsSwitch::congratsDelay);
     EXPECT_TRUE(model.showSafeInternetCongrats());
 }
@@ -468,4 +475,41 @@ TEST(HomeModel, PinRemovalRechecksTheRightWhenThePinIsGiven)
     w.unlock.lock();
     card->removalGate()->submit(QStringLiteral("12345"));
     EXPECT_TRUE(w.pins.isPinSet());
+}
+
+// The habit card shows today's tracked habits and how many of them are done, read each time the screen
+// appears; a tap opens the Habits tab and says so once.
+TEST(HomeModel, TheHabitCardCountsTodaysTrackedHabits)
+{
+    HomeWorld w;
+    QTemporaryDir folder;
+    std::unique_ptr<HabitStore> store = HabitStore::open(folder.path());
+    ASSERT_TRUE(store);
+    HabitEnvironment habits{store.get(), &w.t.clock(), nullptr, nullptr};
+    HabitEnvironment::setShared(&habits);
+    const QDate today = habits.today();
+    for (const QString& id : {QStringLiteral("fajr_prayer"), QStringLiteral("dhuhr_prayer"), QStringLiteral("read_quran")})
+        ASSERT_TRUE(store->saveSelectedHabit({id, QStringLiteral("prayers"), true, habits.now()}));
+    ASSERT_TRUE(store->setCompletion(QStringLiteral("fajr_prayer"), today, true));
+    ASSERT_TRUE(store->setCompletion(QStringLiteral("dhuhr_prayer"), today.addDays(-1), true));
+    ASSERT_TRUE(store->setCompletion(QStringLiteral("no_longer_tracked"), today, true));
+
+    HomeModel model(w.environment());
+    model.appeared();
+    EXPECT_EQ(model.habitCompleted(), 1);
+    EXPECT_EQ(model.habitTotal(), 3);
+
+    ASSERT_TRUE(store->setCompletion(QStringLiteral("read_quran"), today, true));
+    model.disappeared();
+    model.appeared();
+    EXPECT_EQ(model.habitCompleted(), 2);
+
+    QStringList tabs;
+    QObject::connect(&model, &HomeModel::selectTab, [&](const QString& tab) { tabs << tab; });
+    w.t->analytics().clear();
+    model.tapCard(QStringLiteral("habits"));
+    EXPECT_EQ(tabs, QStringList{QStringLiteral("habitTracker")});
+    ASSERT_EQ(w.t->analytics().events().size(), 1);
+    EXPECT_EQ(w.t->analytics().events().first().name, QStringLiteral("habit_home_card_tapped"));
+    HabitEnvironment::setShared(nullptr);
 }

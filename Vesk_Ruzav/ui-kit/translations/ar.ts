@@ -4234,6 +4234,73 @@ Accounts</source>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>تعذّر العثور على موقعك. تحقّق من خدمات الموقع، أو أدخله يدويًا.</translation>
     </message>
+    <message id="Prayed in the Masjid">
+        <source>Prayed in the Masjid</source>
+        <translation>صلّيت في المسجد</translation>
+    </message>
+    <message id="Prayed Adhkar after Salah">
+        <source>Prayed Adhkar after Salah</source>
+        <translation>قلت أذكار ما بعد الصلاة</translation>
+    </message>
+    <message id="Recited Ayatul Kursi">
+        <source>Recited Ayatul Kursi</source>
+        <translation>قرأت آية الكرسي</translation>
+    </message>
+    <message id="Masjid">
+        <source>Masjid</source>
+        <translation>المسجد</translation>
+    </message>
+    <message id="Adhkar">
+        <source>Adhkar</source>
+        <translation>الأذكار</translation>
+    </message>
+    <message id="Ayatul Kursi">
+        <source>Ayatul Kursi</source>
+        <translation>آية الكرسي</translation>
+    </message>
+    <message id="The prayer in congregation is twenty-seven times superior to the prayer offered by a person alone.">
+        <source>The prayer in congregation is twenty-seven times superior to the prayer offered by a person alone.</source>
+        <translation>صلاة الجماعة أفضل من صلاة الفذّ بسبع وعشرين درجة.</translation>
+    </message>
+    <message id="Sahih al-Bukhari 645, Sahih Muslim 650">
+        <source>Sahih al-Bukhari 645, Sahih Muslim 650</source>
+        <translation>صحيح البخاري 645، صحيح مسلم 650</translation>
+    </message>
+    <message id="Whoever goes to the mosque in the morning or in the evening, Allah prepares for him a place in Paradise every time he goes in the morning or in the evening.">
+        <source>Whoever goes to the mosque in the morning or in the evening, Allah prepares for him a place in Paradise every time he goes in the morning or in the evening.</source>
+        <translation>من غدا إلى المسجد أو راح، أعدّ الله له نُزُلَه من الجنة كلما غدا أو راح.</translation>
+    </message>
+    <message id="Sahih al-Bukhari 662, Sahih Muslim 669">
+        <source>Sahih al-Bukhari 662, Sahih Muslim 669</source>
+        <translation>صحيح البخاري 662، صحيح مسلم 669</translation>
+    </message>
+    <message id="Give glad tidings to those who walk to the mosques in the darkness, with a perfect light on the Day of Resurrection.">
+        <source>Give glad tidings to those who walk to the mosques in the darkness, with a perfect light on the Day of Resurrection.</source>
+        <translation>بشّر المشّائين في الظُّلَم إلى المساجد بالنور التامّ يوم القيامة.</translation>
+    </message>
+    <message id="Sunan Abi Dawud 561">
+        <source>Sunan Abi Dawud 561</source>
+        <translation>سنن أبي داود 561</translation>
+    </message>
+    <message id="These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.">
+        <source>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</source>
+        <translation>هذه الأذكار ثابتة في السنة النبوية الصحيحة، ورواها الإمام مسلم في صحيحه وغيره من كتب الحديث.</translation>
+    </message>
+    <message id="Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.">
+        <source>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</source>
+        <translation>الله لا إله إلا هو الحي القيوم، لا تأخذه سنة ولا نوم، له ما في السماوات وما في الأرض، من ذا الذي يشفع عنده إلا بإذنه، يعلم ما بين أيديهم وما خلفهم، ولا يحيطون بشيء من علمه إلا بما شاء، وسع كرسيه السماوات والأرض، ولا يئوده حفظهما، وهو العلي العظيم.</translation>
+    </message>
+    <message id="Surah Al-Baqarah (2:255)">
+        <source>Surah Al-Baqarah (2:255)</source>
+        <translation>سورة البقرة (2:255)</translation>
+    </message>
+    <message id="Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering Paradise except death.">
+        <source>Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering Paradise except death.</source>
+        <translation>من قرأ آية الكرسي دبر كل صلاة مكتوبة لم يمنعه من دخول الجنة إلا أن يموت.</translation>
+    </message>
+    <message id="As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani">
+        <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
+        <translation>السنن الكبرى للنسائي، وصحّحه الألباني</translation>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld يومًا</translation>

@@ -4182,6 +4182,73 @@ Accounts</translation>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
     </message>
+    <message id="Prayed in the Masjid">
+        <source>Prayed in the Masjid</source>
+        <translation>Prayed in the Masjid</translation>
+    </message>
+    <message id="Prayed Adhkar after Salah">
+        <source>Prayed Adhkar after Salah</source>
+        <translation>Prayed Adhkar after Salah</translation>
+    </message>
+    <message id="Recited Ayatul Kursi">
+        <source>Recited Ayatul Kursi</source>
+        <translation>Recited Ayatul Kursi</translation>
+    </message>
+    <message id="Masjid">
+        <source>Masjid</source>
+        <translation>Masjid</translation>
+    </message>
+    <message id="Adhkar">
+        <source>Adhkar</source>
+        <translation>Adhkar</translation>
+    </message>
+    <message id="Ayatul Kursi">
+        <source>Ayatul Kursi</source>
+        <translation>Ayatul Kursi</translation>
+    </message>
+    <message id="The prayer in congregation is twenty-seven times superior to the prayer offered by a person alone.">
+        <source>The prayer in congregation is twenty-seven times superior to the prayer offered by a person alone.</source>
+        <translation>The prayer in congregation is twenty-seven times superior to the prayer offered by a person alone.</translation>
+    </message>
+    <message id="Sahih al-Bukhari 645, Sahih Muslim 650">
+        <source>Sahih al-Bukhari 645, Sahih Muslim 650</source>
+        <translation>Sahih al-Bukhari 645, Sahih Muslim 650</translation>
+    </message>
+    <message id="Whoever goes to the mosque in the morning or in the evening, Allah prepares for him a place in Paradise every time he goes in the morning or in the evening.">
+        <source>Whoever goes to the mosque in the morning or in the evening, Allah prepares for him a place in Paradise every time he goes in the morning or in the evening.</source>
+        <translation>Whoever goes to the mosque in the morning or in the evening, Allah prepares for him a place in Paradise every time he goes in the morning or in the evening.</translation>
+    </message>
+    <message id="Sahih al-Bukhari 662, Sahih Muslim 669">
+        <source>Sahih al-Bukhari 662, Sahih Muslim 669</source>
+        <translation>Sahih al-Bukhari 662, Sahih Muslim 669</translation>
+    </message>
+    <message id="Give glad tidings to those who walk to the mosques in the darkness, with a perfect light on the Day of Resurrection.">
+        <source>Give glad tidings to those who walk to the mosques in the darkness, with a perfect light on the Day of Resurrection.</source>
+        <translation>Give glad tidings to those who walk to the mosques in the darkness, with a perfect light on the Day of Resurrection.</translation>
+    </message>
+    <message id="Sunan Abi Dawud 561">
+        <source>Sunan Abi Dawud 561</source>
+        <translation>Sunan Abi Dawud 561</translation>
+    </message>
+    <message id="These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.">
+        <source>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</source>
+        <translation>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</translation>
+    </message>
+    <message id="Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.">
+        <source>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</source>
+        <translation>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</translation>
+    </message>
+    <message id="Surah Al-Baqarah (2:255)">
+        <source>Surah Al-Baqarah (2:255)</source>
+        <translation>Surah Al-Baqarah (2:255)</translation>
+    </message>
+    <message id="Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering Paradise except death.">
+        <source>Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering Paradise except death.</source>
+        <translation>Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering Paradise except death.</translation>
+    </message>
+    <message id="As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani">
+        <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
+        <translation>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</translation>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld days</translation>
