@@ -4301,6 +4301,7 @@ Accounts</source>
     <message id="As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani">
         <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
         <translation>السنن الكبرى للنسائي، وصحّحه الألباني</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld يومًا</translation>

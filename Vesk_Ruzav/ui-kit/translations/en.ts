@@ -4249,6 +4249,7 @@ Accounts</translation>
     <message id="As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani">
         <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
         <translation>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld days</translation>
