@@ -400,6 +400,11 @@ Window {
         ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
         s.settle(500);
         saveScreen(s.scene->root.get(), QStringLiteral("habit-strip-%1").arg(look));
+        // The selected 10th is scrolled to the leading edge; the rings of the first days show at the start.
+        QQuickItem* days = s.scene->find("habitCalendarDays");
+        EXPECT_NEAR(days->property("contentX").toDouble(), s.scene->find("habitDay_2026-12-10")->x(), 1);
+        days->setProperty("contentX", 0);
+        saveScreen(s.scene->root.get(), QStringLiteral("habit-strip-rings-%1").arg(look));
         QQuickItem* strip = s.scene->find("strip");
         // December 2026 starts on a Tuesday: one placeholder, then 31 days.
         const QStringList cells = strip->property("cells").toStringList();
