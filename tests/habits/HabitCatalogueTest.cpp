@@ -1,5 +1,7 @@
 #include "habits/HabitCatalogue.h"
 
+#include "ui-kit/UiKitTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -160,4 +162,34 @@ TEST(HabitCatalogue, StandardColoursAreDistinct)
     EXPECT_EQ(seen.size(), names.size());
     EXPECT_EQ(standardHabitColor(QStringLiteral("Red")), standardHabitColor(QStringLiteral("orange")));
     EXPECT_EQ(standardHabitColor(QStringLiteral("magenta")), standardHabitColor(QStringLiteral("orange")));
+}
+
+TEST(HabitCatalogue, EveryNameHasItsEnglishAndArabicText)
+{
+    QStringList keys;
+    for (const HabitCategoryDefinition& category : builtInHabitCatalogue()) {
+        keys << category.nameKey;
+        for (const HabitDefinition& habit : category.habits)
+            keys << habit.nameKey;
+    }
+    ASSERT_EQ(keys.size(), 54);
+
+    QHash<QString, QString> english;
+    QStringList missing;
+    for (const char* language : {"en", "ar"}) {
+        KitTestEnvironment kit(QStringLiteral("fr"));
+        kit.defaults.set(QStringLiteral("language"), QString::fromLatin1(language));
+        for (const QString& key : keys) {
+            const QString text = appLocalized(key);
+            if (text == key || text.isEmpty())
+                missing << QString::fromLatin1(language) + QLatin1Char(' ') + key;
+            else if (QByteArray(language) == "en")
+                english.insert(key, text);
+            else if (english.value(key) == text)
+                missing << QStringLiteral("ar (English text) ") + key;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(english.value(QStringLiteral("habit.fajr_prayer")), QStringLiteral("Fajr"));
+    EXPECT_EQ(english.value(QStringLiteral("category.family_relationships")), QStringLiteral("Family & Relationships"));
 }

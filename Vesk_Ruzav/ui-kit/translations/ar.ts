@@ -4234,6 +4234,230 @@ Accounts</source>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>تعذّر العثور على موقعك. تحقّق من خدمات الموقع، أو أدخله يدويًا.</translation>
     </message>
+    <message id="category.prayers">
+        <source>category.prayers</source>
+        <translation>الصلوات</translation>
+    </message>
+    <message id="category.spiritual_growth">
+        <source>category.spiritual_growth</source>
+        <translation>النمو الروحي</translation>
+    </message>
+    <message id="category.kindness">
+        <source>category.kindness</source>
+        <translation>اللطف والإحسان</translation>
+    </message>
+    <message id="category.family_relationships">
+        <source>category.family_relationships</source>
+        <translation>الأسرة والعلاقات</translation>
+    </message>
+    <message id="category.personal_development">
+        <source>category.personal_development</source>
+        <translation>التطوير الشخصي</translation>
+    </message>
+    <message id="category.health_wellness">
+        <source>category.health_wellness</source>
+        <translation>الصحة والعافية</translation>
+    </message>
+    <message id="category.productivity">
+        <source>category.productivity</source>
+        <translation>الإنتاجية</translation>
+    </message>
+    <message id="category.voluntary_worship">
+        <source>category.voluntary_worship</source>
+        <translation>العبادات التطوعية</translation>
+    </message>
+    <message id="habit.fajr_prayer">
+        <source>habit.fajr_prayer</source>
+        <translation>الفجر</translation>
+    </message>
+    <message id="habit.dhuhr_prayer">
+        <source>habit.dhuhr_prayer</source>
+        <translation>الظهر</translation>
+    </message>
+    <message id="habit.asr_prayer">
+        <source>habit.asr_prayer</source>
+        <translation>العصر</translation>
+    </message>
+    <message id="habit.maghrib_prayer">
+        <source>habit.maghrib_prayer</source>
+        <translation>المغرب</translation>
+    </message>
+    <message id="habit.ishaa_prayer">
+        <source>habit.ishaa_prayer</source>
+        <translation>العشاء</translation>
+    </message>
+    <message id="habit.morning_adhkar">
+        <source>habit.morning_adhkar</source>
+        <translation>أذكار الصباح</translation>
+    </message>
+    <message id="habit.evening_adhkar">
+        <source>habit.evening_adhkar</source>
+        <translation>أذكار المساء</translation>
+    </message>
+    <message id="habit.read_quran">
+        <source>habit.read_quran</source>
+        <translation>قراءة القرآن</translation>
+    </message>
+    <message id="habit.dua_for_others">
+        <source>habit.dua_for_others</source>
+        <translation>الدعاء للآخرين</translation>
+    </message>
+    <message id="habit.seek_forgiveness">
+        <source>habit.seek_forgiveness</source>
+        <translation>الاستغفار</translation>
+    </message>
+    <message id="habit.reflect_on_actions">
+        <source>habit.reflect_on_actions</source>
+        <translation>محاسبة النفس</translation>
+    </message>
+    <message id="habit.practice_gratitude">
+        <source>habit.practice_gratitude</source>
+        <translation>شكر النعم</translation>
+    </message>
+    <message id="habit.smile_at_someone">
+        <source>habit.smile_at_someone</source>
+        <translation>الابتسامة في وجه الآخرين</translation>
+    </message>
+    <message id="habit.household_chores">
+        <source>habit.household_chores</source>
+        <translation>المساعدة في أعمال المنزل</translation>
+    </message>
+    <message id="habit.feed_the_hungry">
+        <source>habit.feed_the_hungry</source>
+        <translation>إطعام الجائع</translation>
+    </message>
+    <message id="habit.give_charity">
+        <source>habit.give_charity</source>
+        <translation>التصدّق</translation>
+    </message>
+    <message id="habit.check_on_elderly">
+        <source>habit.check_on_elderly</source>
+        <translation>تفقّد كبار السن</translation>
+    </message>
+    <message id="habit.remove_harm_from_path">
+        <source>habit.remove_harm_from_path</source>
+        <translation>إماطة الأذى عن الطريق</translation>
+    </message>
+    <message id="habit.time_with_parents">
+        <source>habit.time_with_parents</source>
+        <translation>قضاء الوقت مع الوالدين</translation>
+    </message>
+    <message id="habit.play_with_children">
+        <source>habit.play_with_children</source>
+        <translation>اللعب مع الأطفال</translation>
+    </message>
+    <message id="habit.express_love_spouse">
+        <source>habit.express_love_spouse</source>
+        <translation>التعبير عن المحبة لشريك الحياة</translation>
+    </message>
+    <message id="habit.call_distant_relatives">
+        <source>habit.call_distant_relatives</source>
+        <translation>الاتصال بالأقارب البعيدين</translation>
+    </message>
+    <message id="habit.resolve_conflicts">
+        <source>habit.resolve_conflicts</source>
+        <translation>حلّ الخلافات</translation>
+    </message>
+    <message id="habit.learn_something_new">
+        <source>habit.learn_something_new</source>
+        <translation>تعلّم شيء جديد</translation>
+    </message>
+    <message id="habit.read_beneficial_book">
+        <source>habit.read_beneficial_book</source>
+        <translation>قراءة كتاب نافع</translation>
+    </message>
+    <message id="habit.practice_a_skill">
+        <source>habit.practice_a_skill</source>
+        <translation>التدرّب على مهارة</translation>
+    </message>
+    <message id="habit.set_daily_goals">
+        <source>habit.set_daily_goals</source>
+        <translation>تحديد الأهداف اليومية</translation>
+    </message>
+    <message id="habit.journal_thoughts">
+        <source>habit.journal_thoughts</source>
+        <translation>تدوين الأفكار</translation>
+    </message>
+    <message id="habit.organize_workspace">
+        <source>habit.organize_workspace</source>
+        <translation>ترتيب مكان العمل</translation>
+    </message>
+    <message id="habit.morning_stretches">
+        <source>habit.morning_stretches</source>
+        <translation>تمارين التمدّد الصباحية</translation>
+    </message>
+    <message id="habit.drink_water">
+        <source>habit.drink_water</source>
+        <translation>شرب الماء</translation>
+    </message>
+    <message id="habit.eat_healthy_meals">
+        <source>habit.eat_healthy_meals</source>
+        <translation>تناول وجبات صحية</translation>
+    </message>
+    <message id="habit.take_short_walk">
+        <source>habit.take_short_walk</source>
+        <translation>المشي قليلًا</translation>
+    </message>
+    <message id="habit.sleep_early">
+        <source>habit.sleep_early</source>
+        <translation>النوم مبكرًا</translation>
+    </message>
+    <message id="habit.maintain_good_posture">
+        <source>habit.maintain_good_posture</source>
+        <translation>الحفاظ على وضعية جلوس سليمة</translation>
+    </message>
+    <message id="habit.plan_tomorrow_today">
+        <source>habit.plan_tomorrow_today</source>
+        <translation>التخطيط للغد اليوم</translation>
+    </message>
+    <message id="habit.deep_focus_work">
+        <source>habit.deep_focus_work</source>
+        <translation>العمل بتركيز عميق</translation>
+    </message>
+    <message id="habit.limit_phone_distractions">
+        <source>habit.limit_phone_distractions</source>
+        <translation>الحدّ من مشتّتات الهاتف</translation>
+    </message>
+    <message id="habit.complete_priority_task">
+        <source>habit.complete_priority_task</source>
+        <translation>إنجاز مهمة ذات أولوية</translation>
+    </message>
+    <message id="habit.review_daily_progress">
+        <source>habit.review_daily_progress</source>
+        <translation>مراجعة التقدّم اليومي</translation>
+    </message>
+    <message id="habit.take_productive_break">
+        <source>habit.take_productive_break</source>
+        <translation>أخذ استراحة مفيدة</translation>
+    </message>
+    <message id="habit.pray_duha">
+        <source>habit.pray_duha</source>
+        <translation>صلاة الضحى</translation>
+    </message>
+    <message id="habit.pray_tahajjud">
+        <source>habit.pray_tahajjud</source>
+        <translation>صلاة التهجد</translation>
+    </message>
+    <message id="habit.pray_witr">
+        <source>habit.pray_witr</source>
+        <translation>صلاة الوتر</translation>
+    </message>
+    <message id="habit.fast_monday_thursday">
+        <source>habit.fast_monday_thursday</source>
+        <translation>صيام الاثنين والخميس</translation>
+    </message>
+    <message id="habit.recite_daily_wird">
+        <source>habit.recite_daily_wird</source>
+        <translation>قراءة الورد اليومي</translation>
+    </message>
+    <message id="progress.yesterday">
+        <source>progress.yesterday</source>
+        <translation>تقدّم الأمس</translation>
+    </message>
+    <message id="progress.date">
+        <source>progress.date</source>
+        <translation>تقدّم %1</translation>
+    </message>
     <message id="Prayed in the Masjid">
         <source>Prayed in the Masjid</source>
         <translation>صلّيت في المسجد</translation>

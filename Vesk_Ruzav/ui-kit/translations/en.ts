@@ -4182,6 +4182,230 @@ Accounts</translation>
         <source>Couldn't find your location. Check Location Services, or enter it manually.</source>
         <translation>Couldn't find your location. Check Location Services, or enter it manually.</translation>
     </message>
+    <message id="category.prayers">
+        <source>category.prayers</source>
+        <translation>Prayers</translation>
+    </message>
+    <message id="category.spiritual_growth">
+        <source>category.spiritual_growth</source>
+        <translation>Spiritual Growth</translation>
+    </message>
+    <message id="category.kindness">
+        <source>category.kindness</source>
+        <translation>Kindness</translation>
+    </message>
+    <message id="category.family_relationships">
+        <source>category.family_relationships</source>
+        <translation>Family &amp; Relationships</translation>
+    </message>
+    <message id="category.personal_development">
+        <source>category.personal_development</source>
+        <translation>Personal Development</translation>
+    </message>
+    <message id="category.health_wellness">
+        <source>category.health_wellness</source>
+        <translation>Health &amp; Wellness</translation>
+    </message>
+    <message id="category.productivity">
+        <source>category.productivity</source>
+        <translation>Productivity</translation>
+    </message>
+    <message id="category.voluntary_worship">
+        <source>category.voluntary_worship</source>
+        <translation>Voluntary Worship</translation>
+    </message>
+    <message id="habit.fajr_prayer">
+        <source>habit.fajr_prayer</source>
+        <translation>Fajr</translation>
+    </message>
+    <message id="habit.dhuhr_prayer">
+        <source>habit.dhuhr_prayer</source>
+        <translation>Dhuhr</translation>
+    </message>
+    <message id="habit.asr_prayer">
+        <source>habit.asr_prayer</source>
+        <translation>Asr</translation>
+    </message>
+    <message id="habit.maghrib_prayer">
+        <source>habit.maghrib_prayer</source>
+        <translation>Maghrib</translation>
+    </message>
+    <message id="habit.ishaa_prayer">
+        <source>habit.ishaa_prayer</source>
+        <translation>Isha</translation>
+    </message>
+    <message id="habit.morning_adhkar">
+        <source>habit.morning_adhkar</source>
+        <translation>Morning Adhkar</translation>
+    </message>
+    <message id="habit.evening_adhkar">
+        <source>habit.evening_adhkar</source>
+        <translation>Evening Adhkar</translation>
+    </message>
+    <message id="habit.read_quran">
+        <source>habit.read_quran</source>
+        <translation>Read Quran</translation>
+    </message>
+    <message id="habit.dua_for_others">
+        <source>habit.dua_for_others</source>
+        <translation>Make Dua for Others</translation>
+    </message>
+    <message id="habit.seek_forgiveness">
+        <source>habit.seek_forgiveness</source>
+        <translation>Seek Forgiveness</translation>
+    </message>
+    <message id="habit.reflect_on_actions">
+        <source>habit.reflect_on_actions</source>
+        <translation>Reflect on Your Actions</translation>
+    </message>
+    <message id="habit.practice_gratitude">
+        <source>habit.practice_gratitude</source>
+        <translation>Practice Gratitude</translation>
+    </message>
+    <message id="habit.smile_at_someone">
+        <source>habit.smile_at_someone</source>
+        <translation>Smile at Someone</translation>
+    </message>
+    <message id="habit.household_chores">
+        <source>habit.household_chores</source>
+        <translation>Help with Household Chores</translation>
+    </message>
+    <message id="habit.feed_the_hungry">
+        <source>habit.feed_the_hungry</source>
+        <translation>Feed the Hungry</translation>
+    </message>
+    <message id="habit.give_charity">
+        <source>habit.give_charity</source>
+        <translation>Give Charity</translation>
+    </message>
+    <message id="habit.check_on_elderly">
+        <source>habit.check_on_elderly</source>
+        <translation>Check on the Elderly</translation>
+    </message>
+    <message id="habit.remove_harm_from_path">
+        <source>habit.remove_harm_from_path</source>
+        <translation>Remove Harm from the Path</translation>
+    </message>
+    <message id="habit.time_with_parents">
+        <source>habit.time_with_parents</source>
+        <translation>Spend Time with Parents</translation>
+    </message>
+    <message id="habit.play_with_children">
+        <source>habit.play_with_children</source>
+        <translation>Play with Children</translation>
+    </message>
+    <message id="habit.express_love_spouse">
+        <source>habit.express_love_spouse</source>
+        <translation>Express Love to Your Spouse</translation>
+    </message>
+    <message id="habit.call_distant_relatives">
+        <source>habit.call_distant_relatives</source>
+        <translation>Call Distant Relatives</translation>
+    </message>
+    <message id="habit.resolve_conflicts">
+        <source>habit.resolve_conflicts</source>
+        <translation>Resolve Conflicts</translation>
+    </message>
+    <message id="habit.learn_something_new">
+        <source>habit.learn_something_new</source>
+        <translation>Learn Something New</translation>
+    </message>
+    <message id="habit.read_beneficial_book">
+        <source>habit.read_beneficial_book</source>
+        <translation>Read a Beneficial Book</translation>
+    </message>
+    <message id="habit.practice_a_skill">
+        <source>habit.practice_a_skill</source>
+        <translation>Practice a Skill</translation>
+    </message>
+    <message id="habit.set_daily_goals">
+        <source>habit.set_daily_goals</source>
+        <translation>Set Daily Goals</translation>
+    </message>
+    <message id="habit.journal_thoughts">
+        <source>habit.journal_thoughts</source>
+        <translation>Journal Your Thoughts</translation>
+    </message>
+    <message id="habit.organize_workspace">
+        <source>habit.organize_workspace</source>
+        <translation>Organize Your Workspace</translation>
+    </message>
+    <message id="habit.morning_stretches">
+        <source>habit.morning_stretches</source>
+        <translation>Morning Stretches</translation>
+    </message>
+    <message id="habit.drink_water">
+        <source>habit.drink_water</source>
+        <translation>Drink Water</translation>
+    </message>
+    <message id="habit.eat_healthy_meals">
+        <source>habit.eat_healthy_meals</source>
+        <translation>Eat Healthy Meals</translation>
+    </message>
+    <message id="habit.take_short_walk">
+        <source>habit.take_short_walk</source>
+        <translation>Take a Short Walk</translation>
+    </message>
+    <message id="habit.sleep_early">
+        <source>habit.sleep_early</source>
+        <translation>Sleep Early</translation>
+    </message>
+    <message id="habit.maintain_good_posture">
+        <source>habit.maintain_good_posture</source>
+        <translation>Maintain Good Posture</translation>
+    </message>
+    <message id="habit.plan_tomorrow_today">
+        <source>habit.plan_tomorrow_today</source>
+        <translation>Plan Tomorrow Today</translation>
+    </message>
+    <message id="habit.deep_focus_work">
+        <source>habit.deep_focus_work</source>
+        <translation>Deep Focus Work</translation>
+    </message>
+    <message id="habit.limit_phone_distractions">
+        <source>habit.limit_phone_distractions</source>
+        <translation>Limit Phone Distractions</translation>
+    </message>
+    <message id="habit.complete_priority_task">
+        <source>habit.complete_priority_task</source>
+        <translation>Complete a Priority Task</translation>
+    </message>
+    <message id="habit.review_daily_progress">
+        <source>habit.review_daily_progress</source>
+        <translation>Review Daily Progress</translation>
+    </message>
+    <message id="habit.take_productive_break">
+        <source>habit.take_productive_break</source>
+        <translation>Take a Productive Break</translation>
+    </message>
+    <message id="habit.pray_duha">
+        <source>habit.pray_duha</source>
+        <translation>Pray Duha</translation>
+    </message>
+    <message id="habit.pray_tahajjud">
+        <source>habit.pray_tahajjud</source>
+        <translation>Pray Tahajjud</translation>
+    </message>
+    <message id="habit.pray_witr">
+        <source>habit.pray_witr</source>
+        <translation>Pray Witr</translation>
+    </message>
+    <message id="habit.fast_monday_thursday">
+        <source>habit.fast_monday_thursday</source>
+        <translation>Fast Monday &amp; Thursday</translation>
+    </message>
+    <message id="habit.recite_daily_wird">
+        <source>habit.recite_daily_wird</source>
+        <translation>Recite Your Daily Wird</translation>
+    </message>
+    <message id="progress.yesterday">
+        <source>progress.yesterday</source>
+        <translation>Yesterday's Progress</translation>
+    </message>
+    <message id="progress.date">
+        <source>progress.date</source>
+        <translation>%1 Progress</translation>
+    </message>
     <message id="Prayed in the Masjid">
         <source>Prayed in the Masjid</source>
         <translation>Prayed in the Masjid</translation>
