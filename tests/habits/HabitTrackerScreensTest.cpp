@@ -141,17 +141,17 @@ QVariantMap sampleCategory(bool expanded)
 {
     return {{QStringLiteral("id"), QStringLiteral("prayers")},
             {QStringLiteral("name"), QStringLiteral("Prayers")},
-            {QStringLiteral("sfSymbol"), QStringLiteral("moon.stars.fill")},
+            {QStringLiteral("sfSymbol"), QStringLiteral("moon.stars")},
             {QStringLiteral("isExpanded"), expanded},
             {QStringLiteral("habits"),
              QVariantList{
                  // Completed, with two deeds given out of their listing order and one unknown value.
-                 habitItem(QStringLiteral("fajr_prayer"), QStringLiteral("Fajr"), QStringLiteral("sunrise.fill"),
+                 habitItem(QStringLiteral("fajr_prayer"), QStringLiteral("Fajr"), QStringLiteral("sunrise"),
                            QColor(0x62B7D5), true, true, 4, {},
                            {QStringLiteral("recited_ayatul_kursi"), QStringLiteral("prayed_in_masjid"),
                             QStringLiteral("prayed_somewhere")}),
                  // Not completed: its deeds never show.
-                 habitItem(QStringLiteral("dhuhr_prayer"), QStringLiteral("Dhuhr"), QStringLiteral("sun.max.fill"),
+                 habitItem(QStringLiteral("dhuhr_prayer"), QStringLiteral("Dhuhr"), QStringLiteral("sun.max"),
                            QColor(0xF5A623), false, true, 0, {}, {QStringLiteral("prayed_adhkar")}),
                  habitItem(QStringLiteral("custom_read"), QStringLiteral("read before bed <b>now</b>"),
                            QStringLiteral("star.fill"), QColor(Qt::blue), false, false, 1, QStringLiteral("R")),
