@@ -512,6 +512,17 @@ TEST(HabitTrackerScreens, TheButtonsPushOpenAndRecordAndAnEmptyStackReloads)
     EXPECT_FALSE(viewModel->showDatePicker());
     EXPECT_EQ(s.kit.presenter.count(), 0);
 
+    // A change the store refused is shown until acknowledged.
+    emit viewModel->saveFailed(QStringLiteral("Couldn't save your change. Try again."));
+    s.settle(250);
+    QQuickItem* failure = s.scene->find("habitSaveFailedMessage");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->property("text").toString(), QStringLiteral("Couldn't save your change. Try again."));
+    saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-save-failed"));
+    s.scene->click(s.scene->find("habitSaveFailedOk"));
+    s.settle(250);
+    EXPECT_EQ(s.kit.presenter.count(), 0);
+
     // Back to an empty stack the categories are read again; a stack that stays non-empty does nothing.
     int reloads = 0;
     QObject::connect(viewModel, &HabitTrackerViewModel::habitCategoriesChanged, [&] { ++reloads; });

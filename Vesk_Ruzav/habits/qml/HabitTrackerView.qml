@@ -78,9 +78,10 @@ Item {
             viewModel.showDatePicker = true
     }
 
+    // A refused tick shows why (the model says so through saveFailed as well).
     function toggleCompletion(habitId) {
-        if (viewModel)
-            viewModel.toggleCompletion(habitId)
+        if (viewModel && !viewModel.toggleCompletion(habitId) && saveFailure === "")
+            saveFailure = qsTrId("Couldn't save your change. Try again.")
     }
 
     Component {
