@@ -402,7 +402,7 @@ Window {
         saveScreen(s.scene->root.get(), QStringLiteral("habit-strip-%1").arg(look));
         // The selected 10th is scrolled to the leading edge; the rings of the first days show at the start.
         QQuickItem* days = s.scene->find("habitCalendarDays");
-        EXPECT_NEAR(days->property("contentX").toDouble(), s.scene->find("habitDay_2026-12-10")->x(), 1);
+        EXPECT_NEAR(days->property("contentX").toDouble(), s.scene->find("habitDay_2026-12-10")->x() + 16, 1);
         days->setProperty("contentX", 0);
         saveScreen(s.scene->root.get(), QStringLiteral("habit-strip-rings-%1").arg(look));
         QQuickItem* strip = s.scene->find("strip");
@@ -560,7 +560,15 @@ TEST(HabitTrackerScreens, ATickOnACardReachesTheStoreAndADayTapSelectsTheDay)
     EXPECT_TRUE(stored->isCompleted);
     EXPECT_TRUE(s.scene->find("habitCard_asr_prayer")->property("isCompleted").toBool());
     EXPECT_EQ(s.scene->find("habitConfetti_asr_prayer")->property("burstCount").toInt(), 1);
+    // A prayer just done opens its deeds as a card over the window; it goes with Escape.
+    EXPECT_TRUE(viewModel->showPrayerSubHabitsSheet());
+    EXPECT_EQ(viewModel->prayerSubHabitHabitId(), QStringLiteral("asr_prayer"));
+    EXPECT_EQ(s.kit.presenter.count(), 1);
     saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-ticked"), 0);
+    QTest::keyClick(s.scene->root.get(), Qt::Key_Escape);
+    s.settle(250);
+    EXPECT_FALSE(viewModel->showPrayerSubHabitsSheet());
+    EXPECT_EQ(s.kit.presenter.count(), 0);
 
     // A past day of the strip becomes the selected day, with its events; a later day does not.
     s.recording.clear();

@@ -107,7 +107,7 @@ Item {
         const cell = dayRow.children[index]
         if (!cell)
             return
-        const target = Math.max(0, Math.min(cell.x + dayRow.x - 16, strip.contentWidth - strip.width))
+        const target = Math.max(0, Math.min(cell.x + dayRow.x, strip.contentWidth - strip.width))
         scrollAnimation.stop()
         if (animated) {
             scrollAnimation.to = target
