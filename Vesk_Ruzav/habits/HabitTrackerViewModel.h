@@ -18,6 +18,7 @@
 #include <utility>
 
 struct HabitEnvironment;
+class HabitStore;
 
 // The daily habit screen's model: the tracked habits of the selected day grouped by category with their
 // done marks, runs and sub-habit ticks, the month's daily progress, and the operations that tick,
@@ -79,8 +80,9 @@ public:
     void ensurePrayerHabits();
     // (completed, total) of the selected day, read from the store.
     std::pair<int, int> selectedDayProgress() const;
-    // Plans the morning reminder and the evening one (with today's counts); the screen calls it when it
-    // appears.
+    // Plans the morning reminder and the evening one, whose counts are those of the day it fires on
+    // (today's before 20:00, tomorrow's from then on) whatever day is selected; the screen calls it when
+    // it appears, and every tick, untick and removal plans the evening one again.
     Q_INVOKABLE void scheduleReminders();
 
     Q_INVOKABLE double progressForDate(const QString& day) const;
@@ -92,8 +94,14 @@ public:
     // Ticks or unticks the habit on the selected day. False when the store refused the change (then
     // nothing changed, no event was sent, and `saveFailed` told why).
     Q_INVOKABLE bool toggleCompletion(const QString& habitId);
-    // Removes a habit that is not a prayer with its completions, streak and (custom) definition.
+    // Removes a habit that is not a prayer with its completions, streak and (custom) definition (its
+    // prayer sub-habit ticks stay). False for a prayer (nothing happens) and when the store refused the
+    // change (then `saveFailed` told why and nothing changed).
     Q_INVOKABLE bool removeHabit(const QString& habitId);
+
+    // The counts of one day: the habits tracked by that day (added on or before it, or done on it) and
+    // how many of them are done on it; so completed never exceeds total.
+    std::pair<int, int> progressOf(QDate day) const;
 
     // The prayer sub-habits.
     Q_INVOKABLE void openPrayerSubHabits(const QString& habitId);
@@ -118,6 +126,22 @@ signals:
     void saveFailed(const QString& message);
 
 private:
+    HabitStore* store() const;
+    QDate today() const;
+    void setPrayerSubHabitContext(const std::optional<std::pair<QString, QDate>>& context);
+    void reportSaveFailure();
+    // Recounts the habit's runs and stores its streak; `milestone` gets the run when it is one to
+    // report. Part of the caller's transaction.
+    bool updateStreak(const QString& habitId, std::optional<qint64>* milestone);
+    // After a tick on the selected day: the first-ever completion, the day, week and month goals.
+    void checkDailyGoal(const QString& habitId, int completed, int total);
+    void checkPerfectWeek();
+    void checkPerfectMonth();
+    // Whether every habit tracked on each day from `first` to `last` is done on it (and at least one is).
+    bool everyDayPerfect(QDate first, QDate last) const;
+    // Plans the evening reminder with the counts of the day it fires on.
+    void planEveningReminder();
+
     HabitEnvironment* m_environment = nullptr;
     QDate m_selectedDate;
     bool m_showDatePicker = false;

@@ -10,6 +10,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 using platform::consoleLine;
 
 namespace {
@@ -42,7 +44,7 @@ void TrialHabitCommands::registerCommands(TrialCommandRegistry& registry)
                  QStringLiteral("<colour> <name ...>  creates a habit of the user's own and tracks it"), handler,
                  &TrialHabitCommands::checkArguments);
     registry.add(QStringLiteral("habit-tick"), {1, -1},
-                 QStringLiteral("<habit> [<habit> ...]  ticks or unticks habits today (a built-in id or a custom name)"),
+                 QStringLiteral("<id> [<id> ...] | <name ...>  ticks or unticks built-in habits, or one of your own by name, today"),
                  handler, &TrialHabitCommands::checkArguments);
     registry.add(QStringLiteral("habits"), {0, 0}, QStringLiteral("prints today's habits with their runs"), handler,
                  &TrialHabitCommands::checkArguments);
@@ -81,8 +83,12 @@ void TrialHabitCommands::run(const QString& command, const QStringList& argument
         add(arguments);
     else if (command == QLatin1String("habit-custom"))
         addCustom(arguments[0], arguments.mid(1).join(QLatin1Char(' ')));
-    else if (command == QLatin1String("habit-tick"))
-        tick(arguments);
+    else if (command == QLatin1String("habit-tick")) {
+        // Built-in ids, one or more; anything else is one custom habit's name, spaces and all.
+        const bool allBuiltIn = std::all_of(arguments.begin(), arguments.end(),
+                                            [](const QString& id) { return findBuiltInHabit(id).has_value(); });
+        tick(allBuiltIn ? arguments : QStringList{arguments.join(QLatin1Char(' '))});
+    }
     else if (command == QLatin1String("habits"))
         printHabits();
     else if (command == QLatin1String("habit-report"))

@@ -15,8 +15,8 @@ class HabitServices;
 //
 //   habit-add <id> [<id> ...]          tracks built-in habits ("read_quran", ...), as the add screen does
 //   habit-custom <colour> <name ...>   creates a habit of the user's own and tracks it, as its sheet does
-//   habit-tick <habit> [<habit> ...]   ticks (or unticks) habits today on the tracker; a habit is a built-in
-//                                      id or a custom habit's name
+//   habit-tick <id> [<id> ...]         ticks (or unticks) built-in habits today on the tracker
+//   habit-tick <name ...>              the same for the habit of the user's own with that name
 //   habits                             prints today's list: each habit's mark, its run and its best run
 //   habit-report week|month|year       prints the current period's report
 //

@@ -4526,6 +4526,14 @@ Accounts</source>
         <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
         <translation>السنن الكبرى للنسائي، وصحّحه الألباني</translation>
     </message>
+    <message id="My Habits">
+        <source>My Habits</source>
+        <translation>عاداتي</translation>
+    </message>
+    <message id="Couldn&apos;t save your change. Try again.">
+        <source>Couldn&apos;t save your change. Try again.</source>
+        <translation>تعذّر حفظ التغيير. حاول مرة أخرى.</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld يومًا</translation>

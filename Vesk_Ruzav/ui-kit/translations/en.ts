@@ -4474,6 +4474,14 @@ Accounts</translation>
         <source>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</source>
         <translation>As-Sunan al-Kubra of an-Nasa&apos;i, authenticated by al-Albani</translation>
     </message>
+    <message id="My Habits">
+        <source>My Habits</source>
+        <translation>My Habits</translation>
+    </message>
+    <message id="Couldn&apos;t save your change. Try again.">
+        <source>Couldn&apos;t save your change. Try again.</source>
+        <translation>Couldn&apos;t save your change. Try again.</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld days</translation>
