@@ -582,9 +582,14 @@ TEST(HabitTrackerScreens, ATickOnACardReachesTheStoreAndADayTapSelectsTheDay)
     EXPECT_EQ(s.eventNames(), (QList<QString>{QStringLiteral("habit_calendar_day_tapped"), QStringLiteral("habit_date_changed")}));
     EXPECT_EQ(s.recording.events().first().properties.value(QStringLiteral("date")).toString(), QStringLiteral("2026-12-15"));
     saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-past-day"));
-    QQuickItem* later = s.scene->find("habitDay_2026-12-20");
-    ASSERT_TRUE(later);
-    QMetaObject::invokeMethod(s.scene->find("habitTrackerStrip"), "tap", Q_ARG(QVariant, QStringLiteral("2026-12-20")));
+    // The selected day tapped again is picked again; a later day is not.
+    s.recording.clear();
+    QQuickItem* strip = s.scene->find("habitTrackerStrip");
+    QMetaObject::invokeMethod(strip, "tap", Q_ARG(QVariant, QStringLiteral("2026-12-15")));
+    EXPECT_EQ(s.eventNames(), (QList<QString>{QStringLiteral("habit_calendar_day_tapped"), QStringLiteral("habit_date_changed")}));
+    s.recording.clear();
+    QMetaObject::invokeMethod(strip, "tap", Q_ARG(QVariant, QStringLiteral("2026-12-20")));
     EXPECT_EQ(viewModel->selectedDayText(), QStringLiteral("2026-12-15"));
+    EXPECT_TRUE(s.eventNames().isEmpty());
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
