@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,6 +36,9 @@ class HabitReportViewModel : public QObject {
     Q_PROPERTY(QVariant yearlyData READ yearlyDataVariant NOTIFY reportChanged)
     Q_PROPERTY(QString periodTitle READ periodTitle NOTIFY reportChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY reportChanged)
+    Q_PROPERTY(QString weekRangeText READ weekRangeText NOTIFY reportChanged)
+    // Build the reports from the demonstration generator instead of the store (off unless set).
+    Q_PROPERTY(bool showMockData READ showMockData WRITE setShowMockData NOTIFY showMockDataChanged)
 
 public:
     explicit HabitReportViewModel(QObject* parent = nullptr); // the installed environment
@@ -52,6 +56,14 @@ public:
     QVariant weeklyDataVariant() const;
     QVariant monthlyDataVariant() const;
     QVariant yearlyDataVariant() const;
+
+    bool showMockData() const { return m_showMockData; }
+    void setShowMockData(bool show);
+
+    // The shown week (any day of it), month (its 1st) and year.
+    QDate weekAnchor() const { return m_weekAnchor; }
+    QDate monthAnchor() const { return m_monthAnchor; }
+    int yearAnchor() const { return m_yearAnchor; }
 
     QString periodTitle() const;
     QString weekRangeText() const;
@@ -73,14 +85,22 @@ signals:
     void selectedPeriodChanged();
     void isLoadingChanged();
     void reportChanged();
+    void showMockDataChanged();
 
 private:
+    QDate today() const;
+    QTimeZone zone() const;
+    // The prayer sub-habit rows of the days from `first` to `last` (none when the store cannot be read).
+    QList<PrayerSubHabitCompletion> fetchSubHabitTicks(QDate first, QDate last) const;
+    void setLoading(bool loading);
+
     HabitEnvironment* m_environment = nullptr;
     HabitReportPeriod m_selectedPeriod = HabitReportPeriod::week;
     QDate m_weekAnchor;
     QDate m_monthAnchor;
-    QDate m_yearAnchor;
+    int m_yearAnchor = 0;
     bool m_isLoading = false;
+    bool m_showMockData = false;
     std::optional<WeeklyReportData> m_weeklyData;
     std::optional<MonthlyReportData> m_monthlyData;
     std::optional<YearlyReportData> m_yearlyData;
