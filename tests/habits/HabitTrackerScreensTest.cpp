@@ -538,7 +538,7 @@ TEST(HabitTrackerScreens, TheButtonsPushOpenAndRecordAndAnEmptyStackReloads)
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
 
-TEST(HabitTrackerScreens, ATickOnACardReachesTheStoreAndADayTapSelectsTheDay)
+TEST(HabitTrackerScreens, TicksDeletionsAndDayTapsReachTheModelAndTheStore)
 {
     QmlWarningGuard guard;
     HabitScreen s("en", trackerWindow);
@@ -591,5 +591,19 @@ TEST(HabitTrackerScreens, ATickOnACardReachesTheStoreAndADayTapSelectsTheDay)
     QMetaObject::invokeMethod(strip, "tap", Q_ARG(QVariant, QStringLiteral("2026-12-20")));
     EXPECT_EQ(viewModel->selectedDayText(), QStringLiteral("2026-12-15"));
     EXPECT_TRUE(s.eventNames().isEmpty());
+
+    // A habit of one's own deleted through its menu and the confirmation leaves the store and the list.
+    QQuickItem* walk = s.scene->find("habitName_custom_walk");
+    ASSERT_TRUE(walk);
+    QTest::mouseClick(s.scene->root.get(), Qt::RightButton, {},
+                      walk->mapToScene(QPointF(walk->width() / 2, walk->height() / 2)).toPoint());
+    s.settle();
+    s.scene->click(s.scene->find("habitMenuDelete_custom_walk"));
+    s.settle(250);
+    s.scene->click(s.scene->find("habitDeleteConfirm"));
+    s.settle(250);
+    EXPECT_FALSE(s.store->selectedHabit(QStringLiteral("custom_walk")));
+    EXPECT_FALSE(s.scene->find("habitCard_custom_walk"));
+    EXPECT_TRUE(s.scene->find("habitCard_custom_read"));
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
