@@ -507,6 +507,7 @@ TEST(HabitTrackerScreens, TheButtonsPushOpenAndRecordAndAnEmptyStackReloads)
     EXPECT_EQ(s.eventNames(), QList<QString>{QStringLiteral("habit_date_picker_opened")});
     EXPECT_TRUE(viewModel->showDatePicker());
     EXPECT_EQ(s.kit.presenter.count(), 1);
+    saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-date-picker"));
     QTest::keyClick(s.scene->root.get(), Qt::Key_Escape);
     s.settle(250);
     EXPECT_FALSE(viewModel->showDatePicker());
