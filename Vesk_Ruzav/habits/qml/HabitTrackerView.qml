@@ -44,10 +44,16 @@ Item {
     // Every appearance: the model (made once), everything reloaded, both reminders planned, then the
     // opening event with the selected day's counts.
     function appear() {
-        if (!viewModel)
-            viewModel = viewModelComponent.createObject(root)
-        viewModel.loadAll()
-        viewModel.scheduleReminders()
+        if (viewModel) {
+            viewModel.loadAll()
+            viewModel.scheduleReminders()
+        } else {
+            // Loaded before the list is built, so that the list starts from the day's values.
+            const made = viewModelComponent.createObject(root)
+            made.loadAll()
+            made.scheduleReminders()
+            viewModel = made
+        }
         record("habit_tracker_view_opened", { "totalHabits": viewModel.selectedTotal,
                                               "completedToday": viewModel.selectedCompleted })
     }
@@ -162,65 +168,72 @@ Item {
                 running: visible
             }
 
-            Flickable {
-                id: scroll
-                objectName: "habitTrackerScroll"
+            Loader {
                 anchors.fill: parent
-                visible: root.viewModel !== null
-                contentWidth: width
-                contentHeight: list.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
+                active: root.viewModel !== null
+                sourceComponent: listComponent
+            }
+        }
+    }
 
-                ColumnLayout {
-                    id: list
-                    width: scroll.width
-                    spacing: 8
+    Component {
+        id: listComponent
+        Flickable {
+            id: scroll
+            objectName: "habitTrackerScroll"
+            contentWidth: width
+            contentHeight: list.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-                    HabitCalendarStrip {
-                        objectName: "habitTrackerStrip"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        selectedDay: root.viewModel ? root.viewModel.selectedDay : ""
-                        today: root.viewModel ? root.viewModel.today : ""
-                        progressForDate: day => root.viewModel ? root.viewModel.progressForDate(day) : 0
-                        progressRevision: root.progressRevision
-                        recorder: root.viewModel
-                        onDateSelected: day => root.changeDate(day)
-                    }
+            ColumnLayout {
+                id: list
+                width: scroll.width
+                spacing: 8
 
-                    HabitProgressCard {
-                        objectName: "habitTrackerProgress"
+                HabitCalendarStrip {
+                    objectName: "habitTrackerStrip"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    selectedDay: root.viewModel ? root.viewModel.selectedDay : ""
+                    today: root.viewModel ? root.viewModel.today : ""
+                    progressForDate: day => root.viewModel ? root.viewModel.progressForDate(day) : 0
+                    progressRevision: root.progressRevision
+                    recorder: root.viewModel
+                    onDateSelected: day => root.changeDate(day)
+                }
+
+                HabitProgressCard {
+                    objectName: "habitTrackerProgress"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    Layout.bottomMargin: 8
+                    completed: root.viewModel ? root.viewModel.selectedCompleted : 0
+                    total: root.viewModel ? root.viewModel.selectedTotal : 0
+                    label: root.viewModel ? root.viewModel.progressTitle : ""
+                }
+
+                Repeater {
+                    model: categoryKeys
+
+                    HabitCategorySection {
+                        required property string key
                         Layout.fillWidth: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
                         Layout.bottomMargin: 8
-                        completed: root.viewModel ? root.viewModel.selectedCompleted : 0
-                        total: root.viewModel ? root.viewModel.selectedTotal : 0
-                        label: root.viewModel ? root.viewModel.progressTitle : ""
+                        category: root.categoryById(key)
+                        onToggleExpand: if (root.viewModel) root.viewModel.toggleCategoryExpansion(key)
+                        onToggleCompletion: habitId => root.toggleCompletion(habitId)
+                        onDeleteHabit: habitId => { if (root.viewModel) root.viewModel.removeHabit(habitId) }
+                        onSubHabitTap: habitId => { if (root.viewModel) root.viewModel.openPrayerSubHabits(habitId) }
                     }
+                }
 
-                    Repeater {
-                        model: categoryKeys
-
-                        HabitCategorySection {
-                            required property string key
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 20
-                            Layout.rightMargin: 20
-                            Layout.bottomMargin: 8
-                            category: root.categoryById(key)
-                            onToggleExpand: if (root.viewModel) root.viewModel.toggleCategoryExpansion(key)
-                            onToggleCompletion: habitId => root.toggleCompletion(habitId)
-                            onDeleteHabit: habitId => { if (root.viewModel) root.viewModel.removeHabit(habitId) }
-                            onSubHabitTap: habitId => { if (root.viewModel) root.viewModel.openPrayerSubHabits(habitId) }
-                        }
-                    }
-
-                    // Keeps the last section clear of the add button.
-                    Item {
-                        Layout.preferredHeight: 80
-                    }
+                // Keeps the last section clear of the add button.
+                Item {
+                    Layout.preferredHeight: 80
                 }
             }
         }
