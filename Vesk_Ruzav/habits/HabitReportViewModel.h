@@ -1,5 +1,7 @@
 #pragma once
 
+#include "habits/HabitDays.h"
+#include "habits/HabitEnvironment.h"
 #include "habits/HabitModels.h"
 #include "habits/HabitRecords.h"
 
@@ -39,6 +41,8 @@ class HabitReportViewModel : public QObject {
     Q_PROPERTY(QString weekRangeText READ weekRangeText NOTIFY reportChanged)
     // Build the reports from the demonstration generator instead of the store (off unless set).
     Q_PROPERTY(bool showMockData READ showMockData WRITE setShowMockData NOTIFY showMockDataChanged)
+    // Today in the clock's zone, "yyyy-MM-dd" : the pages dim the days after it.
+    Q_PROPERTY(QString today READ todayText NOTIFY reportChanged)
 
 public:
     explicit HabitReportViewModel(QObject* parent = nullptr); // the installed environment
@@ -71,6 +75,13 @@ public:
     Q_INVOKABLE void goForward();
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void loadReport();
+    QString todayText() const { return HabitDays::dayText(today()); }
+    // The screen's own events, through the environment's analytics.
+    Q_INVOKABLE void recordEvent(const QString& name, const QVariantMap& properties)
+    {
+        if (m_environment)
+            m_environment->capture(name, properties);
+    }
 
     // The Monday-to-Sunday week of `day`.
     static std::pair<QDate, QDate> weekRange(QDate day);

@@ -193,10 +193,9 @@ void TrialHabitCommands::printReport(const QString& period)
                         .arg(stats.bestStreak));
     } else if (report.selectedPeriod() == HabitReportPeriod::month && report.monthlyData()) {
         for (const MonthlyHabitCard& card : report.monthlyData()->habitCards)
-            consoleLine(QStringLiteral("  %1: %2 of %3 days, %4%, best run %5%6")
+            consoleLine(QStringLiteral("  %1: %2 days done, %3%, best run %4%5")
                             .arg(card.info.name)
                             .arg(card.completedDays.size())
-                            .arg(card.daysPassed)
                             .arg(card.completionPercentage)
                             .arg(card.bestStreak)
                             .arg(card.isPerfect ? QStringLiteral(", perfect") : QString()));
@@ -218,5 +217,19 @@ void TrialHabitCommands::printReport(const QString& period)
         }
     } else {
         consoleLine(QStringLiteral("  no report"));
+        return;
     }
+    std::optional<PrayerSubHabitStats> prayers;
+    if (report.weeklyData() && report.selectedPeriod() == HabitReportPeriod::week)
+        prayers = report.weeklyData()->prayerSubHabitStats;
+    else if (report.monthlyData() && report.selectedPeriod() == HabitReportPeriod::month)
+        prayers = report.monthlyData()->prayerSubHabitStats;
+    else if (report.yearlyData() && report.selectedPeriod() == HabitReportPeriod::year)
+        prayers = report.yearlyData()->prayerSubHabitStats;
+    if (prayers)
+        consoleLine(QStringLiteral("  prayers: %1 done; in the masjid %2, adhkar %3, Ayatul Kursi %4")
+                        .arg(prayers->totalPrayerCompletions)
+                        .arg(prayers->masjidCount)
+                        .arg(prayers->adhkarCount)
+                        .arg(prayers->ayatulKursiCount));
 }

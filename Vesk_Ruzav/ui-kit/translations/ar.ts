@@ -4534,6 +4534,68 @@ Accounts</source>
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>تعذّر حفظ التغيير. حاول مرة أخرى.</translation>
     </message>
+    <message id="Add habits to see reports">
+        <source>Add habits to see reports</source>
+        <translation>أضف عادات لترى التقارير</translation>
+    </message>
+    <message id="report_period.week">
+        <source>Week</source>
+        <translation>أسبوع</translation>
+    </message>
+    <message id="report_period.month">
+        <source>Month</source>
+        <translation>شهر</translation>
+    </message>
+    <message id="report_period.year">
+        <source>Year</source>
+        <translation>سنة</translation>
+    </message>
+    <message id="Met">
+        <source>Met</source>
+        <translation>المُنجز</translation>
+    </message>
+    <message id="Best Day">
+        <source>Best Day</source>
+        <translation>أفضل يوم</translation>
+    </message>
+    <message id="Total Done">
+        <source>Total Done</source>
+        <translation>إجمالي المُنجز</translation>
+    </message>
+    <message id="Best Streak">
+        <source>Best Streak</source>
+        <translation>أطول سلسلة</translation>
+    </message>
+    <message id="Best">
+        <source>Best</source>
+        <translation>الأفضل</translation>
+    </message>
+    <message id="PERFECT">
+        <source>PERFECT</source>
+        <translation>مثالي</translation>
+    </message>
+    <message id="%lld%">
+        <source>%lld%</source>
+        <translation>%lld٪</translation>
+    </message>
+    <message id="Prayed in&#10;the Masjid">
+        <source>Prayed in
+the Masjid</source>
+        <translation>صلّى في
+المسجد</translation>
+    </message>
+    <message id="Prayed Adhkar&#10;after Salah">
+        <source>Prayed Adhkar
+after Salah</source>
+        <translation>أذكار
+بعد الصلاة</translation>
+    </message>
+    <message id="Recited&#10;Ayatul Kursi">
+        <source>Recited
+Ayatul Kursi</source>
+        <translation>قرأ
+آية الكرسي</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld يومًا</translation>

@@ -4482,6 +4482,68 @@ Accounts</translation>
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>Couldn&apos;t save your change. Try again.</translation>
     </message>
+    <message id="Add habits to see reports">
+        <source>Add habits to see reports</source>
+        <translation>Add habits to see reports</translation>
+    </message>
+    <message id="report_period.week">
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message id="report_period.month">
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message id="report_period.year">
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message id="Met">
+        <source>Met</source>
+        <translation>Met</translation>
+    </message>
+    <message id="Best Day">
+        <source>Best Day</source>
+        <translation>Best Day</translation>
+    </message>
+    <message id="Total Done">
+        <source>Total Done</source>
+        <translation>Total Done</translation>
+    </message>
+    <message id="Best Streak">
+        <source>Best Streak</source>
+        <translation>Best Streak</translation>
+    </message>
+    <message id="Best">
+        <source>Best</source>
+        <translation>Best</translation>
+    </message>
+    <message id="PERFECT">
+        <source>PERFECT</source>
+        <translation>PERFECT</translation>
+    </message>
+    <message id="%lld%">
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message id="Prayed in&#10;the Masjid">
+        <source>Prayed in
+the Masjid</source>
+        <translation>Prayed in
+the Masjid</translation>
+    </message>
+    <message id="Prayed Adhkar&#10;after Salah">
+        <source>Prayed Adhkar
+after Salah</source>
+        <translation>Prayed Adhkar
+after Salah</translation>
+    </message>
+    <message id="Recited&#10;Ayatul Kursi">
+        <source>Recited
+Ayatul Kursi</source>
+        <translation>Recited
+Ayatul Kursi</translation>
+    </message>
     <message id="calendar.days_count">
         <source>%lld days</source>
         <translation>%lld days</translation>
