@@ -1,5 +1,6 @@
 #pragma once
 
+#include "habits/HabitEnvironment.h"
 #include "habits/HabitModels.h"
 #include "habits/HabitRecords.h"
 
@@ -110,6 +111,9 @@ public:
     Q_INVOKABLE bool togglePrayerSubHabitVariant(const QString& habitId, const QString& day, const QString& subHabitType);
     bool togglePrayerSubHabit(const QString& habitId, QDate day, PrayerSubHabitType type);
 
+    // Records one of the screens' own events through the view model's environment (nothing without one).
+    Q_INVOKABLE void recordEvent(const QString& name, const QVariantMap& properties = {}) const;
+
 signals:
     void selectedDateChanged();
     void showDatePickerChanged();
@@ -149,3 +153,9 @@ private:
     bool m_isLoading = false;
     std::optional<std::pair<QString, QDate>> m_prayerSubHabitContext;
 };
+
+inline void HabitTrackerViewModel::recordEvent(const QString& name, const QVariantMap& properties) const
+{
+    if (m_environment)
+        m_environment->capture(name, properties);
+}

@@ -4704,5 +4704,25 @@ Ayatul Kursi</source>
         <translation>قرأ
 آية الكرسي</translation>
     </message>
+    <message id="calendar.days_count">
+        <source>%lld days</source>
+        <translation>%lld يومًا</translation>
+    </message>
+    <message id="progress.done_left">
+        <source>%lld Done / %lld Left</source>
+        <translation>%lld منجزة / %lld متبقية</translation>
+    </message>
+    <message id="This is a mandatory habit">
+        <source>This is a mandatory habit</source>
+        <translation>هذه عادة إلزامية</translation>
+    </message>
+    <message id="Delete Habit">
+        <source>Delete Habit</source>
+        <translation>حذف العادة</translation>
+    </message>
+    <message id="Are you sure you want to remove &quot;%@&quot;? All progress will be lost.">
+        <source>Are you sure you want to remove &quot;%@&quot;? All progress will be lost.</source>
+        <translation>هل أنت متأكد أنك تريد إزالة &quot;%@&quot;؟ سيضيع كل التقدم.</translation>
+    </message>
 </context>
 </TS>

@@ -4652,5 +4652,25 @@ Ayatul Kursi</source>
         <translation>Recited
 Ayatul Kursi</translation>
     </message>
+    <message id="calendar.days_count">
+        <source>%lld days</source>
+        <translation>%lld days</translation>
+    </message>
+    <message id="progress.done_left">
+        <source>%lld Done / %lld Left</source>
+        <translation>%lld Done / %lld Left</translation>
+    </message>
+    <message id="This is a mandatory habit">
+        <source>This is a mandatory habit</source>
+        <translation>This is a mandatory habit</translation>
+    </message>
+    <message id="Delete Habit">
+        <source>Delete Habit</source>
+        <translation>Delete Habit</translation>
+    </message>
+    <message id="Are you sure you want to remove &quot;%@&quot;? All progress will be lost.">
+        <source>Are you sure you want to remove &quot;%@&quot;? All progress will be lost.</source>
+        <translation>Are you sure you want to remove &quot;%@&quot;? All progress will be lost.</translation>
+    </message>
 </context>
 </TS>
