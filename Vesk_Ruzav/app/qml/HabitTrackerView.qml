@@ -1,8 +1,7 @@
 import QtQuick
+import VeskRuzav.Habits as Habits
 
-// The Habits tab's screen.
-ScreenPlaceholder {
-    objectName: "habitTrackerView"
-    symbol: "checkmark.circle.fill"
-    title: qsTrId("Habits")
+// The Habits tab's screen: the habit area's tracker, given the tab's stack for the screens it pushes (adding
+// habits, the report).
+Habits.HabitTrackerView {
 }
