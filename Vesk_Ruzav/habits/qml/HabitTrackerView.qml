@@ -128,7 +128,7 @@ Item {
         accessory: Component {
             GlassCapsule {
                 implicitWidth: buttons.implicitWidth + 28
-                implicitHeight: buttons.implicitHeight + 16
+                implicitHeight: buttons.implicitHeight + 12
 
                 Row {
                     id: buttons
