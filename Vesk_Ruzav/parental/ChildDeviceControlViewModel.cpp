@@ -375,6 +375,10 @@ QCoro::Task<void> ChildDeviceControlViewModel::loadRestrictions()
     }
     m_isLoading = false;
     emit isLoadingChanged();
+    if (answer && !m_hasLoadedRestrictions) {
+        m_hasLoadedRestrictions = true;
+        emit hasLoadedRestrictionsChanged();
+    }
 }
 
 // ---- Feature switches -----------------------------------------------------------------------------
