@@ -33,8 +33,8 @@ qint64 msecsBetween(const QDateTime& from, const QDateTime& to)
     return from.msecsTo(to);
 }
 
-// One access request of an answer: "id" and "state" are required texts; "host" and "blockReason" are read
-// when they are texts.
+// One access request of an answer: "id" and "state" are required texts; "host" and "blockReason" are
+// optional texts (absent or null: none). A member of another type fails the whole answer.
 struct AccessRequestWire {
     QString id;
     QString state;
@@ -47,13 +47,21 @@ struct AccessRequestWire {
         if (!value.isObject() || !object.value(QStringLiteral("id")).isString()
             || !object.value(QStringLiteral("state")).isString())
             throw JsonDecodingError(QStringLiteral("an access request without its id or state"));
-        AccessRequestWire wire{object.value(QStringLiteral("id")).toString(),
-                               object.value(QStringLiteral("state")).toString(), std::nullopt, std::nullopt};
-        if (object.value(QStringLiteral("host")).isString())
-            wire.host = object.value(QStringLiteral("host")).toString();
-        if (object.value(QStringLiteral("blockReason")).isString())
-            wire.blockReason = object.value(QStringLiteral("blockReason")).toString();
-        return wire;
+        return AccessRequestWire{object.value(QStringLiteral("id")).toString(),
+                                 object.value(QStringLiteral("state")).toString(),
+                                 optionalText(object, QStringLiteral("host")),
+                                 optionalText(object, QStringLiteral("blockReason"))};
+    }
+
+    // Absent or null: none; a text: that text; anything else fails the whole answer.
+    static std::optional<QString> optionalText(const QJsonObject& object, const QString& key)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return std::nullopt;
+        if (!value.isString())
+            throw JsonDecodingError(QStringLiteral("an access request whose %1 is not a text").arg(key));
+        return value.toString();
     }
 };
 

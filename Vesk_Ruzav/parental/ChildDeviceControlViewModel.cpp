@@ -375,6 +375,10 @@ QCoro::Task<void> ChildDeviceControlViewModel::loadRestrictions()
     }
     m_isLoading = false;
     emit isLoadingChanged();
+    if (answer && !m_hasLoadedRestrictions) {
+        m_hasLoadedRestrictions = true;
+        emit hasLoadedRestrictionsChanged();
+    }
 }
 
 // ---- Feature switches -----------------------------------------------------------------------------
@@ -557,26 +561,23 @@ QCoro::Task<void> ChildDeviceControlViewModel::addBlockedUrl(QString url)
     };
     const QString errorLog = QStringLiteral("[ChildDeviceControlVM] Error adding blocked URL: ");
     const QString feature = QLatin1String(siteBlockerFeature);
+    const EditTexts texts{tr("URL added to blocked list"),
+                          QStringLiteral("[ChildDeviceControlVM] Successfully added blocked URL: ") + trimmed,
+                          tr("Failed to add URL"), errorLog};
     if (!isFeatureEnabled(feature)) {
-        std::exception_ptr failure;
-        try {
-            auto call = m_repository.toggleFeature(deviceIds(), feature, true);
-            co_await std::move(call);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        // The switch first: a refused or failed switch ends the edit before the site is written.
+        auto switching = outcomeOf(m_repository.toggleFeature(deviceIds(), feature, true));
+        const WriteOutcome switched = co_await std::move(switching);
         if (!self)
             co_return;
-        if (failure) {
-            failEdit(failure, undo, errorLog);
+        if (switched.failure || !switched.stored) {
+            auto ending = finishEdit(switched, undo, texts);
+            co_await std::move(ending);
             co_return;
         }
         setFeatureState(feature, true);
     }
-    auto call = writeEdit(m_repository.addBlockedUrl(deviceIds(), trimmed), undo,
-                          {tr("URL added to blocked list"),
-                           QStringLiteral("[ChildDeviceControlVM] Successfully added blocked URL: ") + trimmed,
-                           tr("Failed to add URL"), errorLog});
+    auto call = writeEdit(m_repository.addBlockedUrl(deviceIds(), trimmed), undo, texts);
     co_await std::move(call);
 }
 
@@ -613,6 +614,7 @@ QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString packageName, Blo
         co_return;
     }
     const QList<RestrictedItem> before = m_blockedApps;
+    const bool blockerWasOn = isFeatureEnabled(QLatin1String(appBlockerFeature));
     const RestrictedItem item = localItem(packageName, mode, durationMinutes, {});
     setBlockedApps(m_blockedApps + QList<RestrictedItem>{item});
     setFeatureState(QLatin1String(appBlockerFeature), true);
@@ -635,7 +637,11 @@ QCoro::Task<void> ChildDeviceControlViewModel::blockApp(QString packageName, Blo
     const WriteOutcome outcome = co_await std::move(writing);
     if (!self)
         co_return;
-    auto ending = finishEdit(outcome, [this, before] { setBlockedApps(before); },
+    const auto undo = [this, before, blockerWasOn] {
+        setBlockedApps(before);
+        setFeatureState(QLatin1String(appBlockerFeature), blockerWasOn);
+    };
+    auto ending = finishEdit(outcome, undo,
                              {tr("App blocked successfully"), QStringLiteral("[ChildDeviceControlVM] Successfully blocked app"),
                               *blocked ? tr("App is already blocked") : tr("Failed to block app"),
                               QStringLiteral("[ChildDeviceControlVM] Error blocking app: ")});
@@ -660,6 +666,7 @@ QCoro::Task<void> ChildDeviceControlViewModel::updateAppSchedules(QString packag
     } else {
         apps << item;
     }
+    const bool blockerWasOn = isFeatureEnabled(QLatin1String(appBlockerFeature));
     setBlockedApps(apps);
     setFeatureState(QLatin1String(appBlockerFeature), true);
     std::optional<QList<BlockSchedule>> sent;
@@ -672,7 +679,10 @@ QCoro::Task<void> ChildDeviceControlViewModel::updateAppSchedules(QString packag
     };
     auto call = writeEdit(
         m_repository.updateRestrictionItems(deviceIds(), QLatin1String(appBlockerFeature), true, edit),
-        [this, before] { setBlockedApps(before); },
+        [this, before, blockerWasOn] {
+            setBlockedApps(before);
+            setFeatureState(QLatin1String(appBlockerFeature), blockerWasOn);
+        },
         {schedules.isEmpty() ? tr("App blocked (always)") : tr("Schedule updated successfully"),
          QStringLiteral("[ChildDeviceControlVM] Successfully updated app schedules"), tr("Failed to update schedule"),
          QStringLiteral("[ChildDeviceControlVM] Error updating app schedules: ")});
@@ -748,24 +758,28 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     }
     apps << localItem(packageName, BlockingMode::always, minutes, {});
     setBlockedApps(apps);
-    const auto undo = [this, before] { setBlockedApps(before); };
-    const QString errorLog = QStringLiteral("[ChildDeviceControlVM] Error setting usage limit: ");
     const QString feature = QLatin1String(usageLimitFeature);
-    if (!isFeatureEnabled(feature)) {
+    // The switch shows on at once; until the service has stored it on, an undo turns it back.
+    auto switchShownOnly = std::make_shared<bool>(!isFeatureEnabled(feature));
+    const auto undo = [this, before, feature, switchShownOnly] {
+        setBlockedApps(before);
+        if (*switchShownOnly)
+            setFeatureState(feature, false);
+    };
+    const QString errorLog = QStringLiteral("[ChildDeviceControlVM] Error setting usage limit: ");
+    const QString refusal = tr("Failed to set usage limit");
+    if (*switchShownOnly) {
         setFeatureState(feature, true);
-        std::exception_ptr failure;
-        try {
-            auto call = m_repository.toggleFeature(deviceIds(), feature, true);
-            co_await std::move(call);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto switching = outcomeOf(m_repository.toggleFeature(deviceIds(), feature, true));
+        const WriteOutcome switched = co_await std::move(switching);
         if (!self)
             co_return;
-        if (failure) {
-            failEdit(failure, undo, errorLog);
+        if (switched.failure || !switched.stored) {
+            auto ending = finishEdit(switched, undo, {{}, {}, refusal, errorLog});
+            co_await std::move(ending);
             co_return;
         }
+        *switchShownOnly = false;
     }
     // Judged again on the service's own list: a block there (not yet seen here) stops the write.
     auto blocked = std::make_shared<bool>(false);
@@ -790,7 +804,7 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     auto ending = finishEdit(outcome, undo,
                              {success, {},
                               *blocked ? tr("This app is blocked. Unblock it before setting a time limit.")
-                                       : tr("Failed to set usage limit"),
+                                       : refusal,
                               errorLog});
     co_await std::move(ending);
 }

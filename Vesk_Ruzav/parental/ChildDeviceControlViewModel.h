@@ -62,6 +62,9 @@ class ChildDeviceControlViewModel : public QObject {
     // The device's applications without system applications: [{packageName, appName, isSystemApp}].
     Q_PROPERTY(QVariantList userInstalledApps READ userInstalledAppsList NOTIFY deviceChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // True once a load has brought the device's restrictions (the lists above are the service's, not
+    // the empty start).
+    Q_PROPERTY(bool hasLoadedRestrictions READ hasLoadedRestrictions NOTIFY hasLoadedRestrictionsChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     // Empty when absent.
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
@@ -99,6 +102,7 @@ public:
     const QStringList& blockedUrls() const { return m_blockedUrls; }
     const QList<RestrictedItem>& blockedApps() const { return m_blockedApps; }
     bool isLoading() const { return m_isLoading; }
+    bool hasLoadedRestrictions() const { return m_hasLoadedRestrictions; }
     bool isSyncing() const { return m_isSyncing; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const std::optional<QString>& successMessage() const { return m_successMessage; }
@@ -175,6 +179,7 @@ signals:
     void blockedUrlsChanged();
     void blockedAppsChanged();
     void isLoadingChanged();
+    void hasLoadedRestrictionsChanged();
     void isSyncingChanged();
     void errorMessageChanged();
     void successMessageChanged();
@@ -235,6 +240,7 @@ private:
     QStringList m_blockedUrls;
     QList<RestrictedItem> m_blockedApps;
     bool m_isLoading = false;
+    bool m_hasLoadedRestrictions = false;
     bool m_isSyncing = false;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;

@@ -551,6 +551,13 @@ TEST_F(SiteRequests, SendingFailuresComeBackWithTheirCases)
          Failure::pendingLimit},
         {"server error", Answer::raw(500, "{}"), Failure::generic},
         {"no id", Answer::data(QJsonObject{{"createAccessRequest", QJsonObject{{"state", "PENDING"}}}}), Failure::generic},
+        {"host not a text",
+         Answer::data(QJsonObject{{"createAccessRequest", QJsonObject{{"id", "AR-1"}, {"state", "PENDING"}, {"host", 5}}}}),
+         Failure::generic},
+        {"block reason not a text",
+         Answer::data(QJsonObject{
+             {"createAccessRequest", QJsonObject{{"id", "AR-1"}, {"state", "PENDING"}, {"blockReason", QJsonArray{}}}}}),
+         Failure::generic},
     };
     const QString rid = ridFor("https://news.example.com/today");
     click(rid);
@@ -711,6 +718,45 @@ TEST_F(SiteRequests, ARelaunchRebuildsPendingRequestsWithUsableHostsOnly)
     server.listFailure.reset();
     ridFor("https://news.example.com/today");
     ASSERT_TRUE(eventually([&] { return requests->table().byHost.size() == 3; }));
+}
+
+TEST_F(SiteRequests, AListWithAMistypedHostOrBlockReasonIsNoListAtAll)
+{
+    // One faulty entry fails the whole answer: nothing of it is rebuilt (not even the good entry), and
+    // the rebuild is tried again at the next block.
+    const QJsonObject good{{"id", "AR-1"}, {"host", "library.example.org"}, {"state", "PENDING"}};
+    const struct {
+        const char* what;
+        QJsonObject faulty;
+    } cases[] = {
+        {"host a number", {{"id", "AR-2"}, {"host", 42}, {"state", "PENDING"}}},
+        {"host an object", {{"id", "AR-2"}, {"host", QJsonObject{}}, {"state", "PENDING"}}},
+        {"block reason a boolean", {{"id", "AR-2"}, {"host", "maps.example.org"}, {"blockReason", true}, {"state", "PENDING"}}},
+    };
+    for (const auto& c : cases) {
+        requests->reset();
+        {
+            QMutexLocker lock(&server.mutex);
+            server.list = QJsonArray{good, c.faulty};
+        }
+        const int asked = service.count(OrgSiteRequests::deviceAccessRequestsQuery());
+        const QString rid = ridFor("https://news.example.com/today");
+        ASSERT_TRUE(eventually([&] { return service.count(OrgSiteRequests::deviceAccessRequestsQuery()) > asked; }))
+            << c.what;
+        ASSERT_TRUE(eventually([&] { return !requests->isRestored(); })) << c.what;
+        EXPECT_FALSE(requests->table().byHost.contains("library.example.org")) << c.what;
+        EXPECT_EQ(entry(rid)->state, State::minted) << c.what;
+    }
+    // A null member is an absent one.
+    requests->reset();
+    {
+        QMutexLocker lock(&server.mutex);
+        server.list = QJsonArray{good, QJsonObject{{"id", "AR-3"}, {"host", "maps.example.org"},
+                                                   {"blockReason", QJsonValue::Null}, {"state", "PENDING"}}};
+    }
+    ridFor("https://news.example.com/today");
+    ASSERT_TRUE(eventually([&] { return requests->table().byHost.size() == 3; }));
+    EXPECT_EQ(requests->table().byHost["maps.example.org"].blockReason, "NOT_ON_ALLOW_LIST");
 }
 
 TEST_F(SiteRequests, LeavingTheOrganisationClosesThePanelStopsPollingAndForgets)

@@ -630,6 +630,73 @@ TEST(ChildDeviceControlViewModel, AddingASiteOrALimitSwitchesItsFeatureOnFirst)
     EXPECT_EQ(rig.repository.calls, calls);
 }
 
+TEST(ChildDeviceControlViewModel, AFailedStepPutsTheFeatureSwitchBackAndStopsTheEdit)
+{
+    // Each edit that switches its feature on shows the switch on at once; when the service refuses or
+    // fails before the switch is stored, the switch goes back off with the list, and nothing further is
+    // written. A switch the service did store stays on.
+    const char* failure = "The request was cancelled by the server";
+    BlockSchedule school;
+    school.startTime = QStringLiteral("08:00");
+    school.endTime = QStringLiteral("15:00");
+    school.daysOfWeek = {DayOfWeek::monday};
+    school.isEnabled = true;
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<void>(ChildDeviceControlViewModel&)> edit;
+        const char* scripted; // the operation that refuses or fails
+        Outcome outcome;
+        const char* feature;
+        bool featureAfter;
+        const char* neverSent; // the write that must not follow, or null
+        const char* error;
+    };
+    const auto limit = [](ChildDeviceControlViewModel& m) {
+        return m.setUsageLimit(InstalledApp{chat, "Chat", false}, 30);
+    };
+    const auto site = [](ChildDeviceControlViewModel& m) { return m.addBlockedUrl(QStringLiteral("b.example")); };
+    const auto block = [](ChildDeviceControlViewModel& m) { return m.blockApp(chat, BlockingMode::quick, 15); };
+    const auto schedule = [school](ChildDeviceControlViewModel& m) { return m.updateAppSchedules(chat, {school}); };
+    const Case cases[] = {
+        {"limit, switch refused", limit, "toggleFeature", Outcome::refuse, "usage_limit_blocker", false,
+         "updateRestrictionItems", "Failed to set usage limit"},
+        {"limit, switch failed", limit, "toggleFeature", Outcome::fail, "usage_limit_blocker", false,
+         "updateRestrictionItems", failure},
+        {"limit, switch stored, write failed", limit, "updateRestrictionItems", Outcome::fail, "usage_limit_blocker",
+         true, nullptr, failure},
+        {"site, switch refused", site, "toggleFeature", Outcome::refuse, "custom_site_blocking", false,
+         "addBlockedUrl", "Failed to add URL"},
+        {"site, switch failed", site, "toggleFeature", Outcome::fail, "custom_site_blocking", false, "addBlockedUrl",
+         failure},
+        {"block, write failed", block, "updateRestrictionItems", Outcome::fail, "custom_app_blocker", false, nullptr,
+         failure},
+        {"block, write refused", block, "updateRestrictionItems", Outcome::refuse, "custom_app_blocker", false,
+         nullptr, "Failed to block app"},
+        {"schedule, write failed", schedule, "updateRestrictionItems", Outcome::fail, "custom_app_blocker", false,
+         nullptr, failure},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.repository.rows = {R::restriction("custom_app_blocker", false, {R::item("b1", game, BlockingMode::always)}),
+                               R::restriction("custom_site_blocking", false),
+                               R::restriction("usage_limit_blocker", false)};
+        rig.load();
+        const QStringList apps = values(rig.model.blockedApps());
+        const QStringList urls = rig.model.blockedUrls();
+        rig.repository.script(QString::fromLatin1(c.scripted), c.outcome);
+        rig.run(c.edit(rig.model));
+        EXPECT_EQ(rig.model.isFeatureEnabled(QString::fromLatin1(c.feature)), c.featureAfter) << c.name;
+        EXPECT_EQ(values(rig.model.blockedApps()), apps) << c.name;
+        EXPECT_EQ(rig.model.blockedUrls(), urls) << c.name;
+        EXPECT_EQ(rig.error(), c.error) << c.name;
+        EXPECT_FALSE(rig.model.isSyncing()) << c.name;
+        if (c.neverSent) {
+            EXPECT_EQ(rig.repository.count(QString::fromLatin1(c.neverSent)), 0) << c.name;
+        }
+        EXPECT_EQ(rig.repository.isEnable(QString::fromLatin1(c.feature)), c.featureAfter) << c.name;
+    }
+}
+
 // ---- The PIN --------------------------------------------------------------------------------------
 
 TEST(ChildDeviceControlViewModel, EveryTurnOffRemovalAndUnblockWaitsForThePin)

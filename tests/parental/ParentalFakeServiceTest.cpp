@@ -224,8 +224,9 @@ TEST_F(ParentalFakeServiceTest, AParentReadsWritesAndSyncsOnlyItsAcceptedChildre
         const Reply read = graphQL("GetDeviceRestrictions", {{"deviceId", c.device}, {"offset", 0}, {"limit", 100}},
                                    parent.accessToken);
         EXPECT_EQ(read.body["data"].toObject()["device"].isObject(), c.allowed) << read.raw.toStdString();
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(read.body["errors"].toArray()[0].toObject()["extensions"].toObject()["code"].toString(), "NOT_FOUND");
+        }
 
         const Reply added = graphQL("AddRestriction", addVariables({c.device}, "block_vpn"), parent.accessToken);
         ASSERT_EQ(added.status, 200);
@@ -233,23 +234,49 @@ TEST_F(ParentalFakeServiceTest, AParentReadsWritesAndSyncsOnlyItsAcceptedChildre
         EXPECT_EQ(result["deviceId"].toString(), c.device);
         EXPECT_EQ(result["success"].toBool(), c.allowed);
         EXPECT_EQ(fake.restrictions(c.device).size(), before.size() + (c.allowed ? 1 : 0));
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(result["code"].toString(), "FORBIDDEN");
+        }
 
         const Reply sync = graphQL("TriggerDnsSync", {{"deviceId", c.device}}, parent.accessToken);
         EXPECT_EQ(sync.body["data"].toObject()["triggerDnsSync"].toObject()["success"].toBool(), c.allowed)
             << sync.raw.toStdString();
     }
 
-    // A list mixing the parent's device with a stranger's: only the parent's is written.
-    const qsizetype samBefore = fake.restrictions(samPhone).size();
-    const Reply mixed = graphQL("AddRestriction", addVariables({samPhone, alexPhone}, "block_porn"), parent.accessToken);
-    const QJsonArray results = mixed.body["data"].toObject()["addRestriction"].toArray();
-    ASSERT_EQ(results.size(), 2);
-    EXPECT_TRUE(results[0].toObject()["success"].toBool());
-    EXPECT_FALSE(results[1].toObject()["success"].toBool());
-    EXPECT_EQ(fake.restrictions(samPhone).size(), samBefore + 1);
-    EXPECT_EQ(fake.restrictions(alexPhone).size(), 0);
+    // A list mixing the parent's device with a stranger's is refused as a whole: nothing is written,
+    // whichever comes first, and each result says why.
+    for (const QStringList& order : {QStringList{samPhone, alexPhone}, QStringList{alexPhone, samPhone}}) {
+        const QList<Restriction> samBefore = fake.restrictions(samPhone);
+        const Reply mixed = graphQL("AddRestriction", addVariables(QJsonArray::fromStringList(order), "block_porn"),
+                                    parent.accessToken);
+        const QJsonArray results = mixed.body["data"].toObject()["addRestriction"].toArray();
+        ASSERT_EQ(results.size(), 2);
+        for (const QJsonValue& result : results) {
+            const bool foreign = result["deviceId"].toString() == alexPhone;
+            EXPECT_FALSE(result["success"].toBool());
+            EXPECT_EQ(result["code"].toString(), foreign ? "FORBIDDEN" : "ABORTED");
+        }
+        EXPECT_EQ(fake.restrictions(samPhone), samBefore);
+        EXPECT_EQ(fake.restrictions(alexPhone).size(), 0);
+    }
+
+    // The same for an update and a removal of a restriction the parent's device holds: the stranger's
+    // device leaves it untouched.
+    ASSERT_EQ(graphQL("AddRestriction", addVariables({samPhone}, "block_gambling"), parent.accessToken).status, 200);
+    const QList<Restriction> samBefore = fake.restrictions(samPhone);
+    const QJsonObject update{{"deviceIds", QJsonArray{samPhone, alexPhone}}, {"featureId", "block_gambling"},
+                             {"isEnable", false}};
+    const QJsonObject removal{{"deviceIds", QJsonArray{samPhone, alexPhone}}, {"featureId", "block_gambling"}};
+    for (const auto& [operation, variables] :
+         {std::pair<QString, QJsonObject>{"UpdateRestriction", update}, {"RemoveRestriction", removal}}) {
+        const Reply mixed = graphQL(operation, variables, parent.accessToken);
+        const QString member = operation.at(0).toLower() + operation.mid(1);
+        const QJsonArray results = mixed.body["data"].toObject()[member].toArray();
+        ASSERT_EQ(results.size(), 2) << operation.toStdString() << mixed.raw.toStdString();
+        EXPECT_EQ(results[0]["code"].toString(), "ABORTED") << operation.toStdString();
+        EXPECT_EQ(results[1]["code"].toString(), "FORBIDDEN") << operation.toStdString();
+        EXPECT_EQ(fake.restrictions(samPhone), samBefore) << operation.toStdString();
+    }
 }
 
 TEST_F(ParentalFakeServiceTest, AChildsTokenNeverWritesRestrictions)
@@ -334,8 +361,9 @@ TEST_F(ParentalFakeServiceTest, RestrictionsArePagedByOffsetAndLimit)
         const Reply reply = graphQL("GetDeviceRestrictions", variables, parent.accessToken);
         const QJsonArray rows = reply.body["data"].toObject()["device"].toObject()["restrictions"].toArray();
         EXPECT_EQ(rows.size(), page.count) << page.offset.toInt();
-        if (!page.first.isEmpty() && !rows.isEmpty())
+        if (!page.first.isEmpty() && !rows.isEmpty()) {
             EXPECT_EQ(rows[0].toObject()["featureId"].toString(), page.first);
+        }
     }
 }
 

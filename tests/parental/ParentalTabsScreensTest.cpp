@@ -94,16 +94,18 @@ const QList<InstalledApp> samApps{
     {"com.android.settings", "Settings", true},
 };
 
-// One child device's editor loaded with fixed restrictions, the tabs' clock on manual time.
+// One child device's editor with fixed restrictions (loaded at once unless `loaded` is false), the
+// tabs' clock on manual time.
 struct DeviceWorld {
     explicit DeviceWorld(QList<Restriction> restrictions, QList<InstalledApp> apps = samApps,
-                         DeviceType type = DeviceType::android)
+                         DeviceType type = DeviceType::android, bool loaded = true)
     {
         ParentalTabText::setSharedEnvironment(ParentalTabText::Environment{&clock});
         repository.restrictions = std::move(restrictions);
         viewModel = std::make_unique<ChildDeviceControlViewModel>(androidDevice(std::move(apps), type), repository,
                                                                   &clock);
-        QCoro::waitFor(viewModel->loadRestrictions());
+        if (loaded)
+            QCoro::waitFor(viewModel->loadRestrictions());
     }
     ~DeviceWorld() { ParentalTabText::setSharedEnvironment(std::nullopt); }
 
@@ -733,6 +735,8 @@ class RecordingDevice : public QObject {
     Q_PROPERTY(QStringList blockedUrls MEMBER blockedUrls CONSTANT)
     Q_PROPERTY(QVariantList blockedApps MEMBER blockedApps CONSTANT)
     Q_PROPERTY(QVariantList usageLimitItems MEMBER usageLimitItems CONSTANT)
+    Q_PROPERTY(bool hasLoadedRestrictions MEMBER hasLoadedRestrictions CONSTANT)
+    Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
 
 public:
     explicit RecordingDevice(const ChildDeviceControlViewModel& editor)
@@ -741,6 +745,8 @@ public:
         , blockedUrls(editor.property("blockedUrls").toStringList())
         , blockedApps(editor.property("blockedApps").toList())
         , usageLimitItems(editor.property("usageLimitItems").toList())
+        , hasLoadedRestrictions(editor.hasLoadedRestrictions())
+        , isLoading(editor.isLoading())
     {
     }
 
@@ -760,6 +766,8 @@ public:
     QStringList blockedUrls;
     QVariantList blockedApps;
     QVariantList usageLimitItems;
+    bool hasLoadedRestrictions = false;
+    bool isLoading = false;
     QStringList calls;
 };
 
@@ -868,6 +876,54 @@ TEST_F(ParentalTabsScreens, AppsTabUnblocksAfterTheQuestionAndClearsEndedQuickBl
     world.clock.advance(std::chrono::minutes(3));
     settle(tab.scene);
     EXPECT_EQ(tab.recorder.calls.count("removeExpired"), 2);
+}
+
+TEST_F(ParentalTabsScreens, AppsTabClearsEndedQuickBlocksOnceTheRestrictionsHaveLoadedAndOnEveryReturn)
+{
+    // The screen shows the tab as soon as a device is picked, before the editor has its restrictions:
+    // the clean-up waits for them instead of judging an empty list.
+    KitTestEnvironment kit;
+    DeviceWorld world({restriction("custom_app_blocker", true,
+                                   {appItem("o", "com.example.old", BlockingMode::quick, 1, iso(now.addSecs(-600))),
+                                    appItem("a", "com.google.android.youtube", BlockingMode::always)})},
+                      socialApps, DeviceType::android, /*loaded=*/false);
+    auto scene = show("AppBlockingTabView", world);
+    ASSERT_TRUE(scene->root);
+    EXPECT_EQ(world.repository.writes, 0);
+
+    QCoro::waitFor(world.viewModel->loadRestrictions());
+    settle(*scene);
+    EXPECT_EQ(world.repository.writes, 1);
+    // The service keeps the block (the rig stores nothing): the edit's own reload starts no second
+    // clean-up, nor does the row list, which never shows a block that is over.
+    settle(*scene);
+    EXPECT_EQ(world.repository.writes, 1);
+    EXPECT_EQ(countShown(scene->find("tab"), "blockedAppName"), 1);
+
+    // Off screen and back: cleared again, once.
+    QQuickItem* holder = scene->find("tab")->parentItem();
+    holder->setVisible(false);
+    settle(*scene);
+    EXPECT_EQ(world.repository.writes, 1);
+    holder->setVisible(true);
+    settle(*scene);
+    EXPECT_EQ(world.repository.writes, 2);
+
+    // Back on screen while the first load is still to come: it waits for that load, too.
+    DeviceWorld later({restriction("custom_app_blocker", true,
+                                   {appItem("o", "com.example.old", BlockingMode::quick, 1, iso(now.addSecs(-600)))})},
+                      socialApps, DeviceType::android, /*loaded=*/false);
+    holder->setVisible(false);
+    scene->root->setProperty("vm", QVariant::fromValue(later.viewModel.get()));
+    holder->setVisible(true);
+    settle(*scene);
+    EXPECT_EQ(later.repository.writes, 0);
+    QCoro::waitFor(later.viewModel->loadRestrictions());
+    settle(*scene);
+    EXPECT_EQ(later.repository.writes, 1);
+    EXPECT_EQ(world.repository.writes, 2);
+    scene->root->setProperty("vm", QVariant::fromValue(static_cast<QObject*>(nullptr)));
+    settle(*scene);
 }
 
 TEST_F(ParentalTabsScreens, TimeTabRemovesALimitOnlyAfterTheQuestion)

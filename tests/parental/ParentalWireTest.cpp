@@ -2,11 +2,13 @@
 
 #include "backend/GraphQLResponse.h"
 #include "backend/RestrictionRepository.h"
+#include "backend/RestrictionWire.h"
 
 #include "support/StdoutCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -36,7 +38,193 @@ QJsonValue oneDevice(const QString& device)
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
+// `root` with the member at `path` (object keys, or list indexes written as numbers) set to `value`.
+QJsonValue withMember(const QJsonValue& root, QStringList path, const QJsonValue& value)
+{
+    if (path.isEmpty())
+        return value;
+    const QString step = path.takeFirst();
+    bool isIndex = false;
+    const int index = step.toInt(&isIndex);
+    if (isIndex) {
+        QJsonArray array = root.toArray();
+        array[index] = withMember(array.at(index), path, value);
+        return array;
+    }
+    QJsonObject object = root.toObject();
+    object[step] = withMember(object.value(step), path, value);
+    return object;
+}
+
 } // namespace
+
+TEST(ParentalWire, RecordedRestrictionAnswersDecode)
+{
+    // GetDeviceRestrictions: the device, its DNS address and every restriction in answer order.
+    const auto read = DeviceRestrictionsResponse::fromJson(fixture("device-restrictions.json"));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->device);
+    EXPECT_EQ(read->device->id, "dev-1");
+    EXPECT_EQ(read->device->deviceName, "Mia's Phone");
+    EXPECT_EQ(read->device->dnsUrl, "https://dns.example/mia");
+    const QList<Restriction> rows = read->restrictions();
+    ASSERT_EQ(rows.size(), 3);
+
+    const Restriction& apps = rows.at(0);
+    EXPECT_EQ(apps.id, "r-1");
+    EXPECT_EQ(apps.featureId, "custom_app_blocker");
+    EXPECT_EQ(apps.isEnable, true);
+    EXPECT_EQ(apps.rev, 7);
+    // An entry without a value is skipped; a later entry of a name replaces an earlier one.
+    EXPECT_EQ(apps.metadata, (RestrictionMetadata{{"blockerModel", "gentle"}}));
+    ASSERT_EQ(apps.restrictedItems.size(), 3);
+    const RestrictedItem& quick = apps.restrictedItems.at(0);
+    EXPECT_EQ(quick.type, RestrictedItemType::app);
+    EXPECT_EQ(quick.blockingMode, BlockingMode::quick);
+    EXPECT_EQ(quick.startTimestamp, "2026-01-05T09:00:00.250Z"); // the service's text, unparsed
+    EXPECT_EQ(quick.duration, 30);
+    EXPECT_EQ(quick.name, "Chat");
+    const RestrictedItem& scheduled = apps.restrictedItems.at(1);
+    EXPECT_EQ(scheduled.blockingMode, BlockingMode::schedule);
+    EXPECT_EQ(scheduled.metadata, (RestrictionMetadata{{"source", "parent"}}));
+    ASSERT_EQ(scheduled.schedules.size(), 2);
+    EXPECT_EQ(scheduled.schedules.at(0).name, "School");
+    EXPECT_EQ(scheduled.schedules.at(0).daysOfWeek, (QList<DayOfWeek>{DayOfWeek::monday, DayOfWeek::friday}));
+    EXPECT_TRUE(scheduled.schedules.at(0).isEnabled);
+    EXPECT_FALSE(scheduled.schedules.at(1).name);
+    EXPECT_TRUE(scheduled.schedules.at(1).daysOfWeek.isEmpty());
+    EXPECT_FALSE(scheduled.schedules.at(1).isEnabled);
+    // Texts that are no raw value fall back: the type to APP, the mode to none.
+    const RestrictedItem& odd = apps.restrictedItems.at(2);
+    EXPECT_EQ(odd.type, RestrictedItemType::app);
+    EXPECT_FALSE(odd.blockingMode);
+    EXPECT_FALSE(odd.startTimestamp);
+    EXPECT_EQ(odd.duration, 45);
+    EXPECT_TRUE(odd.schedules.isEmpty());
+
+    EXPECT_EQ(rows.at(1).isEnable, false);
+    EXPECT_EQ(rows.at(1).restrictedItems.value(0).type, RestrictedItemType::web);
+    EXPECT_EQ(rows.at(1).restrictedItems.value(0).value, "games.example.net");
+    // Null optionals are absent; an absent item list is an empty one.
+    const Restriction& bare = rows.at(2);
+    EXPECT_FALSE(bare.featureId || bare.isEnable || bare.metadata || bare.rev);
+    EXPECT_TRUE(bare.restrictedItems.isEmpty());
+
+    // UpdateRestriction: one result per device, the stored restriction without revision or metadata.
+    const auto updated = RestrictionMutationResponse::fromJson(fixture("update-restriction.json"));
+    ASSERT_TRUE(updated);
+    EXPECT_FALSE(updated->addRestriction);
+    EXPECT_FALSE(updated->removeRestriction);
+    ASSERT_TRUE(updated->updateRestriction);
+    ASSERT_EQ(updated->updateRestriction->size(), 2);
+    const RestrictionResultResponse& stored = updated->updateRestriction->at(0);
+    EXPECT_TRUE(stored.success);
+    EXPECT_FALSE(stored.error);
+    ASSERT_TRUE(stored.restriction);
+    EXPECT_EQ(stored.restriction->isEnable, false);
+    EXPECT_FALSE(stored.restriction->rev);
+    EXPECT_EQ(stored.restriction->restrictedItems.value(0).value, "games.example.net");
+    EXPECT_FALSE(stored.restriction->restrictedItems.value(0).blockingMode);
+    const RestrictionResultResponse& conflict = updated->updateRestriction->at(1);
+    EXPECT_EQ(conflict.deviceId, "dev-2");
+    EXPECT_FALSE(conflict.success);
+    EXPECT_EQ(conflict.code, "CONFLICT");
+    EXPECT_EQ(conflict.error, "Revision conflict");
+    EXPECT_FALSE(conflict.restriction);
+
+    // RemoveRestriction: results without a restriction.
+    const auto removed = RestrictionMutationResponse::fromJson(fixture("remove-restriction.json"));
+    ASSERT_TRUE(removed);
+    EXPECT_FALSE(removed->addRestriction || removed->updateRestriction);
+    ASSERT_TRUE(removed->removeRestriction);
+    ASSERT_EQ(removed->removeRestriction->size(), 2);
+    EXPECT_TRUE(removed->removeRestriction->at(0).success);
+    EXPECT_FALSE(removed->removeRestriction->at(0).restriction);
+    EXPECT_EQ(removed->removeRestriction->at(1).code, "NOT_FOUND");
+
+    // The three sync triggers: each answer carries its own member only.
+    const auto dns = SyncMutationResponse::fromJson(fixture("trigger-dns-sync.json"));
+    ASSERT_TRUE(dns);
+    EXPECT_EQ(dns->triggerDnsSync, (SyncResultResponse{true, "DNS sync requested", std::nullopt}));
+    EXPECT_FALSE(dns->triggerPermissionSync || dns->triggerInstalledAppsSync);
+    const auto permissions = SyncMutationResponse::fromJson(fixture("trigger-permission-sync.json"));
+    ASSERT_TRUE(permissions);
+    EXPECT_EQ(permissions->triggerPermissionSync, (SyncResultResponse{false, std::nullopt, "Device is offline"}));
+    EXPECT_FALSE(permissions->triggerDnsSync || permissions->triggerInstalledAppsSync);
+    const auto apps2 = SyncMutationResponse::fromJson(fixture("trigger-installed-apps-sync.json"));
+    ASSERT_TRUE(apps2);
+    EXPECT_EQ(apps2->triggerInstalledAppsSync, (SyncResultResponse{true, "Installed apps sync requested", std::nullopt}));
+    EXPECT_FALSE(apps2->triggerDnsSync || apps2->triggerPermissionSync);
+}
+
+TEST(ParentalWire, ARecordedAnswerWithOneMistypedOrMissingMemberFailsWhole)
+{
+    enum class Kind { restrictions, mutation, sync };
+    const auto decodes = [](Kind kind, const QJsonValue& data) {
+        switch (kind) {
+        case Kind::restrictions:
+            return DeviceRestrictionsResponse::fromJson(data).has_value();
+        case Kind::mutation:
+            return RestrictionMutationResponse::fromJson(data).has_value();
+        case Kind::sync:
+            return SyncMutationResponse::fromJson(data).has_value();
+        }
+        return false;
+    };
+    const QString item = QStringLiteral("device/restrictions/0/restrictedItems/0");
+    const QString schedule = QStringLiteral("device/restrictions/0/restrictedItems/1/schedules/0");
+    const struct {
+        const char* file;
+        Kind kind;
+        QString path;
+        QJsonValue value;
+    } cases[] = {
+        {"device-restrictions.json", Kind::restrictions, "device/id", QJsonValue::Null},
+        {"device-restrictions.json", Kind::restrictions, "device/deviceName", 5},
+        {"device-restrictions.json", Kind::restrictions, "device/dnsSettings", "https://dns.example"},
+        {"device-restrictions.json", Kind::restrictions, "device/dnsSettings/dnsUrl", true},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions", QJsonObject{}},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/id", QJsonValue::Null},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/isEnable", "true"},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/rev", "7"},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/rev", 7.5},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/featureId", 1},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/metadata/0/name", QJsonValue::Null},
+        {"device-restrictions.json", Kind::restrictions, "device/restrictions/0/metadata/0/value", 3},
+        {"device-restrictions.json", Kind::restrictions, item + "/type", QJsonValue::Null},
+        {"device-restrictions.json", Kind::restrictions, item + "/value", QJsonArray{}},
+        {"device-restrictions.json", Kind::restrictions, item + "/duration", "30"},
+        {"device-restrictions.json", Kind::restrictions, item + "/duration", 30.5},
+        {"device-restrictions.json", Kind::restrictions, item + "/startTimestamp", 1767603600},
+        {"device-restrictions.json", Kind::restrictions, item + "/blockingMode", false},
+        {"device-restrictions.json", Kind::restrictions, item + "/name", QJsonObject{}},
+        {"device-restrictions.json", Kind::restrictions, schedule + "/isEnabled", "yes"},
+        {"device-restrictions.json", Kind::restrictions, schedule + "/daysOfWeek", "MONDAY"},
+        {"device-restrictions.json", Kind::restrictions, schedule + "/daysOfWeek/0", 1},
+        {"device-restrictions.json", Kind::restrictions, schedule + "/startTime", 800},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/0/deviceId", QJsonValue::Null},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/0/success", "true"},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/0/restriction/isEnable", 0},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/0/restriction/restrictedItems/0/id", 4},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/1/code", 409},
+        {"update-restriction.json", Kind::mutation, "updateRestriction/1/error", QJsonArray{}},
+        {"update-restriction.json", Kind::mutation, "updateRestriction", QJsonObject{}},
+        {"remove-restriction.json", Kind::mutation, "removeRestriction/0/success", QJsonValue::Null},
+        {"remove-restriction.json", Kind::mutation, "removeRestriction/1/deviceId", 2},
+        {"trigger-dns-sync.json", Kind::sync, "triggerDnsSync/success", QJsonValue::Null},
+        {"trigger-dns-sync.json", Kind::sync, "triggerDnsSync/message", 1},
+        {"trigger-permission-sync.json", Kind::sync, "triggerPermissionSync/error", false},
+        {"trigger-permission-sync.json", Kind::sync, "triggerPermissionSync", "ok"},
+        {"trigger-installed-apps-sync.json", Kind::sync, "triggerInstalledAppsSync/success", 1},
+    };
+    for (const auto& c : cases) {
+        const QJsonValue recorded = fixture(QString::fromLatin1(c.file));
+        ASSERT_TRUE(decodes(c.kind, recorded)) << c.file;
+        const QJsonValue faulty = withMember(recorded, c.path.split(u'/'), c.value);
+        EXPECT_FALSE(decodes(c.kind, faulty))
+            << c.file << " " << c.path.toStdString() << " = " << QJsonDocument(QJsonArray{c.value}).toJson().toStdString();
+    }
+}
 
 TEST(ParentalWire, ChildDevicesComeFromAcceptedSupervisionsOnlyInAnswerOrder)
 {

@@ -1591,18 +1591,64 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                 return badInput(QStringLiteral("Variable \"$restrictedItems\" got an invalid value."));
         }
         const QJsonValue ifRev = variables.value(QStringLiteral("ifRev"));
-        QJsonArray results;
+        const QString idKey = operation == QLatin1String("UpdateRestriction") ? QStringLiteral("id")
+                                                                              : QStringLiteral("restrictionId");
+        const QString id = variables.value(idKey).toString();
+        // Every device is judged before anything is written: one refused device refuses the whole call.
+        struct Judgement {
+            QString error;
+            QString code;
+            qsizetype index = -1; // the restriction updated or removed
+        };
+        QList<Judgement> judgements;
         for (const QString& target : std::as_const(targets)) {
+            Judgement judgement;
+            if (byParentAccount && !world.supervises(session->userId, target)) {
+                // Not a device of this parent's children (or no device at all).
+                judgement.error = QStringLiteral("Device is not supervised by this account");
+                judgement.code = QStringLiteral("FORBIDDEN");
+            } else if (operation != QLatin1String("AddRestriction")) {
+                const QList<Restriction>& list = world.device(target)->restrictions;
+                for (qsizetype i = 0; i < list.size() && judgement.index < 0; ++i) {
+                    if (!id.isEmpty() ? list[i].id == id : (!feature.isEmpty() && list[i].featureId == feature))
+                        judgement.index = i;
+                }
+                if (judgement.index < 0) {
+                    judgement.error = QStringLiteral("Restriction not found");
+                    judgement.code = QStringLiteral("NOT_FOUND");
+                } else {
+                    if (outcome.call.detail.isEmpty())
+                        outcome.call.detail = list[judgement.index].featureId.value_or(QString());
+                    if (ifRev.isDouble() && ifRev.toInteger() != list[judgement.index].rev.value_or(0)) {
+                        judgement.error = QStringLiteral("Revision conflict");
+                        judgement.code = QStringLiteral("CONFLICT");
+                    }
+                }
+            }
+            judgements.append(judgement);
+        }
+        const bool refused = std::any_of(judgements.cbegin(), judgements.cend(),
+                                         [](const Judgement& j) { return !j.code.isEmpty(); });
+        QJsonArray results;
+        for (qsizetype t = 0; t < targets.size(); ++t) {
+            const QString& target = targets.at(t);
+            const Judgement& judgement = judgements.at(t);
             QJsonObject result{{QStringLiteral("deviceId"), target},
                                {QStringLiteral("success"), false},
                                {QStringLiteral("error"), QJsonValue::Null},
                                {QStringLiteral("code"), QJsonValue::Null}};
             if (operation != QLatin1String("RemoveRestriction"))
                 result.insert(QStringLiteral("restriction"), QJsonValue::Null);
-            if (byParentAccount && !world.supervises(session->userId, target)) {
-                // Not a device of this parent's children (or no device at all): refused, unwritten.
-                result.insert(QStringLiteral("error"), QStringLiteral("Device is not supervised by this account"));
-                result.insert(QStringLiteral("code"), QStringLiteral("FORBIDDEN"));
+            if (!judgement.code.isEmpty()) {
+                result.insert(QStringLiteral("error"), judgement.error);
+                result.insert(QStringLiteral("code"), judgement.code);
+                results.append(result);
+                continue;
+            }
+            if (refused) {
+                // Sound itself, but the call was refused for another device: unwritten.
+                result.insert(QStringLiteral("error"), QStringLiteral("Not written: another device of the call was refused"));
+                result.insert(QStringLiteral("code"), QStringLiteral("ABORTED"));
                 results.append(result);
                 continue;
             }
@@ -1624,28 +1670,7 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
                 results.append(result);
                 continue;
             }
-            const QString idKey = operation == QLatin1String("UpdateRestriction") ? QStringLiteral("id")
-                                                                                  : QStringLiteral("restrictionId");
-            const QString id = variables.value(idKey).toString();
-            qsizetype index = -1;
-            for (qsizetype i = 0; i < list.size() && index < 0; ++i) {
-                if (!id.isEmpty() ? list[i].id == id : (!feature.isEmpty() && list[i].featureId == feature))
-                    index = i;
-            }
-            if (index < 0) {
-                result.insert(QStringLiteral("error"), QStringLiteral("Restriction not found"));
-                result.insert(QStringLiteral("code"), QStringLiteral("NOT_FOUND"));
-                results.append(result);
-                continue;
-            }
-            if (outcome.call.detail.isEmpty())
-                outcome.call.detail = list[index].featureId.value_or(QString());
-            if (ifRev.isDouble() && ifRev.toInteger() != list[index].rev.value_or(0)) {
-                result.insert(QStringLiteral("error"), QStringLiteral("Revision conflict"));
-                result.insert(QStringLiteral("code"), QStringLiteral("CONFLICT"));
-                results.append(result);
-                continue;
-            }
+            const qsizetype index = judgement.index;
             if (operation == QLatin1String("RemoveRestriction")) {
                 list.removeAt(index);
                 world.storeRestrictions(state, list);
@@ -1673,8 +1698,10 @@ FakeOrgService::Outcome FakeOrgService::serveGraphQL(const Request& request)
         });
         accept(QJsonObject{{member, results}});
         outcome.call.accepted = allSucceeded;
-        if (!allSucceeded && !results.isEmpty())
-            outcome.call.detail += QStringLiteral(" (") + results.first().toObject().value(QStringLiteral("code")).toString() + u')';
+        const auto firstRefusal = std::find_if(judgements.cbegin(), judgements.cend(),
+                                               [](const Judgement& j) { return !j.code.isEmpty(); });
+        if (firstRefusal != judgements.cend())
+            outcome.call.detail += QStringLiteral(" (") + firstRefusal->code + u')';
         return outcome;
     }
 

@@ -54,7 +54,9 @@
 // token delegated for that device, or a parent's account session that supervises the device's child (a
 // device outside it gets a refused result of its own, code "FORBIDDEN"); on a fleet device nobody may
 // make them over GraphQL (the organisation changes them through the state API here). A child's token
-// never writes restrictions. A refused call changes nothing. GetDeviceRestrictions pages as the service
+// never writes restrictions. A refused call changes nothing: every device a restriction mutation names
+// is judged first (supervised, restriction found, revision), and when one is refused none is written
+// (each sound device's result says so with the code "ABORTED"). GetDeviceRestrictions pages as the service
 // does: `offset` rows skipped, at most `limit` rows (100 when absent) in a page.
 //
 // Everything is thread-safe: handlers run on the server's threads, the state API on the test's.

@@ -8,7 +8,8 @@ import VeskRuzav.Parental
 // application blocker with its "Add Apps" card, and the applications blocked now (neither daily limits
 // nor quick blocks that are over) with their unblock buttons. Every change goes to the device editor,
 // which asks the PIN before a protection goes off or an application is unblocked. Quick blocks that
-// are over are removed, in one edit, when the tab appears and when a row sees its block end.
+// are over are removed, in one edit, when the tab comes on screen (once the editor's restrictions have
+// loaded) and when a row sees its block end.
 //
 // Interface:
 //   property var viewModel              the device's ChildDeviceControlViewModel
@@ -29,21 +30,36 @@ Item {
     readonly property var colors: Theme.palette(root)
     TabColors { id: tint; dark: Theme.isDarkAt(root) }
 
-    // The editor the expired quick blocks were last cleared for (once per appearance).
-    property var clearedFor: null
+    // Each time the tab comes on screen (and for each new editor) the quick blocks that are over are
+    // removed once, judged on the editor's restrictions as the service gave them: an appearance before
+    // they have loaded, or while a load runs, waits for the load to end.
+    property bool cleanUpPending: false
+    readonly property bool restrictionsReady: viewModel !== null && viewModel.hasLoadedRestrictions === true
+                                              && viewModel.isLoading === false
 
     function removeExpiredQuickBlocks() {
         if (viewModel !== null)
             viewModel.requestRemoveExpiredQuickBlocks()
     }
     function appear() {
-        if (viewModel === null || clearedFor === viewModel)
+        cleanUpPending = true
+        cleanUpWhenReady()
+    }
+    function cleanUpWhenReady() {
+        if (!cleanUpPending || !visible || !restrictionsReady)
             return
-        clearedFor = viewModel
+        cleanUpPending = false
         removeExpiredQuickBlocks()
     }
-    Component.onCompleted: appear()
-    onViewModelChanged: appear()
+    property bool completed: false
+    Component.onCompleted: {
+        completed = true
+        appear()
+    }
+    onVisibleChanged: if (completed && visible) appear()
+    onViewModelChanged: if (completed) appear()
+    // Out of the change itself: the clean-up starts a load, which changes `restrictionsReady` again.
+    onRestrictionsReadyChanged: Qt.callLater(root.cleanUpWhenReady)
 
     implicitHeight: column.implicitHeight
 
