@@ -190,7 +190,6 @@ YearlyReportData buildYearlyReport(const QList<HabitReportInfo>& habits, const Q
         return report;
     }
     const DoneDays done = doneDaysBetween(completions, yearStart, yearEnd);
-    const QDate gridStart = HabitDays::weekStart(yearStart);
     const QDate last = std::min(yearEnd, today);
 
     report.habitRows.reserve(habits.size());
@@ -200,26 +199,7 @@ YearlyReportData buildYearlyReport(const QList<HabitReportInfo>& habits, const Q
         const QSet<qint64> days = done.value(habit.habitId);
         const std::optional<QDate> added = firstCountedDay(habit, zone);
 
-        QDate weekStart = gridStart;
-        while (row.heatmapWeeks.size() < 54) {
-            QList<HeatmapCell> week;
-            week.reserve(7);
-            for (int i = 0; i < 7; ++i) {
-                const QDate day = weekStart.addDays(i);
-                if (day.year() != year || (added && day < *added))
-                    week.append(HeatmapCell::empty);
-                else if (day > today)
-                    week.append(HeatmapCell::future);
-                else if (days.contains(day.toJulianDay()))
-                    week.append(HeatmapCell::completed);
-                else
-                    week.append(HeatmapCell::missed);
-            }
-            row.heatmapWeeks.append(week);
-            weekStart = weekStart.addDays(7);
-            if (weekStart.year() > year)
-                break;
-        }
+        row.heatmapWeeks = yearHeatmap(year, today, added, [&days](QDate day) { return days.contains(day.toJulianDay()); });
 
         // Counted days run from the later of the day it was added and 1 January up to today (or
         // 31 December); only done days among them count, as the heat map shows them.
@@ -285,3 +265,30 @@ std::optional<PrayerSubHabitStats> prayerSubHabitStats(const QList<PrayerSubHabi
 }
 
 } // namespace HabitReportBuilders
+
+QList<QList<HeatmapCell>> HabitReportBuilders::yearHeatmap(int year, QDate today, std::optional<QDate> added,
+                                      const std::function<bool(QDate)>& isDone)
+{
+    QList<QList<HeatmapCell>> weeks;
+    QDate weekStart = HabitDays::weekStart(QDate(year, 1, 1));
+    while (weeks.size() < 54) {
+        QList<HeatmapCell> week;
+        week.reserve(7);
+        for (int i = 0; i < 7; ++i) {
+            const QDate day = weekStart.addDays(i);
+            if (day.year() != year || (added && day < *added))
+                week.append(HeatmapCell::empty);
+            else if (day > today)
+                week.append(HeatmapCell::future);
+            else if (isDone(day))
+                week.append(HeatmapCell::completed);
+            else
+                week.append(HeatmapCell::missed);
+        }
+        weeks.append(week);
+        weekStart = weekStart.addDays(7);
+        if (weekStart.year() > year)
+            break;
+    }
+    return weeks;
+}

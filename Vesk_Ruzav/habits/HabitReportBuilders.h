@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTimeZone>
 
+#include <functional>
 #include <optional>
 
 // The habit reports as pure functions of the report's habits, the completion rows of the period, the
@@ -33,6 +34,11 @@ YearlyReportData buildYearlyReport(const QList<HabitReportInfo>& habits, const Q
                                    int year, QDate today, const QTimeZone& zone);
 
 // The completed rows of the five prayers among `completions`.
+// The Monday-first weeks covering `year` (at most 54), each day completed, missed, future (after `today`)
+// or empty (outside the year, or before `added`).
+QList<QList<HeatmapCell>> yearHeatmap(int year, QDate today, std::optional<QDate> added,
+                                      const std::function<bool(QDate)>& isDone);
+
 qint64 countPrayerCompletions(const QList<HabitCompletion>& completions);
 
 // The prayer figures of a period from its sub-habit ticks and its number of completed prayers; none

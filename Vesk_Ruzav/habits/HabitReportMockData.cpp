@@ -4,6 +4,7 @@
 #include "habits/HabitCatalogue.h"
 #include "habits/HabitDays.h"
 #include "habits/HabitModels.h"
+#include "habits/HabitReportBuilders.h"
 #include "ui-kit/Localization.h"
 
 #include <QSet>
@@ -173,7 +174,6 @@ YearlyReportData yearReport(int year, QDate today, const QTimeZone& zone)
     const QDate first(year, 1, 1);
     const QDate last(year, 12, 31);
     const qint64 elapsed = HabitCalendar::elapsedDayCount(today, first, last);
-    const QDate gridStart = HabitDays::weekStart(first);
     const quint64 base = quint64(qint64(year) * 1000);
     const QList<HabitReportInfo> list = infos(zone);
 
@@ -194,25 +194,8 @@ YearlyReportData yearReport(int year, QDate today, const QTimeZone& zone)
                 run = 0;
             }
         }
-        QDate weekStart = gridStart;
-        while (row.heatmapWeeks.size() < 54) {
-            QList<HeatmapCell> week;
-            for (int d = 0; d < 7; ++d) {
-                const QDate day = weekStart.addDays(d);
-                if (day.year() != year)
-                    week.append(HeatmapCell::empty);
-                else if (day > today)
-                    week.append(HeatmapCell::future);
-                else if (doneKeys.contains(HabitCalendar::reportDayKey(day)))
-                    week.append(HeatmapCell::completed);
-                else
-                    week.append(HeatmapCell::missed);
-            }
-            row.heatmapWeeks.append(week);
-            weekStart = weekStart.addDays(7);
-            if (weekStart.year() > year)
-                break;
-        }
+        row.heatmapWeeks = HabitReportBuilders::yearHeatmap(year, today, std::nullopt,
+                                       [&doneKeys](QDate day) { return doneKeys.contains(HabitCalendar::reportDayKey(day)); });
         row.completionPercentage = truncatedPercent(doneKeys.size(), elapsed);
         if (HabitIds::isPrayerHabit(habit.id))
             prayerPercent += row.completionPercentage;
