@@ -44,11 +44,14 @@
 #   make trial-prayer          prayer times in Karachi against the local fake prayer-data service
 #                              (scripts/trial-prayer: a city picked from the search, the day's windows, a
 #                              reminder and its adhan with time skipped, the widget following the window)
+#   make trial-habits          the habit tracker over a week (scripts/trial-habits.txt: built-in and custom
+#                              habits added, days ticked with time skipped, the runs, the week's, month's
+#                              and year's reports, and the home screen's habit card)
 
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits test test-asan bench clean
 
 all: build
 
@@ -102,6 +105,9 @@ trial-blocker: programs
 # of its three days are the same whenever it is started.
 trial-home: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-home.txt --start-at 2025-03-10T08:00
+
+trial-habits: programs
+	@scripts/run-app build/$(PRESET) --simulate scripts/trial-habits.txt --start-at 2026-12-07T08:00
 
 trial-desktop: programs
 	@scripts/trial-desktop build/$(PRESET)

@@ -31,6 +31,7 @@
 #include "parental/TrialParentalCommands.h"
 #include "prayer/PrayerDataAddress.h"
 #include "prayer/TrialPrayerCommands.h"
+#include "habits/TrialHabitCommands.h"
 #include "account/DeviceIdManager.h"
 #include "blocking/BlockingServices.h"
 
@@ -149,6 +150,7 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
             return recorded ? recorded->played() : QStringList();
         },
         {}}));
+    areas.push_back(std::make_unique<TrialHabitCommands>(TrialHabitCommands::Reach{reach(app, &VeskRuzavMacApp::habits)}));
     return areas;
 }
 

@@ -22,6 +22,7 @@
 #include "onboarding/UninstallProtectionStepModel.h"
 #include "prayer/AdhanSoundPlayer.h"
 #include "prayer/PrayerServices.h"
+#include "habits/HabitServices.h"
 #include "profile/ProfileServices.h"
 #include "managed/ManagedDeviceAPI.h"
 #include "parental/ParentalServices.h"
@@ -110,6 +111,7 @@ VeskRuzavMacApp::~VeskRuzavMacApp()
     if (m_session && m_session->dataWiper)
         m_session->dataWiper->setEraseKeptData({});
     m_prayer.reset();
+    m_habits.reset();
     m_adhanSounds.reset();
     m_singleInstance.reset();
     m_home.reset();
@@ -448,10 +450,15 @@ void VeskRuzavMacApp::buildServices()
         m_adhanSounds = std::make_unique<AdhanSoundPlayer>();
     m_prayer = std::make_unique<PrayerServices>(
         PrayerServices::Reach{platform, *m_shell->notifications, {}, nullptr, {}, {}, {}, m_adhanSounds.get(), {}});
-    m_session->dataWiper->setEraseKeptData([pause = m_mindfulPause.get(), prayer = m_prayer.get()] {
-        pause->eraseKeptData();
-        prayer->eraseKeptData();
-    });
+    // Habits: the habit store in the application's own folder, the morning and evening reminders on the
+    // shell's notification centre, and the environment of the habit screens and the home card.
+    m_habits = std::make_unique<HabitServices>(HabitServices::Reach{platform, m_shell->notifications.get(), {}, nullptr});
+    m_session->dataWiper->setEraseKeptData(
+        [pause = m_mindfulPause.get(), prayer = m_prayer.get(), habits = m_habits.get()] {
+            pause->eraseKeptData();
+            prayer->eraseKeptData();
+            habits->eraseKeptData();
+        });
 
     auto* guard = m_protection->relaunchGuard.get();
     auto* monitor = m_safeInternet->monitor.get();

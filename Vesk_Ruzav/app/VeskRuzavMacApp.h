@@ -35,6 +35,7 @@ class ProfileServices;
 class ManagedDeviceService;
 class ParentalServices;
 class PrayerServices;
+class HabitServices;
 class ProtectionServices;
 class ReportsServices;
 class QQmlApplicationEngine;
@@ -90,6 +91,7 @@ public:
     // records what would have played).
     void setAdhanSounds(std::unique_ptr<platform::SoundPlayer> player) { m_adhanSounds = std::move(player); }
     PrayerServices& prayer() { return *m_prayer; }
+    HabitServices& habits() { return *m_habits; }
     platform::SoundPlayer* adhanSounds() { return m_adhanSounds.get(); }
 
     platform::Platform& platform() { return *m_platform; }
@@ -202,6 +204,7 @@ private:
     // The player of the adhans the application sounds itself (a real one unless set before start).
     std::unique_ptr<platform::SoundPlayer> m_adhanSounds;
     std::unique_ptr<PrayerServices> m_prayer;
+    std::unique_ptr<HabitServices> m_habits;
     std::unique_ptr<ParentalServices> m_parental;
     std::unique_ptr<SingleInstanceRuzav> m_singleInstance;
     std::unique_ptr<QuitPolicy> m_quitPolicy;

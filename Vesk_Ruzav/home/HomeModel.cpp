@@ -2,6 +2,8 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/SignInRoute.h"
+#include "habits/HabitEnvironment.h"
+#include "habits/HabitStore.h"
 #include "lock/PinSectionModel.h"
 #include "mindful-pause/MindfulPauseHomeCardModel.h"
 #include "platform/Analytics.h"
@@ -158,7 +160,7 @@ QVariantList HomeModel::rows() const
 {
     // A card of another area joins here, in its place, when it exists.
     return {row({"status", "blocker"}), row({"reelsAndShorts", "telegramAndWhatsApp"}), row({"riskyWords", "vpnAndTor"}),
-            row({"mindfulPause"})};
+            row({"habits", "mindfulPause"})};
 }
 
 QVariantList HomeModel::protectionRows() const
@@ -235,6 +237,7 @@ void HomeModel::appeared()
     }
     m_dns->loadDNSStatus();
     readNotificationStatus();
+    refreshHabitProgress();
 }
 
 void HomeModel::disappeared()
@@ -248,6 +251,7 @@ void HomeModel::disappeared()
 void HomeModel::becameActive()
 {
     readNotificationStatus();
+    refreshHabitProgress();
     m_dns->loadDNSStatus();
 }
 
@@ -267,7 +271,11 @@ void HomeModel::tapCard(const QString& kind)
         openLevelChoice();
     else if (kind == QLatin1String("blocker"))
         emit selectTab(QStringLiteral("blocker"));
-    else if (kind == QLatin1String("mindfulPause"))
+    else if (kind == QLatin1String("habits")) {
+        emit selectTab(QStringLiteral("habitTracker"));
+        if (m_env.dns.analytics)
+            m_env.dns.analytics->capture(QString::fromLatin1(habitCardTappedEvent), {});
+    } else if (kind == QLatin1String("mindfulPause"))
         emit pushRoute(QStringLiteral("mindfulPause"), {});
     else if (kind == QLatin1String("reelsAndShorts") || kind == QLatin1String("telegramAndWhatsApp")
              || kind == QLatin1String("riskyWords") || kind == QLatin1String("vpnAndTor"))
@@ -382,4 +390,14 @@ void HomeModel::openNotificationSettings()
         if (address.isValid() && m_env.urlOpener->open(address))
             return;
     }
+}
+
+void HomeModel::refreshHabitProgress()
+{
+    const HabitEnvironment* habits = HabitEnvironment::shared();
+    const std::pair<int, int> progress = habits ? todayHabitProgress(habits->store, habits->today()) : std::pair{0, 0};
+    if (progress == m_habitProgress)
+        return;
+    m_habitProgress = progress;
+    emit habitProgressChanged();
 }

@@ -124,11 +124,16 @@ class HomeModel : public QObject {
     Q_PROPERTY(EmergencyPassManager* passManager READ passManager CONSTANT)
     Q_PROPERTY(PinSectionModel* pinSection READ pinSection CONSTANT)
     Q_PROPERTY(MindfulPauseHomeCardModel* mindfulPauseCard READ mindfulPauseCard CONSTANT)
+    // Today's habits, done and tracked, for the habit card; read again each time the screen appears and
+    // the application comes to the front.
+    Q_PROPERTY(int habitCompleted READ habitCompleted NOTIFY habitProgressChanged)
+    Q_PROPERTY(int habitTotal READ habitTotal NOTIFY habitProgressChanged)
     Q_PROPERTY(QObject* sessionsOverlay READ sessionsOverlay CONSTANT)
 
 public:
     static constexpr const char* showProtectionSelectionSheetNotification = "ShowProtectionSelectionSheet";
     static constexpr const char* shareOpenedEvent = "share_sheet_opened";
+    static constexpr const char* habitCardTappedEvent = "habit_home_card_tapped";
     static constexpr double supportInsetWithoutOverlay = 24;
     static constexpr double supportGapAboveOverlay = 8;
 
@@ -173,6 +178,10 @@ public:
     EmergencyPassManager* passManager() const { return m_env.passManager; }
     PinSectionModel* pinSection() const { return m_pinSection.get(); }
     MindfulPauseHomeCardModel* mindfulPauseCard() const { return m_mindfulPauseCard.get(); }
+    int habitCompleted() const { return m_habitProgress.first; }
+    int habitTotal() const { return m_habitProgress.second; }
+    // Reads today's habit progress from the habit store ((0, 0) without one).
+    Q_INVOKABLE void refreshHabitProgress();
     QObject* sessionsOverlay() const { return m_env.sessionsOverlay; }
 
     // The page came on screen: observers, the DNS status, the notification status. It went away: the
@@ -213,6 +222,7 @@ public:
     QList<QUrl> notificationSettingsAddresses() const;
 
 signals:
+    void habitProgressChanged();
     void roleChanged();
     void rowsChanged();
     void sessionOverlayHeightChanged();
@@ -246,6 +256,7 @@ private:
     bool m_signInNotice = false;
 
     platform::NotificationAuthorization m_notificationStatus = platform::NotificationAuthorization::notDetermined;
+    std::pair<int, int> m_habitProgress{0, 0};
     bool m_showShareSheet = false;
     bool m_showSupport = false;
     bool m_showLevelChoice = false;

@@ -251,6 +251,12 @@ void TrialHomeCommands::printHome()
             card.load();
             return QStringLiteral("[Blocker · %1 · %2 running of %3]").arg(card.state()).arg(card.activeCount()).arg(card.scheduleCount());
         }
+        if (kind == QLatin1String("habits")) {
+            page.refreshHabitProgress();
+            const int total = page.habitTotal();
+            const int percent = total > 0 ? page.habitCompleted() * 100 / total : 0;
+            return QStringLiteral("[Daily Goals · %1 of %2 done · %3%]").arg(page.habitCompleted()).arg(total).arg(percent);
+        }
         if (kind == QLatin1String("mindfulPause")) {
             MindfulPauseHomeCardModel* card = page.mindfulPauseCard();
             return card ? QStringLiteral("[Pause Before Opening · %1 apps · %2]").arg(card->appCount()).arg(card->statusWord())

@@ -45,7 +45,7 @@ TEST(HomeModel, RowsByRoleAndPassDecision)
         HomeModel model(w.environment());
         EXPECT_EQ(model.protectionRows(), c.protection);
         EXPECT_EQ(model.rows(), kinds({{"status", "blocker"}, {"reelsAndShorts", "telegramAndWhatsApp"},
-                                       {"riskyWords", "vpnAndTor"}, {"mindfulPause"}}));
+                                       {"riskyWords", "vpnAndTor"}, {"habits", "mindfulPause"}}));
         const bool personal = c.role == DeviceRole::personal;
         EXPECT_EQ(model.property("showShareButton").toBool(), personal);
         EXPECT_EQ(model.property("showSupportButton").toBool(), personal);
@@ -403,6 +403,7 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
     HomeWorld::settle();
 
     model.tapCard(QStringLiteral("blocker"));
+    model.tapCard(QStringLiteral("habits"));
     model.tapCard(QStringLiteral("mindfulPause"));
     model.tapCard(QStringLiteral("vpnAndTor"));
     EXPECT_EQ(model.ruzavSheetGroup(), "vpnAndTor");
@@ -413,7 +414,8 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
     HomeWorld::settle();
     ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
     HomeWorld::settle();
-    EXPECT_EQ(seen, (QStringList{"tab:blocker", "push:mindfulPause", "push:howToActivate:true", "root", "tab:home"}));
+    EXPECT_EQ(seen, (QStringList{"tab:blocker", "tab:habitTracker", "push:mindfulPause", "push:howToActivate:true", "root",
+                             "tab:home"}));
     w.t.clock().advance(HomeDnsSwitch::congratsDelay);
     EXPECT_TRUE(model.showSafeInternetCongrats());
 }
