@@ -53,21 +53,15 @@ constexpr const char* migration1 =
 constexpr const char* migration2 =
     // The first row of each habit and day keeps its place and becomes done when any of its twins was.
     "UPDATE habit_completion SET is_completed = 1\n"
-    "WHERE is_completed = 0 AND EXISTS (SELECT 1 FROM habit_completion AS twin\n"
-    "    WHERE twin.habit_id = habit_completion.habit_id AND twin.day = habit_completion.day\n"
-    "      AND twin.is_completed <> 0);\n"
+    "WHERE id IN (SELECT MIN(id) FROM habit_completion GROUP BY habit_id, day\n"
+    "             HAVING MAX(is_completed <> 0) = 1);\n"
     "DELETE FROM habit_completion\n"
     "WHERE id NOT IN (SELECT MIN(id) FROM habit_completion GROUP BY habit_id, day);\n"
     "UPDATE prayer_sub_habit_completion SET is_completed = 1\n"
-    "WHERE is_completed = 0 AND EXISTS (SELECT 1 FROM prayer_sub_habit_completion AS twin\n"
-    "    WHERE twin.habit_id = prayer_sub_habit_completion.habit_id\n"
-    "      AND twin.day = prayer_sub_habit_completion.day\n"
-    "      AND twin.sub_habit_type = prayer_sub_habit_completion.sub_habit_type\n"
-    "      AND twin.is_completed <> 0);\n"
+    "WHERE id IN (SELECT MIN(id) FROM prayer_sub_habit_completion GROUP BY habit_id, day, sub_habit_type\n"
+    "             HAVING MAX(is_completed <> 0) = 1);\n"
     "DELETE FROM prayer_sub_habit_completion\n"
     "WHERE id NOT IN (SELECT MIN(id) FROM prayer_sub_habit_completion GROUP BY habit_id, day, sub_habit_type);\n"
-    "UPDATE habit_completion SET is_completed = 1 WHERE is_completed NOT IN (0, 1);\n"
-    "UPDATE prayer_sub_habit_completion SET is_completed = 1 WHERE is_completed NOT IN (0, 1);\n"
     "CREATE UNIQUE INDEX habit_completion_habit_day ON habit_completion(habit_id, day);\n"
     "CREATE UNIQUE INDEX prayer_sub_habit_completion_habit_day_type\n"
     "    ON prayer_sub_habit_completion(habit_id, day, sub_habit_type);\n";
@@ -468,7 +462,8 @@ std::optional<Row> firstOf(const QList<Row>& rows)
     return rows.first();
 }
 
-// Why an opened file is not a store this version can use, or "" when it is one.
+// Whether an opened file is a store this version can use; a damaged one is set aside, an unavailable one
+// (locked, unreadable for now) left alone.
 enum class OpenFault { none, damaged, unavailable };
 struct OpenOutcome {
     OpenFault fault = OpenFault::none;
@@ -542,7 +537,9 @@ OpenOutcome prepareSchema(sqlite3* db)
         return fail(result, QStringLiteral("reading its version"));
     if (version < 0 || version > latestVersion) {
         outcome.fault = OpenFault::damaged;
-        outcome.reason = QStringLiteral("its version %1 is newer than this one knows (%2)").arg(version).arg(latestVersion);
+        outcome.reason = QStringLiteral("its version %1 is not one this store knows (the newest is %2)")
+                             .arg(version)
+                             .arg(latestVersion);
         return outcome;
     }
     while (version < latestVersion) {
