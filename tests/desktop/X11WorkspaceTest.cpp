@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 
 using namespace platform;
@@ -148,15 +150,20 @@ TEST_F(X11WorkspaceTest, HideIconifiesItsWindowsAndActivateBringsThemBack)
     const qint64 pid = started.processId();
     ASSERT_TRUE(eventually([&] { return !programs.windowsOf(pid).isEmpty(); }, 10s));
 
+    // The window manager writes each window's state after it has handled the request, which on a busy
+    // machine can come after the workspace has seen the change.
+    const auto everyWindowIs = [&](quint32 state) {
+        const QList<quint32> windows = programs.windowsOf(pid);
+        return !windows.isEmpty()
+               && std::all_of(windows.begin(), windows.end(), [&](quint32 window) { return programs.wmState(window) == state; });
+    };
     EXPECT_TRUE(workspace().hide(pid));
     ASSERT_TRUE(eventually([&] { return workspace().application(pid)->isHidden; }, 10s));
-    for (const quint32 window : programs.windowsOf(pid))
-        EXPECT_EQ(programs.wmState(window), XCB_ICCCM_WM_STATE_ICONIC);
+    EXPECT_TRUE(eventually([&] { return everyWindowIs(XCB_ICCCM_WM_STATE_ICONIC); }, 10s));
 
     EXPECT_TRUE(workspace().activate(pid));
     ASSERT_TRUE(eventually([&] { return !workspace().application(pid)->isHidden && workspace().application(pid)->isActive; }, 10s));
-    for (const quint32 window : programs.windowsOf(pid))
-        EXPECT_EQ(programs.wmState(window), XCB_ICCCM_WM_STATE_NORMAL);
+    EXPECT_TRUE(eventually([&] { return everyWindowIs(XCB_ICCCM_WM_STATE_NORMAL); }, 10s));
 }
 
 TEST_F(X11WorkspaceTest, TerminateAndForceTerminateEndItAndPostItsTermination)
