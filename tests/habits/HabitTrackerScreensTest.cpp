@@ -566,6 +566,11 @@ TEST(HabitTrackerScreens, TicksDeletionsAndDayTapsReachTheModelAndTheStore)
     EXPECT_EQ(viewModel->prayerSubHabitHabitId(), QStringLiteral("asr_prayer"));
     EXPECT_EQ(s.kit.presenter.count(), 1);
     saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-ticked"), 0);
+    // While the deeds are open their sheet tells its own refusals; the tracker adds no second message.
+    emit viewModel->saveFailed(QStringLiteral("Couldn't save your change. Try again."));
+    s.settle(250);
+    EXPECT_EQ(s.scene->find("habitSaveFailedMessage"), nullptr);
+    EXPECT_EQ(s.kit.presenter.count(), 1);
     QTest::keyClick(s.scene->root.get(), Qt::Key_Escape);
     s.settle(250);
     EXPECT_FALSE(viewModel->showPrayerSubHabitsSheet());

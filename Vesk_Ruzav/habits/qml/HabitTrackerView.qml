@@ -101,7 +101,11 @@ Item {
     Connections {
         target: root.viewModel
         function onDailyProgressChanged() { root.progressRevision += 1 }
-        function onSaveFailed(message) { root.saveFailure = message }
+        // The sub-habits sheet tells its own refusals; the tracker tells the others.
+        function onSaveFailed(message) {
+            if (!root.viewModel.showPrayerSubHabitsSheet)
+                root.saveFailure = message
+        }
     }
 
     // Back on this screen (the stack empty again): the lists and the month's shares are read again.
