@@ -1,5 +1,6 @@
 #include "habits/TrialHabitCommands.h"
 
+#include "habits/HabitAddingModel.h"
 #include "habits/HabitCatalogue.h"
 #include "habits/HabitServices.h"
 #include "habits/HabitStore.h"
@@ -97,13 +98,12 @@ void TrialHabitCommands::run(const QString& command, const QStringList& argument
 
 void TrialHabitCommands::add(const QStringList& ids)
 {
+    // Through the add screen's own model, as a click on a habit's card would.
     HabitServices& services = *m_reach.services();
-    HabitStore& store = *services.store();
+    HabitAddingModel adding(&services.environment());
     for (const QString& id : ids) {
         const auto found = findBuiltInHabit(id);
-        const SelectedHabit habit{id, found->first.id, found->first.id == QLatin1String(HabitIds::prayerCategory),
-                                  services.environment().now()};
-        const bool saved = store.saveSelectedHabit(habit);
+        const bool saved = services.store()->selectedHabit(id) || adding.addHabit(found->first.id, id);
         consoleLine(QStringLiteral("Habit added: %1%2").arg(appLocalized(found->second.nameKey),
                                                            saved ? QString() : QStringLiteral(" (not saved)")));
     }
@@ -111,14 +111,14 @@ void TrialHabitCommands::add(const QStringList& ids)
 
 void TrialHabitCommands::addCustom(const QString& colour, const QString& name)
 {
+    // The custom sheet's row with the colour the script names (the sheet draws one at random), then the
+    // add screen tracks it.
     HabitServices& services = *m_reach.services();
     HabitStore& store = *services.store();
     const QString id = QLatin1String(HabitIds::customPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QDateTime now = services.environment().now();
-    const bool saved = store.transaction([&] {
-        return store.saveCustomHabit(CustomHabit{id, name.trimmed(), colour, now})
-               && store.saveSelectedHabit(SelectedHabit{id, QLatin1String(HabitIds::customCategory), false, now});
-    });
+    HabitAddingModel adding(&services.environment());
+    const bool saved = store.saveCustomHabit(CustomHabit{id, name.trimmed(), colour, services.environment().now()})
+                       && adding.addCustomHabit(id);
     consoleLine(QStringLiteral("Habit of your own: %1 (%2)%3").arg(name.trimmed(), colour,
                                                                   saved ? QString() : QStringLiteral(" — not saved")));
 }
