@@ -218,12 +218,12 @@ QString HabitTrackerViewModel::prayerSubHabitDay() const
 
 int HabitTrackerViewModel::selectedCompleted() const
 {
-    return selectedDayProgress().first;
+    return m_selectedCounts.first;
 }
 
 int HabitTrackerViewModel::selectedTotal() const
 {
-    return selectedDayProgress().second;
+    return m_selectedCounts.second;
 }
 
 QString HabitTrackerViewModel::progressTitle() const
@@ -351,7 +351,8 @@ void HabitTrackerViewModel::loadDailyProgress()
     if (!m_selectedDate.isValid())
         return;
     m_dailyProgress = monthProgress(m_selectedDate);
-    // The selected day's counts and heading hang on this signal too, so it comes with every reload.
+    // The selected day's counts and heading hang on this signal too, so they are read with every reload.
+    m_selectedCounts = selectedDayProgress();
     emit dailyProgressChanged();
 }
 

@@ -150,6 +150,8 @@ private:
     QSet<QString> m_expandedCategories;
     QSet<QString> m_collapsedCategories;
     QHash<QString, float> m_dailyProgress;
+    // The selected day's (completed, total) as of the last loadDailyProgress.
+    std::pair<int, int> m_selectedCounts{0, 0};
     bool m_isLoading = false;
     std::optional<std::pair<QString, QDate>> m_prayerSubHabitContext;
 };
