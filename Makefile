@@ -3,7 +3,7 @@
 #                   start the application (under Xvfb with openbox when there is no display)
 #   make test       build everything and run every test
 #   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
-#   make bench      build everything and run the benchmarks
+#   make bench      build everything with the benchmarks and run the benchmarks
 #   make programs   build the programs and the bundle's signature only (what run and the trials use)
 #   make trial      start the application on the trial-run script scripts/trial-run.txt
 #   make trial-safe-internet   the same with scripts/trial-safe-internet.txt (Safe Internet's modes)
@@ -139,6 +139,7 @@ trial-prayer: programs
 	@scripts/trial-prayer build/$(PRESET)
 
 bench: build
+	@cmake --build --preset $(PRESET) --target vesk_benchmarks
 	@scripts/run-benchmarks build/$(PRESET)
 
 clean:

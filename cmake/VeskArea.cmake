@@ -31,6 +31,7 @@ function(vesk_add_tests)
   endif()
   set(target test_${T_NAME})
   add_executable(${target} ${test_sources})
+  vesk_unity_build(${target} ${VESK_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${target} PRIVATE vesk_test_compile_options)
   target_precompile_headers(${target} REUSE_FROM vesk_test_pch)
   target_link_libraries(${target} PRIVATE ${T_LIBS} vesk_test_support GTest::gmock)
@@ -82,6 +83,10 @@ function(vesk_add_area)
       QML_FILES ${A_QML}
       ${resources_arg})
     target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
+    # The QML files are compiled to byte code at build time (no parsing or compiling at run time), but
+    # not to C++: the generated C++ took as long to compile as all the area's own sources, and the
+    # byte code runs these screens' bindings as fast as the user can see.
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
     # Static QML plugins must be imported by the programs that link them. The import is compiled once
     # and its object goes into every executable that links the area, directly or through other areas
     # (a static library has no use for it: it would be compiled again for each one).
@@ -97,6 +102,7 @@ function(vesk_add_area)
       "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:${target}_qml_import>>")
     target_link_libraries(${target} INTERFACE ${target}plugin)
   endif()
+  vesk_unity_build(${target} ${VESK_UNITY_BATCH_SIZE})
 
   vesk_add_tests(NAME ${ident}
     DIR "${PROJECT_SOURCE_DIR}/tests/${A_NAME}"

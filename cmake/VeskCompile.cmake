@@ -44,3 +44,40 @@ function(vesk_target_defaults target)
   target_link_libraries(${target} PRIVATE vesk_compile_options)
   target_precompile_headers(${target} REUSE_FROM vesk_pch)
 endfunction()
+
+# Unity (jumbo) builds: the sources of a library or a test program are compiled a few at a time as one
+# translation unit, so the headers, templates and inline functions they share are compiled once per
+# batch instead of once per source. Names at namespace scope (anonymous namespaces and static
+# functions included) must therefore be unique within a target. VESK_UNITY_BUILD=OFF compiles each
+# source alone, to check that every file includes what it uses.
+option(VESK_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+set(VESK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
+set(VESK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a test program")
+
+# Call it once the target has all its sources. Generated sources (the QML tooling's, the resources)
+# keep their own units: they repeat names at namespace scope. A source that takes back Qt's keywords
+# (to include GLib's headers, which use "signals" as a name) would take them from the sources after it
+# in its batch: it is compiled alone too.
+function(vesk_unity_build target batch)
+  if(NOT VESK_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(generated)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(EXISTS "${path}")
+      file(STRINGS "${path}" undoes REGEX "^#[ \t]*undef[ \t]+(signals|slots|emit)")
+      if(undoes)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()

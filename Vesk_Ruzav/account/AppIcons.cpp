@@ -23,7 +23,7 @@
 
 namespace {
 
-AppIcons*& sharedInstance()
+AppIcons*& sharedAppIcons()
 {
     static AppIcons* instance = nullptr;
     return instance;
@@ -82,19 +82,19 @@ AppIcons::AppIcons(platform::Defaults& standardDefaults, Environment environment
 AppIcons::~AppIcons()
 {
     *m_alive = false;
-    if (sharedInstance() == this)
-        sharedInstance() = nullptr;
+    if (sharedAppIcons() == this)
+        sharedAppIcons() = nullptr;
     delete m_changes; // and the network stack, its child
 }
 
 AppIcons* AppIcons::shared()
 {
-    return sharedInstance();
+    return sharedAppIcons();
 }
 
 void AppIcons::setShared(AppIcons* instance)
 {
-    sharedInstance() = instance;
+    sharedAppIcons() = instance;
 }
 
 AppIconsNotifier* AppIcons::changes() const

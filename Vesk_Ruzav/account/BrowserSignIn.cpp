@@ -18,7 +18,7 @@
 
 namespace {
 
-BrowserAuthFlow*& sharedInstance()
+BrowserAuthFlow*& sharedBrowserSignIn()
 {
     static BrowserAuthFlow* instance = nullptr;
     return instance;
@@ -151,12 +151,12 @@ BrowserAuthFlow::~BrowserAuthFlow()
 
 BrowserAuthFlow* BrowserAuthFlow::shared()
 {
-    return sharedInstance();
+    return sharedBrowserSignIn();
 }
 
 void BrowserAuthFlow::setShared(BrowserAuthFlow* instance)
 {
-    sharedInstance() = instance;
+    sharedBrowserSignIn() = instance;
 }
 
 QString BrowserAuthFlow::redirectScheme()

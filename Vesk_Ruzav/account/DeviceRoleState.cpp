@@ -14,7 +14,7 @@ const QLatin1String userGuardKeys[] = {
     QLatin1String("user_risky_word_lists"),
 };
 
-QPointer<DeviceRoleState>& sharedInstance()
+QPointer<DeviceRoleState>& sharedDeviceRoleState()
 {
     static QPointer<DeviceRoleState> instance;
     return instance;
@@ -41,12 +41,12 @@ DeviceRoleState::DeviceRoleState(DeviceRoleStore store, platform::Defaults& stan
 
 DeviceRoleState* DeviceRoleState::shared()
 {
-    return sharedInstance().data();
+    return sharedDeviceRoleState().data();
 }
 
 void DeviceRoleState::setShared(DeviceRoleState* instance)
 {
-    sharedInstance() = instance;
+    sharedDeviceRoleState() = instance;
 }
 
 void DeviceRoleState::setBlockingActiveRefresher(std::function<void()> refresher)

@@ -11,7 +11,7 @@
 
 namespace {
 
-QPointer<ParentUnlock>& sharedInstance()
+QPointer<ParentUnlock>& sharedParentUnlock()
 {
     static QPointer<ParentUnlock> instance;
     return instance;
@@ -44,12 +44,12 @@ ParentUnlock::~ParentUnlock()
 
 ParentUnlock* ParentUnlock::shared()
 {
-    return sharedInstance().data();
+    return sharedParentUnlock().data();
 }
 
 void ParentUnlock::setShared(ParentUnlock* instance)
 {
-    sharedInstance() = instance;
+    sharedParentUnlock() = instance;
 }
 
 void ParentUnlock::observeRelock(platform::NotificationCenter& workspaceCenter,

@@ -24,7 +24,7 @@
 
 namespace {
 
-QPointer<RefreshCoordinator>& sharedInstance()
+QPointer<RefreshCoordinator>& sharedRefreshCoordinator()
 {
     static QPointer<RefreshCoordinator> instance;
     return instance;
@@ -119,12 +119,12 @@ RefreshCoordinator::~RefreshCoordinator() = default;
 
 RefreshCoordinator* RefreshCoordinator::shared()
 {
-    return sharedInstance().data();
+    return sharedRefreshCoordinator().data();
 }
 
 void RefreshCoordinator::setShared(RefreshCoordinator* instance)
 {
-    sharedInstance() = instance;
+    sharedRefreshCoordinator() = instance;
 }
 
 void RefreshCoordinator::setAccessTokenHandler(std::function<void(const QString&)> handler)

@@ -22,7 +22,7 @@
 
 namespace {
 
-AppUpdater* sharedInstance = nullptr;
+AppUpdater* sharedAppUpdater = nullptr;
 
 // Ends a reply when the awaiting coroutine leaves, whatever way it leaves.
 struct ReplyRelease {
@@ -106,13 +106,13 @@ AppUpdater::AppUpdater(platform::Platform& platform, MacRelaunchRuzav* relaunchG
 
 AppUpdater::~AppUpdater()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedAppUpdater == this)
+        sharedAppUpdater = nullptr;
 }
 
-AppUpdater* AppUpdater::shared() { return sharedInstance; }
+AppUpdater* AppUpdater::shared() { return sharedAppUpdater; }
 
-void AppUpdater::setShared(AppUpdater* instance) { sharedInstance = instance; }
+void AppUpdater::setShared(AppUpdater* instance) { sharedAppUpdater = instance; }
 
 void AppUpdater::start()
 {

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-MenuBarSessions* sharedInstance = nullptr;
+MenuBarSessions* sharedMenuBarSessions = nullptr;
 
 // The locale of the selected application language (read afresh, as the texts are).
 QLocale selectedLocale()
@@ -75,12 +75,12 @@ MenuBarSessions::MenuBarSessions(platform::Defaults& standardDefaults, platform:
 
 MenuBarSessions::~MenuBarSessions()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedMenuBarSessions == this)
+        sharedMenuBarSessions = nullptr;
 }
 
-MenuBarSessions* MenuBarSessions::shared() { return sharedInstance; }
-void MenuBarSessions::setShared(MenuBarSessions* instance) { sharedInstance = instance; }
+MenuBarSessions* MenuBarSessions::shared() { return sharedMenuBarSessions; }
+void MenuBarSessions::setShared(MenuBarSessions* instance) { sharedMenuBarSessions = instance; }
 
 void MenuBarSessions::setIsBlockingActive(std::function<bool()> isBlockingActive)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-NotificationManager*& sharedInstance()
+NotificationManager*& sharedNotificationManager()
 {
     static NotificationManager* instance = nullptr;
     return instance;
@@ -54,12 +54,12 @@ NotificationManager::NotificationManager(platform::UserNotificationCenter& notif
 
 NotificationManager* NotificationManager::shared()
 {
-    return sharedInstance();
+    return sharedNotificationManager();
 }
 
 void NotificationManager::setShared(NotificationManager* instance)
 {
-    sharedInstance() = instance;
+    sharedNotificationManager() = instance;
 }
 
 void NotificationManager::requestAuthorization(std::function<void(bool granted)> completion)

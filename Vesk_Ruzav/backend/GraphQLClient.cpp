@@ -20,7 +20,7 @@
 
 namespace {
 
-QPointer<GraphQLClient>& sharedInstance()
+QPointer<GraphQLClient>& sharedGraphQLClient()
 {
     static QPointer<GraphQLClient> instance;
     return instance;
@@ -67,12 +67,12 @@ GraphQLClient::~GraphQLClient() = default;
 
 GraphQLClient* GraphQLClient::shared()
 {
-    return sharedInstance().data();
+    return sharedGraphQLClient().data();
 }
 
 void GraphQLClient::setShared(GraphQLClient* instance)
 {
-    sharedInstance() = instance;
+    sharedGraphQLClient() = instance;
 }
 
 QCoro::Task<void> GraphQLClient::executeDecoded(QString query, std::optional<QJsonObject> variables, bool isRetry,

@@ -6,7 +6,7 @@
 #include <QUuid>
 
 namespace {
-OnboardingAnalytics* sharedInstance = nullptr;
+OnboardingAnalytics* sharedOnboardingAnalytics = nullptr;
 }
 
 OnboardingAnalytics::OnboardingAnalytics(platform::Defaults& standardDefaults,
@@ -21,12 +21,12 @@ OnboardingAnalytics::OnboardingAnalytics(platform::Defaults& standardDefaults,
 
 OnboardingAnalytics* OnboardingAnalytics::shared()
 {
-    return sharedInstance;
+    return sharedOnboardingAnalytics;
 }
 
 void OnboardingAnalytics::setShared(OnboardingAnalytics* instance)
 {
-    sharedInstance = instance;
+    sharedOnboardingAnalytics = instance;
 }
 
 void OnboardingAnalytics::start()

@@ -16,7 +16,7 @@
 
 namespace {
 
-RestrictionRepository*& sharedInstance()
+RestrictionRepository*& sharedRestrictionRepository()
 {
     static RestrictionRepository* instance = nullptr;
     return instance;
@@ -238,12 +238,12 @@ RestrictionRepository::RestrictionRepository(GraphQLClient& client)
 
 RestrictionRepository* RestrictionRepository::shared()
 {
-    return sharedInstance();
+    return sharedRestrictionRepository();
 }
 
 void RestrictionRepository::setShared(RestrictionRepository* instance)
 {
-    sharedInstance() = instance;
+    sharedRestrictionRepository() = instance;
 }
 
 QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString deviceId)

@@ -20,7 +20,7 @@
 
 namespace {
 
-BlockEditorEnvironment& sharedEnvironment()
+BlockEditorEnvironment& sharedBlockEditorModelEnvironment()
 {
     static BlockEditorEnvironment environment;
     return environment;
@@ -67,7 +67,7 @@ QSet<Day> daysFrom(const QVariantList& list)
 } // namespace
 
 BlockEditorModel::BlockEditorModel(QObject* parent)
-    : BlockEditorModel(sharedEnvironment(), parent)
+    : BlockEditorModel(sharedBlockEditorModelEnvironment(), parent)
 {
 }
 
@@ -81,7 +81,7 @@ BlockEditorModel::BlockEditorModel(const BlockEditorEnvironment& environment, QO
 
 void BlockEditorModel::setEnvironment(BlockEditorEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedBlockEditorModelEnvironment() = std::move(environment);
 }
 
 QTimeZone BlockEditorModel::zone() const

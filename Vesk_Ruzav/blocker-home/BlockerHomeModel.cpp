@@ -15,7 +15,7 @@
 
 namespace {
 
-BlockerHomeEnvironment& sharedEnvironment()
+BlockerHomeEnvironment& sharedBlockerHomeModelEnvironment()
 {
     static BlockerHomeEnvironment environment;
     return environment;
@@ -75,7 +75,7 @@ QList<UpcomingSession> upcomingSessions(const ActiveSessionsSource& source, cons
 }
 
 BlockerHomeModel::BlockerHomeModel(QObject* parent)
-    : BlockerHomeModel(sharedEnvironment(), parent)
+    : BlockerHomeModel(sharedBlockerHomeModelEnvironment(), parent)
 {
 }
 
@@ -97,7 +97,7 @@ BlockerHomeModel::~BlockerHomeModel()
 
 void BlockerHomeModel::setEnvironment(BlockerHomeEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedBlockerHomeModelEnvironment() = std::move(environment);
 }
 
 bool BlockerHomeModel::hasPermission() const

@@ -14,7 +14,7 @@
 
 namespace {
 
-TimeLimitsEnvironment& sharedEnvironment()
+TimeLimitsEnvironment& sharedTimeLimitsModelEnvironment()
 {
     static TimeLimitsEnvironment environment;
     return environment;
@@ -32,7 +32,7 @@ QVariantMap appEntry(const QString& id, const std::optional<InstalledApps::Info>
 } // namespace
 
 TimeLimitsModel::TimeLimitsModel(QObject* parent)
-    : TimeLimitsModel(sharedEnvironment(), parent)
+    : TimeLimitsModel(sharedTimeLimitsModelEnvironment(), parent)
 {
 }
 
@@ -53,7 +53,7 @@ TimeLimitsModel::~TimeLimitsModel()
 
 void TimeLimitsModel::setEnvironment(TimeLimitsEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedTimeLimitsModelEnvironment() = std::move(environment);
 }
 
 QString TimeLimitsModel::allowanceText(int minutes)

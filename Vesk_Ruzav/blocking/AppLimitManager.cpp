@@ -7,7 +7,7 @@ namespace {
 
 const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
-AppLimitManager*& sharedInstance()
+AppLimitManager*& sharedAppLimitManager()
 {
     static AppLimitManager* instance = nullptr;
     return instance;
@@ -25,12 +25,12 @@ AppLimitManager::AppLimitManager(platform::Defaults& defaults, platform::Notific
 
 AppLimitManager* AppLimitManager::shared()
 {
-    return sharedInstance();
+    return sharedAppLimitManager();
 }
 
 void AppLimitManager::setShared(AppLimitManager* instance)
 {
-    sharedInstance() = instance;
+    sharedAppLimitManager() = instance;
 }
 
 QList<AppLimit> AppLimitManager::limits()

@@ -11,7 +11,7 @@
 
 namespace {
 
-BlockCounts* sharedInstance = nullptr;
+BlockCounts* sharedBlockCounts = nullptr;
 
 const QString categoryAdult = QStringLiteral("category.adult");
 const QString categoryGambling = QStringLiteral("category.gambling");
@@ -53,9 +53,9 @@ BlockCounts::BlockCounts(platform::Defaults& standardDefaults)
 {
 }
 
-BlockCounts* BlockCounts::shared() { return sharedInstance; }
+BlockCounts* BlockCounts::shared() { return sharedBlockCounts; }
 
-void BlockCounts::setShared(BlockCounts* instance) { sharedInstance = instance; }
+void BlockCounts::setShared(BlockCounts* instance) { sharedBlockCounts = instance; }
 
 const QStringList& BlockCounts::bucketVocabulary()
 {

@@ -16,7 +16,7 @@ namespace {
 
 const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
-BlockListManager*& sharedInstance()
+BlockListManager*& sharedBlockListManager()
 {
     static BlockListManager* instance = nullptr;
     return instance;
@@ -80,12 +80,12 @@ BlockListManager::~BlockListManager() = default;
 
 BlockListManager* BlockListManager::shared()
 {
-    return sharedInstance();
+    return sharedBlockListManager();
 }
 
 void BlockListManager::setShared(BlockListManager* instance)
 {
-    sharedInstance() = instance;
+    sharedBlockListManager() = instance;
 }
 
 std::optional<WebContentSettings::FilterPolicy> BlockListManager::currentFilterPolicy(bool includeOrgSites) const

@@ -6,7 +6,7 @@
 
 namespace {
 
-ChildBlockerLink*& sharedInstance()
+ChildBlockerLink*& sharedChildBlockerLink()
 {
     static ChildBlockerLink* instance = nullptr;
     return instance;
@@ -21,12 +21,12 @@ ChildBlockerLink::ChildBlockerLink(DeviceRoleState* roleState)
 
 ChildBlockerLink* ChildBlockerLink::shared()
 {
-    return sharedInstance();
+    return sharedChildBlockerLink();
 }
 
 void ChildBlockerLink::setShared(ChildBlockerLink* instance)
 {
-    sharedInstance() = instance;
+    sharedChildBlockerLink() = instance;
 }
 
 void ChildBlockerLink::setPushLocalChanges(PushLocalChanges push)

@@ -16,7 +16,7 @@
 
 namespace {
 
-EmergencyGracePeriodManager*& sharedInstance()
+EmergencyGracePeriodManager*& sharedEmergencyGracePeriodManager()
 {
     static EmergencyGracePeriodManager* instance = nullptr;
     return instance;
@@ -195,12 +195,12 @@ bool EmergencyGracePeriodManager::dropExpiredCodes()
 
 EmergencyGracePeriodManager* EmergencyGracePeriodManager::shared()
 {
-    return sharedInstance();
+    return sharedEmergencyGracePeriodManager();
 }
 
 void EmergencyGracePeriodManager::setShared(EmergencyGracePeriodManager* instance)
 {
-    sharedInstance() = instance;
+    sharedEmergencyGracePeriodManager() = instance;
 }
 
 void EmergencyGracePeriodManager::loadGracePeriod()

@@ -19,7 +19,7 @@
 
 namespace {
 
-InstalledApps*& sharedInstance()
+InstalledApps*& sharedInstalledApps()
 {
     static InstalledApps* instance = nullptr;
     return instance;
@@ -342,12 +342,12 @@ InstalledApps::InstalledApps(QList<SearchRoot> roots, const platform::Workspace&
 
 InstalledApps* InstalledApps::shared()
 {
-    return sharedInstance();
+    return sharedInstalledApps();
 }
 
 void InstalledApps::setShared(InstalledApps* instance)
 {
-    sharedInstance() = instance;
+    sharedInstalledApps() = instance;
 }
 
 QString InstalledApps::homeFolder(const platform::Paths& paths)

@@ -8,7 +8,7 @@
 
 namespace {
 
-WebContentRules*& sharedInstance()
+WebContentRules*& sharedWebContentSettings()
 {
     static WebContentRules* instance = nullptr;
     return instance;
@@ -94,12 +94,12 @@ WebContentRules::WebContentRules(platform::Defaults& standardDefaults, const pla
 
 WebContentRules* WebContentRules::shared()
 {
-    return sharedInstance();
+    return sharedWebContentSettings();
 }
 
 void WebContentRules::setShared(WebContentRules* instance)
 {
-    sharedInstance() = instance;
+    sharedWebContentSettings() = instance;
 }
 
 std::optional<QSet<QString>> WebContentRules::stringSet(const char* key) const

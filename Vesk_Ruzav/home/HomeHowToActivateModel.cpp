@@ -4,7 +4,7 @@
 
 namespace {
 
-HomeHowToActivateEnvironment& sharedEnvironment()
+HomeHowToActivateEnvironment& sharedHomeHowToActivateModelEnvironment()
 {
     static HomeHowToActivateEnvironment environment;
     return environment;
@@ -13,7 +13,7 @@ HomeHowToActivateEnvironment& sharedEnvironment()
 } // namespace
 
 HomeHowToActivateModel::HomeHowToActivateModel(QObject* parent)
-    : HomeHowToActivateModel(sharedEnvironment(), parent)
+    : HomeHowToActivateModel(sharedHomeHowToActivateModelEnvironment(), parent)
 {
 }
 
@@ -25,7 +25,7 @@ HomeHowToActivateModel::HomeHowToActivateModel(HomeHowToActivateEnvironment envi
 
 void HomeHowToActivateModel::setEnvironment(HomeHowToActivateEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedHomeHowToActivateModelEnvironment() = std::move(environment);
 }
 
 void HomeHowToActivateModel::setActivate(bool activate)

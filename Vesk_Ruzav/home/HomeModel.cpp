@@ -15,7 +15,7 @@
 
 namespace {
 
-HomeEnvironment& sharedEnvironment()
+HomeEnvironment& sharedHomeModelEnvironment()
 {
     static HomeEnvironment environment;
     return environment;
@@ -48,7 +48,7 @@ QVariantList row(std::initializer_list<const char*> kinds)
 } // namespace
 
 HomeModel::HomeModel(QObject* parent)
-    : HomeModel(sharedEnvironment(), parent)
+    : HomeModel(sharedHomeModelEnvironment(), parent)
 {
 }
 
@@ -116,7 +116,7 @@ HomeModel::~HomeModel() = default;
 
 void HomeModel::setEnvironment(HomeEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedHomeModelEnvironment() = std::move(environment);
 }
 
 DeviceRole HomeModel::deviceRole() const

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-GuardEditorEnvironment& sharedEnvironment()
+GuardEditorEnvironment& sharedRiskyWordEditorModelEnvironment()
 {
     static GuardEditorEnvironment environment;
     return environment;
@@ -33,7 +33,7 @@ bool isBlank(QChar c)
 } // namespace
 
 RiskyWordEditorModel::RiskyWordEditorModel(QObject* parent)
-    : RiskyWordEditorModel(sharedEnvironment(), parent)
+    : RiskyWordEditorModel(sharedRiskyWordEditorModelEnvironment(), parent)
 {
 }
 
@@ -57,7 +57,7 @@ RiskyWordEditorModel::RiskyWordEditorModel(GuardEditorEnvironment environment, Q
 
 void RiskyWordEditorModel::setEnvironment(GuardEditorEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedRiskyWordEditorModelEnvironment() = std::move(environment);
 }
 
 QString RiskyWordEditorModel::trimBlanks(const QString& text)

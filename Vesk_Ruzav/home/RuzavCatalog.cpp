@@ -8,7 +8,7 @@
 
 namespace {
 
-RuzavEnvironment& sharedEnvironment()
+RuzavEnvironment& sharedRuzavCatalogEnvironment()
 {
     static RuzavEnvironment environment;
     return environment;
@@ -31,12 +31,12 @@ RuzavCatalog::RuzavCatalog(const RuzavEnvironment& environment)
 
 void RuzavCatalog::setEnvironment(RuzavEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedRuzavCatalogEnvironment() = std::move(environment);
 }
 
 const RuzavEnvironment& RuzavCatalog::environment()
 {
-    return sharedEnvironment();
+    return sharedRuzavCatalogEnvironment();
 }
 
 bool RuzavCatalog::isOrgProvidedRuzav(const QString& id) const

@@ -6,7 +6,7 @@
 
 namespace {
 
-SafeInternetStatusCardEnvironment& sharedEnvironment()
+SafeInternetStatusCardEnvironment& sharedSafeInternetStatusCardModelEnvironment()
 {
     static SafeInternetStatusCardEnvironment environment;
     return environment;
@@ -40,7 +40,7 @@ SafeInternetStatusCardEnvironment SafeInternetStatusCardEnvironment::over(SafeIn
 }
 
 SafeInternetStatusCardModel::SafeInternetStatusCardModel(QObject* parent)
-    : SafeInternetStatusCardModel(sharedEnvironment(), parent)
+    : SafeInternetStatusCardModel(sharedSafeInternetStatusCardModelEnvironment(), parent)
 {
 }
 
@@ -54,7 +54,7 @@ SafeInternetStatusCardModel::SafeInternetStatusCardModel(SafeInternetStatusCardE
 
 void SafeInternetStatusCardModel::setEnvironment(SafeInternetStatusCardEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedSafeInternetStatusCardModelEnvironment() = std::move(environment);
 }
 
 QString SafeInternetStatusCardModel::selectedProtectionText() const

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-GuardEditorEnvironment& sharedEnvironment()
+GuardEditorEnvironment& sharedVpnAllowedAppsEditorModelEnvironment()
 {
     static GuardEditorEnvironment environment;
     return environment;
@@ -26,7 +26,7 @@ QString VpnAllowedAppsEditorModel::parentUnlockNeededMessage()
 }
 
 VpnAllowedAppsEditorModel::VpnAllowedAppsEditorModel(QObject* parent)
-    : VpnAllowedAppsEditorModel(sharedEnvironment(), parent)
+    : VpnAllowedAppsEditorModel(sharedVpnAllowedAppsEditorModelEnvironment(), parent)
 {
 }
 
@@ -39,7 +39,7 @@ VpnAllowedAppsEditorModel::VpnAllowedAppsEditorModel(GuardEditorEnvironment envi
 
 void VpnAllowedAppsEditorModel::setEnvironment(GuardEditorEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedVpnAllowedAppsEditorModelEnvironment() = std::move(environment);
 }
 
 QStringList VpnAllowedAppsEditorModel::orderedAllowed() const

@@ -13,7 +13,7 @@
 
 namespace {
 
-EmergencyPassManager* sharedInstance = nullptr;
+EmergencyPassManager* sharedEmergencyPassManager = nullptr;
 
 const QString policyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
@@ -37,13 +37,13 @@ EmergencyPassManager::EmergencyPassManager(platform::Platform& platform, Blockin
 
 EmergencyPassManager::~EmergencyPassManager()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedEmergencyPassManager == this)
+        sharedEmergencyPassManager = nullptr;
 }
 
-EmergencyPassManager* EmergencyPassManager::shared() { return sharedInstance; }
+EmergencyPassManager* EmergencyPassManager::shared() { return sharedEmergencyPassManager; }
 
-void EmergencyPassManager::setShared(EmergencyPassManager* instance) { sharedInstance = instance; }
+void EmergencyPassManager::setShared(EmergencyPassManager* instance) { sharedEmergencyPassManager = instance; }
 
 EmergencyPassManager::State EmergencyPassManager::state() const
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-EmergencyQuitController* sharedInstance = nullptr;
+EmergencyQuitController* sharedEmergencyQuitController = nullptr;
 
 QString lastUsedAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedAtKey); }
 QString startedAccount() { return QString::fromLatin1(EmergencyQuitController::startedAtKey); }
@@ -41,9 +41,9 @@ EmergencyQuitController::EmergencyQuitController(platform::Clock& clock, platfor
 
 EmergencyQuitController::~EmergencyQuitController() = default;
 
-EmergencyQuitController* EmergencyQuitController::shared() { return sharedInstance; }
+EmergencyQuitController* EmergencyQuitController::shared() { return sharedEmergencyQuitController; }
 
-void EmergencyQuitController::setShared(EmergencyQuitController* instance) { sharedInstance = instance; }
+void EmergencyQuitController::setShared(EmergencyQuitController* instance) { sharedEmergencyQuitController = instance; }
 
 void EmergencyQuitController::setTrustedNow(std::function<QDateTime()> trustedNow)
 {

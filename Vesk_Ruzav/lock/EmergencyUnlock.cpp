@@ -11,7 +11,7 @@
 
 namespace {
 
-EmergencyUnlockCodes*& sharedInstance()
+EmergencyUnlockCodes*& sharedEmergencyUnlock()
 {
     static EmergencyUnlockCodes* instance = nullptr;
     return instance;
@@ -29,12 +29,12 @@ EmergencyUnlockCodes::EmergencyUnlockCodes(const platform::Clock& clock, Emergen
 
 EmergencyUnlockCodes* EmergencyUnlockCodes::shared()
 {
-    return sharedInstance();
+    return sharedEmergencyUnlock();
 }
 
 void EmergencyUnlockCodes::setShared(EmergencyUnlockCodes* instance)
 {
-    sharedInstance() = instance;
+    sharedEmergencyUnlock() = instance;
 }
 
 EmergencyUnlockCodes::Outcome EmergencyUnlockCodes::refuse(Outcome outcome)

@@ -17,7 +17,7 @@
 
 namespace {
 
-PinCodeManager*& sharedInstance()
+PinCodeManager*& sharedPinCodeManager()
 {
     static PinCodeManager* instance = nullptr;
     return instance;
@@ -161,12 +161,12 @@ QDateTime PinCodeManager::trustedNow() const
 
 PinCodeManager* PinCodeManager::shared()
 {
-    return sharedInstance();
+    return sharedPinCodeManager();
 }
 
 void PinCodeManager::setShared(PinCodeManager* instance)
 {
-    sharedInstance() = instance;
+    sharedPinCodeManager() = instance;
 }
 
 PinCodeManager* PinCodeManager::create(QQmlEngine*, QJSEngine*)

@@ -16,7 +16,7 @@
 #include <QPointer>
 
 namespace {
-MacMindfulPauseEngine* sharedInstance = nullptr;
+MacMindfulPauseEngine* sharedMacMindfulPauseEngine = nullptr;
 }
 
 MacMindfulPauseEngine::MacMindfulPauseEngine(Services services, QObject* parent)
@@ -27,13 +27,13 @@ MacMindfulPauseEngine::MacMindfulPauseEngine(Services services, QObject* parent)
 
 MacMindfulPauseEngine::~MacMindfulPauseEngine()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedMacMindfulPauseEngine == this)
+        sharedMacMindfulPauseEngine = nullptr;
 }
 
-MacMindfulPauseEngine* MacMindfulPauseEngine::shared() { return sharedInstance; }
+MacMindfulPauseEngine* MacMindfulPauseEngine::shared() { return sharedMacMindfulPauseEngine; }
 
-void MacMindfulPauseEngine::setShared(MacMindfulPauseEngine* instance) { sharedInstance = instance; }
+void MacMindfulPauseEngine::setShared(MacMindfulPauseEngine* instance) { sharedMacMindfulPauseEngine = instance; }
 
 void MacMindfulPauseEngine::start(const std::function<void()>& installOverlay)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-MindfulPauseCoordinator* sharedInstance = nullptr;
+MindfulPauseCoordinator* sharedMindfulPauseCoordinator = nullptr;
 
 // A localised text with one integer placeholder "%lld".
 QString withWholeNumber(const QString& key, qint64 number)
@@ -43,9 +43,9 @@ MindfulPauseCoordinator::MindfulPauseCoordinator(platform::Defaults& standardDef
 
 MindfulPauseCoordinator::~MindfulPauseCoordinator() = default;
 
-MindfulPauseCoordinator* MindfulPauseCoordinator::shared() { return sharedInstance; }
+MindfulPauseCoordinator* MindfulPauseCoordinator::shared() { return sharedMindfulPauseCoordinator; }
 
-void MindfulPauseCoordinator::setShared(MindfulPauseCoordinator* instance) { sharedInstance = instance; }
+void MindfulPauseCoordinator::setShared(MindfulPauseCoordinator* instance) { sharedMindfulPauseCoordinator = instance; }
 
 QString MindfulPauseCoordinator::app() const { return m_request ? m_request->app : QString(); }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<DeviceRoleChooserModel::Environment>& sharedEnvironment()
+std::optional<DeviceRoleChooserModel::Environment>& sharedDeviceRoleChooserModelEnvironment()
 {
     static std::optional<DeviceRoleChooserModel::Environment> environment;
     return environment;
@@ -14,11 +14,11 @@ std::optional<DeviceRoleChooserModel::Environment>& sharedEnvironment()
 
 void DeviceRoleChooserModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedDeviceRoleChooserModelEnvironment() = std::move(environment);
 }
 
 DeviceRoleChooserModel::DeviceRoleChooserModel(QObject* parent)
-    : DeviceRoleChooserModel(sharedEnvironment(), parent)
+    : DeviceRoleChooserModel(sharedDeviceRoleChooserModelEnvironment(), parent)
 {
 }
 

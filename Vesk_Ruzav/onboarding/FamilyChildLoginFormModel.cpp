@@ -12,7 +12,7 @@
 
 namespace {
 
-std::optional<FamilyChildLoginFormModel::Environment>& sharedEnvironment()
+std::optional<FamilyChildLoginFormModel::Environment>& sharedFamilyChildLoginFormModelEnvironment()
 {
     static std::optional<FamilyChildLoginFormModel::Environment> environment;
     return environment;
@@ -53,11 +53,11 @@ QString thisMacDeviceName()
 
 void FamilyChildLoginFormModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedFamilyChildLoginFormModelEnvironment() = std::move(environment);
 }
 
 FamilyChildLoginFormModel::FamilyChildLoginFormModel(QObject* parent)
-    : FamilyChildLoginFormModel(sharedEnvironment(), parent)
+    : FamilyChildLoginFormModel(sharedFamilyChildLoginFormModelEnvironment(), parent)
 {
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::optional<FleetEnrollFormModel::Environment>& sharedEnvironment()
+std::optional<FleetEnrollFormModel::Environment>& sharedFleetEnrollFormModelEnvironment()
 {
     static std::optional<FleetEnrollFormModel::Environment> environment;
     return environment;
@@ -23,11 +23,11 @@ constexpr qsizetype longestPersonName = 100;
 
 void FleetEnrollFormModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedFleetEnrollFormModelEnvironment() = std::move(environment);
 }
 
 FleetEnrollFormModel::FleetEnrollFormModel(QObject* parent)
-    : FleetEnrollFormModel(sharedEnvironment(), parent)
+    : FleetEnrollFormModel(sharedFleetEnrollFormModelEnvironment(), parent)
 {
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::optional<IntroStepEnvironment>& sharedEnvironment()
+std::optional<IntroStepEnvironment>& sharedIntroStepEnvironmentEnvironment()
 {
     static std::optional<IntroStepEnvironment> environment;
     return environment;
@@ -24,10 +24,10 @@ void IntroStepEnvironment::capture(const QString& event, const QVariantMap& own)
 
 void IntroStepEnvironment::setShared(std::optional<IntroStepEnvironment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedIntroStepEnvironmentEnvironment() = std::move(environment);
 }
 
 std::optional<IntroStepEnvironment> IntroStepEnvironment::shared()
 {
-    return sharedEnvironment();
+    return sharedIntroStepEnvironmentEnvironment();
 }

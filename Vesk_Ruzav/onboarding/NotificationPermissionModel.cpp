@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<NotificationPermissionModel::Environment>& sharedEnvironment()
+std::optional<NotificationPermissionModel::Environment>& sharedNotificationPermissionModelEnvironment()
 {
     static std::optional<NotificationPermissionModel::Environment> environment;
     return environment;
@@ -17,11 +17,11 @@ std::optional<NotificationPermissionModel::Environment>& sharedEnvironment()
 
 void NotificationPermissionModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedNotificationPermissionModelEnvironment() = std::move(environment);
 }
 
 NotificationPermissionModel::NotificationPermissionModel(QObject* parent)
-    : NotificationPermissionModel(sharedEnvironment().value_or(Environment{}), parent)
+    : NotificationPermissionModel(sharedNotificationPermissionModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

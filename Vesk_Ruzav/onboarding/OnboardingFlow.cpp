@@ -8,7 +8,7 @@
 
 namespace {
 
-std::optional<OnboardingFlow::Environment>& sharedEnvironment()
+std::optional<OnboardingFlow::Environment>& sharedOnboardingFlowEnvironment()
 {
     static std::optional<OnboardingFlow::Environment> environment;
     return environment;
@@ -42,7 +42,7 @@ constexpr std::array<OnboardingStep, 5> setupSteps{OnboardingStep::screenTime, O
 
 void OnboardingFlow::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedOnboardingFlowEnvironment() = std::move(environment);
 }
 
 OnboardingFlow* OnboardingFlow::live()
@@ -93,8 +93,8 @@ QSet<OnboardingStep> OnboardingFlow::passedSetupSteps(OnboardingStep step)
 OnboardingFlow::OnboardingFlow(QObject* parent)
     : QObject(parent)
 {
-    if (sharedEnvironment()) {
-        m_env = *sharedEnvironment();
+    if (sharedOnboardingFlowEnvironment()) {
+        m_env = *sharedOnboardingFlowEnvironment();
         m_hasEnvironment = true;
     }
     if (m_hasEnvironment && m_env.standardDefaults) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::optional<SafeInternetStepEnvironment>& sharedEnvironment()
+std::optional<SafeInternetStepEnvironment>& sharedSafeInternetStepModelEnvironment()
 {
     static std::optional<SafeInternetStepEnvironment> environment;
     return environment;
@@ -76,11 +76,11 @@ SafeInternetStepEnvironment SafeInternetStepEnvironment::over(platform::Platform
 
 void SafeInternetStepModel::setSharedEnvironment(std::optional<SafeInternetStepEnvironment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedSafeInternetStepModelEnvironment() = std::move(environment);
 }
 
 SafeInternetStepModel::SafeInternetStepModel(QObject* parent)
-    : SafeInternetStepModel(sharedEnvironment().value_or(SafeInternetStepEnvironment{}), parent)
+    : SafeInternetStepModel(sharedSafeInternetStepModelEnvironment().value_or(SafeInternetStepEnvironment{}), parent)
 {
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<ScreenTimePermissionModel::Environment>& sharedEnvironment()
+std::optional<ScreenTimePermissionModel::Environment>& sharedScreenTimePermissionModelEnvironment()
 {
     static std::optional<ScreenTimePermissionModel::Environment> environment;
     return environment;
@@ -16,11 +16,11 @@ std::optional<ScreenTimePermissionModel::Environment>& sharedEnvironment()
 
 void ScreenTimePermissionModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedScreenTimePermissionModelEnvironment() = std::move(environment);
 }
 
 ScreenTimePermissionModel::ScreenTimePermissionModel(QObject* parent)
-    : ScreenTimePermissionModel(sharedEnvironment().value_or(Environment{}), parent)
+    : ScreenTimePermissionModel(sharedScreenTimePermissionModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::optional<SignInRoleSheetModel::Environment>& sharedEnvironment()
+std::optional<SignInRoleSheetModel::Environment>& sharedSignInRoleSheetModelEnvironment()
 {
     static std::optional<SignInRoleSheetModel::Environment> environment;
     return environment;
@@ -15,11 +15,11 @@ std::optional<SignInRoleSheetModel::Environment>& sharedEnvironment()
 
 void SignInRoleSheetModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedSignInRoleSheetModelEnvironment() = std::move(environment);
 }
 
 SignInRoleSheetModel::SignInRoleSheetModel(QObject* parent)
-    : SignInRoleSheetModel(sharedEnvironment(), parent)
+    : SignInRoleSheetModel(sharedSignInRoleSheetModelEnvironment(), parent)
 {
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<UninstallProtectionStepModel::Environment>& sharedEnvironment()
+std::optional<UninstallProtectionStepModel::Environment>& sharedUninstallProtectionStepModelEnvironment()
 {
     static std::optional<UninstallProtectionStepModel::Environment> environment;
     return environment;
@@ -16,11 +16,11 @@ std::optional<UninstallProtectionStepModel::Environment>& sharedEnvironment()
 
 void UninstallProtectionStepModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedUninstallProtectionStepModelEnvironment() = std::move(environment);
 }
 
 UninstallProtectionStepModel::UninstallProtectionStepModel(QObject* parent)
-    : UninstallProtectionStepModel(sharedEnvironment().value_or(Environment{}), parent)
+    : UninstallProtectionStepModel(sharedUninstallProtectionStepModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-std::optional<VpnTorBlockModel::Environment>& sharedEnvironment()
+std::optional<VpnTorBlockModel::Environment>& sharedVpnTorBlockModelEnvironment()
 {
     static std::optional<VpnTorBlockModel::Environment> environment;
     return environment;
@@ -12,11 +12,11 @@ std::optional<VpnTorBlockModel::Environment>& sharedEnvironment()
 
 void VpnTorBlockModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedVpnTorBlockModelEnvironment() = std::move(environment);
 }
 
 VpnTorBlockModel::VpnTorBlockModel(QObject* parent)
-    : VpnTorBlockModel(sharedEnvironment().value_or(Environment{}), parent)
+    : VpnTorBlockModel(sharedVpnTorBlockModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

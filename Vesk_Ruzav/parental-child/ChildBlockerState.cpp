@@ -6,7 +6,7 @@
 
 namespace {
 
-QPointer<ChildBlockerState>& sharedInstance()
+QPointer<ChildBlockerState>& sharedChildBlockerState()
 {
     static QPointer<ChildBlockerState> instance;
     return instance;
@@ -22,12 +22,12 @@ ChildBlockerState::ChildBlockerState(ChildBlockerLink& link, QObject* parent)
 
 ChildBlockerState* ChildBlockerState::shared()
 {
-    return sharedInstance().data();
+    return sharedChildBlockerState().data();
 }
 
 void ChildBlockerState::setShared(ChildBlockerState* instance)
 {
-    sharedInstance() = instance;
+    sharedChildBlockerState() = instance;
 }
 
 qint64 ChildBlockerState::pushGeneration() const

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::optional<LockPinEntryModel::Environment>& sharedEnvironment()
+std::optional<LockPinEntryModel::Environment>& sharedLockPinEntryModelEnvironment()
 {
     static std::optional<LockPinEntryModel::Environment> environment;
     return environment;
@@ -25,11 +25,11 @@ std::optional<QString> nonEmpty(std::optional<QString> text)
 
 void LockPinEntryModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedLockPinEntryModelEnvironment() = std::move(environment);
 }
 
 LockPinEntryModel::LockPinEntryModel(QObject* parent)
-    : LockPinEntryModel(sharedEnvironment().value_or(Environment{}), parent)
+    : LockPinEntryModel(sharedLockPinEntryModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

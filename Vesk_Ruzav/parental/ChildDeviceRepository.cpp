@@ -17,7 +17,7 @@
 
 namespace {
 
-ChildDeviceRepository*& sharedInstance()
+ChildDeviceRepository*& sharedChildDeviceRepository()
 {
     static ChildDeviceRepository* instance = nullptr;
     return instance;
@@ -117,9 +117,9 @@ ChildDeviceRepository::ChildDeviceRepository(GraphQLClient& client, platform::De
 {
 }
 
-ChildDeviceRepository* ChildDeviceRepository::shared() { return sharedInstance(); }
+ChildDeviceRepository* ChildDeviceRepository::shared() { return sharedChildDeviceRepository(); }
 
-void ChildDeviceRepository::setShared(ChildDeviceRepository* instance) { sharedInstance() = instance; }
+void ChildDeviceRepository::setShared(ChildDeviceRepository* instance) { sharedChildDeviceRepository() = instance; }
 
 QCoro::Task<QStringList> ChildDeviceRepository::fetchChildDeviceIds()
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::optional<DeviceDetailsViewModel::Environment>& sharedEnvironment()
+std::optional<DeviceDetailsViewModel::Environment>& sharedDeviceDetailsViewModelEnvironment()
 {
     static std::optional<DeviceDetailsViewModel::Environment> environment;
     return environment;
@@ -56,12 +56,12 @@ QCoro::Task<bool> successOf(QCoro::Task<bool> request)
 
 void DeviceDetailsViewModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = environment;
+    sharedDeviceDetailsViewModelEnvironment() = environment;
 }
 
 DeviceDetailsViewModel::DeviceDetailsViewModel(QObject* parent)
     : QObject(parent)
-    , m_env(sharedEnvironment().value_or(Environment{}))
+    , m_env(sharedDeviceDetailsViewModelEnvironment().value_or(Environment{}))
 {
 }
 

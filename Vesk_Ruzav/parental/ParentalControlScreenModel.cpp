@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<ParentalControlScreenModel::Environment>& sharedEnvironment()
+std::optional<ParentalControlScreenModel::Environment>& sharedParentalControlScreenModelEnvironment()
 {
     static std::optional<ParentalControlScreenModel::Environment> environment;
     return environment;
@@ -49,11 +49,11 @@ QVariantMap deviceMap(const ChildDevice& device)
 
 void ParentalControlScreenModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedParentalControlScreenModelEnvironment() = std::move(environment);
 }
 
 ParentalControlScreenModel::ParentalControlScreenModel(QObject* parent)
-    : ParentalControlScreenModel(sharedEnvironment(), parent)
+    : ParentalControlScreenModel(sharedParentalControlScreenModelEnvironment(), parent)
 {
 }
 

@@ -52,7 +52,7 @@ std::optional<PrayerReminderWaqt> reminderWaqtFor(Waqt waqt)
     return std::nullopt;
 }
 
-PrayerNotifier* sharedInstance = nullptr;
+PrayerNotifier* sharedPrayerNotifier = nullptr;
 
 } // namespace
 
@@ -122,12 +122,12 @@ PrayerNotifier::PrayerNotifier(Environment environment, QObject* parent)
 
 PrayerNotifier::~PrayerNotifier()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedPrayerNotifier == this)
+        sharedPrayerNotifier = nullptr;
 }
 
-PrayerNotifier* PrayerNotifier::shared() { return sharedInstance; }
-void PrayerNotifier::setShared(PrayerNotifier* instance) { sharedInstance = instance; }
+PrayerNotifier* PrayerNotifier::shared() { return sharedPrayerNotifier; }
+void PrayerNotifier::setShared(PrayerNotifier* instance) { sharedPrayerNotifier = instance; }
 
 const PrayerNotificationSettings& PrayerNotifier::settings() const { return d->settings; }
 

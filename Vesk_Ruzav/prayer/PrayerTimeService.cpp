@@ -25,7 +25,7 @@
 
 namespace {
 
-PrayerTimeService* sharedInstance = nullptr;
+PrayerTimeService* sharedPrayerTimeService = nullptr;
 
 // How many times one feed refresh starts over because the place's feed changed while it downloaded.
 constexpr int feedRounds = 3;
@@ -76,18 +76,18 @@ PrayerTimeService::PrayerTimeService(Environment environment, QObject* parent)
 
 PrayerTimeService::~PrayerTimeService()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedPrayerTimeService == this)
+        sharedPrayerTimeService = nullptr;
 }
 
 PrayerTimeService* PrayerTimeService::shared()
 {
-    return sharedInstance;
+    return sharedPrayerTimeService;
 }
 
 void PrayerTimeService::setShared(PrayerTimeService* instance)
 {
-    sharedInstance = instance;
+    sharedPrayerTimeService = instance;
 }
 
 const std::optional<PrayerSettings>& PrayerTimeService::settings() const

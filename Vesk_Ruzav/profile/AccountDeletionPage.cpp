@@ -14,7 +14,7 @@
 
 namespace {
 
-std::optional<AccountDeletionPage::Environment>& sharedEnvironment()
+std::optional<AccountDeletionPage::Environment>& sharedAccountDeletionPageEnvironment()
 {
     static std::optional<AccountDeletionPage::Environment> environment;
     return environment;
@@ -81,11 +81,11 @@ QString channelClient()
 
 void AccountDeletionPage::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedAccountDeletionPageEnvironment() = std::move(environment);
 }
 
 AccountDeletionPage::AccountDeletionPage(QObject* parent)
-    : AccountDeletionPage(sharedEnvironment().value_or(Environment{}), parent)
+    : AccountDeletionPage(sharedAccountDeletionPageEnvironment().value_or(Environment{}), parent)
 {
 }
 

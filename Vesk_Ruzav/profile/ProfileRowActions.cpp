@@ -16,7 +16,7 @@
 
 namespace {
 
-std::optional<ProfileRowActions::Environment>& sharedEnvironment()
+std::optional<ProfileRowActions::Environment>& sharedProfileRowActionsEnvironment()
 {
     static std::optional<ProfileRowActions::Environment> environment;
     return environment;
@@ -30,11 +30,11 @@ const QString deletionPage = QStringLiteral("deleteAccount");
 
 void ProfileRowActions::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedProfileRowActionsEnvironment() = std::move(environment);
 }
 
 ProfileRowActions::ProfileRowActions(QObject* parent)
-    : ProfileRowActions(sharedEnvironment().value_or(Environment{}), parent)
+    : ProfileRowActions(sharedProfileRowActionsEnvironment().value_or(Environment{}), parent)
 {
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::optional<ProfileViewModel::Environment>& sharedEnvironment()
+std::optional<ProfileViewModel::Environment>& sharedProfileViewModelEnvironment()
 {
     static std::optional<ProfileViewModel::Environment> environment;
     return environment;
@@ -35,11 +35,11 @@ constexpr int avatarPixels = 200;
 
 void ProfileViewModel::setSharedEnvironment(std::optional<Environment> environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedProfileViewModelEnvironment() = std::move(environment);
 }
 
 ProfileViewModel::ProfileViewModel(QObject* parent)
-    : ProfileViewModel(sharedEnvironment().value_or(Environment{}), parent)
+    : ProfileViewModel(sharedProfileViewModelEnvironment().value_or(Environment{}), parent)
 {
 }
 

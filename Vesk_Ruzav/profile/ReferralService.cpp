@@ -6,7 +6,7 @@
 
 namespace {
 
-ReferralService*& sharedInstance()
+ReferralService*& sharedReferralService()
 {
     static ReferralService* instance = nullptr;
     return instance;
@@ -49,12 +49,12 @@ ReferralService::ReferralService(GraphQLClient& client, platform::Defaults& defa
 
 ReferralService* ReferralService::shared()
 {
-    return sharedInstance();
+    return sharedReferralService();
 }
 
 void ReferralService::setShared(ReferralService* instance)
 {
-    sharedInstance() = instance;
+    sharedReferralService() = instance;
 }
 
 QCoro::Task<std::optional<ReferralInfo>> ReferralService::fetch(QString productId)

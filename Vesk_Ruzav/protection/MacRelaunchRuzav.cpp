@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 namespace {
-MacRelaunchRuzav* sharedInstance = nullptr;
+MacRelaunchRuzav* sharedMacRelaunchRuzav = nullptr;
 }
 
 MacRelaunchRuzav::MacRelaunchRuzav(platform::Platform& platform, std::unique_ptr<RelaunchHelperControl> helper)
@@ -16,13 +16,13 @@ MacRelaunchRuzav::MacRelaunchRuzav(platform::Platform& platform, std::unique_ptr
 
 MacRelaunchRuzav::~MacRelaunchRuzav()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedMacRelaunchRuzav == this)
+        sharedMacRelaunchRuzav = nullptr;
 }
 
-MacRelaunchRuzav* MacRelaunchRuzav::shared() { return sharedInstance; }
+MacRelaunchRuzav* MacRelaunchRuzav::shared() { return sharedMacRelaunchRuzav; }
 
-void MacRelaunchRuzav::setShared(MacRelaunchRuzav* instance) { sharedInstance = instance; }
+void MacRelaunchRuzav::setShared(MacRelaunchRuzav* instance) { sharedMacRelaunchRuzav = instance; }
 
 void MacRelaunchRuzav::setSessionActive(bool wanted)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-UninstallProtectionManager* sharedInstance = nullptr;
+UninstallProtectionManager* sharedUninstallProtectionManager = nullptr;
 
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
@@ -75,8 +75,8 @@ UninstallProtectionManager::UninstallProtectionManager(platform::Platform& platf
 
 UninstallProtectionManager::~UninstallProtectionManager()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedUninstallProtectionManager == this)
+        sharedUninstallProtectionManager = nullptr;
 }
 
 std::unique_ptr<UninstallProtectionManager> UninstallProtectionManager::create(platform::Platform& platform, Hooks hooks)
@@ -89,9 +89,9 @@ std::unique_ptr<UninstallProtectionManager> UninstallProtectionManager::create(p
         std::move(hooks));
 }
 
-UninstallProtectionManager* UninstallProtectionManager::shared() { return sharedInstance; }
+UninstallProtectionManager* UninstallProtectionManager::shared() { return sharedUninstallProtectionManager; }
 
-void UninstallProtectionManager::setShared(UninstallProtectionManager* instance) { sharedInstance = instance; }
+void UninstallProtectionManager::setShared(UninstallProtectionManager* instance) { sharedUninstallProtectionManager = instance; }
 
 void UninstallProtectionManager::setRestrictionFeatureIds(std::function<std::optional<QStringList>()> hook)
 {

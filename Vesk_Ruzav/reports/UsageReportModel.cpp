@@ -4,7 +4,7 @@
 
 namespace {
 
-UsageReportEnvironment& sharedEnvironment()
+UsageReportEnvironment& sharedUsageReportModelEnvironment()
 {
     static UsageReportEnvironment environment;
     return environment;
@@ -13,7 +13,7 @@ UsageReportEnvironment& sharedEnvironment()
 } // namespace
 
 UsageReportModel::UsageReportModel(QObject* parent)
-    : UsageReportModel(sharedEnvironment(), parent)
+    : UsageReportModel(sharedUsageReportModelEnvironment(), parent)
 {
 }
 
@@ -27,7 +27,7 @@ UsageReportModel::~UsageReportModel() = default;
 
 void UsageReportModel::setEnvironment(UsageReportEnvironment environment)
 {
-    sharedEnvironment() = std::move(environment);
+    sharedUsageReportModelEnvironment() = std::move(environment);
 }
 
 std::optional<AnalyticsDatePeriod> UsageReportModel::periodFromText(const QString& text)

@@ -12,7 +12,7 @@
 
 namespace {
 
-SafeInternetMonitor* sharedInstance = nullptr;
+SafeInternetMonitor* sharedSafeInternetMonitor = nullptr;
 
 QString probeText(std::optional<bool> value)
 {
@@ -46,12 +46,12 @@ SafeInternetMonitor::~SafeInternetMonitor()
 {
     if (m_path)
         m_path->cancel();
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedSafeInternetMonitor == this)
+        sharedSafeInternetMonitor = nullptr;
 }
 
-SafeInternetMonitor* SafeInternetMonitor::shared() { return sharedInstance; }
-void SafeInternetMonitor::setShared(SafeInternetMonitor* instance) { sharedInstance = instance; }
+SafeInternetMonitor* SafeInternetMonitor::shared() { return sharedSafeInternetMonitor; }
+void SafeInternetMonitor::setShared(SafeInternetMonitor* instance) { sharedSafeInternetMonitor = instance; }
 
 void SafeInternetMonitor::setStatusRefresh(std::function<void()> refresh) { m_statusRefresh = std::move(refresh); }
 void SafeInternetMonitor::setStatusReport(std::function<void(bool)> report) { m_statusReport = std::move(report); }

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 namespace {
-SafeInternetStatus* sharedInstance = nullptr;
+SafeInternetStatus* sharedSafeInternetStatus = nullptr;
 }
 
 SafeInternetStatus::SafeInternetStatus(platform::Clock& clock, platform::Defaults& standardDefaults,
@@ -26,12 +26,12 @@ SafeInternetStatus::SafeInternetStatus(platform::Clock& clock, platform::Default
 
 SafeInternetStatus::~SafeInternetStatus()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedSafeInternetStatus == this)
+        sharedSafeInternetStatus = nullptr;
 }
 
-SafeInternetStatus* SafeInternetStatus::shared() { return sharedInstance; }
-void SafeInternetStatus::setShared(SafeInternetStatus* instance) { sharedInstance = instance; }
+SafeInternetStatus* SafeInternetStatus::shared() { return sharedSafeInternetStatus; }
+void SafeInternetStatus::setShared(SafeInternetStatus* instance) { sharedSafeInternetStatus = instance; }
 
 void SafeInternetStatus::setPauseSource(std::function<bool()> isPaused) { m_isPaused = std::move(isPaused); }
 void SafeInternetStatus::setGuardEvaluation(std::function<void()> evaluate) { m_evaluateGuard = std::move(evaluate); }

@@ -14,7 +14,7 @@
 
 namespace {
 
-SystemSettingsRuzav* sharedInstance = nullptr;
+SystemSettingsRuzav* sharedSystemSettingsRuzav = nullptr;
 
 void collectSelectedSubtree(const platform::AXElement& element, int depth, QStringList& identifiers)
 {
@@ -90,12 +90,12 @@ SystemSettingsRuzav::~SystemSettingsRuzav()
 {
     for (const QMetaObject::Connection& connection : m_parentModeWatch)
         disconnect(connection);
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedSystemSettingsRuzav == this)
+        sharedSystemSettingsRuzav = nullptr;
 }
 
-SystemSettingsRuzav* SystemSettingsRuzav::shared() { return sharedInstance; }
-void SystemSettingsRuzav::setShared(SystemSettingsRuzav* instance) { sharedInstance = instance; }
+SystemSettingsRuzav* SystemSettingsRuzav::shared() { return sharedSystemSettingsRuzav; }
+void SystemSettingsRuzav::setShared(SystemSettingsRuzav* instance) { sharedSystemSettingsRuzav = instance; }
 
 void SystemSettingsRuzav::setProfileEnabledSource(std::function<std::optional<bool>()> source)
 {

@@ -19,7 +19,7 @@
 
 namespace {
 
-DataWiper*& sharedInstance()
+DataWiper*& sharedDataWiper()
 {
     static DataWiper* instance = nullptr;
     return instance;
@@ -79,12 +79,12 @@ DataWiper::DataWiper(Services services)
 
 DataWiper* DataWiper::shared()
 {
-    return sharedInstance();
+    return sharedDataWiper();
 }
 
 void DataWiper::setShared(DataWiper* instance)
 {
-    sharedInstance() = instance;
+    sharedDataWiper() = instance;
 }
 
 void DataWiper::wipeKeychain(bool full)

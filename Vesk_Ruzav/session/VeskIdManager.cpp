@@ -31,7 +31,7 @@
 
 namespace {
 
-QPointer<VeskIdManager>& sharedInstance()
+QPointer<VeskIdManager>& sharedVeskIdManager()
 {
     static QPointer<VeskIdManager> instance;
     return instance;
@@ -52,18 +52,18 @@ VeskIdManager::VeskIdManager(Services services, QObject* parent)
 
 VeskIdManager::~VeskIdManager()
 {
-    if (sharedInstance() == this)
-        sharedInstance() = nullptr;
+    if (sharedVeskIdManager() == this)
+        sharedVeskIdManager() = nullptr;
 }
 
 VeskIdManager* VeskIdManager::shared()
 {
-    return sharedInstance().data();
+    return sharedVeskIdManager().data();
 }
 
 void VeskIdManager::setShared(VeskIdManager* instance)
 {
-    sharedInstance() = instance;
+    sharedVeskIdManager() = instance;
 }
 
 void VeskIdManager::setIsLoading(bool loading)

@@ -12,7 +12,7 @@
 
 namespace {
 
-QPointer<ApplicationAppearance>& sharedInstance()
+QPointer<ApplicationAppearance>& sharedAppAppearance()
 {
     static QPointer<ApplicationAppearance> instance;
     return instance;
@@ -107,12 +107,12 @@ QString ApplicationAppearance::storedAppearance() const
 
 ApplicationAppearance* ApplicationAppearance::shared()
 {
-    return sharedInstance();
+    return sharedAppAppearance();
 }
 
 void ApplicationAppearance::setShared(ApplicationAppearance* instance)
 {
-    sharedInstance() = instance;
+    sharedAppAppearance() = instance;
 }
 
 ApplicationAppearance* ApplicationAppearance::create(QQmlEngine*, QJSEngine*)

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::atomic<LanguageManager*>& sharedInstance()
+std::atomic<LanguageManager*>& sharedLanguageManager()
 {
     static std::atomic<LanguageManager*> instance{nullptr};
     return instance;
@@ -63,7 +63,7 @@ LanguageManager::~LanguageManager()
 {
     m_defaultsObserver.reset();
     LanguageManager* self = this;
-    sharedInstance().compare_exchange_strong(self, nullptr);
+    sharedLanguageManager().compare_exchange_strong(self, nullptr);
     uninstallTranslators();
     QLocale::setDefault(m_previousDefaultLocale);
     QGuiApplication::setLayoutDirection(m_previousLayoutDirection);
@@ -71,12 +71,12 @@ LanguageManager::~LanguageManager()
 
 LanguageManager* LanguageManager::shared()
 {
-    return sharedInstance().load();
+    return sharedLanguageManager().load();
 }
 
 void LanguageManager::setShared(LanguageManager* instance)
 {
-    sharedInstance().store(instance);
+    sharedLanguageManager().store(instance);
 }
 
 LanguageManager* LanguageManager::create(QQmlEngine* qmlEngine, QJSEngine*)

@@ -5,7 +5,7 @@
 
 namespace {
 
-QPointer<MacModalPresenter>& sharedInstance()
+QPointer<MacModalPresenter>& sharedMacModalPresenter()
 {
     static QPointer<MacModalPresenter> instance;
     return instance;
@@ -21,12 +21,12 @@ MacModalPresenter::MacModalPresenter(std::function<bool()> isParentUnlocked, QOb
 
 MacModalPresenter* MacModalPresenter::shared()
 {
-    return sharedInstance();
+    return sharedMacModalPresenter();
 }
 
 void MacModalPresenter::setShared(MacModalPresenter* instance)
 {
-    sharedInstance() = instance;
+    sharedMacModalPresenter() = instance;
 }
 
 MacModalPresenter* MacModalPresenter::create(QQmlEngine*, QJSEngine*)

@@ -5,7 +5,7 @@
 #include "platform/Defaults.h"
 
 namespace {
-AccessibilityPermissionManager* sharedInstance = nullptr;
+AccessibilityPermissionManager* sharedAccessibilityPermissionManager = nullptr;
 }
 
 AccessibilityPermissionManager::AccessibilityPermissionManager(platform::Accessibility& accessibility,
@@ -29,13 +29,13 @@ AccessibilityPermissionManager::AccessibilityPermissionManager(platform::Accessi
 
 AccessibilityPermissionManager::~AccessibilityPermissionManager()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedAccessibilityPermissionManager == this)
+        sharedAccessibilityPermissionManager = nullptr;
 }
 
-AccessibilityPermissionManager* AccessibilityPermissionManager::shared() { return sharedInstance; }
+AccessibilityPermissionManager* AccessibilityPermissionManager::shared() { return sharedAccessibilityPermissionManager; }
 
-void AccessibilityPermissionManager::setShared(AccessibilityPermissionManager* instance) { sharedInstance = instance; }
+void AccessibilityPermissionManager::setShared(AccessibilityPermissionManager* instance) { sharedAccessibilityPermissionManager = instance; }
 
 void AccessibilityPermissionManager::setEngineRefresh(std::function<void()> refresh)
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-RiskyWordAppRuzav* sharedInstance = nullptr;
+RiskyWordAppRuzav* sharedRiskyWordGuard = nullptr;
 
 // The walk goes no deeper below the window than this.
 constexpr int scanDepthLimit = 20;
@@ -42,13 +42,13 @@ RiskyWordAppRuzav::RiskyWordAppRuzav(const AppGuardServices& services, const Ris
 
 RiskyWordAppRuzav::~RiskyWordAppRuzav()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedRiskyWordGuard == this)
+        sharedRiskyWordGuard = nullptr;
 }
 
-RiskyWordAppRuzav* RiskyWordAppRuzav::shared() { return sharedInstance; }
+RiskyWordAppRuzav* RiskyWordAppRuzav::shared() { return sharedRiskyWordGuard; }
 
-void RiskyWordAppRuzav::setShared(RiskyWordAppRuzav* instance) { sharedInstance = instance; }
+void RiskyWordAppRuzav::setShared(RiskyWordAppRuzav* instance) { sharedRiskyWordGuard = instance; }
 
 void RiskyWordAppRuzav::start() { m_loop.start(); }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-TelegramSearchRuzav* sharedInstance = nullptr;
+TelegramSearchRuzav* sharedTelegramSearchGuard = nullptr;
 
 QString attribute(const char* name) { return QString::fromLatin1(name); }
 
@@ -29,13 +29,13 @@ TelegramSearchRuzav::TelegramSearchRuzav(const AppGuardServices& services)
 
 TelegramSearchRuzav::~TelegramSearchRuzav()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedTelegramSearchGuard == this)
+        sharedTelegramSearchGuard = nullptr;
 }
 
-TelegramSearchRuzav* TelegramSearchRuzav::shared() { return sharedInstance; }
+TelegramSearchRuzav* TelegramSearchRuzav::shared() { return sharedTelegramSearchGuard; }
 
-void TelegramSearchRuzav::setShared(TelegramSearchRuzav* instance) { sharedInstance = instance; }
+void TelegramSearchRuzav::setShared(TelegramSearchRuzav* instance) { sharedTelegramSearchGuard = instance; }
 
 void TelegramSearchRuzav::start() { m_loop.start(); }
 

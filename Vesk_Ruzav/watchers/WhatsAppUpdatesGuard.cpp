@@ -8,7 +8,7 @@
 
 namespace {
 
-WhatsAppUpdatesRuzav* sharedInstance = nullptr;
+WhatsAppUpdatesRuzav* sharedWhatsAppUpdatesGuard = nullptr;
 
 // Tab buttons are looked for down to this depth, not at it.
 constexpr int toggleSearchDepthLimit = 30;
@@ -103,13 +103,13 @@ WhatsAppUpdatesRuzav::WhatsAppUpdatesRuzav(const AppGuardServices& services)
 
 WhatsAppUpdatesRuzav::~WhatsAppUpdatesRuzav()
 {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
+    if (sharedWhatsAppUpdatesGuard == this)
+        sharedWhatsAppUpdatesGuard = nullptr;
 }
 
-WhatsAppUpdatesRuzav* WhatsAppUpdatesRuzav::shared() { return sharedInstance; }
+WhatsAppUpdatesRuzav* WhatsAppUpdatesRuzav::shared() { return sharedWhatsAppUpdatesGuard; }
 
-void WhatsAppUpdatesRuzav::setShared(WhatsAppUpdatesRuzav* instance) { sharedInstance = instance; }
+void WhatsAppUpdatesRuzav::setShared(WhatsAppUpdatesRuzav* instance) { sharedWhatsAppUpdatesGuard = instance; }
 
 void WhatsAppUpdatesRuzav::start() { m_loop.start(); }
 
