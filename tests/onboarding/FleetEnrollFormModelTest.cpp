@@ -11,8 +11,6 @@ using Phase = FleetEnrollFormModel::Phase;
 
 namespace {
 
-const QString orgCode = QStringLiteral("482913");
-
 QByteArray errorBody(const char* code)
 {
     return QJsonDocument(QJsonObject{{"error", QString::fromLatin1(code)}}).toJson(QJsonDocument::Compact);

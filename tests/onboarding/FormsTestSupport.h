@@ -15,6 +15,9 @@
 
 #include <QPointer>
 
+// The enrolment code of the organisation the tests add to the fake service.
+inline const QString orgCode = QStringLiteral("482913");
+
 class FormsTest : public SessionTest {
 protected:
     void SetUp() override

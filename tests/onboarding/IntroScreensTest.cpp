@@ -1,4 +1,5 @@
 #include "IntroTestSupport.h"
+#include "OnboardingTestHelpers.h"
 
 #include "onboarding/WelcomeLanguageModel.h"
 
@@ -19,8 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 void applyLook(IntroWorld& w, const char* look)
 {

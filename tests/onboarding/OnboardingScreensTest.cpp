@@ -9,6 +9,8 @@
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "OnboardingTestHelpers.h"
+
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
@@ -104,13 +106,11 @@ Window {
 }
 
 template <typename Model>
-Model* modelOf(KitScene& scene, const char* view)
+Model* modelOfView(KitScene& scene, const char* view)
 {
     QQuickItem* item = scene.find(view);
     return item ? item->property("model").value<Model*>() : nullptr;
 }
-
-const QString looks[] = {"en", "ar", "dark"};
 
 } // namespace
 
@@ -124,7 +124,7 @@ TEST(OnboardingScreens, NotificationStepInItsStates)
             KitScene scene(sceneWith(QByteArray("NotificationPermissionView { anchors.fill: parent; requiresSetup: ")
                                      + (requiresSetup ? "true" : "false") + " }"));
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
-            auto* model = modelOf<NotificationPermissionModel>(scene, "notificationPermissionView");
+            auto* model = modelOfView<NotificationPermissionModel>(scene, "notificationPermissionView");
             ASSERT_TRUE(model);
             const QString suffix = QStringLiteral("%1%2").arg(requiresSetup ? "-setup-" : "-").arg(look);
             EXPECT_EQ(scene.find("notificationNotNowButton")->isVisible(), !requiresSetup);
@@ -156,7 +156,7 @@ TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
             world.manager->setPermission(false);
             KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
-            auto* model = modelOf<ScreenTimePermissionModel>(scene, "screenTimePermissionView");
+            auto* model = modelOfView<ScreenTimePermissionModel>(scene, "screenTimePermissionView");
             ASSERT_TRUE(model);
             const QString suffix = QStringLiteral("-%1-%2").arg(deviceRoleRawValue(role), look);
             saveScreen(scene.root.get(), "onboarding-accessibility" + suffix);
@@ -181,7 +181,7 @@ TEST(OnboardingScreens, VpnTorStepWithEitherChoice)
         ScreensWorld world(look);
         KitScene scene(sceneWith("VpnTorBlockOnboardingView { anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
-        auto* model = modelOf<VpnTorBlockModel>(scene, "vpnTorBlockOnboardingView");
+        auto* model = modelOfView<VpnTorBlockModel>(scene, "vpnTorBlockOnboardingView");
         ASSERT_TRUE(model);
         saveScreen(scene.root.get(), "onboarding-vpn-block-" + look);
         scene.click(scene.find("allowChoice"));

@@ -1,4 +1,5 @@
 #include "FormsTestSupport.h"
+#include "OnboardingTestHelpers.h"
 
 #include "onboarding/DeviceRoleChooserModel.h"
 #include "onboarding/SignInRoleSheetModel.h"
@@ -15,14 +16,11 @@
 namespace {
 
 // The browser round trip of a sign-in, ended when the test says so.
-class SignInGate : public QObject {
+class SignInBrowser : public QObject {
     Q_OBJECT
 signals:
     void ended();
 };
-
-const char* looks[] = {"en", "ar", "dark"};
-const QString orgCode = QStringLiteral("482913");
 
 void applyLook(KitTestEnvironment& kit, const char* look)
 {
@@ -65,7 +63,7 @@ protected:
         FamilyChildLoginFormModel::setSharedEnvironment(childEnvironment());
         FleetEnrollFormModel::setSharedEnvironment(fleetEnvironment());
         SignInRoleSheetModel::setSharedEnvironment(SignInRoleSheetModel::Environment{
-            [this]() -> QCoro::Task<void> { co_await qCoro(&browser, &SignInGate::ended); },
+            [this]() -> QCoro::Task<void> { co_await qCoro(&browser, &SignInBrowser::ended); },
             [] { return false; }, guard.get()});
     }
     void TearDown() override
@@ -94,7 +92,7 @@ Window {
 
     QmlWarningGuard guard_;
     std::unique_ptr<RoleChangeGuard> guard;
-    SignInGate browser;
+    SignInBrowser browser;
 };
 
 } // namespace
