@@ -1,3 +1,5 @@
+#include "AccountTestHelpers.h"
+
 #include "account/BrowserSignIn.h"
 #include "account/SignInCallback.h"
 #include "backend/VeskIdError.h"
@@ -31,18 +33,17 @@ static void PrintTo(const QUrl& url, std::ostream* os)
 
 namespace {
 
-const QString scheme = QStringLiteral("com.quorle.veskruzav");
 const QUrl signInPage(QStringLiteral("https://id.example.com/?returnUrl=com.quorle.veskruzav://auth"));
 
 // How a run ended, once it has.
-struct Outcome {
+struct SignInOutcome {
     bool done = false;
     std::optional<QUrl> url;
     std::optional<Kind> error;
     QString message;
 };
 
-QCoro::Task<> record(QCoro::Task<QUrl> run, std::shared_ptr<Outcome> outcome)
+QCoro::Task<> record(QCoro::Task<QUrl> run, std::shared_ptr<SignInOutcome> outcome)
 {
     try {
         outcome->url = co_await std::move(run);
@@ -60,9 +61,9 @@ QString stateOf(const QUrl& opened)
 
 class BrowserSignInTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Outcome> start(const QUrl& page = signInPage, double seconds = 300)
+    std::shared_ptr<SignInOutcome> start(const QUrl& page = signInPage, double seconds = 300)
     {
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<SignInOutcome>();
         m_runs.push_back(record(flow.run(page, seconds), outcome));
         return outcome;
     }

@@ -11,14 +11,14 @@ using Op = ScriptedKeychain::Op;
 
 namespace {
 
-const QString service = QString::fromLatin1(OrgSyncService::deviceRecordService);
-const QString account = QString::fromLatin1(OrgSyncService::deviceRecordAccount);
+const QString recordService = QString::fromLatin1(OrgSyncService::deviceRecordService);
+const QString recordAccount = QString::fromLatin1(OrgSyncService::deviceRecordAccount);
 
 class OrgSyncServiceTest : public ::testing::Test {
 protected:
     platform::Defaults& defaults() { return platform->standardDefaults(); }
     std::optional<QByteArray> stored() { return item() ? std::optional(item()->data) : std::nullopt; }
-    std::optional<platform::KeychainItem> item() { return keychain.peek(service, account, true); }
+    std::optional<platform::KeychainItem> item() { return keychain.peek(recordService, recordAccount, true); }
 
     TestPlatform platform;
     ScriptedKeychain keychain;
@@ -45,12 +45,12 @@ TEST_F(OrgSyncServiceTest, TheKeychainItemWinsAndTheDefaultsCopyFillsAMissingOne
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::KeychainQuery previous = platform::KeychainQuery::item(service, account);
+        platform::KeychainQuery previous = platform::KeychainQuery::item(recordService, recordAccount);
         previous.useDataProtection = true;
         keychain.inner.remove(previous);
         defaults().remove(StorageKeys::deviceRecordId);
         if (c.inKeychain)
-            keychain.seed(service, account, *c.inKeychain, true, QStringLiteral("ck"));
+            keychain.seed(recordService, recordAccount, *c.inKeychain, true, QStringLiteral("ck"));
         if (c.inDefaults)
             defaults().set(StorageKeys::deviceRecordId, *c.inDefaults);
 
@@ -67,7 +67,7 @@ TEST_F(OrgSyncServiceTest, TheKeychainItemWinsAndTheDefaultsCopyFillsAMissingOne
 // item, and is read again at the next call.
 TEST_F(OrgSyncServiceTest, AFailedReadKeepsTheDefaultsCopyWithoutWritingTheKeychainAndReadsAgainNextTime)
 {
-    keychain.seed(service, account, QByteArray("k1"), true, QStringLiteral("ck"));
+    keychain.seed(recordService, recordAccount, QByteArray("k1"), true, QStringLiteral("ck"));
     for (const platform::OSStatus status : {platform::keychain::notAvailable, platform::keychain::param}) {
         SCOPED_TRACE(status);
         defaults().set(StorageKeys::deviceRecordId, QStringLiteral("d1"));

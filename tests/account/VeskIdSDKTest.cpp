@@ -1,4 +1,5 @@
 #include "AccountRoadFixture.h"
+#include "AccountTestHelpers.h"
 
 #include "account/BrowserSignIn.h"
 #include "account/DeviceIdManager.h"
@@ -28,7 +29,6 @@ namespace Q = VeskIdGraphQLQueries;
 
 namespace {
 
-const QString scheme = QStringLiteral("com.quorle.veskruzav");
 const QString signInToken = QStringLiteral("tok-secret-7f3a");
 
 QJsonObject deviceJson(const QString& id, const QString& uniqueDeviceId)

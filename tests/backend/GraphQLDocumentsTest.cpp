@@ -25,7 +25,7 @@ QString python()
     return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
 }
 
-Parsed parse(const QString& document)
+Parsed parseDocument(const QString& document)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("document.graphql"));
@@ -67,7 +67,7 @@ TEST(GraphQLDocuments, TheParserTellsDocumentsFromBrokenOnes)
         {"query { me { id, } ", false},
     };
     for (const auto& c : cases) {
-        const Parsed parsed = parse(QString::fromUtf8(c.document));
+        const Parsed parsed = parseDocument(QString::fromUtf8(c.document));
         ASSERT_TRUE(parsed.ran) << "the GraphQL parser did not run (scripts/install-deps installs it): "
                                 << parsed.output.toStdString();
         EXPECT_EQ(parsed.accepted, c.valid) << c.document << "\n" << parsed.output.toStdString();
@@ -80,7 +80,7 @@ TEST(GraphQLDocuments, EveryDocumentTheClientSendsParses)
     ASSERT_FALSE(documents.isEmpty());
     for (const QString& document : documents) {
         SCOPED_TRACE(GraphQLClient::operationName(document).toStdString());
-        const Parsed parsed = parse(document);
+        const Parsed parsed = parseDocument(document);
         ASSERT_TRUE(parsed.ran) << parsed.output.toStdString();
         EXPECT_TRUE(parsed.accepted) << document.toStdString() << "\n" << parsed.output.toStdString();
     }

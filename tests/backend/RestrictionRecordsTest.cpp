@@ -7,7 +7,7 @@
 
 namespace {
 
-QJsonObject parse(const char* json)
+QJsonObject parseValid(const char* json)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
@@ -163,19 +163,19 @@ TEST(RestrictionVocabulary, JsonRoundTripKeepsEveryMemberAndLeavesAbsentOptional
     const QJsonArray items = json.value("restrictedItems").toArray();
     ASSERT_EQ(items.size(), 2);
     // Absent optionals are left out; required lists are written even when empty.
-    EXPECT_EQ(items.at(0).toObject(), parse(R"({"id":"item-1","type":"APP","value":"com.example.game",
+    EXPECT_EQ(items.at(0).toObject(), parseValid(R"({"id":"item-1","type":"APP","value":"com.example.game",
                                                 "blockingMode":"ALWAYS","duration":30,"schedules":[]})"));
     const QJsonObject scheduled = items.at(1).toObject();
     EXPECT_EQ(scheduled.keys(), QStringList({"blockingMode", "id", "metadata", "name", "schedules", "startTimestamp",
                                              "type", "value"}));
     EXPECT_EQ(scheduled.value("schedules").toArray().at(0).toObject(),
-              parse(R"({"name":"School","startTime":"08:00","endTime":"15:30","daysOfWeek":["MONDAY","FRIDAY"],
+              parseValid(R"({"name":"School","startTime":"08:00","endTime":"15:30","daysOfWeek":["MONDAY","FRIDAY"],
                         "isEnabled":true})"));
-    EXPECT_EQ(scheduled.value("schedules").toArray().at(1).toObject(), parse(R"({"daysOfWeek":[],"isEnabled":false})"));
+    EXPECT_EQ(scheduled.value("schedules").toArray().at(1).toObject(), parseValid(R"({"daysOfWeek":[],"isEnabled":false})"));
 
     Restriction bare;
     bare.id = "r-2";
-    EXPECT_EQ(bare.toJson(), parse(R"({"id":"r-2","restrictedItems":[]})"));
+    EXPECT_EQ(bare.toJson(), parseValid(R"({"id":"r-2","restrictedItems":[]})"));
 }
 
 TEST(RestrictionVocabulary, ReadingIsStrictAboutRequiredMembersAndEnumerationTexts)
@@ -224,14 +224,14 @@ TEST(RestrictionVocabulary, ReadingIsStrictAboutRequiredMembersAndEnumerationTex
     }
 
     // Absent members read as absent, not as defaults.
-    const auto plain = Restriction::fromJson(parse(R"({"id":"r","restrictedItems":[]})"));
+    const auto plain = Restriction::fromJson(parseValid(R"({"id":"r","restrictedItems":[]})"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->rev, std::nullopt);
     EXPECT_EQ(plain->isEnable, std::nullopt);
     EXPECT_EQ(plain->metadata, std::nullopt);
 
     QString error;
-    EXPECT_FALSE(Restriction::fromJson(parse(R"({"id":"r","restrictedItems":[{"id":"i","type":"APP","value":"v",
+    EXPECT_FALSE(Restriction::fromJson(parseValid(R"({"id":"r","restrictedItems":[{"id":"i","type":"APP","value":"v",
         "schedules":[],"blockingMode":"always"}]})"), &error));
     EXPECT_TRUE(error.startsWith("restrictedItems[0]: ")) << error.toStdString();
     EXPECT_TRUE(error.contains("blockingMode")) << error.toStdString();

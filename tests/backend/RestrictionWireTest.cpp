@@ -6,14 +6,14 @@
 
 namespace {
 
-QJsonValue json(const char* text)
+QJsonValue jsonValue(const char* text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-std::optional<DeviceRestrictionsResponse> decode(const char* text, QString* error = nullptr)
+std::optional<DeviceRestrictionsResponse> decodeRestrictions(const char* text, QString* error = nullptr)
 {
-    return DeviceRestrictionsResponse::fromJson(json(text), error);
+    return DeviceRestrictionsResponse::fromJson(jsonValue(text), error);
 }
 
 } // namespace
@@ -22,11 +22,11 @@ TEST(RestrictionWire, AnAbsentDeviceOrRestrictionListIsAnEmptyListNotAFailure)
 {
     for (const char* text : {R"({"device": null})", R"({})",
                              R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": null}})"}) {
-        const auto response = decode(text);
+        const auto response = decodeRestrictions(text);
         ASSERT_TRUE(response) << text;
         EXPECT_TRUE(response->restrictions().isEmpty()) << text;
     }
-    const auto named = decode(R"({"device": {"id": "d1", "deviceName": "Mac", "dnsSettings": {"dnsUrl": "https://dns.example/q"}}})");
+    const auto named = decodeRestrictions(R"({"device": {"id": "d1", "deviceName": "Mac", "dnsSettings": {"dnsUrl": "https://dns.example/q"}}})");
     ASSERT_TRUE(named && named->device);
     EXPECT_EQ(named->device->id, "d1");
     EXPECT_EQ(named->device->dnsUrl, "https://dns.example/q");
@@ -34,7 +34,7 @@ TEST(RestrictionWire, AnAbsentDeviceOrRestrictionListIsAnEmptyListNotAFailure)
 
 TEST(RestrictionWire, MetadataKeepsTheLastValueOfANameAndSkipsNullValues)
 {
-    const auto response = decode(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
+    const auto response = decodeRestrictions(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
         {"id": "r1", "featureId": "f", "metadata": [{"name": "a", "value": "1"}, {"name": "b", "value": null},
                                                      {"name": "a", "value": "2"}]},
         {"id": "r2", "metadata": []},
@@ -51,7 +51,7 @@ TEST(RestrictionWire, MetadataKeepsTheLastValueOfANameAndSkipsNullValues)
 
 TEST(RestrictionWire, UnknownEnumerationTextsFallBackAndNumbersAsTextsFailTheAnswer)
 {
-    const auto response = decode(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
+    const auto response = decodeRestrictions(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
         {"id": "r1", "rev": 7, "restrictedItems": [
           {"id": "i1", "type": "WEB", "value": "a.com", "blockingMode": "ALWAYS"},
           {"id": "i2", "type": "web", "value": "b.com", "blockingMode": "always",
@@ -68,11 +68,11 @@ TEST(RestrictionWire, UnknownEnumerationTextsFallBackAndNumbersAsTextsFailTheAns
     EXPECT_FALSE(schedule.isEnabled);
 
     QString error;
-    EXPECT_FALSE(decode(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [{"id": "r1", "rev": "7"}]}})", &error));
+    EXPECT_FALSE(decodeRestrictions(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [{"id": "r1", "rev": "7"}]}})", &error));
     EXPECT_TRUE(error.contains("rev")) << error.toStdString();
-    EXPECT_FALSE(decode(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
+    EXPECT_FALSE(decodeRestrictions(R"({"device": {"id": "d1", "deviceName": "Mac", "restrictions": [
         {"id": "r1", "restrictedItems": [{"id": "i", "type": "APP", "value": "x", "duration": "30"}]}]}})"));
-    EXPECT_FALSE(decode(R"({"device": {"deviceName": "Mac"}})"));
+    EXPECT_FALSE(decodeRestrictions(R"({"device": {"deviceName": "Mac"}})"));
 }
 
 TEST(RestrictionWire, InputsLeaveOutWhatIsAbsentAndAnEmptyScheduleList)

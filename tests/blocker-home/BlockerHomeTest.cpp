@@ -72,14 +72,6 @@ struct Home {
     int guideShown = 0;
 };
 
-QStringList rowIds(const QVariantList& rows)
-{
-    QStringList ids;
-    for (const QVariant& row : rows)
-        ids << row.toMap().value(QStringLiteral("id")).toString();
-    return ids;
-}
-
 // A running and an upcoming application session, a website session later, an enabled and a disabled
 // limit, an organisation limit, the organisation's blocked application and a window later today.
 void storeFixture(BlockerHomeWorld& w)

@@ -90,3 +90,12 @@ inline AppLimit limit(const QString& id, int minutes, QSet<QString> apps = {QStr
     l.allowedMinutes = minutes;
     return l;
 }
+
+// The ids of a list of rows, in order.
+inline QStringList rowIds(const QVariantList& rows)
+{
+    QStringList ids;
+    for (const QVariant& row : rows)
+        ids << row.toMap().value(QStringLiteral("id")).toString();
+    return ids;
+}

@@ -84,18 +84,6 @@ TEST(BlockerRows, OrganisationDetailTitlesAndLists)
     EXPECT_EQ(OrgBlockDetailModel("org", child.sourceServices).subtitle(), "Family protected");
 }
 
-namespace {
-
-QStringList rowIds(const QVariantList& rows)
-{
-    QStringList ids;
-    for (const QVariant& row : rows)
-        ids << row.toMap().value("id").toString();
-    return ids;
-}
-
-} // namespace
-
 // Shown, the overlay reloads and ticks every second; every ten seconds it re-reads the limits alone;
 // a policy change reloads it all; hidden it keeps no timer. The folded flag outlives the model.
 TEST(BlockerRows, OverlayFollowsTheClockAndFoldsForGood)

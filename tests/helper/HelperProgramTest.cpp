@@ -1,5 +1,6 @@
 // The helper program itself, against a stand-in application in a temporary root.
 #include "RelaunchHelper.h"
+#include "RelaunchTestHelpers.h"
 
 #include "platform/Paths.h"
 
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString appId = QStringLiteral("com.quorle.veskruzav.mac");
 
 QStringList launchesIn(const QString& root)
 {

@@ -1,4 +1,5 @@
 #include "RelaunchHelper.h"
+#include "RelaunchTestHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString appId = QStringLiteral("com.quorle.veskruzav.mac");
 
 // A process table the test writes; exits are seen at the watch's next look unless a descriptor is given.
 class FakeTable final : public platform::ProgramProcesses {

@@ -13,7 +13,7 @@ namespace {
 
 using Result = EmergencyPassManager::RedeemResult;
 using Match = EmergencyPassManager::SupportCodeMatch;
-using Kind = EmergencyPass::Decision::Kind;
+using DecisionKind = EmergencyPass::Decision::Kind;
 
 struct PassFixture : EngineFixture {
     explicit PassFixture(DeviceRole role = DeviceRole::personal, bool signedIn = true)
@@ -140,7 +140,7 @@ TEST(EmergencyPassManager, RedeemJudgesThePassThenTheLockoutThenTheCodeThenTheDa
         EXPECT_EQ(f.failures, c.failures) << c.name;
         const bool started = c.result == Result::Success;
         EXPECT_EQ(f.stored(EmergencyPass::Key::lastRedemptionDate), started ? std::optional(f.now()) : before) << c.name;
-        EXPECT_EQ(m.decision().kind == Kind::active, started || c.running) << c.name;
+        EXPECT_EQ(m.decision().kind == DecisionKind::active, started || c.running) << c.name;
     }
 }
 
@@ -168,7 +168,7 @@ TEST(EmergencyPassManager, AClockSetForwardNeitherFreesThePassNorStretchesIt)
     EXPECT_EQ(f.stored(EmergencyPass::Key::expiryAt), real.addSecs(3600));
     f.pass(std::chrono::seconds(3600));
     m.refresh(); // the manual clock's timer kept the fire date set a week ahead; a real tick is monotonic
-    EXPECT_EQ(m.decision().kind, Kind::idle);
+    EXPECT_EQ(m.decision().kind, DecisionKind::idle);
     EXPECT_FALSE(f.services->emergencyPass.isActive());
 
     // The clock set back past the floor while a pass runs ends it for good.
@@ -205,7 +205,7 @@ TEST(EmergencyPassManager, AClaimMadeWithTheClockAheadGivesOneHourOnly)
     EXPECT_EQ(m.decision(), EmergencyPass::Decision::makeActive(60)) << "the clock set back to the real time";
     f.pass(60s);
     m.refresh();
-    EXPECT_EQ(m.decision().kind, Kind::idle);
+    EXPECT_EQ(m.decision().kind, DecisionKind::idle);
     EXPECT_EQ(f.stored(EmergencyPass::Key::expiryAt), std::nullopt);
 }
 

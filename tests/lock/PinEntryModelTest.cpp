@@ -2,6 +2,8 @@
 #include "lock/PinEntryModel.h"
 #include "lock/PinGate.h"
 
+#include "LockTestHelpers.h"
+
 #include "platform/Clock.h"
 #include "platform/MemoryKeychain.h"
 
@@ -11,7 +13,6 @@
 
 namespace {
 
-const QString pin = QStringLiteral("24680");
 const QString tooMany = QStringLiteral("Too many attempts. Try again later.");
 
 void type(PinEntryModel& model, const QString& digits)

@@ -1,6 +1,8 @@
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
 
+#include "LockTestHelpers.h"
+
 #include "platform/MemoryKeychain.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -10,12 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-
-namespace {
-
-const QString pin = QStringLiteral("24680");
-
-} // namespace
 
 TEST(PinGate, RunsAtOnceWithoutAPinAndOnlyAfterTheMatchWithOne)
 {
