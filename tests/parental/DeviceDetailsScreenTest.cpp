@@ -1,4 +1,5 @@
 #include "DeviceDetailsTestSupport.h"
+#include "ParentalTestHelpers.h"
 
 #include "parental/DeviceDetailsViewModel.h"
 #include "platform/Defaults.h"
@@ -16,16 +17,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 // The details page of `device` in a window, its model over the fake repository, the platform's standard
 // defaults and manual clock.

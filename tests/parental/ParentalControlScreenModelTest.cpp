@@ -20,8 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString scheme = QStringLiteral("com.quorle.veskruzav");
-
 // The screen's model over scripted repositories, the application's browser flow with a recording
 // browser, and (when asked) a managed-devices service whose records come a second later.
 struct ScreenFixture {

@@ -24,6 +24,9 @@
 #include <memory>
 #include <stdexcept>
 
+// The scheme of the application's return addresses, as the browser flows are given it.
+inline const QString scheme = QStringLiteral("com.quorle.veskruzav");
+
 // The account manager as the parental screens see it: signed in or not.
 class SignInState : public VeskIdManager {
 public:

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString cacheKey = QString::fromLatin1(VeskIdManager::cachedChildDevicesKey);
+const QString devicesCacheKey = QString::fromLatin1(VeskIdManager::cachedChildDevicesKey);
 
 // The list view model over the scripted repository, signed in unless told otherwise.
 struct ListFixture {
@@ -31,7 +31,7 @@ struct ListFixture {
     }
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
-    bool hasCache() { return defaults().data(cacheKey).has_value(); }
+    bool hasCache() { return defaults().data(devicesCacheKey).has_value(); }
 
     // Runs `task` to its end, moving the manual clock on a second at a time; false after `limit`.
     bool finish(QCoro::Task<void>& task, std::chrono::seconds limit = 120s)
@@ -111,7 +111,7 @@ TEST(ParentalControlViewModel, WithoutACacheTheFirstLoadShowsLoadingUntilTheRefr
         SCOPED_TRACE(c.what);
         ListFixture f;
         if (!c.cache.isEmpty())
-            f.defaults().set(cacheKey, c.cache);
+            f.defaults().set(devicesCacheKey, c.cache);
         f.repository.devices = {childDevice("a", "Lina")};
         f.repository.delay = 1s;
         if (c.fails)

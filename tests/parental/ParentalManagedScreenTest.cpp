@@ -5,6 +5,7 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "ParentalTestHelpers.h"
 #include "managed/InMemoryManagedDevices.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
@@ -66,14 +67,6 @@ struct ManagedScreenServices {
     platform::RecordingUrlOpener opener;
     BrowserAuthFlow browser;
 };
-
-bool shown(KitScene& scene, const char* name)
-{
-    QQuickItem* item = scene.find(name);
-    return item && item->isVisible();
-}
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 } // namespace
 

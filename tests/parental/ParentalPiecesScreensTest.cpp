@@ -1,5 +1,6 @@
 #include "parental/ProtectionTab.h"
 
+#include "ParentalTestHelpers.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/AppAppearance.h"
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 QByteArray scene(const char* size, const char* content)
 {

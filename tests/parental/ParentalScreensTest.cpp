@@ -5,6 +5,7 @@
 #include "platform/UrlOpener.h"
 
 #include "ParentalControlTestDoubles.h"
+#include "ParentalTestHelpers.h"
 #include "managed/InMemoryManagedDevices.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
@@ -46,7 +47,7 @@ struct ScreenServices {
     BrowserAuthFlow browser;
 };
 
-void applyLook(KitTestEnvironment& kit, const QString& look)
+void setLanguageAndAppearance(KitTestEnvironment& kit, const QString& look)
 {
     kit.language->setSelectedLanguage(look == "dark" ? QStringLiteral("en") : look);
     if (look == "dark")
@@ -78,14 +79,6 @@ ParentalControlScreenModel* screenModel(KitScene& scene)
     return screen ? screen->property("viewModel").value<ParentalControlScreenModel*>() : nullptr;
 }
 
-bool shown(KitScene& scene, const char* name)
-{
-    QQuickItem* item = scene.find(name);
-    return item && item->isVisible();
-}
-
-const char* const looks[] = {"en", "ar", "dark"};
-
 } // namespace
 
 // Signed out and signed in without children the screen shows the invitation and the feature overview,
@@ -97,7 +90,7 @@ TEST(ParentalScreens, TheEmptyStateSignedOutAndWithoutChildren)
         SCOPED_TRACE(look.toStdString());
         for (const bool signedIn : {false, true}) {
             KitTestEnvironment kit;
-            applyLook(kit, look);
+            setLanguageAndAppearance(kit, look);
             ScreenServices services(signedIn);
             auto scene = parentalScene();
             ASSERT_TRUE(scene->root) << scene->errors.join('\n').toStdString();
@@ -119,7 +112,7 @@ TEST(ParentalScreens, TheEmptyStateSignedOutAndWithoutChildren)
         }
 
         KitTestEnvironment kit;
-        applyLook(kit, look);
+        setLanguageAndAppearance(kit, look);
         ScreenServices services(true);
         services.devices.devices = {childDevice("a", "Lina")};
         services.devices.delay = 1s;
@@ -148,7 +141,7 @@ TEST(ParentalScreens, TwoChildrenWithEachTabTheAlertAndTheGuide)
     for (const QString look : looks) {
         SCOPED_TRACE(look.toStdString());
         KitTestEnvironment kit;
-        applyLook(kit, look);
+        setLanguageAndAppearance(kit, look);
         ScreenServices services(true);
         services.devices.devices = {childDevice("a", "Lina"), childDevice("b", "Omar")};
         auto scene = parentalScene();
@@ -214,7 +207,7 @@ TEST(ParentalScreens, AnIosChildWaitsForItsManagedRecordAndCanTryAgain)
     for (const QString look : looks) {
         SCOPED_TRACE(look.toStdString());
         KitTestEnvironment kit;
-        applyLook(kit, look);
+        setLanguageAndAppearance(kit, look);
         InMemoryManagedDevices managed;
         managed.everyFetch = ManagedDeviceService::Answer::Kind::failed;
         managed.fetchDelay = 1s;

@@ -153,7 +153,7 @@ struct Look {
             AppAppearance::save(AppAppearance::dark);
     }
 };
-const Look looks[] = {{"en"}, {"ar"}, {"dark"}};
+const Look tabLooks[] = {{"en"}, {"ar"}, {"dark"}};
 
 // The first item named `name` under `item`.
 QQuickItem* findIn(QQuickItem* item, const char* name)
@@ -228,7 +228,7 @@ protected:
 
 TEST_F(ParentalTabsScreens, SocialTabOpensYouTubeFirstAndShowsEachFeaturesState)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         // Shorts on; the whole YouTube application blocked; Reels of Instagram off.
@@ -305,7 +305,7 @@ TEST_F(ParentalTabsScreens, FeatureSwitchesShowOnAtOnceAndStayOnUntilTheEditorTu
 
 TEST_F(ParentalTabsScreens, SecurityTabShowsItsFourProtectionsInOrder)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         DeviceWorld world({restriction("disable_emergency_pause", true), restriction("dns_change_prevention", true),
@@ -372,7 +372,7 @@ TEST_F(ParentalTabsScreens, WebsitesTabShowsItsCardsByTheSwitchAndTheList)
 
 TEST_F(ParentalTabsScreens, WebsitesTabRefusesAListedSiteAndClearsTheFieldForANewOne)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         DeviceWorld world({restriction("custom_site_blocking", true,
@@ -483,7 +483,7 @@ TEST_F(ParentalTabsScreens, AppsTabListsTheBlocksInForceOnlyWhileTheBlockerIsOn)
 
 TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         RestrictedItem school = appItem("s", "com.example.chess", BlockingMode::schedule);
@@ -550,7 +550,7 @@ TEST_F(ParentalTabsScreens, AppsTabRowsShowHowEachAppIsBlockedAndCountDown)
 
 TEST_F(ParentalTabsScreens, AppsTabAsksBeforeUnblockingAndOpensTheAddAppsCard)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         DeviceWorld world({restriction("custom_app_blocker", true,
@@ -632,7 +632,7 @@ TEST_F(ParentalTabsScreens, TimeTabShowsTheLimitsWhileTheSwitchIsOn)
 
 TEST_F(ParentalTabsScreens, TimeTabAsksBeforeRemovingAndOpensItsCards)
 {
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         DeviceWorld world({restriction("usage_limit_blocker", true),
@@ -681,7 +681,7 @@ TEST_F(ParentalTabsScreens, AlertsAndScheduleLinesShowDataWithDollarSignsAsWritt
 {
     // "$$", "$&", "$'" and "$`" are plain characters of a name or a time, never patterns of the fill.
     const QList<InstalledApp> apps{{"com.example.cash", "Cash$$", false}, {"com.example.amp", "A$&B", false}};
-    for (const Look& look : looks) {
+    for (const Look& look : tabLooks) {
         KitTestEnvironment kit;
         look.apply(kit);
         RestrictedItem odd = appItem("s", "com.example.amp", BlockingMode::schedule);

@@ -16,8 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString scheme = QStringLiteral("com.quorle.veskruzav");
-
 // The web flows over the application's browser flow, with a browser that records the pages it is asked
 // to open.
 struct FlowFixture {

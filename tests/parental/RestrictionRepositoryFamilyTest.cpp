@@ -16,8 +16,6 @@
 
 namespace {
 
-using Repo = RestrictionRepository;
-
 struct ParentContext final : GraphQLAccountContext {
     QString token;
     std::optional<QString> accessToken() override { return token; }
@@ -40,8 +38,8 @@ Restriction feature(const QString& featureId, QList<RestrictedItem> items = {}, 
     return restriction;
 }
 
-RestrictedItem appItem(const QString& package, std::optional<BlockingMode> mode = BlockingMode::always,
-                       std::optional<qint64> duration = std::nullopt)
+RestrictedItem restrictedApp(const QString& package, std::optional<BlockingMode> mode = BlockingMode::always,
+                             std::optional<qint64> duration = std::nullopt)
 {
     RestrictedItem item;
     item.type = RestrictedItemType::app;
@@ -51,7 +49,7 @@ RestrictedItem appItem(const QString& package, std::optional<BlockingMode> mode 
     return item;
 }
 
-RestrictedItem webItem(const QString& site)
+RestrictedItem restrictedSite(const QString& site)
 {
     RestrictedItem item;
     item.type = RestrictedItemType::web;
@@ -107,7 +105,7 @@ protected:
         QList<int> offsets;
         for (const FakeOrgService::Request& request : fake.httpRequests()) {
             const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            if (body.value("query").toString() == Repo::getDeviceRestrictionsQuery)
+            if (body.value("query").toString() == RestrictionRepository::getDeviceRestrictionsQuery)
                 offsets << body.value("variables").toObject().value("offset").toInt(-1);
         }
         return offsets;
@@ -120,7 +118,7 @@ protected:
                              EXPECT_TRUE(fake.start());
                              return fake.rootAddress();
                          }()};
-    Repo repository{client};
+    RestrictionRepository repository{client};
     QString device;
     QString secondDevice;
     QString foreignDevice;
@@ -134,7 +132,7 @@ TEST_F(RestrictionRepositoryFamilyTest, EveryPageIsReadSoARestrictionPastTheFirs
     for (int i = 0; i < 250; ++i)
         many << feature(QStringLiteral("feature_%1").arg(i));
     many[150] = feature("block_vpn", {}, false);
-    many[200] = feature("custom_app_blocker", {appItem("com.game")});
+    many[200] = feature("custom_app_blocker", {restrictedApp("com.game")});
     fake.setRestrictions(device, many);
 
     const auto all = run(repository.fetchRestrictions(device));
@@ -143,10 +141,10 @@ TEST_F(RestrictionRepositoryFamilyTest, EveryPageIsReadSoARestrictionPastTheFirs
     EXPECT_EQ(all.value->at(249).featureId, "feature_249");
     EXPECT_EQ(readOffsets(), (QList<int>{0, 100, 200}));
 
-    Repo::Edit addChat;
+    RestrictionRepository::Edit addChat;
     addChat.editItems = [](QList<RestrictedItemInput> items) {
-        return Repo::putAppItem(std::move(items), "com.chat", BlockingMode::always, std::nullopt, std::nullopt,
-                                QDateTime::currentDateTimeUtc());
+        return RestrictionRepository::putAppItem(std::move(items), "com.chat", BlockingMode::always, std::nullopt,
+                                                 std::nullopt, QDateTime::currentDateTimeUtc());
     };
     const auto edited = run(repository.updateRestrictionItems({device}, "custom_app_blocker", true, addChat));
     ASSERT_TRUE(edited.ok()) << edited.what();
@@ -179,13 +177,13 @@ TEST_F(RestrictionRepositoryFamilyTest, AListThatEndsOnAFullPageAsksOnceMoreAndA
 
 TEST_F(RestrictionRepositoryFamilyTest, AStaleRevisionOnTheServiceIsReadAgainAndTheEditRepeatedOnce)
 {
-    fake.setRestrictions(device, {feature("custom_site_blocking", {webItem("a.com")})});
+    fake.setRestrictions(device, {feature("custom_site_blocking", {restrictedSite("a.com")})});
     // The child's Mac writes the same restriction between this read and this write, once.
     bool raced = false;
     fake.onCall([&](const FakeOrgService::Call& call) {
         if (call.operation == "GetDeviceRestrictions" && !raced) {
             raced = true;
-            fake.setRestrictions(device, {feature("custom_site_blocking", {webItem("a.com"), webItem("b.com")})});
+            fake.setRestrictions(device, {feature("custom_site_blocking", {restrictedSite("a.com"), restrictedSite("b.com")})});
         }
     });
     const auto added = run(repository.addBlockedUrl({device}, "c.com"));
@@ -204,9 +202,9 @@ TEST_F(RestrictionRepositoryFamilyTest, AStaleRevisionOnTheServiceIsReadAgainAnd
 TEST_F(RestrictionRepositoryFamilyTest, EveryDeviceIsEditedWithItsOwnRestrictionAndAForeignDeviceIsNotReportedWritten)
 {
     // The two devices hold the feature under different ids and revisions.
-    fake.setRestrictions(device, {feature("feature_x"), feature("custom_site_blocking", {webItem("a.com")})});
-    fake.setRestrictions(secondDevice, {feature("custom_site_blocking", {webItem("z.com")})});
-    fake.setRestrictions(secondDevice, {feature("custom_site_blocking", {webItem("y.com")})});
+    fake.setRestrictions(device, {feature("feature_x"), feature("custom_site_blocking", {restrictedSite("a.com")})});
+    fake.setRestrictions(secondDevice, {feature("custom_site_blocking", {restrictedSite("z.com")})});
+    fake.setRestrictions(secondDevice, {feature("custom_site_blocking", {restrictedSite("y.com")})});
     ASSERT_NE(rowsOf("custom_site_blocking").first().id, rowsOf("custom_site_blocking", secondDevice).first().id);
     ASSERT_NE(rowsOf("custom_site_blocking").first().rev, rowsOf("custom_site_blocking", secondDevice).first().rev);
 
@@ -237,10 +235,10 @@ TEST_F(RestrictionRepositoryFamilyTest, EveryDeviceIsEditedWithItsOwnRestriction
 
 TEST_F(RestrictionRepositoryFamilyTest, EachSwitchOffKeepsTheFeaturesDataAndSwitchingOnBringsItBack)
 {
-    RestrictedItem limit = appItem("com.whatsapp", BlockingMode::always, 45);
+    RestrictedItem limit = restrictedApp("com.whatsapp", BlockingMode::always, 45);
     fake.setRestrictions(device, {feature("risky_word_block", {}, true, RestrictionMetadata{{"custom_words", "[\"x\"]"}}),
                                   feature("uninstall_prevention", {}, true, RestrictionMetadata{{"k", "v"}}),
-                                  feature("custom_app_blocker", {appItem("com.game"), limit})});
+                                  feature("custom_app_blocker", {restrictedApp("com.game"), limit})});
     const auto stateOf = [this] {
         QStringList state;
         for (const Restriction& restriction : fake.restrictions(device)) {
@@ -278,7 +276,7 @@ TEST_F(RestrictionRepositoryFamilyTest, EachSwitchOffKeepsTheFeaturesDataAndSwit
 TEST_F(RestrictionRepositoryFamilyTest, AnApplicationBlockWhoseItemsAreNotWrittenTakesItsSwitchBack)
 {
     // Switching on: the feature's restriction is created, the item edit fails on the service.
-    fake.setRestrictions(device, {feature("custom_app_blocker", {appItem("com.game")})});
+    fake.setRestrictions(device, {feature("custom_app_blocker", {restrictedApp("com.game")})});
     fake.failNext("UpdateRestriction");
     const auto on = run(repository.toggleFeature({device}, "block_youtube_app", true));
     const auto error = on.errorAs<GraphQLError>();
