@@ -1,5 +1,7 @@
 #include "block-editor/EditorControls.h"
 
+#include "BlockEditorTestHelpers.h"
+
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -112,12 +114,7 @@ Window {
 }
 )";
 
-QVariant prop(QObject* object, const char* name)
-{
-    return object ? QQmlProperty::read(object, QString::fromLatin1(name)) : QVariant();
-}
-
-void savePng(QQuickWindow* window, const QString& name)
+void saveGalleryPng(QQuickWindow* window, const QString& name)
 {
     QTest::qWait(50);
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -197,7 +194,7 @@ TEST_F(ControlsGallery, RendersInEnglishArabicAndDark)
         EXPECT_EQ(prop(buttons.front(), "day").toInt(), QByteArray(look) == "ar" ? 7 : 1) << look;
         EXPECT_TRUE(prop(scene.find("daysPillWeekdays"), "selected").toBool());
 
-        savePng(scene.root.get(), QStringLiteral("editor-controls-%1").arg(QLatin1String(look)));
+        saveGalleryPng(scene.root.get(), QStringLiteral("editor-controls-%1").arg(QLatin1String(look)));
     }
 }
 

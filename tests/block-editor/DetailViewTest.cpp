@@ -1,5 +1,7 @@
 #include "block-editor/BlockEditorWorld.h"
 
+#include "BlockEditorTestHelpers.h"
+
 #include "support/QmlWarningGuard.h"
 #include "support/ScratchIconTheme.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -30,12 +32,7 @@ Window {
 }
 )";
 
-QVariant prop(QObject* object, const char* name)
-{
-    return object ? QQmlProperty::read(object, QString::fromLatin1(name)) : QVariant();
-}
-
-void savePng(QQuickWindow* window, const QString& name)
+void saveDetailPng(QQuickWindow* window, const QString& name)
 {
     QTest::qWait(1100); // the bar glides for a second
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -99,7 +96,7 @@ TEST_F(DetailView, RendersRunningUpcomingAndStrictInEnglishArabicAndDark)
             }
             if (strict)
                 EXPECT_TRUE(scene.find("sessionDays")->isVisible());
-            savePng(scene.root.get(), QStringLiteral("session-detail-%1-%2").arg(QLatin1String(look), QLatin1String(id)));
+            saveDetailPng(scene.root.get(), QStringLiteral("session-detail-%1-%2").arg(QLatin1String(look), QLatin1String(id)));
         }
     }
 }
@@ -132,7 +129,7 @@ TEST_F(DetailView, TargetsDrawThemeIcons)
         ASSERT_TRUE(game && chat) << look;
         EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); })) << look;
         EXPECT_FALSE(chat->isVisible()) << look;
-        savePng(scene.root.get(), QStringLiteral("session-detail-theme-icons-%1").arg(QLatin1String(look)));
+        saveDetailPng(scene.root.get(), QStringLiteral("session-detail-theme-icons-%1").arg(QLatin1String(look)));
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QList<InstalledApp> childApps{
+const QList<InstalledApp> listedChildApps{
     {"com.whatsapp", "WhatsApp", false},
     {"com.google.android.youtube", "YouTube", false},
     {"org.example.chess", "", false},
@@ -104,7 +104,7 @@ TEST_F(ParentSheetsScreen, QuickBlockSheetSchedulesTheChosenAppAndCloses)
         int calls = 0;
         std::optional<BlockSchedule> scheduled;
         AppSelectorSheetModel model(
-            "Block Apps", childApps, {"com.example.maps"},
+            "Block Apps", listedChildApps, {"com.example.maps"},
             [&](const InstalledApp&, BlockingMode, std::optional<int>) { ++calls; },
             [&](const InstalledApp&, const BlockSchedule& schedule) {
                 ++calls;
@@ -151,7 +151,7 @@ TEST_F(ParentSheetsScreen, QuickBlockSheetSearchesAndClosesWithoutReporting)
     KitTestEnvironment kit;
     int calls = 0;
     AppSelectorSheetModel model(
-        "Block Apps", childApps, {}, [&](const InstalledApp&, BlockingMode, std::optional<int>) { ++calls; },
+        "Block Apps", listedChildApps, {}, [&](const InstalledApp&, BlockingMode, std::optional<int>) { ++calls; },
         [&](const InstalledApp&, const BlockSchedule&) { ++calls; });
     KitScene scene(sheetWindow("AppSelectorSheet", "AppSelectorSheetModel", 780, 640));
     ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
@@ -179,7 +179,7 @@ TEST_F(ParentSheetsScreen, AddLimitSheetReportsTheChosenLimit)
         KitTestEnvironment kit;
         look.apply(kit);
         std::optional<int> minutes;
-        UsageLimitSheetModel model(childApps, {"com.whatsapp"},
+        UsageLimitSheetModel model(listedChildApps, {"com.whatsapp"},
                                    [&](const InstalledApp&, int m) { minutes = m; });
         KitScene scene(sheetWindow("UsageLimitBottomSheet", "UsageLimitSheetModel", 780, 640));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();

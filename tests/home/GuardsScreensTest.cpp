@@ -3,6 +3,7 @@
 #include "home/RuzavToggleSheetModel.h"
 
 #include "GuardsWorld.h"
+#include "HomeTestHelpers.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -20,16 +21,6 @@
 #include <iostream>
 
 namespace {
-
-const char* looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 void save(KitScene& scene, const QString& name)
 {

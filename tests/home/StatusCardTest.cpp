@@ -1,5 +1,7 @@
 #include "home/SafeInternetStatusCardModel.h"
 
+#include "HomeTestHelpers.h"
+
 #include "platform/Analytics.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -155,20 +157,6 @@ TEST(StatusCard, FollowsItsInputsAndRereadsTheGuardsAndRole)
     bare.tap();
     EXPECT_EQ(levelChoice.count(), 1);
 }
-
-namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
-
-} // namespace
 
 // The card in each state and look, to PNG files beside the test program; a tap reaches the home screen.
 TEST(StatusCard, RendersEveryStateInEveryLook)

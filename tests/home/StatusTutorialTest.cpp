@@ -1,6 +1,8 @@
 #include "home/HomeHowToActivateModel.h"
 #include "home/SafeInternetStatusCardModel.h"
 
+#include "HomeTestHelpers.h"
+
 #include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -143,16 +145,6 @@ TEST(StatusTutorial, EveryKeyHasEnglishAndArabic)
 }
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 constexpr const char* tutorialScene = R"(import VeskRuzav.Home
 Window {

@@ -1,3 +1,4 @@
+#include "MindfulPauseTestHelpers.h"
 #include "SetupTestSupport.h"
 
 #include "mindful-pause/AppPickerModel.h"
@@ -78,15 +79,6 @@ Window {
         AppPicker { anchors.fill: parent; model: win.picker }
     }
 })";
-
-// English, Arabic (right to left) or the dark appearance.
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 } // namespace
 

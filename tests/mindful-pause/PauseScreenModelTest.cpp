@@ -3,6 +3,8 @@
 #include "mindful-pause/MindfulPausePieces.h"
 #include "mindful-pause/MindfulPauseViewModel.h"
 
+#include "MindfulPauseTestHelpers.h"
+
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
 #include "support/TestPlatform.h"
@@ -27,11 +29,6 @@ PauseRequest pauseFor(const QString& app, int seconds = 9, int attempts = 3)
     request.attempts = attempts;
     return request;
 }
-
-struct Outcomes {
-    int letGo = 0;
-    int continued = 0;
-};
 
 std::unique_ptr<MindfulPauseViewModel> model(platform::ManualClock& clock, Outcomes& outcomes, PauseRequest request)
 {

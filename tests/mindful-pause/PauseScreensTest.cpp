@@ -2,6 +2,8 @@
 // dark, failing on any QML warning, rendered to PNG files beside the test program.
 #include "mindful-pause/MindfulPauseOverlay.h"
 
+#include "MindfulPauseTestHelpers.h"
+
 #include "platform/Clock.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -29,7 +31,7 @@ ShieldOverlay::ScreenLayout oneScreen()
     return layout;
 }
 
-PauseRequest pauseFor(const QString& app, std::optional<QRectF> frame = std::nullopt, int attempts = 4)
+PauseRequest pauseOver(const QString& app, std::optional<QRectF> frame = std::nullopt, int attempts = 4)
 {
     PauseRequest request;
     request.id = QUuid::createUuid();
@@ -65,11 +67,6 @@ void click(QQuickWindow* window, const char* name)
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
 }
 
-struct Outcomes {
-    int letGo = 0;
-    int continued = 0;
-};
-
 class PauseWindow : public ::testing::Test {
 protected:
     PauseWindow() { overlay.setScreenLayoutSource(&oneScreen); }
@@ -98,7 +95,7 @@ protected:
 // missing or empty; a second request reuses the window with a fresh screen; a hide releases it.
 TEST_F(PauseWindow, FramesItselfAndStartsAFreshScreenForEachRequest)
 {
-    show(pauseFor(QStringLiteral("web:example.com"), QRectF(100, 80, 900, 600)));
+    show(pauseOver(QStringLiteral("web:example.com"), QRectF(100, 80, 900, 600)));
     QQuickWindow* window = overlay.window();
     EXPECT_EQ(window->geometry(), QRect(100, 80, 900, 600));
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
@@ -110,7 +107,7 @@ TEST_F(PauseWindow, FramesItselfAndStartsAFreshScreenForEachRequest)
 
     const std::optional<QRectF> frames[] = {std::nullopt, QRectF(100, 80, 0, 600), QRectF(100, 80, 900, -1)};
     for (const auto& frame : frames) {
-        show(pauseFor(QStringLiteral("com.example.game"), frame));
+        show(pauseOver(QStringLiteral("com.example.game"), frame));
         EXPECT_EQ(overlay.window(), window) << "one window for every pause";
         EXPECT_EQ(window->geometry(), screen);
         EXPECT_EQ(overlay.viewModel()->remaining(), 9) << "the countdown starts over";
@@ -130,7 +127,7 @@ TEST_F(PauseWindow, FramesItselfAndStartsAFreshScreenForEachRequest)
 // click runs its action once and the window waits to be hidden by the pause's owner.
 TEST_F(PauseWindow, TheTwoWaysOut)
 {
-    show(pauseFor(QStringLiteral("web:example.com")));
+    show(pauseOver(QStringLiteral("web:example.com")));
     QQuickWindow* window = overlay.window();
     EXPECT_EQ(text(window, "waitLabel"), "Wait for 9s");
     EXPECT_FALSE(shown(window, "attemptsBlock"));
@@ -157,7 +154,7 @@ TEST_F(PauseWindow, TheTwoWaysOut)
 // at once): the screen goes without a warning and nothing of it keeps running.
 TEST_F(PauseWindow, ActionThatHidesTheWindowAtOnce)
 {
-    overlay.show(pauseFor(QStringLiteral("web:example.com")), [this] { overlay.hide(); }, [] {});
+    overlay.show(pauseOver(QStringLiteral("web:example.com")), [this] { overlay.hide(); }, [] {});
     QQuickWindow* window = overlay.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     click(window, "letGoButton");
@@ -172,7 +169,7 @@ TEST_F(PauseWindow, ActionThatHidesTheWindowAtOnce)
 // pause a close does nothing of the kind.
 TEST_F(PauseWindow, ACloseWhileAPauseShowsIsALetGo)
 {
-    show(pauseFor(QStringLiteral("web:example.com")));
+    show(pauseOver(QStringLiteral("web:example.com")));
     QQuickWindow* window = overlay.window();
     window->close();
     EXPECT_EQ(outcomes.letGo, 1);
@@ -197,7 +194,7 @@ TEST(PauseScreen, PlaysTheAmbientVideoWhenTheBundleHasIt)
         platform::ManualClock clock;
         MindfulPauseOverlay overlay(clock, nullptr, bundle.path());
         overlay.setScreenLayoutSource(&oneScreen);
-        overlay.show(pauseFor(QStringLiteral("web:example.com")), [] {}, [] {});
+        overlay.show(pauseOver(QStringLiteral("web:example.com")), [] {}, [] {});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.window()));
         QQuickItem* player = item(overlay.window(), "ambientVideo");
         ASSERT_NE(player, nullptr);
@@ -216,7 +213,7 @@ TEST(PauseScreen, PlaysTheAmbientVideoWhenTheBundleHasIt)
 // A hostile name is shown as it is, never as markup, and no text in it is read as a placeholder.
 TEST_F(PauseWindow, NamesArePlainText)
 {
-    show(pauseFor(QStringLiteral("web:<b>$&%@</b>.example")));
+    show(pauseOver(QStringLiteral("web:<b>$&%@</b>.example")));
     QQuickWindow* window = overlay.window();
     for (const char* name : {"letGoLabel", "attemptsText", "continueLabel"}) {
         QQuickItem* found = item(window, name);
@@ -243,7 +240,7 @@ TEST(PauseScreens, RenderInEveryLook)
             platform::ManualClock clock;
             MindfulPauseOverlay overlay(clock);
             overlay.setScreenLayoutSource(&oneScreen);
-            overlay.show(pauseFor(QStringLiteral("web:example.com"), QRectF(0, 0, 960, 640)), [] {}, [] {});
+            overlay.show(pauseOver(QStringLiteral("web:example.com"), QRectF(0, 0, 960, 640)), [] {}, [] {});
             QQuickWindow* window = overlay.window();
             ASSERT_NE(window, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

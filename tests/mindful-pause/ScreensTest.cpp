@@ -1,3 +1,5 @@
+#include "MindfulPauseTestHelpers.h"
+
 #include "account/DeviceRoleState.h"
 #include "account/ParentUnlock.h"
 #include "blocking/InstalledApps.h"
@@ -366,8 +368,6 @@ TEST_F(Screens, SummaryAndDetailCountTheLastDayAndRemoveATarget)
 
 namespace {
 
-const char* looks[] = {"en", "ar", "dark"};
-
 // The home view of the mindful pause in a window with its sheets' host.
 constexpr const char* homeScene = R"(
 import VeskRuzav.MindfulPause
@@ -378,14 +378,6 @@ Window {
     }
     MacModalHost { anchors.fill: parent }
 })";
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 void save(KitScene& scene, const QString& name)
 {

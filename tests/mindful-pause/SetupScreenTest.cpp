@@ -1,3 +1,4 @@
+#include "MindfulPauseTestHelpers.h"
 #include "SetupTestSupport.h"
 
 #include "account/DeviceRoleState.h"
@@ -213,16 +214,6 @@ Window {
     }
 }
 )";
-
-const char* looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 } // namespace
 
