@@ -7,6 +7,8 @@
 #include "backend/RestrictionRepository.h"
 #include "parental-child/ChildFeatureSwitches.h"
 
+#include "ParentalChildTestHelpers.h"
+
 #include "support/Eventually.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeAccountServiceTasks.h"
@@ -22,32 +24,7 @@ using Repo = RestrictionRepository;
 
 namespace {
 
-const QString device = QStringLiteral("dev-1");
-const QString unreachable = QString::fromLatin1(ChildFeatureSwitches::unreachableText);
-
-struct Context final : GraphQLAccountContext {
-    ParentUnlock& unlock;
-    DeviceRoleState& roles;
-    Context(ParentUnlock& u, DeviceRoleState& r)
-        : unlock(u)
-        , roles(r)
-    {
-    }
-    std::optional<QString> accessToken() override { return QStringLiteral("child-session"); }
-    std::optional<QString> parentUnlockToken() override { return unlock.token(); }
-    void endParentUnlock() override { unlock.lock(); }
-    DeviceRole deviceRole() override { return roles.role(); }
-    bool hasRefreshToken() override { return false; }
-    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
-    QString deviceId() override { return QStringLiteral("UNIQUE-1"); }
-};
-
-struct CheckIns final : OrgCheckInLink {
-    int forced = 0;
-    bool isTicking() const override { return false; }
-    void requestForcedTick() override { ++forced; }
-    void reportStatus(bool) override {}
-};
+const QString switchesUnreachable = QString::fromLatin1(ChildFeatureSwitches::unreachableText);
 
 // A check-in link whose forced check-ins end only when the test says so.
 struct HeldCheckIns final : OrgCheckInLink {
@@ -63,7 +40,7 @@ QJsonObject nameValue(const QString& name, const QString& value)
     return QJsonObject{{"name", name}, {"value", value}};
 }
 
-QJsonObject appItem(const QString& value, const QString& name = {})
+QJsonObject wireApp(const QString& value, const QString& name = {})
 {
     QJsonObject item{{"id", "server-" + value}, {"type", "APP"}, {"value", value}};
     if (!name.isEmpty())
@@ -71,8 +48,8 @@ QJsonObject appItem(const QString& value, const QString& name = {})
     return item;
 }
 
-QJsonObject wireRestriction(const QString& featureId, QJsonArray items, std::optional<bool> isEnable,
-                            QJsonArray metadata = {})
+QJsonObject wireFeature(const QString& featureId, QJsonArray items, std::optional<bool> isEnable,
+                        QJsonArray metadata = {})
 {
     QJsonObject r{{"id", featureId + "-id"}, {"featureId", featureId}, {"restrictedItems", items}, {"rev", 1},
                   {"metadata", metadata}};
@@ -88,14 +65,6 @@ QMap<QString, QString> metadataOf(const QJsonObject& restriction)
     for (const QJsonValue& entry : restriction.value("metadata").toArray())
         map.insert(entry.toObject().value("name").toString(), entry.toObject().value("value").toString());
     return map;
-}
-
-QStringList valuesOf(const QJsonObject& restriction)
-{
-    QStringList values;
-    for (const QJsonValue& item : restriction.value("restrictedItems").toArray())
-        values << item.toObject().value("value").toString();
-    return values;
 }
 
 class FeatureSwitchesTest : public ::testing::Test {
@@ -177,9 +146,9 @@ TEST_F(FeatureSwitchesTest, TheMindfulPauseListKeepsOneItemPerKey)
     EXPECT_EQ(pause.value("restrictedItems").toArray().first().toObject().value("type"), "APP");
 
     // Adding a key already held keeps that item with its fields, moved last; its duplicates go.
-    store.setRestrictions(device, {wireRestriction("mindful_pause",
-                                                   {appItem("com.a", "Named"), appItem("com.b"), appItem("com.a")},
-                                                   false)});
+    store.setRestrictions(device, {wireFeature("mindful_pause",
+                                               {wireApp("com.a", "Named"), wireApp("com.b"), wireApp("com.a")},
+                                               false)});
     EXPECT_TRUE(done(switches.syncMindfulPause(true, "com.a")));
     pause = store.restriction(device, "mindful_pause");
     EXPECT_EQ(valuesOf(pause), (QStringList{"com.b", "com.a"}));
@@ -187,7 +156,7 @@ TEST_F(FeatureSwitchesTest, TheMindfulPauseListKeepsOneItemPerKey)
     EXPECT_EQ(pause.value("isEnable"), true);
 
     // Removing keeps the switch as it was; removing the last item removes the restriction.
-    store.setRestrictions(device, {wireRestriction("mindful_pause", {appItem("com.a"), appItem("com.b")}, false)});
+    store.setRestrictions(device, {wireFeature("mindful_pause", {wireApp("com.a"), wireApp("com.b")}, false)});
     EXPECT_TRUE(done(switches.syncMindfulPause(false, "com.a")));
     EXPECT_EQ(store.restriction(device, "mindful_pause").value("isEnable"), false);
     EXPECT_TRUE(done(switches.syncMindfulPause(false, "com.b")));
@@ -204,9 +173,9 @@ TEST_F(FeatureSwitchesTest, SettingsLandInTheirMetadataAndLeaveTheRestAlone)
     EXPECT_EQ(metadataOf(pause), (QMap<QString, QString>{{"switch_grace_seconds", "45"}}));
     EXPECT_TRUE(valuesOf(pause).isEmpty());
 
-    store.setRestrictions(device, {wireRestriction("risky_word_block", {}, true,
-                                                   {nameValue("block_high_risk", "true"),
-                                                    nameValue("custom_words", R"(["Alpha "," beta"])")})});
+    store.setRestrictions(device, {wireFeature("risky_word_block", {}, true,
+                                               {nameValue("block_high_risk", "true"),
+                                                nameValue("custom_words", R"(["Alpha "," beta"])")})});
     EXPECT_TRUE(done(switches.setRiskyWordBlock(RiskyWords::List::high, false)));
     EXPECT_EQ(metadataOf(store.restriction(device, "risky_word_block")),
               (QMap<QString, QString>{{"block_high_risk", "false"}, {"custom_words", R"(["Alpha "," beta"])"}}));
@@ -223,8 +192,8 @@ TEST_F(FeatureSwitchesTest, SettingsLandInTheirMetadataAndLeaveTheRestAlone)
 TEST_F(FeatureSwitchesTest, SwitchingAFeatureOffKeepsItsWordsAndSettingsForTheNextSwitchOn)
 {
     const QJsonArray words{nameValue("custom_words", R"(["alpha"])"), nameValue("block_medium_risk", "true")};
-    store.setRestrictions(device, {wireRestriction("risky_word_block", {}, true, words),
-                                   wireRestriction("block_vpn", {}, true, {nameValue("k", "v")})});
+    store.setRestrictions(device, {wireFeature("risky_word_block", {}, true, words),
+                                   wireFeature("block_vpn", {}, true, {nameValue("k", "v")})});
     EXPECT_TRUE(done(switches.setRuzav("risky_word_block", false)));
     const QJsonObject risky = store.restriction(device, "risky_word_block");
     EXPECT_EQ(risky.value("isEnable"), false);
@@ -242,7 +211,7 @@ TEST_F(FeatureSwitchesTest, AFailedWriteSaysSoAndStillChecksIn)
 {
     store.queueMutationAnswer(Answer::raw(503, "{}"));
     EXPECT_FALSE(done(switches.setRuzav("uninstall_prevention", true)));
-    EXPECT_EQ(lastError, unreachable);
+    EXPECT_EQ(lastError, switchesUnreachable);
     EXPECT_EQ(checkIns.forced, 1);
 
     // A refused unlock token ends the unlock before the text is set; the check-in still runs (and the
@@ -250,7 +219,7 @@ TEST_F(FeatureSwitchesTest, AFailedWriteSaysSoAndStillChecksIn)
     store.queueMutationAnswer(Answer::raw(401, "{}"));
     EXPECT_FALSE(done(switches.setRuzav("uninstall_prevention", true)));
     EXPECT_FALSE(unlock.isUnlocked());
-    EXPECT_EQ(lastError, unreachable);
+    EXPECT_EQ(lastError, switchesUnreachable);
     QCoreApplication::processEvents();
     EXPECT_EQ(checkIns.forced, 3);
 
@@ -261,7 +230,7 @@ TEST_F(FeatureSwitchesTest, AFailedWriteSaysSoAndStillChecksIn)
 
 TEST_F(FeatureSwitchesTest, UninstallPreventionIsEnsuredOnlyWhenTheDeviceHasNone)
 {
-    store.setRestrictions(device, {wireRestriction("uninstall_prevention", {}, false)});
+    store.setRestrictions(device, {wireFeature("uninstall_prevention", {}, false)});
     EXPECT_TRUE(done(switches.ensureUninstallPrevention({device})));
     EXPECT_EQ(store.writes(), 0);
     EXPECT_EQ(store.restriction(device, "uninstall_prevention").value("isEnable"), false);

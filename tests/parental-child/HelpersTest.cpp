@@ -19,12 +19,12 @@ RestrictedItemInput input(RestrictedItemType type, const QString& value, std::op
     return item;
 }
 
-RestrictedItemInput app(const QString& value, std::optional<RestrictionMetadata> metadata = std::nullopt)
+RestrictedItemInput appInput(const QString& value, std::optional<RestrictionMetadata> metadata = std::nullopt)
 {
     return input(RestrictedItemType::app, value, std::nullopt, std::move(metadata));
 }
 
-RestrictedItemInput web(const QString& value, std::optional<BlockingMode> mode = std::nullopt)
+RestrictedItemInput webInput(const QString& value, std::optional<BlockingMode> mode = std::nullopt)
 {
     return input(RestrictedItemType::web, value, mode);
 }
@@ -92,19 +92,19 @@ TEST(ChildRestrictionHelpers, CustomWordsAreReadCleanAndWrittenSortedWithoutRepe
 
 TEST(ChildRestrictionHelpers, SettingAWebsiteKeepsOneApplicationItemForItAtTheEnd)
 {
-    RestrictedItemInput firstCopy = app("com.pause", RestrictionMetadata{{"grace", "5"}});
+    RestrictedItemInput firstCopy = appInput("com.pause", RestrictionMetadata{{"grace", "5"}});
     firstCopy.name = "Pause";
-    const QList<RestrictedItemInput> items{firstCopy, web("com.pause"), app("com.other"), app("com.pause"),
-                                           app("COM.PAUSE")};
+    const QList<RestrictedItemInput> items{firstCopy, webInput("com.pause"), appInput("com.other"), appInput("com.pause"),
+                                           appInput("COM.PAUSE")};
 
     EXPECT_EQ(itemsSettingWebsite(items, "com.pause", true),
-              (QList<RestrictedItemInput>{web("com.pause"), app("com.other"), app("COM.PAUSE"), firstCopy}));
+              (QList<RestrictedItemInput>{webInput("com.pause"), appInput("com.other"), appInput("COM.PAUSE"), firstCopy}));
     EXPECT_EQ(itemsSettingWebsite(items, "com.pause", false),
-              (QList<RestrictedItemInput>{web("com.pause"), app("com.other"), app("COM.PAUSE")}));
-    const QList<RestrictedItemInput> without{web("com.new"), app("com.other")};
+              (QList<RestrictedItemInput>{webInput("com.pause"), appInput("com.other"), appInput("COM.PAUSE")}));
+    const QList<RestrictedItemInput> without{webInput("com.new"), appInput("com.other")};
     EXPECT_EQ(itemsSettingWebsite(without, "com.new", false), without);
     EXPECT_EQ(itemsSettingWebsite(without, "com.new", true),
-              (QList<RestrictedItemInput>{web("com.new"), app("com.other"), app("com.new")}));
+              (QList<RestrictedItemInput>{webInput("com.new"), appInput("com.other"), appInput("com.new")}));
 }
 
 TEST(ChildRestrictionHelpers, GraceSecondsAndModelMetadata)
@@ -124,25 +124,25 @@ TEST(ChildRestrictionHelpers, TheAppBlockerKeepsWhatThisMacDoesNotOwn)
 {
     const QList<RestrictedItemInput> theirs{
         category("games"),
-        app("com.android.game", onPlatform("android")),
-        app("com.ios.game", onPlatform("ios,android")),
-        app("com.blank", onPlatform("")),
-        app("com.cased", onPlatform("macOS")),
-        app("com.spaced", onPlatform("ios, macos")),
-        web("always.com", BlockingMode::always),
-        web("plain.com"),
+        appInput("com.android.game", onPlatform("android")),
+        appInput("com.ios.game", onPlatform("ios,android")),
+        appInput("com.blank", onPlatform("")),
+        appInput("com.cased", onPlatform("macOS")),
+        appInput("com.spaced", onPlatform("ios, macos")),
+        webInput("always.com", BlockingMode::always),
+        webInput("plain.com"),
     };
     const QList<RestrictedItemInput> ours{
-        app("com.everywhere"),
-        app("com.other-metadata", RestrictionMetadata{{"note", "x"}}),
-        app("com.mac", onPlatform("android,macos")),
-        web("scheduled.com", BlockingMode::schedule),
-        web("quick.com", BlockingMode::quick),
+        appInput("com.everywhere"),
+        appInput("com.other-metadata", RestrictionMetadata{{"note", "x"}}),
+        appInput("com.mac", onPlatform("android,macos")),
+        webInput("scheduled.com", BlockingMode::schedule),
+        webInput("quick.com", BlockingMode::quick),
     };
     QList<RestrictedItemInput> current;
     for (qsizetype i = 0; i < theirs.size(); ++i)
         current << theirs[i] << ours[i % ours.size()];
-    const QList<RestrictedItemInput> newItems{app("com.new", std::nullopt), web("new.com", BlockingMode::quick)};
+    const QList<RestrictedItemInput> newItems{appInput("com.new", std::nullopt), webInput("new.com", BlockingMode::quick)};
 
     for (bool off : {false, true})
         EXPECT_EQ(itemsForAppBlocker(current, off, newItems), theirs + newItems) << off;
@@ -152,11 +152,11 @@ TEST(ChildRestrictionHelpers, TheAppBlockerKeepsWhatThisMacDoesNotOwn)
 
 TEST(ChildRestrictionHelpers, TheSiteBlockerTakesThisMacsSitesUnlessAnAllowListHolds)
 {
-    const QList<RestrictedItemInput> current{web("old.com"), category("adult"), web("older.com", BlockingMode::always),
-                                             app("com.x")};
-    const QList<RestrictedItemInput> sites{web("new.com")};
+    const QList<RestrictedItemInput> current{webInput("old.com"), category("adult"), webInput("older.com", BlockingMode::always),
+                                             appInput("com.x")};
+    const QList<RestrictedItemInput> sites{webInput("new.com")};
     EXPECT_EQ(itemsForSiteMode(current, sites, std::nullopt),
-              (QList<RestrictedItemInput>{category("adult"), app("com.x"), web("new.com")}));
+              (QList<RestrictedItemInput>{category("adult"), appInput("com.x"), webInput("new.com")}));
     EXPECT_EQ(itemsForSiteMode(current, sites, QStringList{}), current);
     EXPECT_EQ(itemsForSiteMode(current, sites, QStringList{"a.org"}), current);
 }

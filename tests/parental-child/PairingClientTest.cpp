@@ -417,9 +417,9 @@ TEST(ChildPairingClient, TalksOnlyToHttpsOrThisMachine)
 namespace {
 
 // Counts the forced check-ins asked for while it is installed.
-struct CountingLink final : OrgCheckInLink {
-    CountingLink() { OrgCheckInLink::setShared(this); }
-    ~CountingLink() override { OrgCheckInLink::setShared(nullptr); }
+struct SharedCountingLink final : OrgCheckInLink {
+    SharedCountingLink() { OrgCheckInLink::setShared(this); }
+    ~SharedCountingLink() override { OrgCheckInLink::setShared(nullptr); }
     bool isTicking() const override { return false; }
     void requestForcedTick() override { ++forcedTicks; }
     void reportStatus(bool) override {}
@@ -454,7 +454,7 @@ struct SeedWorld {
     }
 
     TestPlatform platform;
-    CountingLink link;
+    SharedCountingLink link;
     ParentUnlock unlock;
     DeviceRoleState roles;
     LocalHttpServer server;

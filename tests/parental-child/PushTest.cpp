@@ -12,6 +12,8 @@
 #include "parental-child/ChildBlockerPush.h"
 #include "parental-child/ChildBlockerState.h"
 
+#include "ParentalChildTestHelpers.h"
+
 #include "support/Eventually.h"
 #include "support/FakeAccountService.h"
 #include "support/FakeOrgService.h"
@@ -28,37 +30,10 @@ using Repo = RestrictionRepository;
 
 namespace {
 
-const QString device = QStringLiteral("dev-1");
 const QString changedElsewhere = QString::fromLatin1(ChildBlockerPush::changedElsewhereText);
 const QString unreachable = QString::fromLatin1(ChildBlockerPush::unreachableText);
 const QString notSent = QString::fromLatin1(ChildBlockerPush::notSentText);
 const QString siteOff = QString::fromLatin1(ChildBlockerPush::siteBlockingOffText);
-
-// The session as the GraphQL client sees it: the parent's token while the unlock holds.
-struct Context final : GraphQLAccountContext {
-    ParentUnlock& unlock;
-    DeviceRoleState& roles;
-    Context(ParentUnlock& u, DeviceRoleState& r)
-        : unlock(u)
-        , roles(r)
-    {
-    }
-    std::optional<QString> accessToken() override { return QStringLiteral("child-session"); }
-    std::optional<QString> parentUnlockToken() override { return unlock.token(); }
-    void endParentUnlock() override { unlock.lock(); }
-    DeviceRole deviceRole() override { return roles.role(); }
-    bool hasRefreshToken() override { return false; }
-    QCoro::Task<RefreshTokenFlow::Outcome> refreshSession() override { co_return RefreshTokenFlow::Outcome::transient; }
-    QString deviceId() override { return QStringLiteral("UNIQUE-1"); }
-};
-
-// The organisation cycle as the push reaches it: counts the forced check-ins asked for.
-struct CheckIns final : OrgCheckInLink {
-    int forced = 0;
-    bool isTicking() const override { return false; }
-    void requestForcedTick() override { ++forced; }
-    void reportStatus(bool) override {}
-};
 
 QJsonObject wireItem(const QString& type, const QString& value, std::optional<QString> mode = std::nullopt)
 {
@@ -75,14 +50,6 @@ QJsonObject wireRestriction(const QString& featureId, QJsonArray items, std::opt
     if (isEnable)
         r.insert("isEnable", *isEnable);
     return r;
-}
-
-QStringList valuesOf(const QJsonObject& restriction)
-{
-    QStringList values;
-    for (const QJsonValue& item : restriction.value("restrictedItems").toArray())
-        values << item.toObject().value("value").toString();
-    return values;
 }
 
 class PushTest : public ::testing::Test {

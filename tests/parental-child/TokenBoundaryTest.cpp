@@ -24,11 +24,11 @@ using Repo = RestrictionRepository;
 namespace {
 
 // The child's Mac as the GraphQL client sees it: its own session, and the parent's token while unlocked.
-struct Context final : GraphQLAccountContext {
+struct ChildMacContext final : GraphQLAccountContext {
     QString sessionToken;
     ParentUnlock& unlock;
     DeviceRoleState& roles;
-    Context(QString token, ParentUnlock& u, DeviceRoleState& r)
+    ChildMacContext(QString token, ParentUnlock& u, DeviceRoleState& r)
         : sessionToken(std::move(token))
         , unlock(u)
         , roles(r)
@@ -75,7 +75,7 @@ protected:
     FakeOrgService fake;
     bool started = fake.start();
     FakeOrgService::Session child = fake.addChildDevice("UNIQUE-CHILD", "Sam", "482913");
-    Context context{child.accessToken, unlock, roles};
+    ChildMacContext context{child.accessToken, unlock, roles};
     GraphQLClient client{context, platform.clock(), nullptr, fake.rootAddress()};
     Repo repository{client};
 };
