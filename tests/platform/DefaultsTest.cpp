@@ -1,3 +1,5 @@
+#include "PlatformTestHelpers.h"
+
 #include "platform/Defaults.h"
 #include "platform/PropertyList.h"
 
@@ -25,11 +27,6 @@
 using platform::Defaults;
 
 namespace {
-
-QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
-}
 
 // Equal values of the same types all the way down (QVariant's == would let an int equal a qint64).
 testing::AssertionResult sameTree(const QVariant& actual, const QVariant& expected)

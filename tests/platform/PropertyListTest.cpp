@@ -1,3 +1,5 @@
+#include "PlatformTestHelpers.h"
+
 #include "platform/PropertyList.h"
 
 #include <QColor>
@@ -17,14 +19,9 @@ namespace plist = platform::plist;
 
 namespace {
 
-QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
-}
-
 // Equal values of the same types all the way down (QVariant's == would let an int equal a qint64), and
 // dates in UTC.
-testing::AssertionResult sameTree(const QVariant& actual, const QVariant& expected, const QString& path = "(root)")
+testing::AssertionResult sameTreeInUtc(const QVariant& actual, const QVariant& expected, const QString& path = "(root)")
 {
     if (actual.typeId() != expected.typeId())
         return testing::AssertionFailure() << path.toStdString() << ": type " << actual.typeName() << ", expected "
@@ -35,7 +32,7 @@ testing::AssertionResult sameTree(const QVariant& actual, const QVariant& expect
             return testing::AssertionFailure() << path.toStdString() << ": " << a.size() << " items, expected "
                                                << e.size();
         for (qsizetype i = 0; i < e.size(); ++i)
-            if (auto r = sameTree(a[i], e[i], path + '[' + QString::number(i) + ']'); !r)
+            if (auto r = sameTreeInUtc(a[i], e[i], path + '[' + QString::number(i) + ']'); !r)
                 return r;
         return testing::AssertionSuccess();
     }
@@ -45,7 +42,7 @@ testing::AssertionResult sameTree(const QVariant& actual, const QVariant& expect
             return testing::AssertionFailure() << path.toStdString() << ": keys " << a.keys().join(',').toStdString()
                                                << ", expected " << e.keys().join(',').toStdString();
         for (auto it = e.cbegin(); it != e.cend(); ++it)
-            if (auto r = sameTree(a.value(it.key()), it.value(), path + '.' + it.key()); !r)
+            if (auto r = sameTreeInUtc(a.value(it.key()), it.value(), path + '.' + it.key()); !r)
                 return r;
         return testing::AssertionSuccess();
     }
@@ -173,14 +170,14 @@ TEST_P(PropertyListFormats, EveryKindOfValueComesBackWithItsType)
         ASSERT_TRUE(bytes) << error.toStdString();
         const auto back = plist::parse(*bytes, &error);
         ASSERT_TRUE(back) << error.toStdString();
-        EXPECT_TRUE(sameTree(*back, expected));
-        EXPECT_TRUE(sameTree(*plist::normalized(c.written), expected));
+        EXPECT_TRUE(sameTreeInUtc(*back, expected));
+        EXPECT_TRUE(sameTreeInUtc(*plist::normalized(c.written), expected));
         all.insert(c.name, c.written);
     }
     // And all of them in one document.
     const auto back = plist::parse(*encode(GetParam(), all));
     ASSERT_TRUE(back);
-    EXPECT_TRUE(sameTree(*back, *plist::normalized(all)));
+    EXPECT_TRUE(sameTreeInUtc(*back, *plist::normalized(all)));
 }
 
 TEST_P(PropertyListFormats, NonFiniteRealsAndNegativeZeroComeBack)
@@ -277,7 +274,7 @@ TEST(PropertyList, FormatLimitsAreReportedNotSilentlyDamaged)
             const auto bytes = encode(format, c.value, &error);
             ASSERT_EQ(bool(bytes), accepted) << error.toStdString();
             if (accepted)
-                EXPECT_TRUE(sameTree(*plist::parse(*bytes), *plist::normalized(c.value)));
+                EXPECT_TRUE(sameTreeInUtc(*plist::parse(*bytes), *plist::normalized(c.value)));
             else
                 EXPECT_TRUE(error.startsWith(c.value.toMap().firstKey() + ':')) << error.toStdString();
         }
@@ -327,7 +324,7 @@ TEST(PropertyList, ReadsHandWrittenXml)
         QString error;
         const auto value = plist::parse(c.xml, &error);
         ASSERT_TRUE(value) << error.toStdString();
-        EXPECT_TRUE(sameTree(*value, c.expected));
+        EXPECT_TRUE(sameTreeInUtc(*value, c.expected));
     }
 }
 
@@ -410,7 +407,7 @@ TEST(PropertyList, ReadsBinaryObjectsOtherWritersUse)
         QString error;
         const auto value = plist::parse(handBuiltBinary(c.objects), &error);
         ASSERT_TRUE(value) << error.toStdString();
-        EXPECT_TRUE(sameTree(*value, c.expected));
+        EXPECT_TRUE(sameTreeInUtc(*value, c.expected));
     }
 }
 
@@ -504,7 +501,7 @@ TEST(PropertyList, ReadsWhatLibplistWrites)
     const auto fromBinary = plist::parse(QByteArray(bytes, length));
     plist_to_bin_free(bytes);
     ASSERT_TRUE(fromBinary);
-    EXPECT_TRUE(sameTree(*fromBinary, expected));
+    EXPECT_TRUE(sameTreeInUtc(*fromBinary, expected));
 
     // libplist's XML keeps whole seconds only; the rest must match.
     plist_to_xml(dict, &bytes, &length);
@@ -516,7 +513,7 @@ TEST(PropertyList, ReadsWhatLibplistWrites)
     wholeSeconds["with ms"] = utc(2001, 1, 1, 0, 0, 10);
     wholeSeconds["a second and a half before"] = utc(2000, 12, 31, 23, 59, 59);
     wholeSeconds["a quarter second before"] = utc(2001, 1, 1, 0, 0, 0);
-    EXPECT_TRUE(sameTree(*fromXml, wholeSeconds));
+    EXPECT_TRUE(sameTreeInUtc(*fromXml, wholeSeconds));
 }
 
 TEST(PropertyList, LibplistReadsWhatWeWrite)

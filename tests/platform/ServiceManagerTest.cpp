@@ -9,7 +9,7 @@
 using namespace platform;
 
 namespace {
-void write(const QString& path, const QByteArray& bytes)
+void writeBundleFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -22,10 +22,10 @@ struct Bundle {
     QString path = dir.filePath("Vesk Redav.app");
     Bundle()
     {
-        write(path + "/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist",
-              R"(<?xml version="1.0"?><plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>)");
-        write(path + "/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist", "<plist/>");
-        write(path + "/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist", "<plist/>");
+        writeBundleFile(path + "/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist",
+                        R"(<?xml version="1.0"?><plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>)");
+        writeBundleFile(path + "/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist", "<plist/>");
+        writeBundleFile(path + "/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist", "<plist/>");
     }
 };
 } // namespace
