@@ -7,6 +7,7 @@
 #include "backend/AnalyticsManager.h"
 #include "blocker-home/LimitWriter.h"
 #include "blocking/AppLimitStore.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/ScheduleStore.h"
 #include "lock/PinGate.h"
 #include "platform/Clock.h"
@@ -20,8 +21,6 @@ BlockerHomeEnvironment& sharedBlockerHomeModelEnvironment()
     static BlockerHomeEnvironment environment;
     return environment;
 }
-
-const QString policyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 bool isOrgRow(const ActiveSession& row)
 {
@@ -146,7 +145,7 @@ void BlockerHomeModel::appeared()
         return;
     m_shown = true;
     if (m_env.source) {
-        m_policyObserver = m_env.source->defaultCenter.addObserver(policyChanged, [this](const auto&) { reload(); });
+        m_policyObserver = m_env.source->defaultCenter.addObserver(blockingPolicyChanged, [this](const auto&) { reload(); });
         m_activeObserver = m_env.source->defaultCenter.addObserver(
             QString::fromLatin1(platform::application_notification::didBecomeActive),
             [this](const auto&) { applicationBecameActive(); });

@@ -2,6 +2,7 @@
 
 #include "backend/AnalyticsManager.h"
 #include "blocking/AppLimitStore.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "lock/PinGate.h"
 #include "platform/NotificationCenter.h"
 
@@ -10,8 +11,6 @@
 namespace {
 
 LimitWriter* sharedWriter = nullptr;
-
-const QString policyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 } // namespace
 
@@ -97,7 +96,7 @@ LimitWriter::Decision LimitWriter::save(AppLimit limit, AppLimitStore& store)
         store.upsert(std::move(limit));
     }
     m_pinPassed.reset();
-    m_services.defaultCenter.post(policyChanged);
+    m_services.defaultCenter.post(blockingPolicyChanged);
     if (!stored)
         m_services.analytics.capture(QStringLiteral("app_limit_created"), {{QStringLiteral("minutes"), minutes}});
     return decision;
@@ -110,7 +109,7 @@ LimitWriter::Decision LimitWriter::remove(const QString& limitId, AppLimitStore&
         return decision;
     store.remove(limitId);
     m_pinPassed.reset();
-    m_services.defaultCenter.post(policyChanged);
+    m_services.defaultCenter.post(blockingPolicyChanged);
     m_services.analytics.capture(QStringLiteral("app_limit_deleted"));
     return decision;
 }

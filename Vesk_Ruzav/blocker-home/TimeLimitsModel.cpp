@@ -5,6 +5,7 @@
 #include "blocking/AppIconImage.h"
 #include "lock/PinGate.h"
 #include "blocking/AppLimitStore.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "platform/Clock.h"
 #include "ui-kit/DisplayFormat.h"
 
@@ -19,8 +20,6 @@ TimeLimitsEnvironment& sharedTimeLimitsModelEnvironment()
     static TimeLimitsEnvironment environment;
     return environment;
 }
-
-const QString policyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 QVariantMap appEntry(const QString& id, const std::optional<InstalledApps::Info>& info)
 {
@@ -143,7 +142,7 @@ void TimeLimitsModel::appeared()
             {{QStringLiteral("limit_count"), int(m_store ? m_store->limits().size() : 0)},
              {QStringLiteral("has_permission"), hasPermission()}});
     if (m_env.defaultCenter && !m_policyObserver.isRegistered())
-        m_policyObserver = m_env.defaultCenter->addObserver(policyChanged, [this](const auto&) { reload(); });
+        m_policyObserver = m_env.defaultCenter->addObserver(blockingPolicyChanged, [this](const auto&) { reload(); });
     loadOrgLimits();
     if (m_env.reloadSharedLimits)
         m_env.reloadSharedLimits();

@@ -1,6 +1,7 @@
 #include "blocking/AppLimit.h"
 
 #include "blocking/CalendarMath.h"
+#include "blocking/CountedNoun.h"
 #include "blocking/HostNormalization.h"
 #include "blocking/JsonFields.h"
 #include "blocking/UsageTracker.h"
@@ -10,15 +11,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-
-namespace {
-
-QString counted(qsizetype count, const char* noun)
-{
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun) + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-} // namespace
 
 QString dayName(Day day)
 {

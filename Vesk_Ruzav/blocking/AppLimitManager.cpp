@@ -1,11 +1,10 @@
 #include "blocking/AppLimitManager.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 AppLimitManager*& sharedAppLimitManager()
 {

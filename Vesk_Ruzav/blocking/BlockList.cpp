@@ -1,5 +1,6 @@
 #include "blocking/BlockList.h"
 
+#include "blocking/CountedNoun.h"
 #include "blocking/JsonFields.h"
 
 #include "platform/JsonCoding.h"
@@ -41,11 +42,6 @@ bool readRecords(JsonFields& fields, const char* key, QList<T>& out)
         return fields.fail(QStringLiteral("\"%1\" ").arg(QLatin1String(key)) + reason);
     out = std::move(*records);
     return true;
-}
-
-QString counted(qsizetype count, const char* noun)
-{
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun) + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "account/TokenStorage.h"
 #include "blocking/AppLimitManager.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/EmergencyPass.h"
 #include "blocking/HostIndex.h"
 #include "blocking/HostNormalization.h"
@@ -13,8 +14,6 @@
 
 
 namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 BlockListManager*& sharedBlockListManager()
 {

@@ -3,6 +3,7 @@
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
 #include "blocking/AppLimitStore.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/BrowserWatcherLink.h"
 #include "blocking/CalendarMath.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 const QString legacyUsagePrefix = QStringLiteral("mac.usage.");
 
 BlockerEngine* sharedEngine = nullptr;

@@ -1,5 +1,6 @@
 #include "blocking/OrgAppBlocks.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/CalendarMath.h"
 #include "blocking/JsonFields.h"
 #include "blocking/OrgPolicy.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 const QString appBlockerFeature = QStringLiteral("custom_app_blocker");
 
 // The organisation's app-block restriction when it is switched on; an absent isEnable counts as on.

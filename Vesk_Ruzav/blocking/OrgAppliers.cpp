@@ -1,5 +1,6 @@
 #include "blocking/OrgAppliers.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/HostNormalization.h"
 #include "blocking/OrgPolicy.h"
 #include "blocking/WebContentSettings.h"
@@ -11,11 +12,10 @@
 
 namespace {
 
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 const QString siteBlockingFeature = QStringLiteral("custom_site_blocking");
 
 // Blanks and tabs only: a line break inside a value is part of it.
-QString trimBlanks(const QString& text)
+QString trimSpacesAndTabs(const QString& text)
 {
     const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype begin = 0;
@@ -155,13 +155,13 @@ OrgAppliers::SiteRules OrgAppliers::siteRulesFromRestriction(const Restriction* 
     if (!restriction || !restriction->isEnable.value_or(true))
         return {};
     const std::optional<QString> mode = metadataValue(*restriction, QStringLiteral("site_block_mode"));
-    if (mode && trimBlanks(*mode).toLower() == QLatin1String("allowlist"))
+    if (mode && trimSpacesAndTabs(*mode).toLower() == QLatin1String("allowlist"))
         return {{}, parseHostList(metadataValue(*restriction, QStringLiteral("allowed_urls")))};
     SiteRules rules;
     for (const RestrictedItem& item : restriction->restrictedItems) {
         if (item.type != RestrictedItemType::web)
             continue;
-        const QString site = trimBlanks(item.value).toLower();
+        const QString site = trimSpacesAndTabs(item.value).toLower();
         if (!site.isEmpty())
             rules.blocked << site;
     }
@@ -173,7 +173,7 @@ bool OrgAppliers::siteRequestsFlag(const Restriction* restriction)
     if (!restriction)
         return true;
     const std::optional<QString> requests = metadataValue(*restriction, QStringLiteral("site_requests"));
-    return !(requests && trimBlanks(*requests).toLower() == QLatin1String("off"));
+    return !(requests && trimSpacesAndTabs(*requests).toLower() == QLatin1String("off"));
 }
 
 QStringList parseHostList(const std::optional<QString>& text)

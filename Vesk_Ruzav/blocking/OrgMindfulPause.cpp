@@ -1,5 +1,6 @@
 #include "blocking/OrgMindfulPause.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/OrgAppBlocks.h"
 #include "blocking/OrgPolicy.h"
 #include "blocking/UsageTracker.h"
@@ -14,11 +15,10 @@
 
 namespace {
 
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 const QString mindfulPauseFeature = QStringLiteral("mindful_pause");
 
 // A JSON number that is a whole value within the range of qint64.
-std::optional<qint64> wholeNumber(const QJsonValue& value)
+std::optional<qint64> exactInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<OrgMindfulPause::Policy> OrgMindfulPause::Policy::fromJson(const Q
     Policy policy;
     const QJsonObject limits = appLimits.toObject();
     for (auto it = limits.begin(); it != limits.end(); ++it) {
-        const std::optional<qint64> limit = wholeNumber(it.value());
+        const std::optional<qint64> limit = exactInteger(it.value());
         if (!limit) {
             setError(error, QStringLiteral("the limit of \"%1\" is not an integer").arg(it.key()));
             return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<OrgMindfulPause::Policy> OrgMindfulPause::Policy::fromJson(const Q
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined() || value.isNull())
             continue;
-        const std::optional<qint64> seconds = wholeNumber(value);
+        const std::optional<qint64> seconds = exactInteger(value);
         if (!seconds) {
             setError(error, QStringLiteral("\"%1\" is not an integer").arg(QLatin1String(key)));
             return std::nullopt;

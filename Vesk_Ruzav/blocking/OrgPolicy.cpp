@@ -1,6 +1,7 @@
 #include "blocking/OrgPolicy.h"
 
 #include "account/DeviceRoleState.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/EmergencyPass.h"
 #include "blocking/InstalledApps.h"
 #include "platform/Clock.h"
@@ -8,12 +9,6 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
-
-namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
-
-} // namespace
 
 // MARK: - OrgDnsLevel
 

@@ -1,13 +1,12 @@
 #include "blocking/RedavPreferences.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
 
 namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 QSet<QString> storedSet(const platform::Defaults& defaults, const char* key)
 {

@@ -1,6 +1,7 @@
 #include "blocking/RiskyWordSettings.h"
 
 #include "backend/Restriction.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/OrgPolicy.h"
 #include "blocking/RedavPreferences.h"
 #include "platform/Defaults.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 constexpr qsizetype shortestWord = 3;
 constexpr qsizetype longestWord = 200;

@@ -1,13 +1,13 @@
 #include "blocking/SessionControl.h"
 
 #include "backend/AnalyticsManager.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/ScheduleStore.h"
 
 #include "platform/NotificationCenter.h"
 
 namespace {
 
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 SessionControl* sharedControl = nullptr;
 
 QVariantMap commonProperties(const QString& type, const QString& id, bool strict)

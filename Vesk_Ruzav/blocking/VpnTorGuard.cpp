@@ -1,5 +1,6 @@
 #include "blocking/VpnTorGuard.h"
 
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/JsonFields.h"
 #include "blocking/RedavPreferences.h"
 #include "platform/Defaults.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString blockingPolicyChanged = QStringLiteral("veskBlockingPolicyChanged");
 
 VpnTorList*& sharedList()
 {

@@ -1,14 +1,9 @@
 #include "home/RuzavGroupHomeCardModel.h"
 
 #include "account/SignInRoute.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/RiskyWords.h"
 #include "platform/Workspace.h"
-
-namespace {
-
-constexpr const char* policyChanged = "veskBlockingPolicyChanged";
-
-} // namespace
 
 RuzavGroupHomeCardModel::RuzavGroupHomeCardModel(QObject* parent)
     : RuzavGroupHomeCardModel(RuzavCatalog::environment(), parent)
@@ -21,7 +16,7 @@ RuzavGroupHomeCardModel::RuzavGroupHomeCardModel(RuzavEnvironment environment, Q
 {
     m_lockCaption = m_catalog.ruzavLockCaption();
     if (m_env.defaultCenter) {
-        m_policyObserver = m_env.defaultCenter->addObserver(QString::fromLatin1(policyChanged),
+        m_policyObserver = m_env.defaultCenter->addObserver(blockingPolicyChanged,
                                                             [this](const platform::Notification&) { reload(); });
         m_activeObserver = m_env.defaultCenter->addObserver(
             QString::fromLatin1(platform::application_notification::didBecomeActive),

@@ -1,6 +1,7 @@
 #include "home/RuzavToggleSheetModel.h"
 
 #include "account/DeviceRoleState.h"
+#include "blocking/BlockingPolicyChanged.h"
 #include "blocking/RedavPreferences.h"
 #include "blocking/RiskyWordSettings.h"
 #include "home/ChildRestrictionWriters.h"
@@ -9,8 +10,6 @@
 #include <QPointer>
 
 namespace {
-
-constexpr const char* policyChanged = "veskBlockingPolicyChanged";
 
 bool inCatalogue(const QString& id)
 {
@@ -35,7 +34,7 @@ RuzavToggleSheetModel::RuzavToggleSheetModel(RuzavEnvironment environment, QObje
 {
     refreshChoices();
     if (m_env.defaultCenter) {
-        m_policyObserver = m_env.defaultCenter->addObserver(QString::fromLatin1(policyChanged),
+        m_policyObserver = m_env.defaultCenter->addObserver(blockingPolicyChanged,
                                                             [this](const platform::Notification&) { reload(); });
     }
     if (m_env.roleState) {
