@@ -1,6 +1,7 @@
 #include "app/AppUpdater.h"
 
 #include "app/BundleReplacement.h"
+#include "app/ReplyRelease.h"
 #include "platform/CodeSignature.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
@@ -23,16 +24,6 @@
 namespace {
 
 AppUpdater* sharedAppUpdater = nullptr;
-
-// Ends a reply when the awaiting coroutine leaves, whatever way it leaves.
-struct ReplyRelease {
-    QPointer<QNetworkReply> reply;
-    ~ReplyRelease()
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 // Updates come over https; plain http only from this machine, and only where that was allowed (tests
 // and trial runs serve their feed on the loopback address).

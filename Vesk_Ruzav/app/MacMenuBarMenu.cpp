@@ -11,7 +11,7 @@
 namespace {
 const QString rowSeparator = QStringLiteral(" \u2014 ");
 
-QString stateText(SafeInternetStatus::State state)
+QString stateLabel(SafeInternetStatus::State state)
 {
     switch (state) {
     case SafeInternetStatus::State::off:
@@ -48,7 +48,7 @@ QList<MenuBarItem> MacMenuBarMenu::items() const
     const SafeInternetStatus::State state = m_safeInternet.state();
 
     QList<MenuBarItem> items;
-    items.append({Kind::button, appLocalized(QStringLiteral("Safe Internet")) + rowSeparator + stateText(state), true,
+    items.append({Kind::button, appLocalized(QStringLiteral("Safe Internet")) + rowSeparator + stateLabel(state), true,
                   Action::safeInternet});
     if (state == SafeInternetStatus::State::paused)
         items.append({Kind::button, appLocalized(QStringLiteral("Retry")), true, Action::retry});

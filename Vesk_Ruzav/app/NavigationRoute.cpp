@@ -14,7 +14,7 @@ struct RouteRow {
 
 using K = NavigationRoute::Kind;
 
-constexpr RouteRow rows[] = {
+constexpr RouteRow routeRows[] = {
     {K::howToActivate, "howToActivate", nullptr, "HomeHowToActivateView", false},
     {K::deviceDetails, "deviceDetails", "Device Details", "DeviceDetailsView", true},
     {K::sessionDetail, "sessionDetail", nullptr, "ActiveSessionDetailView", false},
@@ -32,7 +32,7 @@ constexpr RouteRow rows[] = {
 
 const RouteRow& row(K kind)
 {
-    return rows[static_cast<int>(kind)];
+    return routeRows[static_cast<int>(kind)];
 }
 
 } // namespace
@@ -72,7 +72,7 @@ QString NavigationRoute::caseName() const
 
 std::optional<NavigationRoute::Kind> NavigationRoute::kindFromCaseName(const QString& name)
 {
-    for (const RouteRow& r : rows) {
+    for (const RouteRow& r : routeRows) {
         if (name == QLatin1String(r.caseName))
             return r.kind;
     }

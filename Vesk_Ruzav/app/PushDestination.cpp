@@ -2,29 +2,29 @@
 
 namespace {
 
-using K = PushDestination::Kind;
+using DestinationKind = PushDestination::Kind;
 
 struct ScreenName {
     const char* name;
-    K kind;
+    DestinationKind kind;
 };
 
 constexpr ScreenName screenNames[] = {
-    {"home", K::home},
-    {"habit_tracker", K::habitTracker},
-    {"habit_adding", K::habitAdding},
-    {"habit_report", K::habitReport},
-    {"appcontrol", K::appBlocker},
-    {"app_blocker", K::appBlocker},
-    {"website_blocker", K::websiteBlocker},
-    {"referral", K::referralProgram},
-    {"safe_internet", K::dnsProtection},
-    {"dns_protection_selection", K::dnsProtection},
-    {"app_usage_stats", K::analytics},
-    {"user_profile", K::profile},
-    {"child_device_control", K::parentalControl},
-    {"child_app_usage", K::parentalControl},
-    {"social_media_controls", K::parentalControl},
+    {"home", DestinationKind::home},
+    {"habit_tracker", DestinationKind::habitTracker},
+    {"habit_adding", DestinationKind::habitAdding},
+    {"habit_report", DestinationKind::habitReport},
+    {"appcontrol", DestinationKind::appBlocker},
+    {"app_blocker", DestinationKind::appBlocker},
+    {"website_blocker", DestinationKind::websiteBlocker},
+    {"referral", DestinationKind::referralProgram},
+    {"safe_internet", DestinationKind::dnsProtection},
+    {"dns_protection_selection", DestinationKind::dnsProtection},
+    {"app_usage_stats", DestinationKind::analytics},
+    {"user_profile", DestinationKind::profile},
+    {"child_device_control", DestinationKind::parentalControl},
+    {"child_app_usage", DestinationKind::parentalControl},
+    {"social_media_controls", DestinationKind::parentalControl},
 };
 
 } // namespace

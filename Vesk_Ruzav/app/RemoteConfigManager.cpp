@@ -1,5 +1,6 @@
 #include "app/RemoteConfigManager.h"
 
+#include "app/ReplyRelease.h"
 #include "platform/ReplyDeadline.h"
 
 #include "backend/AccountServiceAddress.h"
@@ -28,16 +29,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcRemoteConfig, "vesk.app.remoteconfig", QtInfoMsg)
 
 std::atomic<RemoteConfigManager*> sharedManager{nullptr};
-
-// Deletes the reply once the fetch is over.
-struct ReplyRelease {
-    QPointer<QNetworkReply> reply;
-    ~ReplyRelease()
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 bool isBlank(QChar c)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-QPointer<SidebarViewModel> sharedModel;
+QPointer<SidebarViewModel> sharedSidebarModel;
 
 // Downloads the profile; a failure leaves the button as it is.
 QCoro::Task<void> downloadProfile(QPointer<VeskIdManager> manager)
@@ -62,12 +62,12 @@ SidebarViewModel::~SidebarViewModel() = default;
 
 SidebarViewModel* SidebarViewModel::shared()
 {
-    return sharedModel;
+    return sharedSidebarModel;
 }
 
 void SidebarViewModel::setShared(SidebarViewModel* instance)
 {
-    sharedModel = instance;
+    sharedSidebarModel = instance;
 }
 
 SidebarViewModel* SidebarViewModel::create(QQmlEngine*, QJSEngine*)

@@ -4,6 +4,7 @@
 #include "blocking/LegacyBlockListMigration.h"
 #include "blocking/OrgAppBlocks.h"
 #include "blocking/StableUUID.h"
+#include "parental-child/ChildRestrictionFields.h"
 #include "platform/JsonCoding.h"
 
 #include <QJsonArray>
@@ -13,10 +14,6 @@
 #include <map>
 
 namespace {
-
-// The longest quick block or session read here, in minutes: its length in milliseconds must fit the
-// 64-bit integers dates are counted in. Longer ones have no sound reading and are left out.
-constexpr qint64 maximumMinutes = std::numeric_limits<qint64>::max() / 60'000;
 
 Day dayOf(DayOfWeek day)
 {

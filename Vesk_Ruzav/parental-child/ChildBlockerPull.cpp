@@ -8,6 +8,7 @@
 #include "blocking/OrgAppliers.h"
 #include "blocking/ScheduleStore.h"
 #include "parental-child/ChildBlockerState.h"
+#include "parental-child/ChildRestrictionFields.h"
 #include "platform/Clock.h"
 
 #include <QJsonDocument>
@@ -16,20 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcPull, "vesk.parental-child.pull", QtInfoMsg)
-
-const QString platformKey = QStringLiteral("platform");
-const QString macPlatform = QStringLiteral("macos");
-const QString siteModeKey = QStringLiteral("site_block_mode");
-const QString allowedURLsKey = QStringLiteral("allowed_urls");
-
-// The longest quick block that has a key, in minutes: its length in milliseconds must fit the 64-bit
-// integers dates are counted in.
-constexpr qint64 maximumMinutes = std::numeric_limits<qint64>::max() / 60'000;
 
 // What a Mac's blocker holds at most; a stored model beyond it is not this Mac's.
 constexpr qsizetype maximumEntries = 256;

@@ -1,6 +1,7 @@
 #include "parental-child/ChildRestrictionHelpers.h"
 
 #include "blocking/RiskyWordSettings.h"
+#include "parental-child/ChildRestrictionFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,10 +11,6 @@ namespace {
 const QString customWordsKey = QStringLiteral("custom_words");
 const QString graceSecondsKey = QStringLiteral("switch_grace_seconds");
 const QString modelKey = QStringLiteral("mac_blocker_model");
-const QString siteModeKey = QStringLiteral("site_block_mode");
-const QString allowedURLsKey = QStringLiteral("allowed_urls");
-const QString platformKey = QStringLiteral("platform");
-const QString macPlatform = QStringLiteral("macos");
 
 QString jsonArrayText(const QStringList& texts)
 {

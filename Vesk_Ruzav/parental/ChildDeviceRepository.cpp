@@ -1,6 +1,7 @@
 #include "parental/ChildDeviceRepository.h"
 
 #include "backend/GraphQLClient.h"
+#include "parental/BoolText.h"
 #include "parental/ParentalWire.h"
 #include "platform/Clock.h"
 #include "platform/ClockSleep.h"
@@ -22,8 +23,6 @@ ChildDeviceRepository*& sharedChildDeviceRepository()
     static ChildDeviceRepository* instance = nullptr;
     return instance;
 }
-
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 
 // Awaits the task and keeps its outcome, so that every started request is awaited before an error of

@@ -1,5 +1,6 @@
 #include "parental/DeviceDetailsViewModel.h"
 
+#include "parental/BoolText.h"
 #include "parental/ChildDeviceRepositoryProtocol.h"
 #include "parental/DeviceDisplay.h"
 #include "platform/Clock.h"
@@ -35,11 +36,6 @@ QString describe(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // A sync request's answer: its success, false for any failure.

@@ -8,11 +8,11 @@
 #include "managed/ManagedScreenContext.h"
 #include "parental/ChildDeviceControlViewModel.h"
 #include "parental/ParentalControlScreenModel.h"
+#include "parental/TrialLater.h"
 #include "platform/ClockSleep.h"
 #include "platform/Console.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 
@@ -20,8 +20,6 @@ using namespace std::chrono_literals;
 using platform::consoleLine;
 
 namespace {
-
-void later(const std::function<void()>& done) { QTimer::singleShot(0, done); }
 
 QString clock(int minutes) { return QString::asprintf("%02d:%02d", minutes / 60, minutes % 60); }
 

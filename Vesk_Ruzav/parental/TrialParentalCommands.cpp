@@ -4,9 +4,8 @@
 #include "lock/PinGate.h"
 #include "parental/ChildDeviceControlViewModel.h"
 #include "parental/ParentalControlScreenModel.h"
+#include "parental/TrialLater.h"
 #include "platform/Console.h"
-
-#include <QTimer>
 
 #include <memory>
 
@@ -41,9 +40,6 @@ QString itemText(const RestrictedItem& item)
         text += QStringLiteral(" %1 min").arg(*item.duration);
     return text + QLatin1Char(')');
 }
-
-// Lets the script go on, on a later turn of the event loop.
-void later(const std::function<void()>& done) { QTimer::singleShot(0, done); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "backend/GraphQLClient.h"
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
+#include "profile/LoopbackHost.h"
 #include "profile/ProfileAccount.h"
 #include "ui-kit/AppLinks.h"
 
@@ -10,7 +11,6 @@
 #include "platform/UrlOpener.h"
 
 #include <QFile>
-#include <QHostAddress>
 
 namespace {
 
@@ -18,14 +18,6 @@ std::optional<AccountDeletionPage::Environment>& sharedAccountDeletionPageEnviro
 {
     static std::optional<AccountDeletionPage::Environment> environment;
     return environment;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // The form's markup that the observer relies on belongs to the site: its wrapper, its success element

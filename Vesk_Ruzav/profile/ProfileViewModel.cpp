@@ -2,11 +2,11 @@
 
 #include "account/DeviceRoleState.h"
 #include "account/StorageKeys.h"
+#include "profile/LoopbackHost.h"
 #include "profile/ProfileAccount.h"
 
 #include "platform/Defaults.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -18,14 +18,6 @@ std::optional<ProfileViewModel::Environment>& sharedProfileViewModelEnvironment(
 {
     static std::optional<ProfileViewModel::Environment> environment;
     return environment;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 // The account picture is shown at most at twice the header's 100 points.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* stateNames[] = {"loading", "active", "notRegistered", "failed"};
+constexpr const char* cardStateNames[] = {"loading", "active", "notRegistered", "failed"};
 
 void cardLine(const QString& text)
 {
@@ -71,7 +71,7 @@ ReferralCardModel::~ReferralCardModel()
 
 QString ReferralCardModel::state() const
 {
-    return QString::fromLatin1(stateNames[static_cast<int>(m_state)]);
+    return QString::fromLatin1(cardStateNames[static_cast<int>(m_state)]);
 }
 
 QString ReferralCardModel::code() const

@@ -1,6 +1,7 @@
 #include "watchers/RiskyWordGuard.h"
 
 #include "blocking/RiskyWords.h"
+#include "watchers/AXAttributeName.h"
 #include "watchers/AXHelpers.h"
 
 namespace {
@@ -9,8 +10,6 @@ RiskyWordAppRuzav* sharedRiskyWordGuard = nullptr;
 
 // The walk goes no deeper below the window than this.
 constexpr int scanDepthLimit = 20;
-
-QString attribute(const char* name) { return QString::fromLatin1(name); }
 
 // The guard's name for the application on the shield.
 QString subjectOf(const platform::RunningApplication& application)

@@ -1,13 +1,12 @@
 #include "watchers/TelegramSearchGuard.h"
 
 #include "platform/SyntheticEvents.h"
+#include "watchers/AXAttributeName.h"
 #include "watchers/AXHelpers.h"
 
 namespace {
 
 TelegramSearchRuzav* sharedTelegramSearchGuard = nullptr;
-
-QString attribute(const char* name) { return QString::fromLatin1(name); }
 
 // The element and this many of its nearest ancestors are looked at for a web page.
 constexpr int webAreaSearchLength = 12;

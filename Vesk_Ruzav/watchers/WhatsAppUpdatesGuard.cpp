@@ -1,6 +1,7 @@
 #include "watchers/WhatsAppUpdatesGuard.h"
 
 #include "platform/SyntheticEvents.h"
+#include "watchers/AXAttributeName.h"
 #include "watchers/AXHelpers.h"
 
 #include <QPointF>
@@ -12,8 +13,6 @@ WhatsAppUpdatesRuzav* sharedWhatsAppUpdatesGuard = nullptr;
 
 // Tab buttons are looked for down to this depth, not at it.
 constexpr int toggleSearchDepthLimit = 30;
-
-QString attribute(const char* name) { return QString::fromLatin1(name); }
 
 QList<platform::AXElement> children(const platform::AXElement& element)
 {

@@ -6,7 +6,7 @@
 #include <QJsonValue>
 
 namespace {
-std::optional<WebsiteItem> failed(QString* error, const QString& reason)
+std::optional<WebsiteItem> invalidItem(QString* error, const QString& reason)
 {
     if (error)
         *error = QStringLiteral("WebsiteItem: ") + reason;
@@ -37,37 +37,37 @@ QJsonObject WebsiteItem::toJson() const
 std::optional<WebsiteItem> WebsiteItem::fromJson(const QJsonValue& value, QString* error)
 {
     if (!value.isObject())
-        return failed(error, QStringLiteral("not an object"));
+        return invalidItem(error, QStringLiteral("not an object"));
     const QJsonObject object = value.toObject();
 
     WebsiteItem item;
     const QJsonValue id = object.value(QLatin1String("id"));
     if (id.isUndefined())
-        return failed(error, QStringLiteral("the key \"id\" is missing"));
+        return invalidItem(error, QStringLiteral("the key \"id\" is missing"));
     const std::optional<QUuid> uuid = platform::json::toUuid(id);
     if (!uuid)
-        return failed(error, QStringLiteral("\"id\" is not a UUID"));
+        return invalidItem(error, QStringLiteral("\"id\" is not a UUID"));
     item.id = *uuid;
 
     const QJsonValue domain = object.value(QLatin1String("domain"));
     if (domain.isUndefined())
-        return failed(error, QStringLiteral("the key \"domain\" is missing"));
+        return invalidItem(error, QStringLiteral("the key \"domain\" is missing"));
     if (!domain.isString())
-        return failed(error, QStringLiteral("\"domain\" is not a string"));
+        return invalidItem(error, QStringLiteral("\"domain\" is not a string"));
     item.domain = domain.toString();
 
     const QJsonValue fromCategory = object.value(QLatin1String("isFromCategory"));
     if (fromCategory.isUndefined())
-        return failed(error, QStringLiteral("the key \"isFromCategory\" is missing"));
+        return invalidItem(error, QStringLiteral("the key \"isFromCategory\" is missing"));
     if (!fromCategory.isBool())
-        return failed(error, QStringLiteral("\"isFromCategory\" is not a Boolean"));
+        return invalidItem(error, QStringLiteral("\"isFromCategory\" is not a Boolean"));
     item.isFromCategory = fromCategory.toBool();
 
     const QJsonValue categoryId = object.value(QLatin1String("categoryId"));
     if (!categoryId.isUndefined() && !categoryId.isNull()) {
         const std::optional<QUuid> category = platform::json::toUuid(categoryId);
         if (!category)
-            return failed(error, QStringLiteral("\"categoryId\" is not a UUID"));
+            return invalidItem(error, QStringLiteral("\"categoryId\" is not a UUID"));
         item.categoryId = *category;
     }
     return item;
