@@ -1,5 +1,7 @@
 #include "support/FakeAccountService.h"
 
+#include "support/CompactJson.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -14,11 +16,6 @@ LocalHttpServer::Response jsonResponse(int status, const QByteArray& body, std::
     response.delay = delay;
     response.headers = std::move(headers);
     return response;
-}
-
-QByteArray compact(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 } // namespace

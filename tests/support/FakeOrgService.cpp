@@ -1,5 +1,7 @@
 #include "support/FakeOrgService.h"
 
+#include "support/CompactJson.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -11,11 +13,6 @@
 namespace {
 
 using Response = LocalHttpServer::Response;
-
-QByteArray compact(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 Response jsonResponse(int status, const QJsonObject& body)
 {

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 namespace {
-QMutex mutex;
+QMutex warningsMutex;
 QStringList collected;
 QtMessageHandler previous = nullptr;
 
@@ -28,10 +28,10 @@ bool isUnreachableConfiguration(const QMessageLogContext& context)
     return context.category && qstrcmp(context.category, "vesk.app.remoteconfig") == 0;
 }
 
-void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void collectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg && !isKnownNoise(message) && !isUnreachableConfiguration(context)) {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&warningsMutex);
         collected << message;
     }
     if (previous)
@@ -41,15 +41,15 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 QmlWarningGuard::QmlWarningGuard()
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&warningsMutex);
     collected.clear();
-    previous = qInstallMessageHandler(handler);
+    previous = qInstallMessageHandler(collectWarning);
 }
 
 QmlWarningGuard::~QmlWarningGuard() { qInstallMessageHandler(previous); }
 
 QStringList QmlWarningGuard::warnings() const
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&warningsMutex);
     return collected;
 }
