@@ -1,3 +1,5 @@
+#include "PrayerCoreTestHelpers.h"
+
 #include "prayer-core/HijriDate.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 
 namespace {
 
-const QTimeZone riyadh("Asia/Riyadh");
 const QTimeZone newYork("America/New_York");
 
 const HijriMonth ramadan1445{9, QStringLiteral("Ramadan"), QStringLiteral("2024-03-11"), QStringLiteral("2024-04-09"),

@@ -1,3 +1,5 @@
+#include "PrayerCoreTestHelpers.h"
+
 #include "prayer-core/PrayerQueries.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +7,6 @@
 #include <QTimeZone>
 
 namespace {
-
-const QTimeZone riyadh("Asia/Riyadh");
 
 qint64 at(QDate day, int hour, int minute, int second = 0)
 {

@@ -8,8 +8,6 @@ using namespace prayerwidget;
 
 namespace {
 
-const QTimeZone riyadh("Asia/Riyadh");
-
 struct Folder {
     QTemporaryDir dir;
     QString path() const { return dir.path() + QStringLiteral("/Prayer"); }

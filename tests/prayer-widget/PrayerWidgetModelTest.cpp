@@ -17,8 +17,6 @@ using namespace prayerwidget;
 
 namespace {
 
-const QTimeZone riyadh("Asia/Riyadh");
-
 QDateTime riyadhTime(int d, int h, int m, int s = 0)
 {
     return QDateTime(QDate(2026, 3, d), QTime(h, m, s), riyadh).toUTC();

@@ -19,8 +19,6 @@ using namespace prayerwidget;
 
 namespace {
 
-const QTimeZone riyadh("Asia/Riyadh");
-
 // Renders the window to <the test program's folder>/<name>.png and names the file on standard output.
 void saveScreen(QQuickWindow* window, const QString& name)
 {

@@ -9,6 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimeZone>
+
+// The time zone the widget's tests are mostly set in.
+inline const QTimeZone riyadh("Asia/Riyadh");
 
 inline QByteArray settingsJson(const QString& zone = QStringLiteral("Asia/Riyadh"),
                                const QString& language = QStringLiteral("en"),

@@ -1,0 +1,7 @@
+#pragma once
+
+// Values the prayer-core tests share.
+
+#include <QTimeZone>
+
+inline const QTimeZone riyadh("Asia/Riyadh");
