@@ -13,9 +13,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QTimeZone utc = QTimeZone::utc();
+const QTimeZone utcZone = QTimeZone::utc();
 
-QDateTime on10March(int hour, int minute, int second = 0, const QTimeZone& zone = utc)
+QDateTime on10March(int hour, int minute, int second = 0, const QTimeZone& zone = utcZone)
 {
     return QDateTime(QDate(2026, 3, 10), QTime(hour, minute, second), zone);
 }
@@ -133,7 +133,7 @@ TEST(PrayersScreenModel, TheHeroFollowsTheWindowInForce)
         EXPECT_EQ(s.currentRow(), c.currentRow);
         if (s.model->showNext())
             EXPECT_EQ(s.model->nextTimeText(),
-                      prayer::prayerTimeText(s.model->nextPrayer()->start, s.model->schedule()->settings, utc));
+                      prayer::prayerTimeText(s.model->nextPrayer()->start, s.model->schedule()->settings, utcZone));
         EXPECT_TRUE(s.model->timeRangeText().isEmpty());
     }
 }
@@ -364,7 +364,7 @@ TEST(PrayersScreenModel, AScreenMadeWithoutServiceOrClockShowsTheLocationCard)
 TEST(PrayersScreenModel, WithTheCalculatedScheduleTodaysListHasTheDaysPrayers)
 {
     // A Friday in Istanbul: jumma stands in for dhuhr.
-    platform::ManualClock clock(QDateTime(QDate(2026, 3, 13), QTime(10, 0), utc));
+    platform::ManualClock clock(QDateTime(QDate(2026, 3, 13), QTime(10, 0), utcZone));
     auto fake = std::make_unique<FakePrayerSource>();
     fake->settingsValue = placeIn(QStringLiteral("Europe/Istanbul"));
     PrayersScreenModel model(std::move(fake), clock);

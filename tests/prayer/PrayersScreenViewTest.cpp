@@ -1,3 +1,4 @@
+#include "PrayerTestHelpers.h"
 #include "PrayersScreenTestSupport.h"
 
 #include "prayer/LiveCountdownModel.h"
@@ -15,8 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 const QDateTime afternoon(QDate(2026, 3, 10), QTime(13, 20, 12), QTimeZone::utc());
 

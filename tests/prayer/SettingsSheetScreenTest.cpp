@@ -1,3 +1,4 @@
+#include "PrayerTestHelpers.h"
 #include "RemindersCardTestSupport.h"
 #include "SettingsSheetTestSupport.h"
 
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 // The settings sheet shown in a window as the Prayers screen shows it, with its model from the maker
 // the application installs.

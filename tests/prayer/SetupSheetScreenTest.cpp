@@ -1,3 +1,5 @@
+#include "PrayerTestHelpers.h"
+
 #include "prayer/PrayerSetupSheetModel.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -7,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 // The application window with its card stack, and the set-up card's presenter installed over it.
 struct SetupScreen {
