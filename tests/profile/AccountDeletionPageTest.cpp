@@ -24,7 +24,6 @@ using State = AccountDeletionPage::ProtectionState;
 namespace {
 
 const QUrl formAddress(QStringLiteral("https://veskredav.example/account-deletion-request/"));
-const QString pin = QStringLiteral("2468");
 
 // The service's answers, counted; `confirms` none throws.
 struct Service {

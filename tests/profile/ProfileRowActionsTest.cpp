@@ -8,12 +8,6 @@
 
 using State = ProfileRowActions::ProtectionState;
 
-namespace {
-
-const QString pin = QStringLiteral("2468");
-
-} // namespace
-
 TEST(ProfileRowActions, PagesOpenInTheBrowserAndSheetsByTheirName)
 {
     ProfileWorld w;

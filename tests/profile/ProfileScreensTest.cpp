@@ -4,6 +4,7 @@
 #include "profile/ProfileRowActions.h"
 #include "profile/ProfileViewModel.h"
 
+#include "ProfileTestHelpers.h"
 #include "ProfileWorld.h"
 
 #include "support/QmlWarningGuard.h"
@@ -27,13 +28,6 @@ Window {
     }
 }
 )";
-
-void applyLook(KitTestEnvironment& kit, const QString& look)
-{
-    kit.language->setSelectedLanguage(look == "dark" ? QStringLiteral("en") : look);
-    if (look == "dark")
-        kit.appearance.save(AppAppearance::dark);
-}
 
 // The profile's environments over a world, installed while it lives.
 struct Installed {

@@ -15,6 +15,9 @@
 
 #include <QCoreApplication>
 
+// The application PIN the tests set and enter.
+inline const QString pin = QStringLiteral("2468");
+
 // The profile's collaborators on a private platform: an account whose state the test sets and whose
 // refreshes and sign-outs are counted, the role, the application PIN, uninstall protection as the test
 // sets it, a recording browser, and a policy clearing that does what the blocking area's does to what

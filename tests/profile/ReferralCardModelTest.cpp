@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-using State = ReferralCardModel::State;
+using CardState = ReferralCardModel::State;
 
 namespace {
 
@@ -32,15 +32,15 @@ TEST(ReferralCardModel, StartsFromTheCacheAndFollowsEachLoad)
         bool cached;
         // The service's answer: a record, none, or a refusal.
         enum { record, none, refused } answer;
-        State before;
-        State after;
+        CardState before;
+        CardState after;
     } cases[] = {
-        {"cached, fresh record", true, decltype(cases[0].answer)::record, State::active, State::active},
-        {"cached, no record now", true, decltype(cases[0].answer)::none, State::active, State::notRegistered},
-        {"cached, refused", true, decltype(cases[0].answer)::refused, State::active, State::active},
-        {"nothing cached, record", false, decltype(cases[0].answer)::record, State::loading, State::active},
-        {"nothing cached, refused", false, decltype(cases[0].answer)::refused, State::loading, State::failed},
-        {"nothing cached, no record", false, decltype(cases[0].answer)::none, State::loading, State::notRegistered},
+        {"cached, fresh record", true, decltype(cases[0].answer)::record, CardState::active, CardState::active},
+        {"cached, no record now", true, decltype(cases[0].answer)::none, CardState::active, CardState::notRegistered},
+        {"cached, refused", true, decltype(cases[0].answer)::refused, CardState::active, CardState::active},
+        {"nothing cached, record", false, decltype(cases[0].answer)::record, CardState::loading, CardState::active},
+        {"nothing cached, refused", false, decltype(cases[0].answer)::refused, CardState::loading, CardState::failed},
+        {"nothing cached, no record", false, decltype(cases[0].answer)::none, CardState::loading, CardState::notRegistered},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +75,7 @@ TEST(ReferralCardModel, TheConsoleHearsOfLoadsButNeverTheCodeOrBalance)
     ReferralCardModel card(w.environment());
     StdoutCapture console;
     card.load();
-    ASSERT_TRUE(eventually([&] { return card.stateValue() == State::active; }));
+    ASSERT_TRUE(eventually([&] { return card.stateValue() == CardState::active; }));
     w.context.token.reset();
     card.load();
     ASSERT_TRUE(eventually([&] { return w.queries() == 2; }));
@@ -137,9 +137,9 @@ TEST(ReferralCardModel, WithoutAnEnvironmentTheCardOffersToJoinAndDoesNothing)
 {
     ReferralEnvironment::install(std::nullopt);
     ReferralCardModel card;
-    EXPECT_EQ(card.stateValue(), State::loading);
+    EXPECT_EQ(card.stateValue(), CardState::loading);
     card.load();
-    EXPECT_EQ(card.stateValue(), State::failed);
+    EXPECT_EQ(card.stateValue(), CardState::failed);
     card.join();
     card.copyCode();
     EXPECT_FALSE(card.didCopy());

@@ -1,6 +1,8 @@
 #include "profile/ReferralCardModel.h"
 #include "profile/ReferralViewModel.h"
 
+#include "ProfileTestHelpers.h"
+
 #include "profile/ReferralTestWorld.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
@@ -17,13 +19,6 @@ using Answer = FakeAccountService::Answer;
 namespace {
 
 const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const QString& look)
-{
-    kit.language->setSelectedLanguage(look == "dark" ? QStringLiteral("en") : look);
-    if (look == "dark")
-        kit.appearance.save(AppAppearance::dark);
-}
 
 QByteArray window(int width, int height, const QByteArray& body)
 {

@@ -12,7 +12,7 @@
 
 using namespace std::chrono_literals;
 using Answer = FakeAccountService::Answer;
-using State = ReferralViewModel::State;
+using ReferralState = ReferralViewModel::State;
 
 namespace {
 
@@ -34,23 +34,23 @@ TEST(ReferralViewModel, EachOutcomeGivesItsState)
     const struct {
         const char* name;
         std::function<void(ModelWorld&)> arrange;
-        State state;
+        ReferralState state;
     } cases[] = {
-        {"record", [](ModelWorld& w) { recordWith(w, "active", 10); }, State::active},
-        {"banned record", [](ModelWorld& w) { recordWith(w, "banned", 10); }, State::active},
-        {"no record", [](ModelWorld&) {}, State::notRegistered},
-        {"refused token", [](ModelWorld& w) { w.context.token = "tok-stale"; }, State::error},
+        {"record", [](ModelWorld& w) { recordWith(w, "active", 10); }, ReferralState::active},
+        {"banned record", [](ModelWorld& w) { recordWith(w, "banned", 10); }, ReferralState::active},
+        {"no record", [](ModelWorld&) {}, ReferralState::notRegistered},
+        {"refused token", [](ModelWorld& w) { w.context.token = "tok-stale"; }, ReferralState::error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelWorld w;
         // The cache is never read: a stored record does not show.
         w.service->store(ReferralInfo{"CACHED", "L"});
-        EXPECT_EQ(w.model->stateValue(), State::loading);
+        EXPECT_EQ(w.model->stateValue(), ReferralState::loading);
         c.arrange(w);
         w.model->load();
-        EXPECT_EQ(w.model->stateValue(), State::loading);
-        ASSERT_TRUE(eventually([&] { return w.model->stateValue() != State::loading; }));
+        EXPECT_EQ(w.model->stateValue(), ReferralState::loading);
+        ASSERT_TRUE(eventually([&] { return w.model->stateValue() != ReferralState::loading; }));
         EXPECT_EQ(w.model->stateValue(), c.state);
     }
 }
@@ -60,24 +60,24 @@ TEST(ReferralViewModel, ARefreshKeepsTheFiguresUntilItsOutcome)
     ModelWorld w;
     recordWith(w, "active", 10);
     w.model->load();
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::active; }));
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::active; }));
 
     // Active: no spinner while refreshing; a failure then shows the error.
     w.fake.answer(ReferralService::query(), Answer::errors(QJsonArray{FakeAccountService::errorEntry("db-7 down")}));
     w.model->load();
-    EXPECT_EQ(w.model->stateValue(), State::active);
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::error; }));
+    EXPECT_EQ(w.model->stateValue(), ReferralState::active);
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::error; }));
     EXPECT_EQ(w.model->info(), std::nullopt);
 
     // Error and notRegistered go back to the spinner.
     w.fake.serveReferrals(ReferralService::query(), "tok-1");
     w.fake.setReferral("veskruzav", std::nullopt);
     w.model->load();
-    EXPECT_EQ(w.model->stateValue(), State::loading);
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::notRegistered; }));
+    EXPECT_EQ(w.model->stateValue(), ReferralState::loading);
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::notRegistered; }));
     w.model->load();
-    EXPECT_EQ(w.model->stateValue(), State::loading);
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::notRegistered; }));
+    EXPECT_EQ(w.model->stateValue(), ReferralState::loading);
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::notRegistered; }));
 }
 
 TEST(ReferralViewModel, ErrorTextsAreTheApplicationsOwn)
@@ -99,7 +99,7 @@ TEST(ReferralViewModel, ErrorTextsAreTheApplicationsOwn)
         ModelWorld w;
         w.fake.answer(ReferralService::query(), c.answer);
         w.model->load();
-        ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::error; }));
+        ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::error; }));
         EXPECT_EQ(w.model->errorMessage(), QString::fromUtf8(c.text));
     }
     // No answer at all.
@@ -108,7 +108,7 @@ TEST(ReferralViewModel, ErrorTextsAreTheApplicationsOwn)
     w.service = std::make_unique<ReferralService>(*w.client, w.defaults(), w.platform.clock());
     w.model = std::make_unique<ReferralViewModel>(w.environment());
     w.model->load();
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::error; }));
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::error; }));
     EXPECT_EQ(w.model->errorMessage(), "Couldn't reach Vesk ID. Check your internet connection.");
 }
 
@@ -137,7 +137,7 @@ TEST(ReferralViewModel, TheFiguresAndWhatTheScreenOffers)
             figures.remove("currency");
         w.fake.setReferral("veskruzav", figures);
         w.model->load();
-        ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::active; }));
+        ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::active; }));
         EXPECT_EQ(w.model->statusText(), QString::fromUtf8(c.statusText));
         EXPECT_EQ(w.model->canWithdraw(), c.canWithdraw);
         EXPECT_EQ(w.model->registrations(), "1500");
@@ -157,7 +157,7 @@ TEST(ReferralViewModel, ThePagesOpenOneAtATimeAndReloadOnReturn)
     ModelWorld w;
     recordWith(w, "active", 10);
     w.model->screenShown();
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::active; }));
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::active; }));
     EXPECT_EQ(w.queries(), 1);
     EXPECT_EQ(w.model->dashboardURL(), QUrl("https://id.example.com/referral/dashboard?product=veskruzav"));
     EXPECT_EQ(w.model->withdrawURL(), QUrl("https://id.example.com/referral/withdraw"));
@@ -188,7 +188,7 @@ TEST(ReferralViewModel, EachActionOnlyWhereTheScreenOffersIt)
 {
     ModelWorld w;
     w.model->load();
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::notRegistered; }));
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::notRegistered; }));
     w.model->viewDashboard();
     w.model->withdraw();
     w.model->copyCode();
@@ -201,7 +201,7 @@ TEST(ReferralViewModel, EachActionOnlyWhereTheScreenOffersIt)
     ReferralEnvironment::install(std::nullopt);
     ReferralViewModel bare;
     bare.load();
-    EXPECT_EQ(bare.stateValue(), State::error);
+    EXPECT_EQ(bare.stateValue(), ReferralState::error);
     bare.join();
     bare.copyLink();
     EXPECT_EQ(w.opened.size(), 1);
@@ -213,7 +213,7 @@ TEST(ReferralViewModel, CopiesConfirmOnTheClock)
     ModelWorld w;
     recordWith(w, "active", 10);
     w.model->load();
-    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == State::active; }));
+    ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::active; }));
     auto& clock = w.platform.clock();
 
     w.model->copyCode();
