@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 
 using platform::CodeSignature;
-using Outcome = ApplicationsFolderInstaller::Outcome;
+using InstallOutcome = ApplicationsFolderInstaller::Outcome;
 
 namespace {
 
 // A platform root whose Applications folder is the install folder, a signed copy of version `ownVersion`
 // started from root/Downloads, and an installer whose exits, alerts and process list are recorded.
-struct Fixture {
+struct InstallerFixture {
     QTemporaryDir root;
     CodeSignature::KeyPair key = CodeSignature::generateKeyPair();
     QString applications = root.filePath("Applications");
@@ -36,7 +36,7 @@ struct Fixture {
     QStringList alerts;
     bool installedRunning = false;
 
-    explicit Fixture(const QString& ownVersion = "12")
+    explicit InstallerFixture(const QString& ownVersion = "12")
     {
         QDir().mkpath(applications);
         source = root.filePath("Downloads/Vesk Redav.app");
@@ -72,35 +72,35 @@ TEST(InstallLocation, OnlyABundleInTheApplicationsFolderBehindSafeFoldersIsTrust
 {
     struct Case {
         const char* name;
-        std::function<QString(Fixture&)> arrange; // gives the path to judge
+        std::function<QString(InstallerFixture&)> arrange; // gives the path to judge
         bool trusted;
     };
     const Case cases[] = {
-        {"directly in Applications", [](Fixture& f) { makeSignedBundle(f.installed, "1", f.key.secretKey); return f.installed; }, true},
+        {"directly in Applications", [](InstallerFixture& f) { makeSignedBundle(f.installed, "1", f.key.secretKey); return f.installed; }, true},
         {"a link to a trusted bundle",
-         [](Fixture& f) {
+         [](InstallerFixture& f) {
              makeSignedBundle(f.installed, "1", f.key.secretKey);
              QFile::link(f.installed, f.applications + "/Link.app");
              return f.applications + "/Link.app";
          },
          false},
-        {"nothing at the path", [](Fixture& f) { return f.installed; }, false},
+        {"nothing at the path", [](InstallerFixture& f) { return f.installed; }, false},
         {"below a world-writable folder",
-         [](Fixture& f) {
+         [](InstallerFixture& f) {
              makeSignedBundle(f.installed, "1", f.key.secretKey);
              ::chmod(QFile::encodeName(f.applications).constData(), 0777);
              return f.installed;
          },
          false},
         {"below a world-writable folder with the sticky bit, like /tmp",
-         [](Fixture& f) {
+         [](InstallerFixture& f) {
              makeSignedBundle(f.installed, "1", f.key.secretKey);
              ::chmod(QFile::encodeName(f.applications).constData(), 01777);
              return f.installed;
          },
          ::geteuid() == 0},
         {"below a folder its (not administrators') group may write",
-         [](Fixture& f) {
+         [](InstallerFixture& f) {
              makeSignedBundle(f.installed, "1", f.key.secretKey);
              if (::geteuid() == 0) {
                  EXPECT_EQ(::chown(QFile::encodeName(f.applications).constData(), 0, 0), 0);
@@ -109,15 +109,15 @@ TEST(InstallLocation, OnlyABundleInTheApplicationsFolderBehindSafeFoldersIsTrust
              return f.installed;
          },
          false},
-        {"outside the Applications folder (a download folder)", [](Fixture& f) { return f.source; }, false},
+        {"outside the Applications folder (a download folder)", [](InstallerFixture& f) { return f.source; }, false},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        InstallerFixture f;
         const QString path = c.arrange(f);
         EXPECT_EQ(f.installer->isTrustedLocation(path), c.trusted) << c.name;
     }
     if (::geteuid() == 0) {
-        Fixture f;
+        InstallerFixture f;
         makeSignedBundle(f.installed, "1", f.key.secretKey);
         ASSERT_EQ(::chown(QFile::encodeName(f.applications).constData(), 65534, 65534), 0);
         EXPECT_FALSE(f.installer->isTrustedLocation(f.installed)) << "below a folder of another user";
@@ -138,14 +138,14 @@ TEST(InstallLocation, TheTrustedCopyRunsOnWithoutAnyCheckOfItsOwn)
     bool exited = false;
     ApplicationsFolderInstaller installer(*platform, nullptr, key.publicKey,
                                           {[&](int) { exited = true; }, [&](auto&&...) { exited = true; }, [](auto&&) { return false; }});
-    EXPECT_EQ(installer.ensureInstalled(), Outcome::mayRun);
+    EXPECT_EQ(installer.ensureInstalled(), InstallOutcome::mayRun);
     EXPECT_FALSE(exited);
 }
 
 TEST(InstallLocation, ADownloadedCopyInstallsItselfStartsTheInstalledCopyAndEnds)
 {
-    Fixture f;
-    EXPECT_EQ(f.installer->ensureInstalled(), Outcome::exited);
+    InstallerFixture f;
+    EXPECT_EQ(f.installer->ensureInstalled(), InstallOutcome::exited);
 
     EXPECT_EQ(f.exits, QList<int>{0});
     EXPECT_TRUE(f.alerts.isEmpty());
@@ -179,13 +179,13 @@ TEST(InstallLocation, AnInstalledCopyIsKeptWhenValidAndNotOlderAndReplacedOtherw
         {"same version but modified", "12", "12", true, false, true, true},
     };
     for (const Case& c : cases) {
-        Fixture f(c.own);
+        InstallerFixture f(c.own);
         makeSignedBundle(f.installed, c.installedVersion, f.key.secretKey, "installed");
         if (c.tampered)
             writeTestFile(f.installed + "/Contents/MacOS/Vesk Redav", "patched");
         f.installedRunning = c.running;
 
-        EXPECT_EQ(f.installer->ensureInstalled(), Outcome::exited) << c.name;
+        EXPECT_EQ(f.installer->ensureInstalled(), InstallOutcome::exited) << c.name;
         EXPECT_EQ(f.exits, QList<int>{0}) << c.name;
         EXPECT_EQ(markerOf(f.installed), c.replaced ? "downloaded" : "installed") << c.name;
         EXPECT_EQ(BundleReplacement::bundleVersion(f.installed), c.replaced ? c.own : c.installedVersion) << c.name;
@@ -199,9 +199,9 @@ TEST(InstallLocation, AnInstalledCopyIsKeptWhenValidAndNotOlderAndReplacedOtherw
 
 TEST(InstallLocation, ACopyThatFailsItsSignatureIsRemovedAndTheUserIsToldBeforeTheEnd)
 {
-    Fixture f;
+    InstallerFixture f;
     writeTestFile(f.source + "/Contents/Resources/marker", "tampered after signing");
-    EXPECT_EQ(f.installer->ensureInstalled(), Outcome::exited);
+    EXPECT_EQ(f.installer->ensureInstalled(), InstallOutcome::exited);
 
     EXPECT_EQ(f.alerts, (QStringList{"Vesk Redav must run from the Applications folder.",
                                      "Ask an administrator to drag Vesk Redav into the Applications folder.", "Quit"}));
@@ -214,7 +214,7 @@ TEST(InstallLocation, ACopyThatFailsItsSignatureIsRemovedAndTheUserIsToldBeforeT
 
 TEST(InstallLocation, TheInstalledCopyInAnUnsafeFolderQuitsWithTheAlert)
 {
-    Fixture f;
+    InstallerFixture f;
     makeSignedBundle(f.installed, "12", f.key.secretKey);
     auto platform = makeTestPlatform(f.root.path(), nullptr, f.installed); // the running copy is the installed one
     QStringList alerts;
@@ -223,7 +223,7 @@ TEST(InstallLocation, TheInstalledCopyInAnUnsafeFolderQuitsWithTheAlert)
                                           {[&](int s) { exits << s; }, [&](const QString& m, auto&&...) { alerts << m; },
                                            [](auto&&) { return false; }});
     ::chmod(QFile::encodeName(f.applications).constData(), 0777);
-    EXPECT_EQ(installer.ensureInstalled(), Outcome::exited);
+    EXPECT_EQ(installer.ensureInstalled(), InstallOutcome::exited);
     EXPECT_EQ(alerts, QStringList{"Vesk Redav must run from the Applications folder."});
     EXPECT_EQ(exits, QList<int>{0});
     EXPECT_TRUE(QFileInfo::exists(f.installed));

@@ -1,6 +1,8 @@
 #include "blocking/AppLimit.h"
 #include "blocking/UsageTracker.h"
 
+#include "RecordJsonHelpers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -8,12 +10,10 @@
 
 namespace {
 
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
 const QByteArray minimalLimit =
     R"({"id":"L1","name":"Social","emoji":"📱","apps":["com.a"],"allowedMinutes":30,"blockUntil":{"untilTomorrow":{}},"isEnabled":true})";
 
-QByteArray withMember(const QByteArray& member)
+QByteArray limitWithMember(const QByteArray& member)
 {
     QByteArray json = minimalLimit;
     json.chop(1);
@@ -133,12 +133,12 @@ TEST(AppLimit, ABadMemberFailsTheLimitAndTheWholeList)
         EXPECT_FALSE(AppLimit::fromJson(missing)) << key.toStdString();
     }
     const QByteArray bad[] = {
-        withMember(R"("selectedDays":[2])"),
-        withMember(R"("selectedDays":["Monday"])"),
-        withMember(R"("sites":"a.com")"),
-        withMember(R"("isStrict":"yes")"),
-        withMember(R"("blockedUntilDate":"2026-01-05")"),
-        withMember(R"("startedCounting":{"day":"2026-01-05"})"),
+        limitWithMember(R"("selectedDays":[2])"),
+        limitWithMember(R"("selectedDays":["Monday"])"),
+        limitWithMember(R"("sites":"a.com")"),
+        limitWithMember(R"("isStrict":"yes")"),
+        limitWithMember(R"("blockedUntilDate":"2026-01-05")"),
+        limitWithMember(R"("startedCounting":{"day":"2026-01-05"})"),
         R"({"id":"L1","name":"n","emoji":"","apps":[],"allowedMinutes":2.5,"blockUntil":{"untilTomorrow":{}},"isEnabled":true})",
     };
     for (const QByteArray& limit : bad) {

@@ -1,5 +1,7 @@
 #include "blocking/BlockList.h"
 
+#include "RecordJsonHelpers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -7,11 +9,9 @@
 
 namespace {
 
-QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
-
 WebsiteItem item(const char* domain) { return WebsiteItem::create(domain); }
 
-WebsiteCategory category(QStringList websites, bool enabled = false)
+WebsiteCategory newsCategory(QStringList websites, bool enabled = false)
 {
     return WebsiteCategory{QUuid::createUuid(), "category.news", "category.news.description", std::move(websites), enabled};
 }
@@ -45,7 +45,7 @@ TEST(BlockList, JsonRoundTripWritesTheEightCurrentKeys)
     list.name = "Work";
     list.apps = {"com.b.app", "com.a.app"};
     list.sites = {item("a.com")};
-    list.webCategories = {category({"n.com"}, true)};
+    list.webCategories = {newsCategory({"n.com"}, true)};
     list.exemptSites = {item("ok.a.com")};
     list.allowOnly = true;
     list.allowedSites = {item("learn.org")};
@@ -80,7 +80,7 @@ TEST(BlockList, LegacyAllowlistTurnsSitesAndCategoriesIntoExemptionsAndIsRewritt
     const WebsiteItem b = item("b.com");
     QJsonObject json = parse(R"({"id":"00000000-0000-0000-0000-000000000001","name":"old","webMode":"allowlist"})");
     json.insert("sites", QJsonArray{a.toJson(), b.toJson()});
-    json.insert("webCategories", QJsonArray{category({"c.com"}).toJson()});
+    json.insert("webCategories", QJsonArray{newsCategory({"c.com"}).toJson()});
     json.insert("exemptSites", QJsonArray{item("ignored.com").toJson()});
 
     const auto list = BlockList::fromJson(json);
@@ -127,7 +127,7 @@ TEST(BlockList, DerivedDomainsIgnoreTheCategoryFlagAndKeepDuplicates)
 {
     BlockList list;
     list.sites = {item("a.com")};
-    list.webCategories = {category({"n.com", "a.com", "m.com"}, false)};
+    list.webCategories = {newsCategory({"n.com", "a.com", "m.com"}, false)};
     list.exemptSites = {item("x.a.com")};
     list.allowedSites = {item("learn.org")};
     EXPECT_EQ(list.blockedDomains(), (QStringList{"a.com", "n.com", "a.com", "m.com"}));

@@ -37,8 +37,8 @@ PCSchedule linkedSession(const QString& id, ScheduleType type = ScheduleType::da
     return s;
 }
 
-struct Fixture : ChildSideFixture {
-    Fixture()
+struct MigrationFixture : ChildSideFixture {
+    MigrationFixture()
     {
         observer = t->defaultCenter().addObserver(ScheduleStore::didChangeNotification,
                                                   [this](const Notification& n) { senders << n.sender; });
@@ -132,7 +132,7 @@ TEST(LegacyBlockListMigration, ExpansionByListContents)
 
 TEST(LegacyBlockListMigration, MergesOnceRetiresTheListsAndReloadsLiveStores)
 {
-    Fixture f;
+    MigrationFixture f;
     const QByteArray legacy = BlockList::encodeList({legacyList({"com.a"}, {"a.com"})});
     f.store("saved_block_lists", legacy);
     f.store("schedules", PCSchedule::encodeList({linkedSession("S")}));
@@ -179,7 +179,7 @@ TEST(LegacyBlockListMigration, WritesOnlyWhatTheStoredDataCalls)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        MigrationFixture f;
         if (c.legacy)
             f.store("saved_block_lists", *c.legacy);
         if (c.schedules)
@@ -198,7 +198,7 @@ TEST(LegacyBlockListMigration, WritesOnlyWhatTheStoredDataCalls)
 
 TEST(LegacyBlockListMigration, UnreadableListsAreSetAsideAndTheLinksDropped)
 {
-    Fixture f;
+    MigrationFixture f;
     f.t.clock().setNow(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9), QTimeZone::utc()));
     f.store("saved_block_lists", "[{\"id\":");
     f.store("schedules", PCSchedule::encodeList({linkedSession("S", ScheduleType::alltime, true)}));

@@ -57,7 +57,7 @@ OrgAppBlocks::Window window(PCSchedule schedule, QStringList apps, QStringList h
     return OrgAppBlocks::Window{std::move(schedule), std::move(apps), std::move(hosts)};
 }
 
-void makeApp(const QString& path, const QString& bundleID)
+void writeAppBundle(const QString& path, const QString& bundleID)
 {
     ASSERT_TRUE(QDir().mkpath(path + "/Contents"));
     QFile file(path + "/Contents/Info.plist");
@@ -267,9 +267,9 @@ TEST(OrgPolicy, LockedListsShowInstalledAppsAndLeaveOutCustomEntriesOnAChildsMac
     for (const auto& c : cases) {
         PolicyFixture f(c.role);
         const QString applications = f.t->paths().fixed("/Applications");
-        makeApp(applications + "/Rule.app", "com.rule");
-        makeApp(applications + "/Custom.app", "com.custom");
-        makeApp(applications + "/Window.app", "com.window");
+        writeAppBundle(applications + "/Rule.app", "com.rule");
+        writeAppBundle(applications + "/Custom.app", "com.custom");
+        writeAppBundle(applications + "/Window.app", "com.window");
         f.rules = {{{"com.rule", "com.rule-not-installed"}, {"rule.example"}}};
         f.defaults().set(OrgPolicy::customBlockedAppsKey, QStringList{"com.custom", "com.custom-not-installed"});
         f.defaults().set(OrgPolicy::customBlockedAppHostsKey, QStringList{"apphost.example"});

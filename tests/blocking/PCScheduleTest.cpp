@@ -1,5 +1,7 @@
 #include "blocking/PCSchedule.h"
 
+#include "RecordJsonHelpers.h"
+
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -9,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
 
 const QByteArray minimal = R"({"id":"S1","name":"Focus","type":"daily","startTime":0,"endTime":3600.5})";
 

@@ -37,8 +37,8 @@ PCSchedule session(const QString& id, const QString& name = QStringLiteral("Focu
 
 // A private platform with a device role, an optional parent unlock, the link to the child side (its
 // pushes recorded) and the "ScheduleStoreDidChange" posts recorded.
-struct Fixture : ChildSideFixture {
-    explicit Fixture(DeviceRole role = DeviceRole::personal, bool parentUnlocked = false)
+struct ScheduleStoreFixture : ChildSideFixture {
+    explicit ScheduleStoreFixture(DeviceRole role = DeviceRole::personal, bool parentUnlocked = false)
         : ChildSideFixture(role, parentUnlocked)
     {
         observer = t->defaultCenter().addObserver("", [this](const Notification& n) {
@@ -65,7 +65,7 @@ struct Fixture : ChildSideFixture {
 
 TEST(ScheduleStore, StartsEmptyWithoutAStoredListAndReadsBackWhatItSaved)
 {
-    Fixture f;
+    ScheduleStoreFixture f;
     LogCapture out{schedulesLog};
     auto first = f.store();
     EXPECT_TRUE(first->schedules().isEmpty());
@@ -95,14 +95,14 @@ TEST(ScheduleStore, StartsEmptyWithoutAStoredListAndReadsBackWhatItSaved)
 TEST(ScheduleStore, ItsRoutineLinesAreDebugMessagesThatAreOffByDefault)
 {
     // Nothing stored, a save, a reading of a changed list: what a running application does all day.
-    const auto routine = [](Fixture& f) {
+    const auto routine = [](ScheduleStoreFixture& f) {
         auto store = f.store();
         store->add(session("A"));
         f.defaults().set("schedules", PCSchedule::encodeList({session("B")}));
         store->load();
     };
     {
-        Fixture f;
+        ScheduleStoreFixture f;
         StdoutCapture console;
         LogCapture untouched{schedulesLog, false};
         routine(f);
@@ -110,7 +110,7 @@ TEST(ScheduleStore, ItsRoutineLinesAreDebugMessagesThatAreOffByDefault)
         untouched.finish();
         EXPECT_EQ(console.finish(), "");
     }
-    Fixture f;
+    ScheduleStoreFixture f;
     LogCapture log{schedulesLog};
     routine(f);
     const QList<LogCapture::Line> lines = log.lines();
@@ -123,7 +123,7 @@ TEST(ScheduleStore, ItsRoutineLinesAreDebugMessagesThatAreOffByDefault)
 
 TEST(ScheduleStore, AddReplacesBySameIdAndMovesItLastDeleteAlwaysRewrites)
 {
-    Fixture f;
+    ScheduleStoreFixture f;
     auto store = f.store();
     store->add(session("A"));
     store->add(session("B"));
@@ -152,7 +152,7 @@ TEST(ScheduleStore, AddReplacesBySameIdAndMovesItLastDeleteAlwaysRewrites)
 
 TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
 {
-    Fixture f;
+    ScheduleStoreFixture f;
     f.defaults().set("schedules", PCSchedule::encodeList({session("A")}));
     auto store = f.store();
     QSignalSpy changes(store.get(), &ScheduleStore::schedulesChanged);
@@ -192,7 +192,7 @@ TEST(ScheduleStore, LoadReadsTheStoredValueOnlyWhenItChanged)
 
 TEST(ScheduleStore, EveryOtherLiveStoreFollowsASaveAndAPostWithoutSenderReloadsAll)
 {
-    Fixture f;
+    ScheduleStoreFixture f;
     auto editor = f.store();
     auto engine = f.store();
     QSignalSpy editorChanges(editor.get(), &ScheduleStore::schedulesChanged);
@@ -240,7 +240,7 @@ TEST(ScheduleStore, ReadableSessionsOfADamagedValueAreKeptAndTheBytesSetAside)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        ScheduleStoreFixture f;
         f.t.clock().setNow(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9), QTimeZone::utc()));
         auto live = f.store();
         f.defaults().set("schedules", c.stored);
@@ -287,7 +287,7 @@ TEST(ChildBlockerLink, OnlyAParentUnlockedChildsMacPushesItsSaves)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(deviceRoleRawValue(c.role).toStdString() + (c.parentUnlocked ? " unlocked" : " locked"));
-        Fixture f(c.role, c.parentUnlocked);
+        ScheduleStoreFixture f(c.role, c.parentUnlocked);
         auto schedules = f.store();
         AppLimitStore limits(f.defaults(), f.t.clock(), *f.link);
 
@@ -304,7 +304,7 @@ TEST(ChildBlockerLink, OnlyAParentUnlockedChildsMacPushesItsSaves)
 
 TEST(ChildBlockerLink, OnlyThePushOfTheLatestGenerationClearsThePendingMark)
 {
-    Fixture f(DeviceRole::familyChild, true);
+    ScheduleStoreFixture f(DeviceRole::familyChild, true);
     EXPECT_TRUE(f.link->localStoreSaved());
     EXPECT_TRUE(f.link->localStoreSaved());
     EXPECT_EQ(f.pushes, (QList<qint64>{1, 2}));

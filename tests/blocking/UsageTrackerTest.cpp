@@ -1,5 +1,7 @@
 #include "blocking/UsageTracker.h"
 
+#include "RecordJsonHelpers.h"
+
 #include "support/TestPlatform.h"
 
 #include <QDir>
@@ -25,8 +27,6 @@ QList<double> hours(std::initializer_list<std::pair<int, double>> entries)
         list[hour] = seconds;
     return list;
 }
-
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
 
 } // namespace
 

@@ -15,7 +15,7 @@
 
 using namespace std::chrono_literals;
 
-using namespace managed_blocker_test;
+using managed_blocker_test::BlockerWorld;
 
 namespace {
 
@@ -60,9 +60,9 @@ TEST(ManagedBlocker, RowsAreJudgedAgainEveryThirtySeconds)
 TEST(ManagedBlocker, TitlesAndWarningsFollowThePhone)
 {
     BlockerWorld sites;
-    sites.restrictions[0].restrictedItems = {item(RestrictedItemType::web, "a.com", BlockingMode::always),
-                                             item(RestrictedItemType::web, "b.com", BlockingMode::always),
-                                             item(RestrictedItemType::web, "c.com", BlockingMode::always)};
+    sites.restrictions[0].restrictedItems = {managed_blocker_test::item(RestrictedItemType::web, "a.com", BlockingMode::always),
+                                             managed_blocker_test::item(RestrictedItemType::web, "b.com", BlockingMode::always),
+                                             managed_blocker_test::item(RestrictedItemType::web, "c.com", BlockingMode::always)};
     sites.blocker->rebuild();
     EXPECT_EQ(sites.blocker->ruleTitle(sites.blocker->rules()[0]), "policy.com");
     EXPECT_EQ(sites.blocker->ruleTitle(sites.blocker->rules()[1]), "3 websites");
@@ -78,7 +78,7 @@ TEST(ManagedBlocker, TitlesAndWarningsFollowThePhone)
     nameless.id = "com.apple.MobileSMS";
     apps.device.apps = QList<ManagedDevice::App>{nameless};
     apps.device.policy->blockedApps = {"com.apple.MobileSMS"};
-    RestrictedItem limit = item(RestrictedItemType::app, "com.example.limited", BlockingMode::always);
+    RestrictedItem limit = managed_blocker_test::item(RestrictedItemType::app, "com.example.limited", BlockingMode::always);
     limit.duration = 90;
     apps.restrictions = {Restriction{}};
     apps.restrictions[0].featureId = "custom_app_blocker";
@@ -125,7 +125,7 @@ TEST(ManagedBlocker, EditsAreWrittenAfterTheEditorClosesAndWeakeningOnesBehindTh
         BlockerWorld world;
         world.answer = c.answer;
         if (QByteArray(c.pinEntry) != "none")
-            ASSERT_TRUE(world.pins.setPin(pin));
+            ASSERT_TRUE(world.pins.setPin(managed_blocker_test::pin));
         if (c.existing)
             world.blocker->startEdit("always");
         else
@@ -146,7 +146,7 @@ TEST(ManagedBlocker, EditsAreWrittenAfterTheEditorClosesAndWeakeningOnesBehindTh
         if (world.gate.isAsking()) {
             EXPECT_TRUE(world.journal.isEmpty()) << c.name << ": nothing before the PIN";
             if (QByteArray(c.pinEntry) == "right")
-                world.gate.submit(pin);
+                world.gate.submit(managed_blocker_test::pin);
             else
                 world.gate.cancel();
         }

@@ -1,4 +1,5 @@
 #include "ManagedBlockerWorld.h"
+#include "ManagedTestHelpers.h"
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/DisplayFormat.h"
@@ -6,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace managed_blocker_test;
+using managed_blocker_test::BlockerWorld;
 
 namespace {
 
@@ -26,18 +27,10 @@ Window {
     }
 })";
 
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
-
 // A websites list with the policy's row, a quick block, a schedule of three sites and an inactive filter.
 void fillWebsites(BlockerWorld& world)
 {
-    RestrictedItem scheduled = item(RestrictedItemType::web, "a.com", BlockingMode::schedule);
+    RestrictedItem scheduled = managed_blocker_test::item(RestrictedItemType::web, "a.com", BlockingMode::schedule);
     BlockSchedule window;
     window.startTime = "22:00";
     window.endTime = "06:00";

@@ -53,7 +53,7 @@ struct ModelFixture {
     std::unique_ptr<ManagedDeviceModel> model;
 };
 
-ManagedRule rule(ScheduleType mode, QStringList items, bool fromRow = false)
+ManagedRule ruleWith(ScheduleType mode, QStringList items, bool fromRow = false)
 {
     ManagedRule made;
     made.mode = mode;
@@ -89,7 +89,7 @@ TEST(ManagedDeviceModel, WithoutAnEnvironmentASelectionLoadsNothing)
     EXPECT_FALSE(model.isLoading());
     auto refresh = model.refresh();
     EXPECT_TRUE(refresh.isReady());
-    auto save = model.saveRule(rule(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
+    auto save = model.saveRule(ruleWith(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
     ASSERT_TRUE(save.isReady());
     EXPECT_FALSE(QCoro::waitFor(std::move(save)));
     model.select(std::nullopt);
@@ -276,7 +276,7 @@ TEST(ManagedDeviceModel, AFirstLoadDuringARuleWriteDoesNotStayLoading)
     f.service.hold("fetchDevice");
     f.model->select(phoneId);
     f.restrictions.hold("updateRestrictionItems");
-    auto save = f.model->saveRule(rule(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
+    auto save = f.model->saveRule(ruleWith(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
     f.service.release("fetchDevice");
     EXPECT_TRUE(f.model->isLoading());
     EXPECT_FALSE(f.model->hasDevice());
@@ -296,7 +296,7 @@ TEST(ManagedDeviceModel, ARuleWriteStoredWhileAnotherPhoneIsSelectedReportsTrue)
     ModelFixture f;
     f.selectLoaded();
     f.restrictions.hold("updateRestrictionItems");
-    auto save = f.model->saveRule(rule(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
+    auto save = f.model->saveRule(ruleWith(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
     EXPECT_TRUE(f.model->isSaving());
     f.model->select(otherId);
     EXPECT_TRUE(f.model->isLoading());
@@ -349,9 +349,9 @@ TEST(ManagedDeviceModel, OverlappingWritesSaveUntilTheLastEnds)
     f.service.hold("updatePolicy");
     auto level = f.model->setLevel([](ManagedDevice::Policy& policy) { policy.level = QStringLiteral("high"); });
     f.restrictions.hold("updateRestrictionItems");
-    auto rule1 = f.model->saveRule(rule(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
+    auto rule1 = f.model->saveRule(ruleWith(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
     f.restrictions.hold("updateRestrictionItems");
-    auto rule2 = f.model->saveRule(rule(ScheduleType::instant, {"b.com"}), std::nullopt, BlockKind::websites);
+    auto rule2 = f.model->saveRule(ruleWith(ScheduleType::instant, {"b.com"}), std::nullopt, BlockKind::websites);
     // A second policy write while one runs is refused.
     auto refused = f.model->disableLocation();
     EXPECT_FALSE(f.result(refused));
@@ -470,7 +470,7 @@ TEST(ManagedDeviceModel, AnAlwaysRuleGoesToThePolicyListWithOneRetry)
     f.service.devices[phoneId] = record;
     f.selectLoaded();
     f.service.devices[phoneId].policyRev = 5;
-    auto save = f.model->saveRule(rule(ScheduleType::alltime, {"a.com", "c.com"}), std::nullopt, BlockKind::websites);
+    auto save = f.model->saveRule(ruleWith(ScheduleType::alltime, {"a.com", "c.com"}), std::nullopt, BlockKind::websites);
     EXPECT_TRUE(f.result(save));
     EXPECT_EQ(f.policy().sites, QStringList({"b.com", "a.com", "c.com"}));
     EXPECT_EQ(f.service.calls, QStringList({"token", "put ios-1 1", "token", "get ios-1", "token", "put ios-1 5"}));
@@ -479,7 +479,7 @@ TEST(ManagedDeviceModel, AnAlwaysRuleGoesToThePolicyListWithOneRetry)
 
     f.service.script("updatePolicy", Kind::stale);
     f.service.script("updatePolicy", Kind::stale);
-    auto twice = f.model->saveRule(rule(ScheduleType::alltime, {"d.com"}), std::nullopt, BlockKind::apps);
+    auto twice = f.model->saveRule(ruleWith(ScheduleType::alltime, {"d.com"}), std::nullopt, BlockKind::apps);
     EXPECT_FALSE(f.result(twice));
     EXPECT_EQ(f.model->failureKind(), Failure::changed);
     EXPECT_TRUE(f.policy().blockedApps.isEmpty());
@@ -495,7 +495,7 @@ TEST(ManagedDeviceModel, AListSaveIsRetriedOnlyAgainstANewerRevision)
         f.service.script("updatePolicy", Kind::stale);
         if (reloadFails)
             f.service.script("fetchDevice", Kind::failed);
-        auto save = f.model->saveRule(rule(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
+        auto save = f.model->saveRule(ruleWith(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
         EXPECT_FALSE(f.result(save)) << reloadFails;
         EXPECT_EQ(f.service.calls, QStringList({"token", "put ios-1 1", "token", "get ios-1"})) << reloadFails;
         EXPECT_EQ(f.model->failureKind(), Failure::changed) << reloadFails;
@@ -511,13 +511,13 @@ TEST(ManagedDeviceModel, AListSaveRefusedDuringAWriteKeepsTheFailure)
     f.service.script("updatePolicy", Kind::stale);
     f.service.script("updatePolicy", Kind::stale);
     f.service.devices[phoneId].policyRev = 3;
-    auto changed = f.model->saveRule(rule(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
+    auto changed = f.model->saveRule(ruleWith(ScheduleType::alltime, {"a.com"}), std::nullopt, BlockKind::websites);
     EXPECT_FALSE(f.result(changed));
     ASSERT_EQ(f.model->failureKind(), Failure::changed);
 
     f.service.hold("updatePolicy");
     auto running = f.model->enableLocation();
-    auto refused = f.model->saveRule(rule(ScheduleType::alltime, {"b.com"}), std::nullopt, BlockKind::websites);
+    auto refused = f.model->saveRule(ruleWith(ScheduleType::alltime, {"b.com"}), std::nullopt, BlockKind::websites);
     EXPECT_FALSE(f.result(refused));
     EXPECT_EQ(f.model->failureKind(), Failure::changed);
     f.service.release("updatePolicy");
@@ -534,8 +534,8 @@ TEST(ManagedDeviceModel, ARuleMovesBetweenTheStoresReceivingStoreFirst)
     record.policy->sites = {"a.com", "b.com", "keep.com"};
     f.service.devices[phoneId] = record;
     f.selectLoaded();
-    const ManagedRule always = rule(ScheduleType::alltime, {"a.com", "b.com"});
-    const ManagedRule daily = rule(ScheduleType::daily, {"a.com", "b.com"});
+    const ManagedRule always = ruleWith(ScheduleType::alltime, {"a.com", "b.com"});
+    const ManagedRule daily = ruleWith(ScheduleType::daily, {"a.com", "b.com"});
 
     // Always (list) to daily: the restriction first, then the list.
     f.restrictions.hold("updateRestrictionItems");
@@ -567,7 +567,7 @@ TEST(ManagedDeviceModel, ARuleMovesBetweenTheStoresReceivingStoreFirst)
     EXPECT_EQ(f.service.count("put"), 1);
 
     // Deleting a restriction rule: the restriction only, no policy request.
-    const ManagedRule app = rule(ScheduleType::daily, {"com.game"});
+    const ManagedRule app = ruleWith(ScheduleType::daily, {"com.game"});
     auto addApp = f.model->saveRule(app, std::nullopt, BlockKind::apps);
     EXPECT_TRUE(f.result(addApp));
     EXPECT_EQ(values(f.restrictions.items("custom_app_blocker")), QStringList({"com.game"}));
@@ -589,7 +589,7 @@ TEST(ManagedDeviceModel, ARestrictionWriteReportsWhatWasStored)
         ModelFixture f;
         f.selectLoaded();
         f.restrictions.script("updateRestrictionItems", outcome);
-        auto save = f.model->saveRule(rule(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
+        auto save = f.model->saveRule(ruleWith(ScheduleType::daily, {"a.com"}), std::nullopt, BlockKind::websites);
         EXPECT_FALSE(f.result(save));
         EXPECT_EQ(f.model->failureKind(), Failure::save);
         EXPECT_FALSE(f.model->isSaving());
@@ -601,7 +601,7 @@ TEST(ManagedDeviceModel, ARestrictionWriteReportsWhatWasStored)
     unrevised.policyRev.reset();
     f.service.devices[phoneId] = unrevised;
     f.selectLoaded();
-    auto save = f.model->saveRule(rule(ScheduleType::instant, {"com.game"}), std::nullopt, BlockKind::apps);
+    auto save = f.model->saveRule(ruleWith(ScheduleType::instant, {"com.game"}), std::nullopt, BlockKind::apps);
     EXPECT_TRUE(f.result(save));
     EXPECT_EQ(values(f.restrictions.items("custom_app_blocker")), QStringList({"com.game"}));
     EXPECT_FALSE(f.model->failureKind());
@@ -618,7 +618,7 @@ TEST(ManagedDeviceModel, ARuleIsSavedAtTheTrustedTime)
         "custom_app_blocker", true,
         {RecordingRestrictionRepository::item("q", "com.old", BlockingMode::quick, 30, start)})};
     f.selectLoaded();
-    auto save = f.model->saveRule(rule(ScheduleType::daily, {"com.game"}), std::nullopt, BlockKind::apps);
+    auto save = f.model->saveRule(ruleWith(ScheduleType::daily, {"com.game"}), std::nullopt, BlockKind::apps);
     EXPECT_TRUE(f.result(save));
     EXPECT_EQ(values(f.restrictions.items("custom_app_blocker")), QStringList({"com.game"}));
 }

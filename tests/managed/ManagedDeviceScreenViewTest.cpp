@@ -1,4 +1,5 @@
 #include "ManagedDeviceScreenTestSupport.h"
+#include "ManagedTestHelpers.h"
 
 #include "managed/ManagedDeviceCard.h"
 #include "managed/ManagedDeviceScreen.h"
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 constexpr const char* window = R"(
 import QtQuick.Layouts

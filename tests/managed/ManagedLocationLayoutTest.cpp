@@ -8,7 +8,7 @@ using namespace ManagedLocationMap;
 
 namespace {
 
-ManagedDevice::Point at(qint64 t, double lat, double lng)
+ManagedDevice::Point pointAt(qint64 t, double lat, double lng)
 {
     return ManagedDevice::Point{t, lat, lng, 10, std::nullopt};
 }
@@ -52,7 +52,7 @@ TEST(ManagedLocationMap, TheCameraHoldsThePointsWithFiveHundredMetresAround)
 
     // One point, and several at one place: a square of a kilometre on the ground around it.
     for (const QList<ManagedDevice::Point>& points :
-         {QList{at(1, 52.52, 13.405)}, QList{at(1, 52.52, 13.405), at(2, 52.52, 13.405), at(3, 52.52, 13.405)}}) {
+         {QList{pointAt(1, 52.52, 13.405)}, QList{pointAt(1, 52.52, 13.405), pointAt(2, 52.52, 13.405), pointAt(3, 52.52, 13.405)}}) {
         const std::optional<QRectF> camera = fittedCamera(points);
         ASSERT_TRUE(camera.has_value());
         const double side = 1000 * mapUnitsPerMetre(52.52);
@@ -64,7 +64,7 @@ TEST(ManagedLocationMap, TheCameraHoldsThePointsWithFiveHundredMetresAround)
     }
 
     // Two points: their bounds, widened by 500 m at the first point's latitude.
-    const QList points{at(1, 0, 0), at(2, 1, 1), at(3, -0.5, 0.5)};
+    const QList points{pointAt(1, 0, 0), pointAt(2, 1, 1), pointAt(3, -0.5, 0.5)};
     const std::optional<QRectF> camera = fittedCamera(points);
     ASSERT_TRUE(camera.has_value());
     const double d = 500 / equatorMetres;
@@ -94,7 +94,7 @@ TEST(ManagedLocationMap, PlacesPointsInTheViewBetweenTheInsets)
     };
     QList<ManagedDevice::Point> points;
     for (const Case& c : cases)
-        points.append(at(points.size() + 1, c.lat, c.lng));
+        points.append(pointAt(points.size() + 1, c.lat, c.lng));
     const Layout placed = layout(points, 2, frame);
     ASSERT_EQ(placed.markers.size(), std::size(cases));
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -113,7 +113,7 @@ TEST(ManagedLocationMap, OneOrEqualPointsSitAtTheCentreOfAKilometreWideView)
         SCOPED_TRACE(count);
         QList<ManagedDevice::Point> points;
         for (int i = 0; i < count; ++i)
-            points.append(at(i, 48.8566, 2.3522));
+            points.append(pointAt(i, 48.8566, 2.3522));
         Frame frame;
         frame.view = QSizeF(600, 600);
         frame.insets = QMarginsF(0, 100, 0, 100);
@@ -137,7 +137,7 @@ TEST(ManagedLocationMap, NothingToFitLeavesTheMarkersAtTheCentreWithoutAScale)
     Frame frame;
     frame.view = QSizeF(300, 200);
     frame.camera = QRectF();
-    const Layout placed = layout({at(1, 10, 10)}, std::nullopt, frame);
+    const Layout placed = layout({pointAt(1, 10, 10)}, std::nullopt, frame);
     ASSERT_EQ(placed.markers.size(), 1);
     EXPECT_EQ(placed.markers[0].position, QPointF(150, 100));
     EXPECT_EQ(placed.scale, ScaleBar{});
@@ -166,7 +166,7 @@ TEST(ManagedLocationMap, TheScaleBarIsTheLongestRoundLengthThatFits)
 TEST(ManagedLocationMap, LabelsGoToTheSelectedThenTheNewestPointsThatStillFit)
 {
     // Three points a few metres apart (their labels would cover each other) and one far away.
-    const QList points{at(1, 0, 0), at(2, 0, 0.00001), at(3, 0, 0.00002), at(4, 0, 0.05)};
+    const QList points{pointAt(1, 0, 0), pointAt(2, 0, 0.00001), pointAt(3, 0, 0.00002), pointAt(4, 0, 0.05)};
     Frame frame;
     frame.view = QSizeF(600, 400);
     frame.camera = *fittedCamera(points);
@@ -195,7 +195,7 @@ TEST(ManagedLocationMap, ALabelKeepsOffOtherMarkersUnlessItsPointIsSelectedOrLat
     Frame frame;
     frame.view = QSizeF(200, 200);
     frame.camera = QRectF(0.25, 0.25, 0.5, 0.5);
-    const QList points{at(1, 0, 0), at(2, 0, 27), at(3, 0, -90)};
+    const QList points{pointAt(1, 0, 0), pointAt(2, 0, 27), pointAt(3, 0, -90)};
     struct Case {
         std::optional<qint64> selected;
         QList<bool> shown;
@@ -213,7 +213,7 @@ TEST(ManagedLocationMap, ALabelKeepsOffOtherMarkersUnlessItsPointIsSelectedOrLat
     }
     // The latest point's label goes over the earlier marker, whose own label then has no room.
     QList<bool> shown;
-    for (const Marker& marker : layout({at(1, 0, 27), at(2, 0, 0)}, std::nullopt, frame).markers)
+    for (const Marker& marker : layout({pointAt(1, 0, 27), pointAt(2, 0, 0)}, std::nullopt, frame).markers)
         shown.append(marker.labelShown);
     EXPECT_EQ(shown, QList<bool>({false, true}));
 }
@@ -231,7 +231,7 @@ TEST(ManagedLocationMap, ALabelKeepsOffAMarkerJustPastItsRightEdgeInAFarCell)
     // The first point at the centre: its label box runs from x 518 (the cell 464-522) to 576. The latest
     // point 6 pixels past that edge, at x 582, in the cell 580-638.
     const double lng = 360 * (74 / pixelsPerUnit);
-    const QList<ManagedDevice::Point> points = {at(1, 0, 0), at(2, 0, lng)};
+    const QList<ManagedDevice::Point> points = {pointAt(1, 0, 0), pointAt(2, 0, lng)};
     const Layout result = layout(points, std::nullopt, frame);
     ASSERT_EQ(result.markers.size(), 2);
     EXPECT_NEAR(result.markers[0].position.x(), 508, 1e-6);

@@ -1,4 +1,5 @@
 #include "ManagedLocationTestDoubles.h"
+#include "ManagedTestHelpers.h"
 
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
@@ -21,16 +22,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const looks[] = {"en", "ar", "dark"};
-
-const QDateTime start(QDate(2026, 1, 5), QTime(17, 40), QTimeZone::utc());
+const QDateTime clockStart(QDate(2026, 1, 5), QTime(17, 40), QTimeZone::utc());
 
 // A child's walk to school and back with a stop in a park, every 20 minutes from 07:00 to 17:20.
 QList<ManagedDevice::Point> aWeekOfWalks()
 {
     QList<ManagedDevice::Point> points;
     for (int day = 6; day >= 0; --day) {
-        const qint64 base = QDateTime(start.date().addDays(-day), QTime(7, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        const qint64 base = QDateTime(clockStart.date().addDays(-day), QTime(7, 0), QTimeZone::utc()).toSecsSinceEpoch();
         for (int n = 0; n < 32; ++n) {
             const double a = n / 31.0 * M_PI;
             points.append(ManagedDevice::Point{base + n * 1200, 52.5200 + 0.012 * std::sin(a) + 0.0004 * day,
@@ -51,7 +50,7 @@ ManagedDevice phone(std::optional<int> locationState, bool sharing = true)
     device.policy = policy;
     device.policyRev = 1;
     if (locationState)
-        device.location = ManagedDevice::Location{*locationState, start.addSecs(-300)};
+        device.location = ManagedDevice::Location{*locationState, clockStart.addSecs(-300)};
     return device;
 }
 
@@ -100,7 +99,7 @@ Window {
     }
 
     KitTestEnvironment kit;
-    platform::ManualClock clock{start};
+    platform::ManualClock clock{clockStart};
     platform::MemoryKeychain keychain;
     PinCodeManager pins{keychain};
     PinGate gate{&pins};

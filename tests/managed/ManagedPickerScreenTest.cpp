@@ -1,5 +1,7 @@
 #include "managed/ManagedPickerModel.h"
 
+#include "ManagedTestHelpers.h"
+
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -19,15 +21,7 @@ Window {
     }
 })";
 
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
-
-ManagedDevice::App app(const QString& id, const QString& name)
+ManagedDevice::App offeredApp(const QString& id, const QString& name)
 {
     ManagedDevice::App a;
     a.id = id;
@@ -45,8 +39,8 @@ TEST(ManagedPickerScreen, AppsAreTickedByClicksInEveryLook)
         applyLook(kit, look);
         ManagedPickerModel::Offer offer;
         offer.kind = BlockKind::apps;
-        offer.apps = {app("com.example.chat", "Chat"), app("com.example.maps", "Maps"),
-                      app("com.example.video", "Video")};
+        offer.apps = {offeredApp("com.example.chat", "Chat"), offeredApp("com.example.maps", "Maps"),
+                      offeredApp("com.example.video", "Video")};
         offer.chosen = {"com.example.maps"};
         ManagedPickerModel picker(offer);
         KitScene scene(pickerScene);

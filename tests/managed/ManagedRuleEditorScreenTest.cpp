@@ -1,5 +1,7 @@
 #include "managed/ManagedRuleEditorModel.h"
 
+#include "ManagedTestHelpers.h"
+
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
@@ -21,14 +23,6 @@ Window {
         }
     }
 })";
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 std::unique_ptr<ManagedRuleEditorModel> makeEditor(ManagedRule draft, std::optional<ManagedRule> old, BlockKind kind)
 {

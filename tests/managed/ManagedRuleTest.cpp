@@ -8,7 +8,7 @@ namespace {
 
 const QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::utc()); // a Monday
 
-QDateTime at(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs); }
+QDateTime isoTime(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs); }
 
 ManagedRule rule(ScheduleType mode, bool fromRow = false, std::optional<int> limit = std::nullopt,
                  QStringList items = {})
@@ -88,7 +88,7 @@ Restriction restriction(const QString& feature, QList<RestrictedItem> items, std
     return r;
 }
 
-ManagedDevice phone(QStringList sites, QStringList apps)
+ManagedDevice phoneWithPolicy(QStringList sites, QStringList apps)
 {
     ManagedDevice device;
     device.state = QStringLiteral("enrolled");
@@ -138,7 +138,7 @@ TEST(ManagedRule, KeysNameTheRuleAndIgnoreItsItems)
         {"limit wins over mode", rule(ScheduleType::daily, false, 15), "limit 15"},
         {"policy always", rule(ScheduleType::alltime, false, std::nullopt, {"a", "b"}), "always"},
         {"restriction always", rule(ScheduleType::alltime, true), "row always"},
-        {"now", instant(at("2026-05-01T09:30:00.750Z"), 30), "now 1777627800 30"},
+        {"now", instant(isoTime("2026-05-01T09:30:00.750Z"), 30), "now 1777627800 30"},
         {"now before 1970 cuts toward zero", instant(QDateTime::fromMSecsSinceEpoch(-500, QTimeZone::utc()), 45),
          "now 0 45"},
         {"overnight every day", daily(1320, 360, every), "schedule 22:00 06:00 [1, 2, 3, 4, 5, 6, 7] []"},
@@ -279,7 +279,7 @@ TEST(ManagedRule, AQuickItemIsExpiredWhenOverOrUnreadableWhateverItsPlatform)
     const std::optional<ManagedRule> quick =
         ManagedRule::fromQuickItem(item(WEB, "a", BlockingMode::quick, 1, QString("2026-05-04T10:00:00Z")));
     ASSERT_TRUE(quick);
-    EXPECT_EQ(quick->start, at("2026-05-04T10:00:00Z"));
+    EXPECT_EQ(quick->start, isoTime("2026-05-04T10:00:00Z"));
     EXPECT_EQ(quick->minutes, 1);
     EXPECT_EQ(quick->days.size(), 7);
     EXPECT_FALSE(ManagedRule::fromQuickItem(item(WEB, "a", BlockingMode::always, 1, QString("2026-05-04T10:00:00Z"))));
@@ -298,10 +298,10 @@ TEST(ManagedRule, RowsMergeThePolicyListAndTheRestrictionSortedByKey)
     const ManagedDevice noPolicy;
     const QList<Case> cases{
         {"disabled restriction: policy row only", BlockKind::websites,
-         {restriction(sites, {item(WEB, "b.com", BlockingMode::always)}, false)}, phone({"a.com"}, {}),
+         {restriction(sites, {item(WEB, "b.com", BlockingMode::always)}, false)}, phoneWithPolicy({"a.com"}, {}),
          {{"always", {"a.com"}}}},
         {"no restriction: policy row only", BlockKind::websites,
-         {restriction(apps, {item(WEB, "b.com", std::nullopt)})}, phone({"a.com"}, {}), {{"always", {"a.com"}}}},
+         {restriction(apps, {item(WEB, "b.com", std::nullopt)})}, phoneWithPolicy({"a.com"}, {}), {{"always", {"a.com"}}}},
         {"enabled when not said", BlockKind::websites,
          {restriction(sites, {item(WEB, "b.com", BlockingMode::always)}, std::nullopt)}, noPolicy,
          {{"row always", {"b.com"}}}},
@@ -310,12 +310,12 @@ TEST(ManagedRule, RowsMergeThePolicyListAndTheRestrictionSortedByKey)
           restriction(sites, {item(WEB, "c.com", std::nullopt)})},
          noPolicy, {{"row always", {"b.com"}}}},
         {"a value in both stores is in both always rows", BlockKind::websites,
-         {restriction(sites, {item(WEB, "a.com", BlockingMode::always)})}, phone({"a.com"}, {}),
+         {restriction(sites, {item(WEB, "a.com", BlockingMode::always)})}, phoneWithPolicy({"a.com"}, {}),
          {{"always", {"a.com"}}, {"row always", {"a.com"}}}},
-        {"a repeated policy value is listed once", BlockKind::websites, {}, phone({"a.com", "b.com", "a.com"}, {}),
+        {"a repeated policy value is listed once", BlockKind::websites, {}, phoneWithPolicy({"a.com", "b.com", "a.com"}, {}),
          {{"always", {"a.com", "b.com"}}}},
         {"the store app and the maker's app are never shown", BlockKind::apps, {},
-         phone({}, {"com.apple.AppStore", "com.x.game", "com.quorle.veskruzav"}), {{"always", {"com.x.game"}}}},
+         phoneWithPolicy({}, {"com.apple.AppStore", "com.x.game", "com.quorle.veskruzav"}), {{"always", {"com.x.game"}}}},
         {"limits compare as text", BlockKind::apps,
          {restriction(apps, {item(APP, "x", BlockingMode::always, 30), item(APP, "y", BlockingMode::always, 120),
                              item(APP, "z", BlockingMode::always, 30)})},
@@ -329,7 +329,7 @@ TEST(ManagedRule, RowsMergeThePolicyListAndTheRestrictionSortedByKey)
                        onPlatform(item(APP, "mac", std::nullopt), "macos"),
                        scheduled(APP, "t", {schedule("09:00", "17:00", {DayOfWeek::monday})}),
                        item(APP, "r", BlockingMode::always)})},
-         phone({"ignored.com"}, {"p"}),
+         phoneWithPolicy({"ignored.com"}, {"p"}),
          {{"always", {"p"}},
           {"limit 45", {"l"}},
           {"now 1777895400 30", {"q"}},
@@ -338,7 +338,7 @@ TEST(ManagedRule, RowsMergeThePolicyListAndTheRestrictionSortedByKey)
         {"websites take WEB items and the sites list", BlockKind::websites,
          {restriction(sites, {item(APP, "x", std::nullopt), item(WEB, "w.com", std::nullopt),
                               item(WEB, "lim.com", BlockingMode::always, 30)})},
-         phone({"a.com"}, {"p"}), {{"always", {"a.com"}}, {"row always", {"w.com"}}}},
+         phoneWithPolicy({"a.com"}, {"p"}), {{"always", {"a.com"}}, {"row always", {"w.com"}}}},
         {"no policy, nothing at all", BlockKind::apps, {}, noPolicy, {}},
     };
     for (const Case& c : cases)
@@ -353,7 +353,7 @@ TEST(ManagedRule, ItemInputStoresAValueUnderEachMode)
     quick.blockingMode = BlockingMode::quick;
     quick.startTimestamp = "2024-05-01T09:30:00Z";
     quick.duration = 30;
-    EXPECT_EQ(ManagedRule::itemInput("a.com", WEB, instant(at("2024-05-01T11:30:00.900+02:00"), 30)), quick);
+    EXPECT_EQ(ManagedRule::itemInput("a.com", WEB, instant(isoTime("2024-05-01T11:30:00.900+02:00"), 30)), quick);
 
     RestrictedItemInput limit;
     limit.type = APP;

@@ -20,7 +20,7 @@ QDateTime utc(int month, int day, int hour, int minute)
     return QDateTime(QDate(2026, month, day), QTime(hour, minute), QTimeZone::utc());
 }
 
-ManagedRule daily(int from, int to, QSet<Day> days, QList<ManagedRule> others = {})
+ManagedRule dailyRule(int from, int to, QSet<Day> days, QList<ManagedRule> others = {})
 {
     ManagedRule r;
     r.mode = ScheduleType::daily;
@@ -44,11 +44,11 @@ std::string text(const QDateTime& date) { return date.toTimeZone(berlin).toStrin
 
 using K = ManagedRule::Pill::Kind;
 const QSet<Day> every = ManagedRule::allDays();
-const ManagedRule mondayWork = daily(540, 1020, {Day::monday});                       // 09:00-17:00
-const ManagedRule nights = daily(1320, 360, every);                                    // 22:00-06:00
-const ManagedRule mondayNight = daily(1320, 360, {Day::monday});                       // 22:00-06:00 Mondays
-const ManagedRule split = daily(540, 720, {Day::monday}, {daily(780, 1020, {Day::monday})}); // 9-12, 13-17
-const ManagedRule chained = daily(540, 720, {Day::monday}, {daily(721, 1020, {Day::monday})}); // 9-12, 12:01-17
+const ManagedRule mondayWork = dailyRule(540, 1020, {Day::monday});                       // 09:00-17:00
+const ManagedRule nights = dailyRule(1320, 360, every);                                    // 22:00-06:00
+const ManagedRule mondayNight = dailyRule(1320, 360, {Day::monday});                       // 22:00-06:00 Mondays
+const ManagedRule split = dailyRule(540, 720, {Day::monday}, {dailyRule(780, 1020, {Day::monday})}); // 9-12, 13-17
+const ManagedRule chained = dailyRule(540, 720, {Day::monday}, {dailyRule(721, 1020, {Day::monday})}); // 9-12, 12:01-17
 
 } // namespace
 
@@ -78,7 +78,7 @@ TEST(ManagedRuleTiming, WindowsAreTheRulesOwnFollowedByItsOthers)
 
 TEST(ManagedRuleTiming, InForceOverAWeek)
 {
-    ManagedRule emptyDays = daily(0, 1439, {});
+    ManagedRule emptyDays = dailyRule(0, 1439, {});
     ManagedRule limit;
     limit.limit = 30;
     limit.fromRow = true;
@@ -109,8 +109,8 @@ TEST(ManagedRuleTiming, InForceOverAWeek)
         {"Monday night, Monday 23:00", mondayNight, local(5, 4, 23, 0), true},
         {"Monday night, Tuesday 03:00 (not carried over)", mondayNight, local(5, 5, 3, 0), false},
         {"Monday night, Sunday 23:00", mondayNight, local(5, 10, 23, 0), false},
-        {"from equal to to holds all day", daily(600, 600, {Day::friday}), local(5, 8, 3, 0), true},
-        {"from equal to to, another day", daily(600, 600, {Day::friday}), local(5, 7, 3, 0), false},
+        {"from equal to to holds all day", dailyRule(600, 600, {Day::friday}), local(5, 8, 3, 0), true},
+        {"from equal to to, another day", dailyRule(600, 600, {Day::friday}), local(5, 7, 3, 0), false},
         {"second window", split, local(5, 4, 14, 0), true},
         {"between the windows", split, local(5, 4, 12, 30), false},
         {"empty days", emptyDays, local(5, 4, 12, 0), false},
@@ -118,7 +118,7 @@ TEST(ManagedRuleTiming, InForceOverAWeek)
         {"always", always, local(5, 4, 12, 0), true},
         {"now, running", now, local(5, 4, 11, 59, 59), true},
         {"now, at its end", now, local(5, 4, 12, 0), false},
-        {"spring change, 03:30 on a 03:00-04:00 window", daily(180, 240, {Day::sunday}), utc(3, 29, 1, 30), true},
+        {"spring change, 03:30 on a 03:00-04:00 window", dailyRule(180, 240, {Day::sunday}), utc(3, 29, 1, 30), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ManagedRule::isInForce(c.rule, c.at, berlin), c.inForce) << c.name;
@@ -134,7 +134,7 @@ TEST(ManagedRuleTiming, PillsOverAWeekIncludingMidnightAndTheClockChanges)
     now.mode = ScheduleType::instant;
     now.start = local(5, 4, 11, 50);
     now.minutes = 30;
-    ManagedRule sixDays = daily(0, 1439, every - QSet<Day>{Day::sunday});
+    ManagedRule sixDays = dailyRule(0, 1439, every - QSet<Day>{Day::sunday});
     ManagedRule endless = now;
     endless.start = local(5, 5, 12, 0);
     endless.minutes = std::numeric_limits<int>::max();
@@ -153,10 +153,10 @@ TEST(ManagedRuleTiming, PillsOverAWeekIncludingMidnightAndTheClockChanges)
         {"nights at noon", nights, local(5, 6, 12, 0), pill(K::starts, local(5, 6, 22, 0))},
         {"Monday night at 23:00 ends at midnight", mondayNight, local(5, 4, 23, 0), pill(K::until, local(5, 5, 0, 0))},
         {"Monday night on Tuesday", mondayNight, local(5, 5, 3, 0), pill(K::starts, local(5, 11, 0, 0))},
-        {"whole days every day", daily(0, 1439, every), local(5, 4, 12, 0), pill(K::always)},
-        {"from equal to to every day", daily(600, 600, every), local(5, 4, 12, 0), pill(K::always)},
+        {"whole days every day", dailyRule(0, 1439, every), local(5, 4, 12, 0), pill(K::always)},
+        {"from equal to to every day", dailyRule(600, 600, every), local(5, 4, 12, 0), pill(K::always)},
         {"six whole days run to Saturday's end", sixDays, local(5, 4, 12, 0), pill(K::until, local(5, 9, 23, 59))},
-        {"empty days", daily(540, 1020, {}), local(5, 4, 12, 0), pill(K::off)},
+        {"empty days", dailyRule(540, 1020, {}), local(5, 4, 12, 0), pill(K::off)},
         {"second window starts", split, local(5, 4, 12, 30), pill(K::starts, local(5, 4, 13, 0))},
         {"first window ends", split, local(5, 4, 10, 0), pill(K::until, local(5, 4, 12, 0))},
         {"chained windows run on", chained, local(5, 4, 10, 0), pill(K::until, local(5, 4, 17, 0))},
@@ -168,11 +168,11 @@ TEST(ManagedRuleTiming, PillsOverAWeekIncludingMidnightAndTheClockChanges)
         {"always", ManagedRule{}, local(5, 4, 3, 0), pill(K::always)},
         // Spring: the night of 28-29 March is an hour shorter; the end is 06:00 summer time.
         {"nights across the spring change", nights, local(3, 28, 23, 0), pill(K::until, utc(3, 29, 4, 0))},
-        {"02:30 does not exist: the next existing time", daily(150, 200, every), local(3, 29, 1, 0),
+        {"02:30 does not exist: the next existing time", dailyRule(150, 200, every), local(3, 29, 1, 0),
          pill(K::starts, utc(3, 29, 1, 0))},
         // Autumn: 02:30 comes twice on 25 October; the first one counts.
         {"nights across the autumn change", nights, local(10, 24, 23, 0), pill(K::until, utc(10, 25, 5, 0))},
-        {"02:30 twice: the first", daily(150, 200, every), local(10, 25, 1, 0), pill(K::starts, utc(10, 25, 0, 30))},
+        {"02:30 twice: the first", dailyRule(150, 200, every), local(10, 25, 1, 0), pill(K::starts, utc(10, 25, 0, 30))},
     };
     for (const Case& c : cases) {
         const ManagedRule::Pill got = ManagedRule::pill(c.rule, c.at, berlin);
