@@ -16,13 +16,13 @@ namespace {
 const QString helperId = QString::fromLatin1(MacRelaunchRuzav::helperBundleIdentifier);
 
 // A bundle folder with (or without) the helper application inside.
-struct Fixture {
+struct RelaunchFixture {
     QTemporaryDir dir;
     QString bundle;
     std::unique_ptr<TestPlatform> t;
     std::unique_ptr<MacRelaunchRuzav> guard;
 
-    explicit Fixture(bool withHelper = true)
+    explicit RelaunchFixture(bool withHelper = true)
     {
         bundle = dir.filePath("Vesk Redav.app");
         const QString helper = bundle + "/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents";
@@ -57,7 +57,7 @@ struct Fixture {
 
 TEST(MacRelaunchRuzav, SessionActiveRegistersAndLaunchesTheHelperOnce)
 {
-    Fixture f;
+    RelaunchFixture f;
     f.guard->setSessionActive(true);
     f.guard->setSessionActive(true);
     EXPECT_EQ(f.preference(), true);
@@ -74,7 +74,7 @@ TEST(MacRelaunchRuzav, SessionActiveRegistersAndLaunchesTheHelperOnce)
 
 TEST(MacRelaunchRuzav, AForceQuitHelperIsReopenedWhileASessionIsActive)
 {
-    Fixture f;
+    RelaunchFixture f;
     f.guard->setSessionActive(true);
     auto& workspace = f.t->platform().simulatedWorkspace();
     const auto helper = workspace.runningApplications().first().processIdentifier;
@@ -88,7 +88,7 @@ TEST(MacRelaunchRuzav, AForceQuitHelperIsReopenedWhileASessionIsActive)
 
 TEST(MacRelaunchRuzav, AllowQuitTakesTheGuardDownForGood)
 {
-    Fixture f;
+    RelaunchFixture f;
     f.guard->setSessionActive(true);
     f.guard->allowQuit();
     EXPECT_TRUE(f.guard->allowsQuit());
@@ -102,7 +102,7 @@ TEST(MacRelaunchRuzav, AllowQuitTakesTheGuardDownForGood)
 
 TEST(MacRelaunchRuzav, UpdateSuspendsForTwoMinutesOnceAndRearms)
 {
-    Fixture f;
+    RelaunchFixture f;
     f.guard->setSessionActive(true);
     f.guard->suspendForUpdate();
     EXPECT_EQ(f.runningHelpers(), 0);
@@ -121,7 +121,7 @@ TEST(MacRelaunchRuzav, UpdateSuspendsForTwoMinutesOnceAndRearms)
 
 TEST(MacRelaunchRuzav, AMissingHelperBundleIsTriedButNotLaunched)
 {
-    Fixture f(/*withHelper*/ false);
+    RelaunchFixture f(/*withHelper*/ false);
     f.guard->setSessionActive(true);
     EXPECT_TRUE(f.guard->sessionActive());
     EXPECT_EQ(f.preference(), true);

@@ -12,7 +12,7 @@ namespace {
 const QString service = QString::fromLatin1(protection_store::service);
 const QString account = QString::fromLatin1(protection_store::account);
 
-struct Fixture {
+struct SnapshotStoreFixture {
     QTemporaryDir dir;
     ScriptedKeychain keychain;
     platform::Defaults defaults{"com.quorle.veskruzav.mac", dir.filePath("defaults.plist")};
@@ -60,12 +60,12 @@ TEST(ProtectionSnapshot, JsonRoundTripAndStrictDecoding)
 TEST(ProtectionSnapshotStore, LoadOutcomesByKeychainAnswer)
 {
     {
-        Fixture f;
+        SnapshotStoreFixture f;
         f.seed(R"({"armed":true,"orgArmed":true,"cooldownStartedAt":100})");
         EXPECT_EQ(f.load(), ProtectionLoad::trusted({true, 100.0, true, std::nullopt}));
     }
     for (const QByteArray& bad : {QByteArray("{}"), QByteArray("garbage"), QByteArray()}) {
-        Fixture f;
+        SnapshotStoreFixture f;
         f.seed(bad);
         EXPECT_EQ(f.load(), ProtectionLoad::unreadable()) << bad.constData();
         EXPECT_EQ(f.stored(), bad) << "an unreadable item is left as it is";
@@ -79,7 +79,7 @@ TEST(ProtectionSnapshotStore, LoadOutcomesByKeychainAnswer)
         {platform::keychain::param, ProtectionLoad::unreadable()},
     };
     for (const auto& c : failures) {
-        Fixture f;
+        SnapshotStoreFixture f;
         f.keychain.fail(ScriptedKeychain::Op::copy, true, c.status);
         f.defaults.set(protection_store::legacyArmedKey, false);
         EXPECT_EQ(f.load(), c.expected) << c.status;
@@ -90,7 +90,7 @@ TEST(ProtectionSnapshotStore, LoadOutcomesByKeychainAnswer)
 TEST(ProtectionSnapshotStore, MigratesLegacyDefaultsOnceAndKeepsThemWhenTheSaveFails)
 {
     for (const bool saveFails : {false, true}) {
-        Fixture f;
+        SnapshotStoreFixture f;
         f.defaults.set(protection_store::legacyArmedKey, true);
         f.defaults.set(protection_store::legacyCooldownStartedAtKey, 1767000000.0);
         f.defaults.set(protection_store::legacyOrgArmedKey, false);
@@ -113,7 +113,7 @@ TEST(ProtectionSnapshotStore, MigratesLegacyDefaultsOnceAndKeepsThemWhenTheSaveF
 
 TEST(ProtectionSnapshotStore, FreshInstallStoresOffAndSaveReportsTheKeychainAnswer)
 {
-    Fixture f;
+    SnapshotStoreFixture f;
     EXPECT_EQ(f.load(), ProtectionLoad::trusted({}));
     EXPECT_EQ(f.stored(), QByteArray(R"({"armed":false,"orgArmed":false})"));
 

@@ -1,5 +1,7 @@
 #include "protection/UninstallProtectionManager.h"
 
+#include "ProtectionTestHelpers.h"
+
 #include "account/DeviceRoleStore.h"
 #include "account/KeychainAccess.h"
 #include "platform/MemoryKeychain.h"
@@ -20,17 +22,6 @@ using platform::ServiceStatus;
 using State = UninstallProtectionManager::State;
 
 namespace {
-const QString agentName = QString::fromLatin1(UninstallProtectionManager::agentPlistName);
-const QString daemonName = QString::fromLatin1(UninstallProtectionManager::daemonPlistName);
-
-void touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("<plist/>");
-}
-
 // A bundle with its launch agent and daemon job, in the Applications folder of a private root or
 // elsewhere, and a store over the platform's keychain that counts its saves and can be made to fail.
 struct Fixture {

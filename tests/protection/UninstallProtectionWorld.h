@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProtectionTestHelpers.h"
+
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
@@ -20,18 +22,8 @@ using namespace std::chrono_literals;
 using platform::ServiceKind;
 using State = UninstallProtectionManager::State;
 
-inline const QString agentName = QString::fromLatin1(UninstallProtectionManager::agentPlistName);
-inline const QString daemonName = QString::fromLatin1(UninstallProtectionManager::daemonPlistName);
 inline const QString guard = QString::fromLatin1(UninstallProtectionManager::orgGuardId);
 inline const QString loginItems = QString::fromLatin1(UninstallProtectionManager::loginItemsSettingsAddress);
-
-inline void touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("<plist/>");
-}
 
 // The launch agent through the service manager, held at "waiting for the user's approval" while
 // `waiting` is set (the simulated service manager holds only the daemon there).
