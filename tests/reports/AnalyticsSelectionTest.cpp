@@ -1,3 +1,5 @@
+#include "ReportsTestHelpers.h"
+
 #include "reports/AnalyticsCalendar.h"
 #include "reports/AnalyticsDateSelection.h"
 #include "reports/AnalyticsDateSelectorModel.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
 const QLocale sundayFirst(QLocale::English, QLocale::UnitedStates);
 const QLocale mondayFirst(QLocale::English, QLocale::UnitedKingdom);
 

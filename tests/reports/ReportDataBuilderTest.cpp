@@ -1,3 +1,5 @@
+#include "ReportsTestHelpers.h"
+
 #include "reports/ReportBuilder.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
 const QLocale usEnglish(QLocale::English, QLocale::UnitedStates); // weeks start on Sunday
 const QLocale ukEnglish(QLocale::English, QLocale::UnitedKingdom); // weeks start on Monday
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportsTestHelpers.h"
+
 #include "reports/AnalyticsEnvironment.h"
 #include "reports/CombinedReportModel.h"
 #include "reports/ReportRecords.h"
@@ -19,8 +21,6 @@
 
 // The reports' test worlds: the analytics tab's platform and environments, the report host's day store
 // on a manual clock, and finished reports for the report views. Every report is read in Berlin.
-
-const QTimeZone berlin("Europe/Berlin");
 
 // A platform at 16 December 2026, 10:00 in Berlin (or another time that day), whose accessibility trust
 // the test flips, the shared permission manager over it, and the analytics environment installed while
