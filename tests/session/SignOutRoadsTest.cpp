@@ -1,3 +1,4 @@
+#include "SessionTestHelpers.h"
 #include "SessionTestSupport.h"
 
 #include "account/TokenStorage.h"
@@ -12,7 +13,6 @@ namespace Q = VeskIdGraphQLQueries;
 
 namespace {
 
-const QString accessToken = QStringLiteral("tok-secret-7f3a");
 const QString userSettingKey = QStringLiteral("language");
 
 enum class Road { logout, sessionExpired, deviceRemoved, fleetRevoked, erase };

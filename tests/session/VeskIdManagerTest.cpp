@@ -1,3 +1,4 @@
+#include "SessionTestHelpers.h"
 #include "SessionTestSupport.h"
 
 #include "backend/VeskIdError.h"
@@ -10,7 +11,6 @@ namespace Q = VeskIdGraphQLQueries;
 
 namespace {
 
-const QString accessToken = QStringLiteral("tok-secret-7f3a");
 const QString email = QStringLiteral("ana@example.com");
 
 QStringList firebaseTokensSent(const FakeAccountService& service)
