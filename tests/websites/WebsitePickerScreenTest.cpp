@@ -1,3 +1,5 @@
+#include "WebsitesTestHelpers.h"
+
 #include "websites/WebsitePicker.h"
 
 #include "support/QmlWarningGuard.h"
@@ -55,11 +57,6 @@ Window {
     }
 }
 )";
-
-QVariant prop(QObject* object, const char* name)
-{
-    return object ? QQmlProperty::read(object, QString::fromLatin1(name)) : QVariant();
-}
 
 const WebsiteCategory& social()
 {

@@ -17,7 +17,7 @@ const QUuid categoryId("{a1b2c3d4-e5f6-4a5b-6c7d-8e9f0a1b2c3d}");
 
 QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
-WebsiteCategory social()
+WebsiteCategory socialCategory()
 {
     return WebsiteCategory{categoryId, "category.social", "category.social.description", {"reddit.com", "x.com"}, true};
 }
@@ -101,7 +101,7 @@ TEST(WebsiteItem, CreateGivesAFreshRandomIdAndNoCategory)
 
 TEST(WebsiteCategory, JsonRoundTripWithEveryMember)
 {
-    const WebsiteCategory category = social();
+    const WebsiteCategory category = socialCategory();
     EXPECT_EQ(category.toJson(), parse(R"({"id":"A1B2C3D4-E5F6-4A5B-6C7D-8E9F0A1B2C3D","nameKey":"category.social",
         "descriptionKey":"category.social.description","websites":["reddit.com","x.com"],"isEnabled":true})"));
     EXPECT_EQ(WebsiteCategory::fromJson(category.toJson()), category);
@@ -113,7 +113,7 @@ TEST(WebsiteCategory, JsonRoundTripWithEveryMember)
 
 TEST(WebsiteCategory, ReadingFailsWithoutAnyMemberOrWithAWrongType)
 {
-    const QJsonObject good = social().toJson();
+    const QJsonObject good = socialCategory().toJson();
     for (const QString& key : good.keys()) {
         QJsonObject missing = good;
         missing.remove(key);
@@ -134,13 +134,13 @@ TEST(WebsiteCategory, ReadingFailsWithoutAnyMemberOrWithAWrongType)
 
 TEST(WebsiteCategory, EqualityComparesWebsitesInOrder)
 {
-    WebsiteCategory reordered = social();
+    WebsiteCategory reordered = socialCategory();
     reordered.websites = {"x.com", "reddit.com"};
-    EXPECT_NE(social(), reordered);
-    WebsiteCategory disabled = social();
+    EXPECT_NE(socialCategory(), reordered);
+    WebsiteCategory disabled = socialCategory();
     disabled.isEnabled = false;
-    EXPECT_NE(social(), disabled);
-    EXPECT_EQ(social(), social());
+    EXPECT_NE(socialCategory(), disabled);
+    EXPECT_EQ(socialCategory(), socialCategory());
 }
 
 TEST(WebsiteCatalogue, SixteenCategoriesWithTheirFixedIdentifiersAndCounts)

@@ -1,3 +1,5 @@
+#include "WebsitesTestHelpers.h"
+
 #include "websites/ItemRow.h"
 
 #include "platform/Clock.h"
@@ -78,11 +80,6 @@ Window {
     }
 }
 )";
-
-QVariant prop(QObject* object, const char* name)
-{
-    return object ? QQmlProperty::read(object, QString::fromLatin1(name)) : QVariant();
-}
 
 QByteArray pngIcon()
 {
