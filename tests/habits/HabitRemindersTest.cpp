@@ -1,12 +1,11 @@
 // The habit reminders on a manual clock in Berlin: the daily morning one, the evening one with the
 // counts of the day it fires on, before and after 20:00 and across summer time.
 #include "HabitTrackerRig.h"
+#include "HabitsTestHelpers.h"
 
 #include "support/LogCapture.h"
 
 namespace {
-
-const QDate today(2026, 12, 17);
 
 QDateTime berlinAt(QDate day, int hour) { return HabitTrackerRig::at(day, QTime(hour, 0)); }
 

@@ -2,37 +2,14 @@
 // store's reports.
 #include "habits/HabitReportMockData.h"
 
+#include "HabitReportTestHelpers.h"
+#include "HabitsTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
 
 #include <algorithm>
-
-namespace {
-
-const QTimeZone utc = QTimeZone::utc();
-
-QString gridText(const WeeklyReportData& report)
-{
-    QStringList rows;
-    for (const QList<bool>& row : report.completionGrid) {
-        QString text;
-        for (bool cell : row)
-            text += cell ? QLatin1Char('x') : QLatin1Char('.');
-        rows << text;
-    }
-    return rows.join(QLatin1Char('|'));
-}
-
-qsizetype countCells(const YearlyHabitRow& row, HeatmapCell kind)
-{
-    qsizetype count = 0;
-    for (const QList<HeatmapCell>& week : row.heatmapWeeks)
-        count += std::count(week.cbegin(), week.cend(), kind);
-    return count;
-}
-
-} // namespace
 
 TEST(HabitReportMockData, TheGeneratorIsAFixedXorshift)
 {

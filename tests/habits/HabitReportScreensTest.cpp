@@ -1,3 +1,5 @@
+#include "HabitsTestHelpers.h"
+
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitRecords.h"
 #include "habits/HabitReportViewModel.h"
@@ -20,24 +22,21 @@
 
 namespace {
 
-const char* const looks[] = {"en", "ar", "dark"};
-
 // Thursday 17 December 2026, mid-morning, in Berlin.
 const QTimeZone berlin("Europe/Berlin");
-const QDate today(2026, 12, 17);
 
-HabitReportInfo habit(const QString& id, const QString& name, const QString& symbol, QColor colour, bool custom = false)
+HabitReportInfo namedHabit(const QString& id, const QString& name, const QString& symbol, QColor colour, bool custom = false)
 {
     return {id, name, symbol, colour, custom, QDateTime(QDate(2026, 1, 1), QTime(9, 0), berlin)};
 }
 
 QList<HabitReportInfo> threeHabits()
 {
-    return {habit(QStringLiteral("fajr_prayer"), QStringLiteral("Fajr"), QStringLiteral("sunrise"), QColor("#34C759")),
-            habit(QStringLiteral("read_quran"), QStringLiteral("Read Quran"), QStringLiteral("book.closed"), QColor("#007AFF")),
+    return {namedHabit(QStringLiteral("fajr_prayer"), QStringLiteral("Fajr"), QStringLiteral("sunrise"), QColor("#34C759")),
+            namedHabit(QStringLiteral("read_quran"), QStringLiteral("Read Quran"), QStringLiteral("book.closed"), QColor("#007AFF")),
             // A user's own name with markup in it, shown as typed.
-            habit(QStringLiteral("custom_1"), QStringLiteral("<b>Walk</b> & stretch after lunch every day"),
-                  QStringLiteral("star.fill"), QColor("#AF52DE"), true)};
+            namedHabit(QStringLiteral("custom_1"), QStringLiteral("<b>Walk</b> & stretch after lunch every day"),
+                       QStringLiteral("star.fill"), QColor("#AF52DE"), true)};
 }
 
 // The week of 14 to 20 December: Friday and Sunday lie after today, and the first habit is marked done

@@ -1,5 +1,7 @@
 // The report view model over a real habit store: which habits a report covers, the completed rows
 // of a period, the prayer figures, and whole reports as the screen loads them.
+#include "HabitsTestHelpers.h"
+
 #include "habits/HabitCatalogue.h"
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitReportViewModel.h"
@@ -44,8 +46,7 @@ struct StoreRig {
     HabitEnvironment environment;
 };
 
-const QTimeZone utc = QTimeZone::utc();
-const QString fajr = QStringLiteral("fajr_prayer");
+const QString fajrPrayer = QStringLiteral("fajr_prayer");
 const QString asr = QStringLiteral("asr_prayer");
 const QString quran = QStringLiteral("read_quran");
 
@@ -63,7 +64,7 @@ TEST(HabitReportStore, ReportsCoverTrackedCatalogueHabitsThenTrackedCustomHabits
     const QDateTime added = at(QDate(2025, 2, 1));
     // Tracked out of catalogue order; the catalogue's order wins.
     rig.track(quran, added);
-    rig.track(fajr, added, QStringLiteral("prayers"));
+    rig.track(fajrPrayer, added, QStringLiteral("prayers"));
     rig.track(QStringLiteral("not_in_the_catalogue"), added);
     // Two custom habits tracked, one created but no longer tracked.
     const CustomHabit walk{QStringLiteral("custom_walk"), QStringLiteral("  Walk <b>Rex</b>"), QStringLiteral("pink"),
@@ -83,7 +84,7 @@ TEST(HabitReportStore, ReportsCoverTrackedCatalogueHabitsThenTrackedCustomHabits
     for (const HabitReportInfo& habit : habits)
         ids << habit.habitId;
     // Custom habits in the order the store keeps them (as created).
-    EXPECT_EQ(ids, (QStringList{fajr, quran, walk.habitId, water.habitId}));
+    EXPECT_EQ(ids, (QStringList{fajrPrayer, quran, walk.habitId, water.habitId}));
     ASSERT_EQ(habits.size(), 4);
 
     const HabitReportInfo& builtIn = habits[1];
@@ -118,11 +119,11 @@ TEST(HabitReportStore, CompletedRowsAndPrayerFiguresOfARange)
     StoreRig rig(at(QDate(2025, 3, 9)));
     ASSERT_TRUE(rig.store);
     const QDate monday(2025, 3, 3);
-    rig.tick(fajr, monday, {0, 1, 6});
+    rig.tick(fajrPrayer, monday, {0, 1, 6});
     rig.tick(asr, monday, {1});
     rig.tick(asr, monday, {2}, false);
     rig.tick(quran, monday, {0, 7});
-    rig.tick(fajr, monday, {-1});
+    rig.tick(fajrPrayer, monday, {-1});
 
     HabitReportViewModel model(&rig.environment);
     const QList<HabitCompletion> rows = model.fetchCompletions(monday, monday.addDays(6));
@@ -140,9 +141,9 @@ TEST(HabitReportStore, CompletedRowsAndPrayerFiguresOfARange)
     // Nothing at all.
     EXPECT_EQ(model.computePrayerSubHabitStats(QDate(2025, 1, 1), QDate(2025, 1, 31)), std::nullopt);
 
-    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajr, monday, QStringLiteral("prayed_in_masjid"), true));
-    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajr, monday.addDays(1), QStringLiteral("prayed_in_masjid"), true));
-    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajr, monday, QStringLiteral("prayed_adhkar"), true));
+    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajrPrayer, monday, QStringLiteral("prayed_in_masjid"), true));
+    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajrPrayer, monday.addDays(1), QStringLiteral("prayed_in_masjid"), true));
+    ASSERT_TRUE(rig.store->setSubHabitCompletion(fajrPrayer, monday, QStringLiteral("prayed_adhkar"), true));
     ASSERT_TRUE(rig.store->setSubHabitCompletion(asr, monday, QStringLiteral("recited_ayatul_kursi"), false));
     ASSERT_TRUE(rig.store->setSubHabitCompletion(asr, monday.addDays(7), QStringLiteral("recited_ayatul_kursi"), true));
     EXPECT_EQ(model.computePrayerSubHabitStats(monday, monday.addDays(6)), (PrayerSubHabitStats{2, 1, 0, 4}));
@@ -161,9 +162,9 @@ TEST(HabitReportStore, AWeekMonthAndYearInBerlin)
     StoreRig rig(QDateTime(QDate(2026, 10, 25), QTime(21, 0), berlin), berlin);
     ASSERT_TRUE(rig.store);
     const QDate monday(2026, 10, 19);
-    rig.track(fajr, QDateTime(QDate(2026, 10, 21), QTime(0, 30), berlin), QStringLiteral("prayers"));
+    rig.track(fajrPrayer, QDateTime(QDate(2026, 10, 21), QTime(0, 30), berlin), QStringLiteral("prayers"));
     rig.track(quran, QDateTime(QDate(2026, 1, 1), QTime(0, 30), berlin));
-    rig.tick(fajr, monday, {1, 2, 3, 4, 5, 6});
+    rig.tick(fajrPrayer, monday, {1, 2, 3, 4, 5, 6});
     rig.tick(quran, monday, {0, 1, 2, 4, 5, 6});
     rig.tick(quran, QDate(2026, 1, 1), {0, 1, 2});
 

@@ -2,6 +2,9 @@
 #include "habits/HabitCalendar.h"
 #include "habits/HabitReportBuilders.h"
 
+#include "HabitReportTestHelpers.h"
+#include "HabitsTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -9,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-const QTimeZone utc = QTimeZone::utc();
 
 HabitReportInfo habit(const QString& id, QDate added, const QTimeZone& zone = utc, QTime at = QTime(9, 0))
 {
@@ -32,18 +33,6 @@ QList<int> range(int first, int last)
     for (int i = first; i <= last; ++i)
         list.append(i);
     return list;
-}
-
-QString gridText(const WeeklyReportData& report)
-{
-    QStringList rows;
-    for (const QList<bool>& row : report.completionGrid) {
-        QString text;
-        for (bool cell : row)
-            text += cell ? QLatin1Char('x') : QLatin1Char('.');
-        rows << text;
-    }
-    return rows.join(QLatin1Char('|'));
 }
 
 // A heat map written week by week: c completed, m missed, f future, '.' empty.
@@ -71,14 +60,6 @@ QString heatmapText(const YearlyHabitRow& row)
         weeks << text;
     }
     return weeks.join(QLatin1Char('|'));
-}
-
-qsizetype countCells(const YearlyHabitRow& row, HeatmapCell kind)
-{
-    qsizetype count = 0;
-    for (const QList<HeatmapCell>& week : row.heatmapWeeks)
-        count += std::count(week.cbegin(), week.cend(), kind);
-    return count;
 }
 
 // 2025-03-03 is a Monday.

@@ -1,4 +1,5 @@
 #include "HabitSheetsTestSupport.h"
+#include "HabitsTestHelpers.h"
 
 #include "habits/HabitCatalogue.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -11,8 +12,6 @@
 #include <QQuickItem>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
 
 // One habit screen in a window of its own over a habit store, in one look: English, Arabic (right to
 // left) or the dark appearance. `body` is the window's content inside the language wrapper.

@@ -1,3 +1,5 @@
+#include "HabitsTestHelpers.h"
+
 #include "habits/HabitStore.h"
 
 #include "support/LogCapture.h"
@@ -18,8 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QDate today(2026, 12, 17);
 
 QDateTime instant(int day, int hour, int minute = 0)
 {

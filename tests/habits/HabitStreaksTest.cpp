@@ -15,17 +15,6 @@ QDate dec(int day) { return QDate(2026, 12, day); }
 QDate nov(int day) { return QDate(2026, 11, day); }
 QDate oct(int day) { return QDate(2026, 10, day); }
 
-const DisplayHabitItem* item(const HabitTrackerViewModel& tracker, const QString& habitId)
-{
-    for (const DisplayHabitCategory& category : tracker.habitCategories()) {
-        for (const DisplayHabitItem& habit : category.habits) {
-            if (habit.id == habitId)
-                return &habit;
-        }
-    }
-    return nullptr;
-}
-
 Event event(const char* name, QVariantMap properties = {})
 {
     return {QString::fromLatin1(name), properties};

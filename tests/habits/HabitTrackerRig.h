@@ -98,3 +98,15 @@ struct HabitTrackerRig {
         return std::nullopt;
     }
 };
+
+// The tracker's row of a habit; nothing when it lists none.
+inline const DisplayHabitItem* item(const HabitTrackerViewModel& tracker, const QString& habitId)
+{
+    for (const DisplayHabitCategory& category : tracker.habitCategories()) {
+        for (const DisplayHabitItem& habit : category.habits) {
+            if (habit.id == habitId)
+                return &habit;
+        }
+    }
+    return nullptr;
+}

@@ -1,3 +1,5 @@
+#include "HabitsTestHelpers.h"
+
 #include "backend/AnalyticsManager.h"
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitStore.h"
@@ -19,11 +21,6 @@
 #include <memory>
 
 namespace {
-
-const char* const looks[] = {"en", "ar", "dark"};
-
-// Thursday 17 December 2026, 10:00 in Berlin.
-const QDate today(2026, 12, 17);
 
 QString dayText(QDate day)
 {

@@ -1,6 +1,7 @@
 // The daily tracker: seeding, the list of the selected day, the day and month progress, removal, the
 // category toggles, the prayer sub-habits and refused saves.
 #include "HabitTrackerRig.h"
+#include "HabitsTestHelpers.h"
 
 #include "habits/HabitCalendar.h"
 #include "habits/HabitCatalogue.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QDate today(2026, 12, 17); // a Thursday; the rig's clock stands at its noon in Berlin
+// The rig's clock stands at noon of `today` in Berlin.
 
 QString fajr() { return QStringLiteral("fajr_prayer"); }
 QString dhuhr() { return QStringLiteral("dhuhr_prayer"); }
@@ -31,17 +32,6 @@ std::pair<QString, QString> builtIn(int index = 0)
         }
     }
     return {};
-}
-
-const DisplayHabitItem* item(const HabitTrackerViewModel& tracker, const QString& habitId)
-{
-    for (const DisplayHabitCategory& category : tracker.habitCategories()) {
-        for (const DisplayHabitItem& habit : category.habits) {
-            if (habit.id == habitId)
-                return &habit;
-        }
-    }
-    return nullptr;
 }
 
 QStringList categoryIds(const HabitTrackerViewModel& tracker)
