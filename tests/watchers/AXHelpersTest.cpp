@@ -10,8 +10,8 @@ namespace {
 
 constexpr qint64 pid = 2000;
 
-struct Fixture {
-    Fixture()
+struct SimulatedApp {
+    SimulatedApp()
     {
         ax.setTrusted(true);
         app = ax.addApplication(pid);
@@ -51,7 +51,7 @@ QStringList readersWithAValue(const AXElement& element)
 
 TEST(AXHelpers, EachReaderTakesOnlyItsOwnKindOfValue)
 {
-    Fixture f;
+    SimulatedApp f;
     const struct {
         const char* what;
         AXValue value;
@@ -79,7 +79,7 @@ TEST(AXHelpers, EachReaderTakesOnlyItsOwnKindOfValue)
 
 TEST(AXHelpers, ReadersGiveTheValues)
 {
-    Fixture f;
+    SimulatedApp f;
     f.ax.setAttribute(f.window, "AXTitle", QString("Inbox"));
     f.ax.setAttribute(f.window, "AXURL", QUrl("https://mail.example/inbox"));
     f.ax.setAttribute(f.window, "AXFocused", true);
@@ -95,7 +95,7 @@ TEST(AXHelpers, ReadersGiveTheValues)
 
 TEST(AXHelpers, EveryFailedCallGivesNone)
 {
-    Fixture f;
+    SimulatedApp f;
     f.ax.setAttribute(f.window, "AXTitle", QString("Inbox"));
     f.ax.setFrame(f.window, QRectF(0, 0, 100, 100));
     const AXElement gone = f.ax.addElement(f.window, {{"AXTitle", QString("Tab")}});
@@ -113,7 +113,7 @@ TEST(AXHelpers, EveryFailedCallGivesNone)
 
 TEST(AXHelpers, FrameNeedsAPositionAndASizeOfPositiveWidth)
 {
-    Fixture f;
+    SimulatedApp f;
     const std::optional<AXValue> absent;
     const struct {
         const char* what;
@@ -143,7 +143,7 @@ TEST(AXHelpers, FrameNeedsAPositionAndASizeOfPositiveWidth)
 
 TEST(AXHelpers, WakeSetsBothSwitchesInOrderAndIgnoresFailures)
 {
-    Fixture f;
+    SimulatedApp f;
     f.ax.setAttribute(f.app, "AXEnhancedUserInterface", false, SimulatedAccessibility::Settable::yes);
     f.ax.setAttribute(f.app, "AXManualAccessibility", false, SimulatedAccessibility::Settable::yes);
 

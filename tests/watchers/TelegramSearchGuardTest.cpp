@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString telegram = QStringLiteral("ru.keepcoder.Telegram");
-const QRectF windowFrame(100, 50, 1000, 800);
+const QRectF telegramFrame(100, 50, 1000, 800);
 
 // Telegram in front with a focused element inside its focused window, and the guard (not started).
 struct TelegramFixture : GuardWorld {
@@ -21,7 +21,7 @@ struct TelegramFixture : GuardWorld {
         auto& ax = t->accessibility();
         app = ax.addApplication(pid);
         window = ax.addElement(app, {{"AXRole", QStringLiteral("AXWindow")}});
-        ax.setFrame(window, windowFrame);
+        ax.setFrame(window, telegramFrame);
         ax.setAttribute(app, "AXFocusedWindow", window);
         guard = std::make_unique<TelegramSearchRuzav>(services());
     }
@@ -30,8 +30,8 @@ struct TelegramFixture : GuardWorld {
     AXElement focus(const QString& role, double top, double width)
     {
         const AXElement field = t->accessibility().addElement(window, {{"AXRole", role}});
-        t->accessibility().setFrame(field, QRectF(windowFrame.left() + 20, windowFrame.top() + top * windowFrame.height(),
-                                                  width * windowFrame.width(), 30));
+        t->accessibility().setFrame(field, QRectF(telegramFrame.left() + 20, telegramFrame.top() + top * telegramFrame.height(),
+                                                  width * telegramFrame.width(), 30));
         t->accessibility().setAttribute(app, "AXFocusedUIElement", field);
         return field;
     }
@@ -56,7 +56,7 @@ TEST(TelegramSearchGuard, EscapesTheSearchFieldAndShieldsTheWindowAfterItSettles
     EXPECT_EQ(f.t->simulatedSyntheticEvents().events().size(), 2); // key down and key up
     const QDateTime acted = f.t.clock().now();
 
-    expectShieldAfterSettling(f, acted, QStringLiteral("Telegram search"), BlockReason::telegramSearch, windowFrame);
+    expectShieldAfterSettling(f, acted, QStringLiteral("Telegram search"), BlockReason::telegramSearch, telegramFrame);
 }
 
 TEST(TelegramSearchGuard, LeavesOtherFocusedElementsAlone)

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString whatsApp = QStringLiteral("net.whatsapp.WhatsApp");
-const QRectF windowFrame(200, 100, 1200, 900);
+const QRectF whatsAppFrame(200, 100, 1200, 900);
 const QRectF chatsFrame(210, 160, 40, 40);
 const QString explore = QStringLiteral("updates_tab_channels_header_explore_button");
 
@@ -31,7 +31,7 @@ struct WhatsAppFixture : GuardWorld {
         pid = bringUp(bundleID, QStringLiteral("WhatsApp"));
         app = ax().addApplication(pid);
         window = ax().addElement(app, {{"AXRole", QStringLiteral("AXWindow")}});
-        ax().setFrame(window, windowFrame);
+        ax().setFrame(window, whatsAppFrame);
         ax().setAttribute(app, "AXFocusedWindow", window);
         chats = ax().addElement(below(ax(), window, 2), {{"AXIdentifier", QStringLiteral("SidebarButton_Chats")}});
         ax().setFrame(chats, chatsFrame);
@@ -69,7 +69,7 @@ TEST(WhatsAppUpdatesGuard, ClicksChatsAndShieldsTheWindowAfterItSettles)
     EXPECT_EQ(f.clicks().first().point, chatsFrame.center());
     const QDateTime acted = f.t.clock().now();
 
-    expectShieldAfterSettling(f, acted, QStringLiteral("WhatsApp Updates"), BlockReason::whatsappStatus, windowFrame);
+    expectShieldAfterSettling(f, acted, QStringLiteral("WhatsApp Updates"), BlockReason::whatsappStatus, whatsAppFrame);
 }
 
 TEST(WhatsAppUpdatesGuard, WithoutAReadableChatsButtonClosesTheWindowAndShieldsAtOnce)
@@ -93,7 +93,7 @@ TEST(WhatsAppUpdatesGuard, WithoutAReadableChatsButtonClosesTheWindowAndShieldsA
                   (QList<SyntheticEvent>{{SyntheticEvent::Kind::keyDown, f.pid, keys::w, commandFlag, {}}}));
         ASSERT_EQ(f.shield.shown.size(), 1);
         EXPECT_EQ(f.shield.shown.first().at, f.t.clock().now());
-        EXPECT_EQ(f.shield.shown.first().frame, windowFrame);
+        EXPECT_EQ(f.shield.shown.first().frame, whatsAppFrame);
     }
 }
 
