@@ -117,7 +117,7 @@ Model* modelOfView(KitScene& scene, const char* view)
 TEST(OnboardingScreens, NotificationStepInItsStates)
 {
     QmlWarningGuard guard;
-    for (const QString& look : looks) {
+    for (const QString look : looks) {
         for (const bool requiresSetup : {false, true}) {
             SCOPED_TRACE((look + (requiresSetup ? " setup" : "")).toStdString());
             ScreensWorld world(look);
@@ -147,7 +147,7 @@ TEST(OnboardingScreens, NotificationStepInItsStates)
 TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
 {
     QmlWarningGuard guard;
-    for (const QString& look : looks) {
+    for (const QString look : looks) {
         for (const DeviceRole role : {DeviceRole::personal, DeviceRole::fleet}) {
             SCOPED_TRACE((look + deviceRoleRawValue(role)).toStdString());
             ScreensWorld world(look);
@@ -176,7 +176,7 @@ TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
 TEST(OnboardingScreens, VpnTorStepWithEitherChoice)
 {
     QmlWarningGuard guard;
-    for (const QString& look : looks) {
+    for (const QString look : looks) {
         SCOPED_TRACE(look.toStdString());
         ScreensWorld world(look);
         KitScene scene(sceneWith("VpnTorBlockOnboardingView { anchors.fill: parent }"));
@@ -199,7 +199,7 @@ TEST(OnboardingScreens, VpnTorStepWithEitherChoice)
 TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
 {
     QmlWarningGuard guard;
-    for (const QString& look : looks) {
+    for (const QString look : looks) {
         SCOPED_TRACE(look.toStdString());
         ScreensWorld world(look);
         world.platform->standardDefaults().set(OnboardingFlow::accessibilityKey, true);
@@ -255,7 +255,7 @@ TEST(OnboardingScreens, AStepThatFinishesAsItAppearsGivesWayToTheNext)
     };
     QmlWarningGuard guard;
     for (const Case& c : cases) {
-        for (const QString& look : looks) {
+        for (const QString look : looks) {
             SCOPED_TRACE(std::string(c.name) + " / " + look.toStdString());
             ScreensWorld world(look);
             world.platform->accessibility().setTrusted(true);
@@ -346,7 +346,7 @@ TEST(OnboardingScreens, TheAccessibilityDataNoteFollowsTheRoleAndTheLanguage)
         {DeviceRole::personal, "Stays", "On this Mac. Nothing is ever uploaded."},
     };
     QmlWarningGuard guard;
-    for (const QString& look : looks) {
+    for (const QString look : looks) {
         SCOPED_TRACE(look.toStdString());
         ScreensWorld world(look);
         KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
