@@ -101,6 +101,13 @@ function(vesk_add_area)
     target_sources(${target} INTERFACE
       "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:${target}_qml_import>>")
     target_link_libraries(${target} INTERFACE ${target}plugin)
+    # The module's generated glue (the cache loader, the plugin and its initialiser) takes the shared
+    # precompiled header like any other source.
+    foreach(glue ${target}_qmlcache ${target}plugin ${target}plugin_init)
+      if(TARGET ${glue})
+        vesk_target_defaults(${glue})
+      endif()
+    endforeach()
   endif()
   vesk_unity_build(${target} ${VESK_UNITY_BATCH_SIZE})
 

@@ -1,6 +1,14 @@
 # Compiler settings shared by every target of the project: warnings, hardening, sanitizers,
 # precompiled Qt headers.
 
+# LLVM's linker where it is installed (scripts/install-deps brings it): it links a test program in a
+# seventh of the time GNU ld takes, and every test program links most of the application.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" VESK_HAVE_LLD)
+if(VESK_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(vesk_compile_options INTERFACE)
 target_compile_options(vesk_compile_options INTERFACE
   -Wall -Wextra -Wno-missing-field-initializers
@@ -50,12 +58,14 @@ endfunction()
 # batch instead of once per source. Names at namespace scope (anonymous namespaces and static
 # functions included) must therefore be unique within a target. VESK_UNITY_BUILD=OFF compiles each
 # source alone, to check that every file includes what it uses.
-option(VESK_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+option(VESK_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(VESK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
 set(VESK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a test program")
 
 # Call it once the target has all its sources. Generated sources (the QML tooling's, the resources)
-# keep their own units: they repeat names at namespace scope. A source that takes back Qt's keywords
+# keep their own units: they repeat names at namespace scope. The QML files' byte code is the exception:
+# each file's is a table in a namespace of its own, and batching them parses Qt's QML headers once a
+# batch instead of once a file, which took most of their compile time. A source that takes back Qt's keywords
 # (to include GLib's headers, which use "signals" as a name) would take them from the sources after it
 # in its batch: it is compiled alone too.
 function(vesk_unity_build target batch)
@@ -63,6 +73,9 @@ function(vesk_unity_build target batch)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # A type of a source's anonymous namespace, used by a class of that source (a test fixture, a
+  # coroutine's frame), is no longer in the unit's main file: GCC would warn on each one.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   foreach(src IN LISTS sources)
@@ -71,7 +84,7 @@ function(vesk_unity_build target batch)
     endif()
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
     cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
-    if(generated)
+    if(generated AND NOT path MATCHES "/\\.rcc/qmlcache/.*_(qml|js|mjs)\\.cpp$")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     elseif(EXISTS "${path}")
       file(STRINGS "${path}" undoes REGEX "^#[ \t]*undef[ \t]+(signals|slots|emit)")
