@@ -34,7 +34,11 @@ Window {
 
 void saveDetailPng(QQuickWindow* window, const QString& name)
 {
-    QTest::qWait(1100); // the bar glides for a second
+    // The bar glides for a second.
+    if (AnimationClock* animations = AnimationClock::current())
+        animations->advance(std::chrono::milliseconds(1100));
+    else
+        QTest::qWait(1100);
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     ASSERT_TRUE(window->grabWindow().save(path));
     std::cout << "Session detail: " << path.toStdString() << std::endl;
@@ -73,6 +77,7 @@ TEST_F(DetailView, RendersRunningUpcomingAndStrictInEnglishArabicAndDark)
         KitTestEnvironment kit(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
         if (QByteArray(look) == "dark")
             AppAppearance::save(AppAppearance::dark);
+        AnimationClock animations;
         KitScene scene(detailScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         if (QByteArray(look) == "dark")

@@ -20,7 +20,10 @@ namespace {
 
 void savePng(QQuickWindow* window, const QString& name)
 {
-    QTest::qWait(50);
+    if (AnimationClock* animations = AnimationClock::current())
+        animations->advance(std::chrono::milliseconds(50));
+    else
+        QTest::qWait(50);
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     ASSERT_TRUE(window->grabWindow().save(path));
     std::cout << "Time limits: " << path.toStdString() << std::endl;
@@ -82,6 +85,8 @@ TEST(LimitsScreens, TheScreenAndTheSheetRenderInEnglishArabicAndDark)
         KitTestEnvironment kit(QByteArray(look) == "ar" ? QStringLiteral("ar") : QStringLiteral("en"));
         if (QByteArray(look) == "dark")
             AppAppearance::save(AppAppearance::dark);
+        // The sheets' slides run on the test's clock.
+        AnimationClock animations;
         KitScene scene(screenScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         if (QByteArray(look) == "dark")
@@ -102,7 +107,7 @@ TEST(LimitsScreens, TheScreenAndTheSheetRenderInEnglishArabicAndDark)
         vm->setShowStrictAlert(false);
 
         vm->rowTapped("SITES");
-        QTest::qWait(300);
+        animations.advance(std::chrono::milliseconds(300));
         ASSERT_NE(vm->setup(), nullptr);
         ASSERT_TRUE(scene.find("limitSave"));
         vm->setup()->setUntilTomorrow(false);
@@ -110,15 +115,15 @@ TEST(LimitsScreens, TheScreenAndTheSheetRenderInEnglishArabicAndDark)
         savePng(scene.root.get(), QStringLiteral("time-limit-sheet-edit-%1").arg(QLatin1String(look)));
         vm->setup()->close();
         QCoreApplication::processEvents();
-        QTest::qWait(400);
+        animations.advance(std::chrono::milliseconds(400));
         EXPECT_EQ(vm->setup(), nullptr);
 
         vm->cardTapped();
-        QTest::qWait(300);
+        animations.advance(std::chrono::milliseconds(300));
         ASSERT_NE(vm->setup(), nullptr);
         savePng(scene.root.get(), QStringLiteral("time-limit-sheet-new-%1").arg(QLatin1String(look)));
         vm->setup()->close();
-        QTest::qWait(400);
+        animations.advance(std::chrono::milliseconds(400));
 
         permission = false;
         vm->continuePrimer();

@@ -74,10 +74,11 @@ struct HabitScreen {
         store->setCompletion(QStringLiteral("fajr_prayer"), today.addDays(-2), true);
     }
 
+    // Lets the screens' animations run for `ms` on the test's animation clock.
     void settle(int ms = 50)
     {
         QCoreApplication::processEvents();
-        QTest::qWait(ms);
+        animations.advance(std::chrono::milliseconds(ms));
     }
 
     QList<QString> eventNames() const
@@ -89,6 +90,7 @@ struct HabitScreen {
     }
 
     KitTestEnvironment kit;
+    AnimationClock animations;
     platform::ManualClock clock;
     platform::RecordingAnalytics recording;
     AnalyticsManager analytics;

@@ -8,6 +8,7 @@
 #include "account/SignInRoute.h"
 #include "lock/PinGate.h"
 
+#include "support/AnimationClock.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -50,6 +51,7 @@ const QByteArray homeScene = R"(
 // the parent's lock on a locked child's Mac; then the level choice over it.
 TEST(HomeScreen, RendersForEveryRoleAndLook)
 {
+    using namespace std::chrono_literals;
     const struct {
         const char* name;
         DeviceRole role;
@@ -78,6 +80,8 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 w.install(ProtectionLevel::strong);
                 HomeModel::setEnvironment(w.environment());
 
+                // The sheets' slides and fades run on the test's clock.
+                AnimationClock animations;
                 KitScene scene(homeScene);
                 ASSERT_TRUE(scene.errors.isEmpty()) << scene.errors.join('\n').toStdString();
                 HomeWorld::settle();
@@ -104,13 +108,13 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                 // Mac may change the level.
                 const bool opens = model->openLevelChoice();
                 EXPECT_EQ(opens, r.role == DeviceRole::personal);
-                QTest::qWait(350);
+                animations.advance(350ms);
                 if (opens && r.role == DeviceRole::personal) {
                     ASSERT_NE(scene.find("selectionTitle"), nullptr);
                     saveScreen(scene.root.get(), QStringLiteral("home-level-%1-%2").arg(r.name, look));
                 }
                 model->setShowProtectionSelectionSheet(false);
-                QTest::qWait(350);
+                animations.advance(350ms);
 
                 // The cards' sheets as the page presents them: the risky-word group's sheet with its
                 // word editor, then the share and support sheets where the role offers them.
@@ -142,27 +146,27 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                     for (const auto& sheet : sheets) {
                         const QString group = QString::fromLatin1(sheet.group);
                         model->tapCard(group);
-                        QTest::qWait(350);
+                        animations.advance(350ms);
                         EXPECT_TRUE(scene.find("groupCover")->property("isPresented").toBool()) << sheet.group;
                         QQuickItem* editor = scene.find(sheet.editorPart);
                         EXPECT_TRUE(editor != nullptr && editor->isVisible()) << sheet.editorPart;
                         saveScreen(scene.root.get(), QStringLiteral("home-guards-%1-%2").arg(group, look));
                         model->setRuzavSheetGroup(QString());
-                        QTest::qWait(350);
+                        animations.advance(350ms);
                     }
                     RuzavCatalog::setEnvironment({});
                     VpnAllowedAppsEditorModel::setEnvironment({});
                     RiskyWordEditorModel::setEnvironment({});
                     model->share();
-                    QTest::qWait(350);
+                    animations.advance(350ms);
                     saveScreen(scene.root.get(), QStringLiteral("home-share-%1").arg(look));
                     model->setShowShareSheet(false);
-                    QTest::qWait(350);
+                    animations.advance(350ms);
                     model->openSupport();
-                    QTest::qWait(350);
+                    animations.advance(350ms);
                     saveScreen(scene.root.get(), QStringLiteral("home-support-%1").arg(look));
                     model->setShowWhatsAppSupport(false);
-                    QTest::qWait(350);
+                    animations.advance(350ms);
                 }
                 HomeModel::setEnvironment({});
             }

@@ -43,10 +43,13 @@ TEST(ManagedPickerScreen, AppsAreTickedByClicksInEveryLook)
                       offeredApp("com.example.video", "Video")};
         offer.chosen = {"com.example.maps"};
         ManagedPickerModel picker(offer);
+        AnimationClock animations;
         KitScene scene(pickerScene);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         scene.root->setProperty("picker", QVariant::fromValue(&picker));
-        QCoreApplication::processEvents();
+        // One frame lays the list out before the row is clicked where it is drawn (without it the click
+        // could land before the window's own frame had placed the rows, on another row).
+        animations.advance(AnimationClock::frame);
         scene.click(scene.find("managedPickerRow_com.example.chat"));
         EXPECT_EQ(picker.chosen(), (QStringList{"com.example.maps", "com.example.chat"})) << look;
         EXPECT_TRUE(scene.find("managedPickerMark_com.example.chat")->isVisible()) << look;

@@ -238,6 +238,7 @@ TEST(PauseScreens, RenderInEveryLook)
             if (QByteArray(look) == "dark")
                 AppAppearance::save(AppAppearance::dark);
             platform::ManualClock clock;
+            AnimationClock animations;
             MindfulPauseOverlay overlay(clock);
             overlay.setScreenLayoutSource(&oneScreen);
             overlay.show(pauseOver(QStringLiteral("web:example.com"), QRectF(0, 0, 960, 640)), [] {}, [] {});
@@ -245,12 +246,12 @@ TEST(PauseScreens, RenderInEveryLook)
             ASSERT_NE(window, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
             clock.advance(2s); // the first inhale under way
-            QTest::qWait(1500);
+            animations.advance(1500ms);
             if (arabic)
                 EXPECT_EQ(text(window, "letGoLabel"), QStringLiteral("لا أريد فتح example.com"));
             saveScreen(window, QStringLiteral("mindful-pause-start-%1").arg(look), 50);
             clock.advance(7s);
-            QTest::qWait(400);
+            animations.advance(400ms);
             saveScreen(window, QStringLiteral("mindful-pause-end-%1").arg(look), 50);
             overlay.hide();
 

@@ -155,6 +155,8 @@ TEST(SafeInternetOnboardingView, RendersEachStateInEveryLook)
                 kit.language->setSelectedLanguage(dark ? QStringLiteral("en") : QString::fromLatin1(look));
                 if (dark)
                     kit.appearance.save(AppAppearance::dark);
+                // The sheets' slides and the showcase's scroll run on the test's clock.
+                AnimationClock animations;
                 KitScene scene(stepScene(dark, c.managed));
                 ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
                 SafeInternetStepModel* model = stepOf(scene);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Defaults.h"
+#include "support/AnimationClock.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/LanguageManager.h"
 #include "ui-kit/MacModalPresenter.h"
@@ -156,10 +157,13 @@ inline double contrastRatio(const QColor& a, const QColor& b)
 
 // Renders `window` to <the test program's folder>/<name>.png once `settleMs` have let it draw, and names the
 // file on standard output, so that a person can look at the screen a test loaded. False when the file
-// could not be written.
+// could not be written. Under a test's AnimationClock the settling time is the clock's, not a wait.
 inline bool saveScreen(QQuickWindow* window, const QString& name, int settleMs = 80)
 {
-    QTest::qWait(settleMs);
+    if (AnimationClock* animations = AnimationClock::current())
+        animations->advance(std::chrono::milliseconds(settleMs));
+    else
+        QTest::qWait(settleMs);
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     const bool saved = window->grabWindow().save(path);
     EXPECT_TRUE(saved) << path.toStdString();
