@@ -3,7 +3,7 @@
 #include "home/RuzavToggleSheetModel.h"
 
 #include "GuardsWorld.h"
-#include "HomeTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"

@@ -1,6 +1,6 @@
 #include "home/SafeInternetStatusCardModel.h"
 
-#include "HomeTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "platform/Analytics.h"
 #include "support/QmlWarningGuard.h"

@@ -1,7 +1,7 @@
 #include "home/HomeHowToActivateModel.h"
 #include "home/SafeInternetStatusCardModel.h"
 
-#include "HomeTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"

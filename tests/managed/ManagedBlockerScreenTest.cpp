@@ -1,5 +1,5 @@
 #include "ManagedBlockerWorld.h"
-#include "ManagedTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/DisplayFormat.h"

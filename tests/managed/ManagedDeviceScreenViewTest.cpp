@@ -1,5 +1,5 @@
 #include "ManagedDeviceScreenTestSupport.h"
-#include "ManagedTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "managed/ManagedDeviceCard.h"
 #include "managed/ManagedDeviceScreen.h"

@@ -1,5 +1,5 @@
 #include "ManagedLocationTestDoubles.h"
-#include "ManagedTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"

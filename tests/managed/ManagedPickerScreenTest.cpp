@@ -1,6 +1,6 @@
 #include "managed/ManagedPickerModel.h"
 
-#include "ManagedTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"

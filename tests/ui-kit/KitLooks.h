@@ -1,12 +1,10 @@
 #pragma once
 
-// Helpers the managed device's screen tests share.
-
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QByteArray>
 
-// The looks the screens are drawn in.
+// The looks a screen test draws its screens in: English, Arabic (right to left) and dark.
 inline const char* const looks[] = {"en", "ar", "dark"};
 
 // Puts the kit in one of `looks`: "ar" selects the Arabic language, "dark" the dark appearance.
