@@ -84,8 +84,8 @@ function(vesk_add_area)
       ${resources_arg})
     target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
     # The QML files are compiled to byte code at build time (no parsing or compiling at run time), but
-    # not to C++: the generated C++ took as long to compile as all the area's own sources, and the
-    # byte code runs these screens' bindings as fast as the user can see.
+    # not to C++: the generated C++, a file at a time, was an eighth of the whole build, and the
+    # application reaches its first frame no later without it.
     set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
     # Static QML plugins must be imported by the programs that link them. The import is compiled once
     # and its object goes into every executable that links the area, directly or through other areas

@@ -63,11 +63,11 @@ set(VESK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
 set(VESK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a test program")
 
 # Call it once the target has all its sources. Generated sources (the QML tooling's, the resources)
-# keep their own units: they repeat names at namespace scope. The QML files' byte code is the exception:
-# each file's is a table in a namespace of its own, and batching them parses Qt's QML headers once a
-# batch instead of once a file, which took most of their compile time. A source that takes back Qt's keywords
-# (to include GLib's headers, which use "signals" as a name) would take them from the sources after it
-# in its batch: it is compiled alone too.
+# keep their own units: they repeat names at namespace scope. The QML files' byte code is the
+# exception: each file's is a table in a namespace of its own, and batching them parses Qt's QML
+# headers once a batch instead of once a file, which took most of their compile time. A source that
+# takes back Qt's keywords (to include GLib's headers, which use "signals" as a name) would take them
+# from the sources after it in its batch: it is compiled alone too.
 function(vesk_unity_build target batch)
   if(NOT VESK_UNITY_BUILD)
     return()

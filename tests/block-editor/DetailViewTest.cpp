@@ -34,11 +34,7 @@ Window {
 
 void saveDetailPng(QQuickWindow* window, const QString& name)
 {
-    // The bar glides for a second.
-    if (AnimationClock* animations = AnimationClock::current())
-        animations->advance(std::chrono::milliseconds(1100));
-    else
-        QTest::qWait(1100);
+    AnimationClock::wait(std::chrono::milliseconds(1100)); // the bar glides for a second
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     ASSERT_TRUE(window->grabWindow().save(path));
     std::cout << "Session detail: " << path.toStdString() << std::endl;

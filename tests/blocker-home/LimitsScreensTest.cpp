@@ -20,10 +20,7 @@ namespace {
 
 void savePng(QQuickWindow* window, const QString& name)
 {
-    if (AnimationClock* animations = AnimationClock::current())
-        animations->advance(std::chrono::milliseconds(50));
-    else
-        QTest::qWait(50);
+    AnimationClock::wait(std::chrono::milliseconds(50));
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     ASSERT_TRUE(window->grabWindow().save(path));
     std::cout << "Time limits: " << path.toStdString() << std::endl;

@@ -1,4 +1,5 @@
 #include "HabitsTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitRecords.h"

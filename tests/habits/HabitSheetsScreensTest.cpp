@@ -1,5 +1,6 @@
 #include "HabitSheetsTestSupport.h"
 #include "HabitsTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "habits/HabitCatalogue.h"
 #include "ui-kit/CatalogueCheck.h"

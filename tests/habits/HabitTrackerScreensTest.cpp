@@ -1,4 +1,5 @@
 #include "HabitsTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "backend/AnalyticsManager.h"
 #include "habits/HabitEnvironment.h"

@@ -9,6 +9,3 @@
 inline const QDate today(2026, 12, 17);
 
 inline const QTimeZone utc = QTimeZone::utc();
-
-// The looks the screens are drawn in.
-inline const char* const looks[] = {"en", "ar", "dark"};

@@ -1,5 +1,5 @@
 #include "IntroTestSupport.h"
-#include "OnboardingTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "onboarding/WelcomeLanguageModel.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
-#include "OnboardingTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"

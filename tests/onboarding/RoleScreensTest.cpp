@@ -1,5 +1,5 @@
 #include "FormsTestSupport.h"
-#include "OnboardingTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "onboarding/DeviceRoleChooserModel.h"
 #include "onboarding/SignInRoleSheetModel.h"
@@ -21,14 +21,6 @@ class SignInBrowser : public QObject {
 signals:
     void ended();
 };
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 template <typename T>
 T* modelOf(const KitScene& scene, const char* itemName)

@@ -1,4 +1,4 @@
-#include "PrayerTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 #include "PrayersScreenTestSupport.h"
 
 #include "prayer/LiveCountdownModel.h"

@@ -1,4 +1,4 @@
-#include "PrayerTestHelpers.h"
+#include "ui-kit/KitLooks.h"
 
 #include "prayer/PrayerSetupSheetModel.h"
 #include "ui-kit/AppAppearance.h"

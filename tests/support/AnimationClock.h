@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,15 @@ public:
 
     // The clock that drives the animations now, if a test made one.
     static AnimationClock* current() { return s_current; }
+
+    // Lets the animations run for `time`: on the test's clock when it made one, else in real time.
+    static void wait(std::chrono::milliseconds time)
+    {
+        if (s_current)
+            s_current->advance(time);
+        else
+            QTest::qWait(int(time.count()));
+    }
 
     qint64 elapsed() const override { return m_elapsed.count(); }
 

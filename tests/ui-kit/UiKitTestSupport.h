@@ -160,10 +160,7 @@ inline double contrastRatio(const QColor& a, const QColor& b)
 // could not be written. Under a test's AnimationClock the settling time is the clock's, not a wait.
 inline bool saveScreen(QQuickWindow* window, const QString& name, int settleMs = 80)
 {
-    if (AnimationClock* animations = AnimationClock::current())
-        animations->advance(std::chrono::milliseconds(settleMs));
-    else
-        QTest::qWait(settleMs);
+    AnimationClock::wait(std::chrono::milliseconds(settleMs));
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name + QStringLiteral(".png");
     const bool saved = window->grabWindow().save(path);
     EXPECT_TRUE(saved) << path.toStdString();
