@@ -1,6 +1,7 @@
 // The offline city database over the whole world seed: the first launch's seeding into a fresh file
 // (reading and decoding the JSON, one transaction of every country and city; aim: at most 3 s), and
-// one search per keystroke while "karachi" is typed letter by letter (aim: at most 10 ms each).
+// one search per keystroke while a name is typed letter by letter: "karachi", "new york", and Riyadh and
+// Karachi in Arabic (aim: at most 10 ms each).
 #include "prayer/CityDatabase.h"
 
 #include "BenchSupport.h"
@@ -37,15 +38,24 @@ CityDatabase& seededDatabase()
     return *database;
 }
 
-// The text typed so far: the first `state.range(0)` letters of "karachi".
+// The text typed so far: the first `state.range(1)` letters of the typed word `state.range(0)`.
+const QStringList typedWords{QStringLiteral("karachi"), QStringLiteral("new york"), QString::fromUtf8("الرياض"),
+                             QString::fromUtf8("كراتشي")};
+
 void searchPerKeystroke(benchmark::State& state)
 {
-    const QString typed = QStringLiteral("karachi").left(state.range(0));
+    const QString& word = typedWords.at(state.range(0));
+    const QString typed = word.left(state.range(1));
+    state.SetLabel(typed.toStdString());
     CityDatabase& database = seededDatabase();
     for (auto _ : state)
         benchmark::DoNotOptimize(database.search(typed));
 }
-BENCHMARK(searchPerKeystroke)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchPerKeystroke)
+    ->ArgsProduct({{0}, {1, 2, 3, 4, 5, 6, 7}})
+    ->ArgsProduct({{1}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->ArgsProduct({{2, 3}, {1, 2, 3, 4, 5, 6}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

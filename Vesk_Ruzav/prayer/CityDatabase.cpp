@@ -18,9 +18,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <numbers>
+#include <cstring>
 #include <limits>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,68 +37,46 @@ constexpr const char* schemaScript =
     "    latitude REAL NOT NULL, longitude REAL NOT NULL, emoji TEXT);\n"
     "CREATE TABLE IF NOT EXISTS city (\n"
     "    id INTEGER PRIMARY KEY, name TEXT NOT NULL, latitude REAL NOT NULL,\n"
-    "    longitude REAL NOT NULL, country_id INTEGER NOT NULL);";
+    "    longitude REAL NOT NULL, country_id INTEGER NOT NULL, time_zone TEXT);";
 
-constexpr const char* searchStatement =
-    "SELECT city.id, city.name, city.latitude, city.longitude, country.name AS country_name, country.emoji\n"
-    "FROM city\n"
-    "JOIN country ON city.country_id = country.id\n"
-    "WHERE city.name LIKE '%' || ? || '%'\n"
-    "   OR country.name LIKE '%' || ? || '%'\n"
-    "ORDER BY\n"
-    "  CASE WHEN city.name LIKE ? || '%' THEN 1 ELSE 2 END,\n"
-    "  CASE WHEN country.name LIKE ? || '%' THEN 1 ELSE 2 END,\n"
-    "  city.name ASC\n"
-    "LIMIT 50;";
+// A file made by an earlier version has no zone column.
+constexpr const char* zoneColumnProbe = "SELECT time_zone FROM city LIMIT 0;";
+constexpr const char* zoneColumnScript = "ALTER TABLE city ADD COLUMN time_zone TEXT;";
 
-// The same search for a text that holds "%", "_" or a backslash: the text goes into the LIKE patterns
-// with the backslash as the escape character, so that those characters stand for themselves. ESCAPE
-// makes every LIKE slower, so a text without them takes the statement above, which finds the same rows
-// in the same order.
-constexpr const char* escapedSearchStatement =
-    "SELECT city.id, city.name, city.latitude, city.longitude, country.name AS country_name, country.emoji\n"
-    "FROM city\n"
-    "JOIN country ON city.country_id = country.id\n"
-    "WHERE city.name LIKE '%' || ? || '%' ESCAPE '\\'\n"
-    "   OR country.name LIKE '%' || ? || '%' ESCAPE '\\'\n"
-    "ORDER BY\n"
-    "  CASE WHEN city.name LIKE ? || '%' ESCAPE '\\' THEN 1 ELSE 2 END,\n"
-    "  CASE WHEN country.name LIKE ? || '%' ESCAPE '\\' THEN 1 ELSE 2 END,\n"
-    "  city.name ASC\n"
-    "LIMIT 50;";
-
-// Every search reads the whole city table: a page cache that holds it and a memory map of the file keep
-// those reads off the file system (failures leave SQLite's defaults).
+// Connection settings (failures leave SQLite's defaults): the page cache and a memory map of the file
+// keep the reads of the opening and of the nearest city off the file system.
 constexpr const char* connectionSettings = "PRAGMA cache_size = -32768; PRAGMA mmap_size = 134217728;";
 
 constexpr const char* nearestStatement =
-    "SELECT city.id, city.name, city.latitude, city.longitude, country.name, country.emoji\n"
+    "SELECT city.id, city.name, city.latitude, city.longitude, country.name, country.emoji, city.time_zone\n"
     "FROM city\n"
     "JOIN country ON city.country_id = country.id\n"
     "WHERE city.latitude BETWEEN ?1 AND ?2 AND city.longitude BETWEEN ?3 AND ?4;";
 
+// What the searches read, in the order of the names' bytes (then of the ids); cities whose country is
+// missing are left out, as a join leaves them out.
+constexpr const char* countriesStatement = "SELECT id, name, emoji FROM country;";
+constexpr const char* citiesStatement =
+    "SELECT id, name, latitude, longitude, country_id, time_zone FROM city ORDER BY name, id;";
+
 constexpr const char* countStatement = "SELECT COUNT(*) FROM country;";
+constexpr const char* userVersionStatement = "PRAGMA user_version;";
+constexpr const char* clearTables = "DELETE FROM city; DELETE FROM country;";
 constexpr const char* insertCountryStatement =
     "INSERT OR IGNORE INTO country(id, name, capital, latitude, longitude, emoji) VALUES(?, ?, ?, ?, ?, ?);";
 constexpr const char* insertCityStatement =
-    "INSERT OR IGNORE INTO city(id, name, latitude, longitude, country_id) VALUES(?, ?, ?, ?, ?);";
+    "INSERT OR IGNORE INTO city(id, name, latitude, longitude, country_id, time_zone) VALUES(?, ?, ?, ?, ?, ?);";
 
 constexpr double earthRadiusKilometres = 6371.0;
 constexpr double kilometresPerDegree = earthRadiusKilometres * std::numbers::pi / 180.0;
 
-bool needsEscape(const QString& text)
+// The text with the letters A-Z made small; every other byte (UTF-8 sequences included) stays.
+std::string foldedAscii(std::string_view text)
 {
-    return text.contains(u'\\') || text.contains(u'%') || text.contains(u'_');
-}
-
-QString escapedForLike(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out.append(u'\\');
-        out.append(c);
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     }
     return out;
 }
@@ -112,16 +95,23 @@ QString columnText(sqlite3_stmt* statement, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
+std::optional<QString> optionalColumnText(sqlite3_stmt* statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    return columnText(statement, column);
+}
+
 CitySearchResult rowResult(sqlite3_stmt* statement, const QString& cityName, const QString& countryName)
 {
     CitySearchResult result;
     result.cityId = sqlite3_column_int64(statement, 0);
     result.cityName = cityName;
     result.countryName = countryName;
-    if (sqlite3_column_type(statement, 5) != SQLITE_NULL)
-        result.countryEmoji = columnText(statement, 5);
+    result.countryEmoji = optionalColumnText(statement, 5);
     result.latitude = sqlite3_column_double(statement, 2);
     result.longitude = sqlite3_column_double(statement, 3);
+    result.timeZoneId = optionalColumnText(statement, 6);
     return result;
 }
 
@@ -179,6 +169,12 @@ std::optional<QString> CitySearchResult::countryCode() const
     return code;
 }
 
+bool CityDatabaseError::isBusy() const
+{
+    const int primary = m_sqliteResult & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 QString CityDatabaseError::localizedDescription() const
 {
     return QStringLiteral("%1 error %2").arg(m_domain).arg(m_code);
@@ -199,6 +195,101 @@ CityDatabase::Environment CityDatabase::Environment::forApplication(const platfo
     return environment;
 }
 
+// What the searches read: every city's name twice in one buffer each (as stored, and with A-Z made
+// small), in the order of the names' bytes and then of the ids, each name ended by a zero byte.
+struct CityDatabase::Names {
+    struct Country {
+        QString name;
+        std::string folded;
+        std::optional<QString> emoji;
+    };
+    struct City {
+        qint64 id = 0;
+        double latitude = 0;
+        double longitude = 0;
+        // Where the name starts in `text` and `folded`.
+        quint32 start = 0;
+        quint32 length = 0;
+        quint32 country = 0;
+        // An index into `zones`; 0 for none.
+        quint32 zone = 0;
+    };
+
+    std::string text;
+    std::string folded;
+    std::vector<City> cities;
+    std::vector<Country> countries;
+    QStringList zones{QString()};
+
+    CitySearchResult result(const City& city) const
+    {
+        const Country& country = countries[city.country];
+        CitySearchResult out;
+        out.cityId = city.id;
+        out.cityName = QString::fromUtf8(text.data() + city.start, city.length);
+        out.countryName = country.name;
+        out.countryEmoji = country.emoji;
+        out.latitude = city.latitude;
+        out.longitude = city.longitude;
+        if (city.zone != 0)
+            out.timeZoneId = zones[city.zone];
+        return out;
+    }
+
+    // The cities the search statement of earlier versions returned for the text (its UTF-8 bytes): those
+    // whose name or whose country's name holds it, letters A-Z in either case; ordered by whether the
+    // name starts with it, then whether the country's name does, then by name; at most `limit`.
+    std::vector<const City*> matches(const std::string& text, qsizetype limit) const
+    {
+        const std::string pattern = foldedAscii(text);
+        std::vector<char> countryHolds(countries.size(), 0);
+        std::vector<char> countryStarts(countries.size(), 0);
+        for (size_t i = 0; i < countries.size(); ++i) {
+            const std::string& name = countries[i].folded;
+            countryHolds[i] = name.find(pattern) != std::string::npos;
+            countryStarts[i] = name.starts_with(pattern);
+        }
+        // Four groups: the name starts with the text and the country's name does, the name only, the
+        // country's name only, neither. The cities come in name order, so each group fills in order and
+        // the search ends once the first group is full.
+        std::array<std::vector<const City*>, 4> groups;
+        const auto limitSize = size_t(limit);
+        const char* base = folded.data();
+        const size_t size = folded.size();
+        // The next place at or after the city in hand where the text stands (`size` when nowhere).
+        size_t hit = 0;
+        bool searched = false;
+        for (const City& city : cities) {
+            if (!searched || hit < city.start) {
+                const void* found = pattern.empty()
+                    ? base + city.start
+                    : memmem(base + city.start, size - city.start, pattern.data(), pattern.size());
+                hit = found ? size_t(static_cast<const char*>(found) - base) : size;
+                searched = true;
+            }
+            const bool nameHolds = hit + pattern.size() <= size_t(city.start) + city.length;
+            if (!nameHolds && !countryHolds[city.country])
+                continue;
+            const int group = (nameHolds && hit == city.start ? 0 : 2) + (countryStarts[city.country] ? 0 : 1);
+            if (groups[group].size() < limitSize)
+                groups[group].push_back(&city);
+            if (groups[0].size() >= limitSize)
+                break;
+        }
+        std::vector<const City*> out;
+        for (const std::vector<const City*>& group : groups) {
+            for (const City* city : group) {
+                if (out.size() >= limitSize)
+                    return out;
+                out.push_back(city);
+            }
+        }
+        return out;
+    }
+};
+
+CityDatabase::CityDatabase() = default;
+
 std::unique_ptr<CityDatabase> CityDatabase::open(const Environment& environment)
 {
     const QString folder = QFileInfo(environment.databasePath).absolutePath();
@@ -209,15 +300,30 @@ std::unique_ptr<CityDatabase> CityDatabase::open(const Environment& environment)
     bool madeAfresh = false;
     for (;;) {
         try {
-            database->openFile(environment.databasePath);
+            database->openFile(environment.databasePath, environment.busyTimeout);
             database->execute(schemaScript);
+            database->addZoneColumn();
             database->prepare();
             const qint64 count = database->countryCount();
-            if (count == 0 && environment.seedPath)
-                database->seed(*environment.seedPath);
+            if (count == 0 && environment.seedPath) {
+                database->seed(*environment.seedPath, false);
+            } else if (environment.seedPath && database->userVersion() < seededVersion) {
+                // Rows from an earlier seed, without the cities' zones: seeded again, or kept as they are
+                // when the seed cannot be read or written.
+                try {
+                    database->seed(*environment.seedPath, true);
+                } catch (const CityDatabaseError& error) {
+                    if (error.isBusy())
+                        throw;
+                }
+            }
+            database->loadNames();
             return database;
         } catch (const CityDatabaseError& error) {
             database->close();
+            // A file another connection holds is in use, not damaged: it is left alone.
+            if (error.isBusy())
+                throw;
             // A damaged or foreign file fails at its schema, its statements or its count: it holds nothing
             // of the user's, so it is made again from the seed, once.
             const bool fileFault = error.domain() == QLatin1String(CityDatabaseError::domainName)
@@ -238,17 +344,13 @@ CityDatabase::~CityDatabase()
 
 void CityDatabase::close()
 {
-    sqlite3_finalize(m_statement);
-    m_statement = nullptr;
-    sqlite3_finalize(m_escapedStatement);
-    m_escapedStatement = nullptr;
     sqlite3_finalize(m_nearestStatement);
     m_nearestStatement = nullptr;
     sqlite3_close(m_db);
     m_db = nullptr;
 }
 
-void CityDatabase::openFile(const QString& path)
+void CityDatabase::openFile(const QString& path, std::chrono::milliseconds busyTimeout)
 {
     const QByteArray file = QFile::encodeName(path);
     sqlite3* db = nullptr;
@@ -257,47 +359,75 @@ void CityDatabase::openFile(const QString& path)
     if (result != SQLITE_OK) {
         // SQLite hands back a connection even when it cannot open the file; it is closed here.
         sqlite3_close(db);
-        throw CityDatabaseError(1);
+        throw CityDatabaseError(1, result);
     }
     m_db = db;
+    sqlite3_busy_timeout(m_db, int(std::clamp<qint64>(busyTimeout.count(), 0, std::numeric_limits<int>::max())));
     char* message = nullptr;
     sqlite3_exec(m_db, connectionSettings, nullptr, nullptr, &message);
     sqlite3_free(message);
 }
 
+void CityDatabase::addZoneColumn()
+{
+    sqlite3_stmt* probe = nullptr;
+    const int result = sqlite3_prepare_v2(m_db, zoneColumnProbe, -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (result == SQLITE_OK)
+        return;
+    if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED)
+        throw CityDatabaseError(5, result);
+    execute(zoneColumnScript);
+}
+
 void CityDatabase::prepare()
 {
-    if (sqlite3_prepare_v2(m_db, searchStatement, -1, &m_statement, nullptr) != SQLITE_OK)
-        throw CityDatabaseError(2);
-    if (sqlite3_prepare_v2(m_db, escapedSearchStatement, -1, &m_escapedStatement, nullptr) != SQLITE_OK)
-        throw CityDatabaseError(2);
-    if (sqlite3_prepare_v2(m_db, nearestStatement, -1, &m_nearestStatement, nullptr) != SQLITE_OK)
-        throw CityDatabaseError(2);
+    const int result = sqlite3_prepare_v2(m_db, nearestStatement, -1, &m_nearestStatement, nullptr);
+    if (result != SQLITE_OK)
+        throw CityDatabaseError(2, result);
 }
 
 void CityDatabase::execute(const char* script) const
 {
     char* message = nullptr;
-    if (sqlite3_exec(m_db, script, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int result = sqlite3_exec(m_db, script, nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
         sqlite3_free(message);
-        throw CityDatabaseError(5);
+        throw CityDatabaseError(5, result);
     }
 }
 
 qint64 CityDatabase::countryCount() const
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, countStatement, -1, &statement, nullptr) != SQLITE_OK) {
+    int result = sqlite3_prepare_v2(m_db, countStatement, -1, &statement, nullptr);
+    if (result != SQLITE_OK) {
         sqlite3_finalize(statement);
-        throw CityDatabaseError(6);
+        throw CityDatabaseError(6, result);
     }
-    if (sqlite3_step(statement) != SQLITE_ROW) {
+    result = sqlite3_step(statement);
+    if (result != SQLITE_ROW) {
         sqlite3_finalize(statement);
-        throw CityDatabaseError(6);
+        throw CityDatabaseError(6, result);
     }
     const qint64 count = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return count;
+}
+
+int CityDatabase::userVersion() const
+{
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(m_db, userVersionStatement, -1, &statement, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_step(statement);
+    if (result != SQLITE_ROW) {
+        sqlite3_finalize(statement);
+        throw CityDatabaseError(6, result);
+    }
+    const int version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
 }
 
 QList<CityDatabase::SeedCountry> CityDatabase::decodeSeed(const QByteArray& json)
@@ -338,6 +468,11 @@ QList<CityDatabase::SeedCountry> CityDatabase::decodeSeed(const QByteArray& json
             city.nm = requiredString(cityObject, QLatin1StringView("nm"));
             city.lt = requiredNumber(cityObject, QLatin1StringView("lt"));
             city.ln = requiredNumber(cityObject, QLatin1StringView("ln"));
+            const QJsonValue zone = cityObject.value(QLatin1StringView("tz"));
+            if (zone.isString())
+                city.tz = zone.toString();
+            else if (!zone.isUndefined() && !zone.isNull())
+                seedFault();
             country.cities.append(std::move(city));
         }
         countries.append(std::move(country));
@@ -345,7 +480,7 @@ QList<CityDatabase::SeedCountry> CityDatabase::decodeSeed(const QByteArray& json
     return countries;
 }
 
-void CityDatabase::seed(const QString& seedPath)
+void CityDatabase::seed(const QString& seedPath, bool replacing)
 {
     QFile file(seedPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -358,10 +493,13 @@ void CityDatabase::seed(const QString& seedPath)
 
     execute("BEGIN TRANSACTION;");
     try {
+        if (replacing)
+            execute(clearTables);
         for (const SeedCountry& country : countries) {
             insertCountry(country);
             insertCities(country.cities, country.id);
         }
+        execute(QByteArray("PRAGMA user_version = " + QByteArray::number(seededVersion) + ';').constData());
         execute("COMMIT;");
     } catch (...) {
         char* message = nullptr;
@@ -408,6 +546,10 @@ void CityDatabase::insertCities(const QList<SeedCity>& cities, qint64 countryId)
         sqlite3_bind_double(statement, 3, city.lt);
         sqlite3_bind_double(statement, 4, city.ln);
         sqlite3_bind_int64(statement, 5, countryId);
+        if (city.tz)
+            bindText(statement, 6, *city.tz);
+        else
+            sqlite3_bind_null(statement, 6);
         if (sqlite3_step(statement) != SQLITE_DONE) {
             sqlite3_finalize(statement);
             throw CityDatabaseError(4);
@@ -416,36 +558,73 @@ void CityDatabase::insertCities(const QList<SeedCity>& cities, qint64 countryId)
     sqlite3_finalize(statement);
 }
 
+void CityDatabase::loadNames()
+{
+    auto names = std::make_unique<Names>();
+    std::unordered_map<qint64, quint32> countryIndex;
+    std::unordered_map<QString, quint32> zoneIndex;
+    const auto run = [this](const char* sql, const auto& row) {
+        sqlite3_stmt* statement = nullptr;
+        int result = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        if (result == SQLITE_OK) {
+            while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+                row(statement);
+        }
+        sqlite3_finalize(statement);
+        if (result != SQLITE_DONE)
+            throw CityDatabaseError(2, result);
+    };
+    run(countriesStatement, [&](sqlite3_stmt* statement) {
+        const QString name = columnText(statement, 1);
+        countryIndex.emplace(sqlite3_column_int64(statement, 0), quint32(names->countries.size()));
+        names->countries.push_back({name, foldedAscii(name.toStdString()), optionalColumnText(statement, 2)});
+    });
+    run(citiesStatement, [&](sqlite3_stmt* statement) {
+        const auto country = countryIndex.find(sqlite3_column_int64(statement, 4));
+        if (country == countryIndex.end())
+            return;
+        Names::City city;
+        city.id = sqlite3_column_int64(statement, 0);
+        city.latitude = sqlite3_column_double(statement, 2);
+        city.longitude = sqlite3_column_double(statement, 3);
+        city.country = country->second;
+        if (const std::optional<QString> zone = optionalColumnText(statement, 5)) {
+            const auto [found, added] = zoneIndex.emplace(*zone, quint32(names->zones.size()));
+            if (added)
+                names->zones.append(*zone);
+            city.zone = found->second;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const std::string_view name(text ? text : "", size_t(sqlite3_column_bytes(statement, 1)));
+        city.start = quint32(names->text.size());
+        city.length = quint32(name.size());
+        names->text.append(name);
+        names->text.push_back('\0');
+        names->cities.push_back(city);
+    });
+    names->folded = foldedAscii(names->text);
+    m_names = std::move(names);
+}
+
 QList<CitySearchResult> CityDatabase::search(const QString& query) const
 {
     const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || !m_names)
         return {};
-    const bool escaped = needsEscape(trimmed);
-    const QString pattern = escaped ? escapedForLike(trimmed) : trimmed;
+    ++m_searchRuns;
 
     struct Scored {
         CitySearchResult result;
         float score;
     };
     QList<Scored> kept;
-    {
-        std::lock_guard lock(m_queue);
-        sqlite3_stmt* statement = escaped ? m_escapedStatement : m_statement;
-        sqlite3_reset(statement);
-        bindText(statement, 1, pattern);
-        bindText(statement, 2, pattern);
-        bindText(statement, 3, pattern + u'%');
-        bindText(statement, 4, pattern + u'%');
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const QString cityName = columnText(statement, 1);
-            const QString countryName = columnText(statement, 4);
-            const float score = std::max(cityMatchScore(trimmed, cityName), cityMatchScore(trimmed, countryName));
-            if (score < minimumScore)
-                continue;
-            kept.append(Scored{rowResult(statement, cityName, countryName), score});
-        }
-        sqlite3_reset(statement);
+    for (const Names::City* city : m_names->matches(trimmed.toStdString(), searchLimit)) {
+        CitySearchResult result = m_names->result(*city);
+        const float score =
+            std::max(cityMatchScore(trimmed, result.cityName), cityMatchScore(trimmed, result.countryName));
+        if (score < minimumScore)
+            continue;
+        kept.append(Scored{std::move(result), score});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     QList<CitySearchResult> results;
@@ -499,13 +678,6 @@ std::optional<CitySearchResult> CityDatabase::nearest(double latitude, double lo
             return std::nullopt;
     }
     return std::nullopt;
-}
-
-int CityDatabase::searchStatementRuns() const
-{
-    std::lock_guard lock(m_queue);
-    return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_RUN, 0)
-        + sqlite3_stmt_status(m_escapedStatement, SQLITE_STMTSTATUS_RUN, 0);
 }
 
 double greatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ struct CitySearchResult {
     std::optional<QString> countryEmoji;
     double latitude = 0;
     double longitude = 0;
+    // The city's own IANA time zone; absent when the database names none for it.
+    std::optional<QString> timeZoneId;
 
     // The two capital letters spelt by a flag of exactly two regional-indicator symbols; else nothing.
     std::optional<QString> countryCode() const;
@@ -41,27 +44,44 @@ class CityDatabaseError : public platform::Error {
 public:
     static constexpr const char* domainName = "CityDatabase";
     CityDatabaseError(QString domain, int code) : m_domain(std::move(domain)), m_code(code) {}
-    explicit CityDatabaseError(int code) : CityDatabaseError(QString::fromLatin1(domainName), code) {}
+    // `sqliteResult`: what SQLite answered to the step that failed (0 when not known).
+    explicit CityDatabaseError(int code, int sqliteResult = 0)
+        : m_domain(QString::fromLatin1(domainName)), m_code(code), m_sqliteResult(sqliteResult)
+    {
+    }
     QString domain() const { return m_domain; }
     int code() const { return m_code; }
+    // The step failed because another connection held the file locked for longer than the busy timeout.
+    bool isBusy() const;
     QString localizedDescription() const override;
 
 private:
     QString m_domain;
     int m_code;
+    int m_sqliteResult = 0;
 };
 
 // The offline city database: a SQLite file ("<Application Support>/VeskRuzav/cities.sqlite") seeded once,
-// in one transaction, from the bundle's "countries+cities.json" while it holds no country. A search
-// returns up to 50 cities whose own or whose country's name holds the trimmed text, scored with
-// cityMatchScore (rows under 0.7 dropped), ranked by score (stable) and without repeated ids. Searches
-// run one at a time (a serial queue: one mutex around the one prepared statement) and block the caller,
-// so callers run them off the GUI thread.
+// in one transaction, from the bundle's "countries+cities.json" while it holds no country. Each city keeps
+// the IANA time zone the seed gives it. A file seeded by an earlier version, whose cities carry no zone,
+// gets the column and is seeded again from the seed in one transaction (it holds nothing of the user's;
+// when that fails its rows stay as they are).
 //
-// Error codes (domain "CityDatabase"): 1 the file cannot be opened or created, 2 the search statement
-// cannot be prepared, 3 an insert statement cannot be prepared, 4 an insert step fails, 5 a script fails
-// (the schema, BEGIN, COMMIT), 6 the country count cannot be read. A file whose schema or count cannot be
-// read (a damaged or foreign file) is deleted and made and seeded afresh, once.
+// A search returns up to 50 cities whose own or whose country's name holds the trimmed text (letters
+// A-Z matched in either case, every other character as it is): those whose name starts with the text
+// first, then those whose country's name does, each group in the names' byte order, the first 50 of
+// these scored with cityMatchScore (rows under 0.7 dropped), ranked by score (stable) and without
+// repeated ids. Searches read a copy of the names held in memory, made while opening, so a keystroke
+// costs no SQL; they block the caller for a few milliseconds and may run on any thread at once.
+//
+// Another connection that holds the file locked (another instance of the application seeding it) is
+// waited for up to the environment's busy timeout; a file still locked after that fails the opening
+// with a busy error and is kept as it is.
+//
+// Error codes (domain "CityDatabase"): 1 the file cannot be opened or created, 2 a reading statement
+// cannot be prepared or run, 3 an insert statement cannot be prepared, 4 an insert step fails, 5 a
+// script fails (the schema, BEGIN, COMMIT), 6 the country count cannot be read. A file whose schema or
+// count cannot be read (a damaged or foreign file) is deleted and made and seeded afresh, once.
 class CityDatabase {
 public:
     static constexpr const char* databaseFolderName = "VeskRuzav";
@@ -69,12 +89,18 @@ public:
     static constexpr const char* seedFileName = "countries+cities.json";
     static constexpr qsizetype searchLimit = 50;
     static constexpr float minimumScore = 0.7f;
+    // Longer than the first seeding takes.
+    static constexpr std::chrono::milliseconds defaultBusyTimeout{15000};
+    // PRAGMA user_version of a file whose rows came from a seed read by this version (with the zones).
+    static constexpr int seededVersion = 1;
 
     struct SeedCity {
         qint64 id = 0;
         QString nm;
         double lt = 0;
         double ln = 0;
+        // "tz": the place's IANA time zone; optional.
+        std::optional<QString> tz;
     };
     struct SeedCountry {
         qint64 id = 0;
@@ -90,6 +116,8 @@ public:
     struct Environment {
         QString databasePath;
         std::optional<QString> seedPath;
+        // How long a step waits for a file another connection holds locked.
+        std::chrono::milliseconds busyTimeout = defaultBusyTimeout;
 
         // The application's: the file under `paths`' Application Support and the seed among the bundle's
         // resources ("<bundle>/Contents/Resources/countries+cities.json"), nothing when it is not there.
@@ -115,8 +143,8 @@ public:
     // nothing when the database holds no city. Any thread; shares the searches' queue.
     std::optional<CitySearchResult> nearest(double latitude, double longitude) const;
 
-    // How many times the search statements have run (their SQLite run counters).
-    int searchStatementRuns() const;
+    // How many searches have looked through the cities.
+    int searchRuns() const { return m_searchRuns.load(); }
 
     // The process-wide database, opened on first use with the shared environment; nothing when opening
     // failed. Concurrent first callers wait for the one opening. After a failure a later call tries again,
@@ -130,21 +158,27 @@ public:
     static constexpr std::chrono::seconds sharedRetryInterval{60};
 
 private:
-    CityDatabase() = default;
-    void openFile(const QString& path);
+    struct Names;
+
+    CityDatabase();
+    void openFile(const QString& path, std::chrono::milliseconds busyTimeout);
+    void addZoneColumn();
     void prepare();
     void close();
     void execute(const char* script) const;
     qint64 countryCount() const;
-    void seed(const QString& seedPath);
+    int userVersion() const;
+    void seed(const QString& seedPath, bool replacing);
     void insertCountry(const SeedCountry& country);
     void insertCities(const QList<SeedCity>& cities, qint64 countryId);
+    void loadNames();
 
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
-    sqlite3_stmt* m_escapedStatement = nullptr;
     sqlite3_stmt* m_nearestStatement = nullptr;
     mutable std::mutex m_queue;
+    // Every city's name, country and place, read once while opening; never changed afterwards.
+    std::unique_ptr<const Names> m_names;
+    mutable std::atomic<int> m_searchRuns = 0;
 };
 
 // Opens a database on first use and keeps it; after a failure, tries again on a later call once

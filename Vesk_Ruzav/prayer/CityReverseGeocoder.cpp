@@ -41,6 +41,10 @@ std::optional<QList<Placemark>> CityReverseGeocoder::placemarks(const CityDataba
         placemark.locality = city->cityName;
     placemark.country = city->countryName;
     placemark.isoCountryCode = city->countryCode();
-    placemark.timeZoneId = cityTimeZone(latitude, longitude, placemark.isoCountryCode, fallbackZone);
+    // The nearest city's own zone; the zone table's guess only for a city without one.
+    if (city->timeZoneId && QTimeZone(city->timeZoneId->toUtf8()).isValid())
+        placemark.timeZoneId = city->timeZoneId;
+    else
+        placemark.timeZoneId = cityTimeZone(latitude, longitude, placemark.isoCountryCode, fallbackZone);
     return QList<Placemark>{placemark};
 }

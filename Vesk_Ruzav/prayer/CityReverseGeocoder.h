@@ -9,9 +9,10 @@
 class CityDatabase;
 
 // Names a position from the offline city database: the nearest city within 50 km gives the place
-// (locality = the city, country and its code from the flag, the zone from the position and the country);
-// a nearest city farther away, up to 500 km, gives only its country and the zone; beyond that (open sea,
-// polar ice) nothing is found (an empty list). Without a database the geocoding fails (nothing).
+// (locality = the city, country and its code from the flag, the city's own zone); a nearest city farther
+// away, up to 500 km, gives only its country and its zone; beyond that (open sea, polar ice) nothing is
+// found (an empty list). A city without a zone of its own gets the zone of the position and the country.
+// Without a database the geocoding fails (nothing).
 class CityReverseGeocoder final : public ReverseGeocoder {
 public:
     static constexpr double localityKilometres = 50;

@@ -149,6 +149,7 @@ QVariantMap CitySearchStore::cityMap(const CitySearchResult& city)
         {QStringLiteral("countryEmoji"), city.countryEmoji.value_or(QString())},
         {QStringLiteral("latitude"), city.latitude},
         {QStringLiteral("longitude"), city.longitude},
+        {QStringLiteral("timeZone"), city.timeZoneId.value_or(QString())},
     };
 }
 

@@ -22,7 +22,8 @@ class Timer;
 // cities named after the computer's time zone (loadSuggestions). Published state changes on the GUI thread.
 //
 // A city in `results`, `suggestions` and `selectedCity` is a map {cityId (the 64-bit id as decimal text),
-// cityName, countryName, countryCode ("" when none), countryEmoji ("" when none), latitude, longitude}.
+// cityName, countryName, countryCode ("" when none), countryEmoji ("" when none), latitude, longitude,
+// timeZone (the city's own IANA zone, "" when none)}.
 class CitySearchStore : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -347,11 +347,13 @@ void PrayerSettingsSheetModel::selectCity(const QVariantMap& city)
     next.longitude = city.value(QStringLiteral("longitude")).toDouble();
     next.cityLabel = city.value(QStringLiteral("cityName")).toString();
     next.countryCode = countryCodeOf(city.value(QStringLiteral("countryCode")));
-    // The city's own zone from its position and country, so that its prayer times are told in the
-    // city's clock and not in whatever zone this computer happens to be set to.
-    QString zone = m_environment.cityTimeZone
-                       ? m_environment.cityTimeZone(next.latitude, next.longitude, next.countryCode, computerZone)
-                       : QString();
+    // The city's own zone, so that its prayer times are told in the city's clock and not in whatever
+    // zone this computer happens to be set to; for a city without one, the zone of its position and country.
+    QString zone = city.value(QStringLiteral("timeZone")).toString();
+    if (zone.isEmpty() || !QTimeZone(zone.toUtf8()).isValid())
+        zone = m_environment.cityTimeZone
+            ? m_environment.cityTimeZone(next.latitude, next.longitude, next.countryCode, computerZone)
+            : QString();
     if (zone.isEmpty())
         zone = QString::fromUtf8(computerZone.id());
     next.timeZoneId = zone;

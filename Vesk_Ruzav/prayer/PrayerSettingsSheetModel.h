@@ -84,7 +84,8 @@ public:
         std::function<void()> loadSuggestions;
         // Marks the city of that identifier as the one picked in this sheet.
         std::function<void(const QString& cityId)> markSelected;
-        // The time zone of a place: (latitude, longitude, country code, the computer's zone) -> IANA id.
+        // The time zone of a place without a zone of its own: (latitude, longitude, country code, the
+        // computer's zone) -> IANA id.
         std::function<QString(double, double, const std::optional<QString>&, const QTimeZone&)> cityTimeZone;
         // The reminders card shown in the "Notifications" section (not owned; may be null).
         PrayerRemindersCardModel* reminders = nullptr;
@@ -97,7 +98,8 @@ public:
     static constexpr int highestHijriOffset = 2;
 
     // Points the environment's city search at `store` (its state, warm-up, suggestions and the picked
-    // city) and gives a picked city the zone of its position and country (cityTimeZone).
+    // city) and gives a picked city without a zone of its own the zone of its position and country
+    // (cityTimeZone).
     static void useCitySearch(Environment& environment, CitySearchStore& store);
 
     explicit PrayerSettingsSheetModel(Environment environment, QObject* parent = nullptr);
@@ -147,8 +149,8 @@ public:
     Q_INVOKABLE void selectHijriMode(bool moonCalculation);
     Q_INVOKABLE void setHijriChangesAtSunset(bool atSunset);
     Q_INVOKABLE void stepHijriOffset(int delta);
-    // Picks a city row: it is marked, and its place replaces the saved one (the settings are made
-    // from defaults when there are none yet).
+    // Picks a city (a map as CitySearchStore::cityMap makes): it is marked, and its place and time zone
+    // replace the saved ones (the settings are made from defaults when there are none yet).
     Q_INVOKABLE void selectCity(const QVariantMap& city);
 
     void updateSetting(const std::function<void(PrayerSettings&)>& change);

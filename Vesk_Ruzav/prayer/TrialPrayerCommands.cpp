@@ -6,7 +6,9 @@
 #include "prayer-core/PrayerRecords.h"
 #include "prayer/PrayerNotificationSettings.h"
 #include "prayer/PrayerNotifier.h"
+#include "prayer/CitySearchStore.h"
 #include "prayer/PrayerServices.h"
+#include "prayer/PrayerSettingsSheetModel.h"
 #include "prayer/PrayerTimeService.h"
 
 #include <QDir>
@@ -163,20 +165,17 @@ void TrialPrayerCommands::pick(int number)
         consoleLine(QStringLiteral("prayer-pick: the last search found %1 cities").arg(m_results.size()));
         return;
     }
-    const CitySearchResult& city = m_results.at(number - 1);
+    // The settings sheet picks the city, over the running service.
     PrayerTimeService& service = services->timeService();
-    const QTimeZone computerZone = platformNow().clock().timeZone();
-    // As the settings sheet picks a city: the saved settings (or the first-place defaults), with the
-    // city's position, name, country and own time zone.
-    PrayerSettings settings = service.settings().value_or(PrayerSettings{});
-    if (!service.settings())
-        settings.timeZoneId = QString::fromUtf8(computerZone.id());
-    settings.latitude = city.latitude;
-    settings.longitude = city.longitude;
-    settings.cityLabel = city.cityName;
-    settings.countryCode = city.countryCode();
-    settings.timeZoneId = services->cityTimeZone(city.latitude, city.longitude, settings.countryCode, computerZone);
-    service.saveSettings(settings);
+    PrayerSettingsSheetModel::Environment environment{
+        platformNow().clock(), [&service] { return service.settings(); },
+        [&service](PrayerSettings settings) { service.saveSettings(std::move(settings)); }};
+    environment.cityTimeZone = [services](double latitude, double longitude, const std::optional<QString>& countryCode,
+                                          const QTimeZone& fallback) {
+        return services->cityTimeZone(latitude, longitude, countryCode, fallback);
+    };
+    PrayerSettingsSheetModel sheet(std::move(environment));
+    sheet.selectCity(CitySearchStore::cityMap(m_results.at(number - 1)));
 
     const std::optional<PrayerSettings>& saved = service.settings();
     if (!saved) {

@@ -23,8 +23,8 @@ class Timer;
 // The prayer commands of a trial run, acting on the running application's prayer services:
 //
 //   prayer-search <text>              prints the first cities found ("1. Karachi, Pakistan (PK) 24.86, 67.01")
-//   prayer-pick <n>                   saves the n-th city of the last search as the settings sheet does (the
-//                                     city's own time zone) and prints the saved settings
+//   prayer-pick <n>                   picks the n-th city of the last search in a settings sheet over the
+//                                     service (the city's own time zone) and prints the saved settings
 //   prayer-windows                    prints today's windows in the place's zone ("fajr 05:31–06:48")
 //   prayer-reminders <sound> [waqt,...]
 //                                     applies the reminders' set-up choice and prints how many prayer

@@ -1,4 +1,5 @@
 #include "prayer/CityDatabase.h"
+#include "prayer/CityReverseGeocoder.h"
 
 #include "platform/Clock.h"
 
@@ -11,6 +12,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -212,6 +217,94 @@ TEST_F(CityDatabaseTest, AForeignFileWithoutASeedIsMadeAgainEmpty)
     EXPECT_TRUE(database->search(QStringLiteral("a")).isEmpty());
 }
 
+// While it lives, the default SQLite file system is one that tells when a connection sleeps, as it does
+// while it waits for a lock another connection holds.
+class SleepReportingVfs {
+public:
+    SleepReportingVfs()
+    {
+        system = sqlite3_vfs_find(nullptr);
+        vfs = *system;
+        vfs.zName = "sleep-reporting";
+        vfs.pNext = nullptr;
+        vfs.xSleep = &SleepReportingVfs::sleep;
+        current = this;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~SleepReportingVfs()
+    {
+        sqlite3_vfs_register(system, 1);
+        sqlite3_vfs_unregister(&vfs);
+        current = nullptr;
+    }
+    // Waits until a connection sleeps or finish() is called; true when it slept.
+    bool waitForSleepOrFinish()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return slept || finished; });
+        return slept;
+    }
+    void finish()
+    {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        changed.notify_all();
+    }
+
+private:
+    static int sleep(sqlite3_vfs*, int microseconds)
+    {
+        SleepReportingVfs* self = current;
+        {
+            std::lock_guard lock(self->mutex);
+            self->slept = true;
+        }
+        self->changed.notify_all();
+        return self->system->xSleep(self->system, microseconds);
+    }
+
+    static inline SleepReportingVfs* current = nullptr;
+    sqlite3_vfs* system = nullptr;
+    sqlite3_vfs vfs{};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool slept = false;
+    bool finished = false;
+};
+
+TEST_F(CityDatabaseTest, ABusyFileIsWaitedForAndKept)
+{
+    writeSeed(threeCountries(city(5, QStringLiteral("Prizren"))));
+    CityDatabase::open(environment()).reset();
+    // A row the seed does not hold: it is gone if the file is made again.
+    runSql(databasePath, "INSERT INTO city(id, name, latitude, longitude, country_id) VALUES(99, 'Marker', 1, 2, 900);");
+
+    // Another connection (another instance of the application) holds the file locked.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    SleepReportingVfs vfs;
+    std::unique_ptr<CityDatabase> database;
+    std::thread opening([&] {
+        try {
+            database = CityDatabase::open(environment());
+        } catch (const CityDatabaseError&) {
+        }
+        vfs.finish();
+    });
+    EXPECT_TRUE(vfs.waitForSleepOrFinish());
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    opening.join();
+
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->search(QStringLiteral("marker")).size(), 1);
+}
+
 TEST_F(CityDatabaseTest, PercentUnderscoreAndBackslashStandForThemselves)
 {
     // Sixty names before the ones that hold the characters: as wildcards, "_" and "%" would fill the
@@ -330,11 +423,11 @@ TEST_F(CityDatabaseSeedTest, TopResultsForWellKnownNames)
 
 TEST_F(CityDatabaseSeedTest, BlanksFindNothingWithoutTouchingTheDatabase)
 {
-    const int runs = database->searchStatementRuns();
+    const int runs = database->searchRuns();
     EXPECT_TRUE(database->search(QStringLiteral(" \t\n\u2003 ")).isEmpty());
-    EXPECT_EQ(database->searchStatementRuns(), runs);
+    EXPECT_EQ(database->searchRuns(), runs);
     EXPECT_TRUE(database->search(QStringLiteral("_")).isEmpty());
-    EXPECT_EQ(database->searchStatementRuns(), runs + 1);
+    EXPECT_EQ(database->searchRuns(), runs + 1);
 }
 
 TEST_F(CityDatabaseSeedTest, ACountryNameListsFiftyOfItsCities)
@@ -355,6 +448,33 @@ TEST_F(CityDatabaseSeedTest, NearestNamesTheCityOfAPosition)
     const std::optional<CitySearchResult> mecca = database->nearest(21.4225, 39.8262);
     ASSERT_TRUE(mecca);
     EXPECT_EQ(mecca->cityName, QStringLiteral("Mecca"));
+}
+
+TEST_F(CityDatabaseSeedTest, APlaceInACountryOfSeveralZonesGetsItsOwnZone)
+{
+    struct Case {
+        const char* city;
+        const char* country;
+        double latitude;
+        double longitude;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"Dallas", "US", 32.78306, -96.80667, "America/Chicago"},
+        {"Seattle", "US", 47.60621, -122.33207, "America/Los_Angeles"},
+        {"El Paso", "US", 31.75872, -106.48693, "America/Denver"},
+        {"Kazan", "RU", 55.78874, 49.12214, "Europe/Moscow"},
+        {"Yekaterinburg", "RU", 56.8519, 60.6122, "Asia/Yekaterinburg"},
+        {"Odessa", "UA", 46.47747, 30.73262, "Europe/Kiev"},
+        {"Perth", "AU", -31.95224, 115.8614, "Australia/Perth"},
+        {"Manaus", "BR", -3.10194, -60.025, "America/Manaus"},
+    };
+    for (const Case& c : cases) {
+        // The place found at the city's own position.
+        const auto found = CityReverseGeocoder::placemarks(database, c.latitude, c.longitude, QTimeZone::utc());
+        ASSERT_TRUE(found && found->size() == 1) << c.city;
+        EXPECT_EQ(found->at(0).timeZoneId, QString::fromLatin1(c.zone)) << c.city;
+    }
 }
 
 } // namespace
