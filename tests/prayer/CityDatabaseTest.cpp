@@ -1,4 +1,5 @@
 #include "prayer/CityDatabase.h"
+#include "prayer/CityMatchScore.h"
 #include "prayer/CityReverseGeocoder.h"
 
 #include "platform/Clock.h"
@@ -303,6 +304,63 @@ TEST_F(CityDatabaseTest, ABusyFileIsWaitedForAndKept)
 
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(database->search(QStringLiteral("marker")).size(), 1);
+    database.reset();
+
+    // Still locked when the wait is over: the opening fails as busy and the file is kept.
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    CityDatabase::Environment impatient = environment();
+    impatient.busyTimeout = 0ms;
+    bool busy = false;
+    try {
+        CityDatabase::open(impatient);
+    } catch (const CityDatabaseError& error) {
+        busy = error.isBusy();
+    }
+    EXPECT_TRUE(busy);
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(CityDatabase::open(environment())->search(QStringLiteral("marker")).size(), 1);
+}
+
+TEST_F(CityDatabaseTest, AFileSeededWithoutZonesIsSeededAgainOnce)
+{
+    QDir().mkpath(QFileInfo(databasePath).absolutePath());
+    const char* earlierFile =
+        "CREATE TABLE country (id INTEGER PRIMARY KEY, name TEXT NOT NULL, capital TEXT NOT NULL,"
+        " latitude REAL NOT NULL, longitude REAL NOT NULL, emoji TEXT);"
+        "CREATE TABLE city (id INTEGER PRIMARY KEY, name TEXT NOT NULL, latitude REAL NOT NULL,"
+        " longitude REAL NOT NULL, country_id INTEGER NOT NULL);"
+        "INSERT INTO country VALUES(586, 'Pakistan', 'Islamabad', 33.7, 73.0, NULL);"
+        "INSERT INTO city VALUES(1, 'Lahore', 31.558, 74.35071, 586), (77, 'Oldtown', 1, 2, 586);";
+    QJsonObject zoned = city(1, QStringLiteral("Lahore"), 31.558, 74.35071);
+    zoned.insert("tz", "Asia/Karachi");
+    writeSeed(QJsonArray{country(586, QStringLiteral("Pakistan"), QJsonArray{zoned}, QString::fromUtf8("🇵🇰"))});
+
+    // Without a seed, or with one that cannot be read, the earlier rows serve as they are.
+    runSql(databasePath, earlierFile);
+    EXPECT_EQ(CityDatabase::open(environment(false))->search(QStringLiteral("oldtown")).size(), 1);
+    const QByteArray seed = [&] {
+        QFile file(seedPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    writeSeedBytes("not json");
+    EXPECT_EQ(CityDatabase::open(environment())->search(QStringLiteral("oldtown")).size(), 1);
+
+    // With the seed: its rows, with their zones, replace the earlier ones.
+    writeSeedBytes(seed);
+    auto database = CityDatabase::open(environment());
+    EXPECT_TRUE(database->search(QStringLiteral("oldtown")).isEmpty());
+    const QList<CitySearchResult> lahore = database->search(QStringLiteral("lahore"));
+    ASSERT_EQ(lahore.size(), 1);
+    EXPECT_EQ(lahore[0].timeZoneId, QStringLiteral("Asia/Karachi"));
+    EXPECT_EQ(lahore[0].countryCode(), QStringLiteral("PK"));
+    database.reset();
+
+    // Once only: a later opening keeps the file.
+    runSql(databasePath, "INSERT INTO city(id, name, latitude, longitude, country_id) VALUES(99, 'Marker', 1, 2, 586);");
+    EXPECT_EQ(CityDatabase::open(environment())->search(QStringLiteral("marker")).size(), 1);
 }
 
 TEST_F(CityDatabaseTest, PercentUnderscoreAndBackslashStandForThemselves)
@@ -450,6 +508,56 @@ TEST_F(CityDatabaseSeedTest, NearestNamesTheCityOfAPosition)
     EXPECT_EQ(mecca->cityName, QStringLiteral("Mecca"));
 }
 
+// The cities a search gives when every keystroke runs SQL over the file: the rows whose name or country's
+// name holds the text (A-Z in either case), those starting with it first, up to 50, then scored and ranked.
+QList<qint64> searchedWithSql(const QString& path, const QString& text)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT city.id, city.name, country.name FROM city JOIN country ON city.country_id = country.id\n"
+                       "WHERE city.name LIKE '%' || ?1 || '%' ESCAPE '\\' OR country.name LIKE '%' || ?1 || '%' ESCAPE '\\'\n"
+                       "ORDER BY CASE WHEN city.name LIKE ?1 || '%' ESCAPE '\\' THEN 1 ELSE 2 END,\n"
+                       "  CASE WHEN country.name LIKE ?1 || '%' ESCAPE '\\' THEN 1 ELSE 2 END, city.name ASC LIMIT 50;",
+                       -1, &statement, nullptr);
+    QString pattern = text.trimmed();
+    for (const char* special : {"\\", "%", "_"})
+        pattern.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
+    const QByteArray bound = pattern.toUtf8();
+    sqlite3_bind_text(statement, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+    QList<std::pair<qint64, float>> scored;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto column = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))); };
+        const float score = std::max(cityMatchScore(text.trimmed(), column(1)), cityMatchScore(text.trimmed(), column(2)));
+        if (score >= CityDatabase::minimumScore)
+            scored.append({sqlite3_column_int64(statement, 0), score});
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    QList<qint64> ids;
+    for (const auto& [id, score] : scored) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+TEST_F(CityDatabaseSeedTest, FindsWhatTheStatementOverTheFileFinds)
+{
+    const char* texts[] = {"k", "ka", "Kar", "karachi", "n", "new y", "NEW YORK", "san", "san j", "st.", "e", "a",
+                           "pakistan", "united", "saudi", "xyz", "o'", "_", "ال", "الر", "كراتشي", "مكة", "é", "ü",
+                           "são", "Zürich", "-", " lahore ", "ja"};
+    const QString path = folder->filePath(QStringLiteral("cities.sqlite"));
+    for (const char* text : texts) {
+        QList<qint64> ids;
+        for (const CitySearchResult& r : database->search(QString::fromUtf8(text)))
+            ids.append(r.cityId);
+        EXPECT_EQ(ids, searchedWithSql(path, QString::fromUtf8(text))) << text;
+    }
+}
+
 TEST_F(CityDatabaseSeedTest, APlaceInACountryOfSeveralZonesGetsItsOwnZone)
 {
     struct Case {
@@ -470,10 +578,18 @@ TEST_F(CityDatabaseSeedTest, APlaceInACountryOfSeveralZonesGetsItsOwnZone)
         {"Manaus", "BR", -3.10194, -60.025, "America/Manaus"},
     };
     for (const Case& c : cases) {
+        // The city found by its name (among others of that name, in its country and place).
+        const QList<CitySearchResult> found = database->search(QString::fromLatin1(c.city));
+        const auto inCountry = std::find_if(found.begin(), found.end(), [&](const CitySearchResult& r) {
+            return r.cityName == QLatin1String(c.city) && r.countryCode() == QLatin1String(c.country)
+                && std::abs(r.latitude - c.latitude) < 1e-4 && std::abs(r.longitude - c.longitude) < 1e-4;
+        });
+        ASSERT_NE(inCountry, found.end()) << c.city;
+        EXPECT_EQ(inCountry->timeZoneId, QString::fromLatin1(c.zone)) << c.city;
         // The place found at the city's own position.
-        const auto found = CityReverseGeocoder::placemarks(database, c.latitude, c.longitude, QTimeZone::utc());
-        ASSERT_TRUE(found && found->size() == 1) << c.city;
-        EXPECT_EQ(found->at(0).timeZoneId, QString::fromLatin1(c.zone)) << c.city;
+        const auto place = CityReverseGeocoder::placemarks(database, c.latitude, c.longitude, QTimeZone::utc());
+        ASSERT_TRUE(place && place->size() == 1) << c.city;
+        EXPECT_EQ(place->at(0).timeZoneId, QString::fromLatin1(c.zone)) << c.city;
     }
 }
 
