@@ -236,9 +236,9 @@ struct CityDatabase::Names {
         return out;
     }
 
-    // The cities the search statement of earlier versions returned for the text (its UTF-8 bytes): those
-    // whose name or whose country's name holds it, letters A-Z in either case; ordered by whether the
-    // name starts with it, then whether the country's name does, then by name; at most `limit`.
+    // The cities whose name or whose country's name holds the text (its UTF-8 bytes, not empty), letters
+    // A-Z in either case; those whose name starts with it first, then those whose country's name does,
+    // then the rest, each group in name order; at most `limit`.
     std::vector<const City*> matches(const std::string& text, qsizetype limit) const
     {
         const std::string pattern = foldedAscii(text);
@@ -261,9 +261,7 @@ struct CityDatabase::Names {
         bool searched = false;
         for (const City& city : cities) {
             if (!searched || hit < city.start) {
-                const void* found = pattern.empty()
-                    ? base + city.start
-                    : memmem(base + city.start, size - city.start, pattern.data(), pattern.size());
+                const void* found = memmem(base + city.start, size - city.start, pattern.data(), pattern.size());
                 hit = found ? size_t(static_cast<const char*>(found) - base) : size;
                 searched = true;
             }

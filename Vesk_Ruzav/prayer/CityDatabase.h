@@ -135,12 +135,12 @@ public:
     // CityDatabaseError("Seed", 0) on any fault.
     static QList<SeedCountry> decodeSeed(const QByteArray& json);
 
-    // Up to 50 cities for the text; nothing for a text of blanks (the database is not touched). Never
-    // throws; a failing step ends the rows early. Any thread; blocks until earlier searches end.
+    // Up to 50 cities for the text; nothing for a text of blanks (the names are not looked through).
+    // Never throws. Any thread, several at once.
     QList<CitySearchResult> search(const QString& query) const;
 
     // The city closest to a position (great-circle distance; the first id among cities at one spot), or
-    // nothing when the database holds no city. Any thread; shares the searches' queue.
+    // nothing when the database holds no city. Any thread; one at a time (a serial queue).
     std::optional<CitySearchResult> nearest(double latitude, double longitude) const;
 
     // How many searches have looked through the cities.

@@ -10,7 +10,8 @@
 // The time zone of a place from its position and country: the nearest entry of tzdata's zone1970.tab
 // among those that list the country (so a country with one zone gives that zone); without a country, or
 // when no entry lists it, the nearest entry of all; without the table, the fallback's id. Only zones that
-// QTimeZone knows are given.
+// QTimeZone knows are given. A guess for a place whose city carries no zone of its own: near a border
+// between zones of one country the nearest entry may well be the wrong one.
 QString cityTimeZone(double latitude, double longitude, const std::optional<QString>& countryCode,
                      const QTimeZone& fallback);
 
