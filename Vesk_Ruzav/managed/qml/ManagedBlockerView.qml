@@ -9,12 +9,16 @@ import VeskRuzav.Managed
 // running on the phone, tiles that start a new rule of a kind, and a card per rule that opens it in the
 // editor. Pushed by the device screen, which passes the model and what the back button does.
 //
+// It shows the PIN pad of the model's gate itself unless `hostsPinGate` is false (a host that already
+// shows the pad of the same gate).
+//
 //     ManagedBlockerView { model: screen.blocker; backAction: () => screen.pop() }
 Rectangle {
     id: root
 
     property ManagedBlockerModel model: null
     property var backAction: null
+    property bool hostsPinGate: true
 
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
@@ -205,7 +209,7 @@ Rectangle {
         }
     }
 
-    PinGateCover { gate: root.model !== null ? root.model.pinGate : null }
+    PinGateCover { gate: root.hostsPinGate && root.model !== null ? root.model.pinGate : null }
 
     ManagedPickerAlert {
         anchors.fill: parent

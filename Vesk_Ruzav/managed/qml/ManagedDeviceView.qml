@@ -249,6 +249,8 @@ Item {
             objectName: "blockerPage"
             model: root.screen.pageModel
             backAction: function () { root.screen.back() }
+            // This screen already shows the pad of the same gate.
+            hostsPinGate: false
         }
     }
     Component {
