@@ -161,6 +161,9 @@ TEST(ManagedDeviceScreenView, TheOverviewTheSheetsAndTheHeaderInEveryLook)
             EXPECT_EQ(textOf(scene, "cardBatteryLevel"), "64%");
             EXPECT_EQ(textOf(scene, "cardBatteryAge"), "20 min. ago");
         }
+        // The tiles, the location row and the header card draw their icons on the managed symbol circle.
+        for (const char* holder : {"appBlockerTile", "websiteBlockerTile", "locationRow", "card"})
+            EXPECT_NE(KitScene::findItem(scene.find(holder), "symbolCircleSymbol"), nullptr) << holder;
         EXPECT_TRUE(scene.find("installsSwitch")->property("checked").toBool());
         EXPECT_FALSE(scene.find("pausedSwitch")->property("checked").toBool());
         saveScreen(scene.root.get(), QStringLiteral("managed-device-%1").arg(look));

@@ -95,18 +95,9 @@ Rectangle {
                                     anchors.top: parent.top
                                     anchors.margins: 14
                                     spacing: 10
-                                    Rectangle {
-                                        implicitWidth: 40
-                                        implicitHeight: 40
-                                        radius: 20
-                                        color: Qt.rgba(Theme.appGreen.r, Theme.appGreen.g, Theme.appGreen.b, 0.15)
-                                        ManagedPickerSymbol {
-                                            anchors.centerIn: parent
-                                            name: tile.modelData.icon
-                                            pointSize: 18
-                                            weight: Font.DemiBold
-                                            color: Theme.appGreen
-                                        }
+                                    SymbolCircle {
+                                        name: tile.modelData.icon
+                                        size: 40
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true

@@ -194,7 +194,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 14
                     spacing: 12
-                    ManagedDeviceIconCircle {
+                    SymbolCircle {
                         name: "mappin.and.ellipse"
                         size: 44
                     }
