@@ -144,3 +144,28 @@ TEST(ManagedRuleEditorScreen, DurationsAndDeleteAreTheManagedCardPieces)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// Every duration chip shows its whole text, in Arabic too, where "1 hour 30 minutes" is wider than a
+// chip's column.
+TEST(ManagedRuleEditorScreen, DurationChipsShowTheirWholeTexts)
+{
+    QmlWarningGuard guard;
+    for (const char* look : {"en", "ar"}) {
+        SCOPED_TRACE(look);
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        auto editor = makeEditor(ManagedRule::kinds()[3].rule, std::nullopt, BlockKind::apps);
+        KitScene scene(editorScene);
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        scene.root->setProperty("editor", QVariant::fromValue(editor.get()));
+        QCoreApplication::processEvents();
+        QQuickItem* row = scene.find("managedEditorLimit");
+        for (int i = 0; i < editor->limitChoices().size(); ++i) {
+            QQuickItem* chip = KitScene::findItem(row, QStringLiteral("blockDurationChip%1").arg(i));
+            ASSERT_NE(chip, nullptr) << i;
+            QQuickItem* text = KitScene::findItem(chip, "blockDurationChipText");
+            EXPECT_LE(text->property("contentWidth").toDouble(), chip->width()) << i;
+        }
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
