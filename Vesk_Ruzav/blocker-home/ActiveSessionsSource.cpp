@@ -179,6 +179,35 @@ bool ActiveSessionsSource::isEnforcing() const
     return !m_services->isBlockingActive || m_services->isBlockingActive();
 }
 
+ActiveSession ActiveSessionsSource::scheduleRow(const PCSchedule& schedule, const QDateTime& now,
+                                               const QTimeZone& zone) const
+{
+    ActiveSession row;
+    row.id = schedule.id;
+    row.name = schedule.displayName();
+    row.kind = kindOf(schedule.type);
+    row.timeline = sessionTimeline(schedule, now, zone, m_services->skips);
+    std::tie(row.apps, row.sites) = targetCounts(schedule);
+    row.isLocked = schedule.isStrict;
+    return row;
+}
+
+QList<ActiveSession> ActiveSessionsSource::unenforced(const QDateTime& now) const
+{
+    if (isEnforcing())
+        return {};
+    const QTimeZone zone = m_services->clock.timeZone();
+    QList<ActiveSession> rows;
+    for (const PCSchedule& schedule : m_schedules) {
+        if (schedule.isActive(now, zone, m_services->skips))
+            rows << scheduleRow(schedule, now, zone);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ActiveSession& a, const ActiveSession& b) {
+        return remainingOrInfinity(a) < remainingOrInfinity(b);
+    });
+    return rows;
+}
+
 QList<ActiveSession> ActiveSessionsSource::active(const QDateTime& now) const
 {
     if (!isEnforcing())
@@ -190,16 +219,8 @@ QList<ActiveSession> ActiveSessionsSource::active(const QDateTime& now) const
     rows.reserve(m_schedules.size() + m_limits.size() + m_orgLimits.size() + m_orgWindows.size() + 1);
 
     for (const PCSchedule& schedule : m_schedules) {
-        if (!schedule.isActive(now, zone, skips))
-            continue;
-        ActiveSession row;
-        row.id = schedule.id;
-        row.name = schedule.displayName();
-        row.kind = kindOf(schedule.type);
-        row.timeline = sessionTimeline(schedule, now, zone, skips);
-        std::tie(row.apps, row.sites) = targetCounts(schedule);
-        row.isLocked = schedule.isStrict;
-        rows << row;
+        if (schedule.isActive(now, zone, skips))
+            rows << scheduleRow(schedule, now, zone);
     }
 
     for (const AppLimit& limit : m_limits) {

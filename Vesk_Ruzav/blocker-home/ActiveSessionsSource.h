@@ -105,6 +105,10 @@ public:
     // not enforced (isEnforcing): the engine and the web filter then block none of them, and the emergency
     // pass has nothing to pause (it reads the same flag).
     QList<ActiveSession> active(const QDateTime& now) const;
+    // The user's own sessions in force at `now` while blocking is not enforced, as rows like active()'s and
+    // in its order; none while it is enforced. They block nothing until it is, and are listed apart so that
+    // they can still be opened, changed and deleted.
+    QList<ActiveSession> unenforced(const QDateTime& now) const;
     // The snapshot's sessions that start after `now`, by start.
     QList<UpcomingSession> upcoming(const QDateTime& now) const;
     // The same for organisation windows, in the windows' own order.
@@ -147,6 +151,7 @@ public:
     static QDateTime upcomingEnd(const PCSchedule& schedule, const QDateTime& start, const QTimeZone& zone);
 
 private:
+    ActiveSession scheduleRow(const PCSchedule& schedule, const QDateTime& now, const QTimeZone& zone) const;
     UpcomingSession upcomingRow(const PCSchedule& schedule, const QDateTime& start) const;
 
     const Services* m_services;

@@ -204,6 +204,7 @@ void BlockerHomeModel::recompute()
     const bool signInNotice = m_source && !m_source->isEnforcing();
     QVariantList sections;
     QVariantList activeRows;
+    QVariantList unenforcedRows;
     QVariantList upcomingRows;
     QString nextName;
     QString nextStart;
@@ -215,6 +216,8 @@ void BlockerHomeModel::recompute()
         const QList<ActiveSession> active = m_source->active(now);
         for (const ActiveSession& row : active)
             activeRows << activeSessionRow(row);
+        for (const ActiveSession& row : m_source->unenforced(now))
+            unenforcedRows << activeSessionRow(row);
         const QList<UpcomingSession> upcoming = upcomingSessions(*m_source, now);
         for (const UpcomingSession& row : upcoming)
             upcomingRows << upcomingSessionRow(row, now, zone, locale);
@@ -246,7 +249,7 @@ void BlockerHomeModel::recompute()
                                 {QStringLiteral("active"), counts[i].active}};
     }
     if (permission == m_permission && locked == m_locked && signInNotice == m_signInNotice && sections == m_sections
-        && activeRows == m_activeRows && upcomingRows == m_upcomingRows && nextName == m_nextName
+        && activeRows == m_activeRows && unenforcedRows == m_unenforcedRows && upcomingRows == m_upcomingRows && nextName == m_nextName
         && nextStart == m_nextStart)
         return;
     m_permission = permission;
@@ -255,6 +258,7 @@ void BlockerHomeModel::recompute()
     m_counts = counts;
     m_sections = sections;
     m_activeRows = activeRows;
+    m_unenforcedRows = unenforcedRows;
     m_upcomingRows = upcomingRows;
     m_nextName = nextName;
     m_nextStart = nextStart;

@@ -87,7 +87,7 @@ class BlockerHomeModel : public QObject {
 
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY changed)
     // Nothing is enforced because no account is signed in (a personal Mac): the tab says so, lists nothing
-    // as active and offers the sign-in.
+    // as active (the sessions in force are listed apart, under the notice) and offers the sign-in.
     Q_PROPERTY(bool showSignInNotice READ showSignInNotice NOTIFY changed)
     // Whether the policy refuses new sessions on this Mac (the cards show a lock).
     Q_PROPERTY(bool locked READ locked NOTIFY changed)
@@ -95,6 +95,9 @@ class BlockerHomeModel : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // activeSessionRow maps, in the source's order.
     Q_PROPERTY(QVariantList activeRows READ activeRows NOTIFY changed)
+    // While nothing is enforced: the user's sessions in force, which block nothing until it is (the
+    // source's unenforced rows), as activeSessionRow maps; empty otherwise.
+    Q_PROPERTY(QVariantList unenforcedRows READ unenforcedRows NOTIFY changed)
     // upcomingSessionRow maps, by start.
     Q_PROPERTY(QVariantList upcomingRows READ upcomingRows NOTIFY changed)
     // The first upcoming session's name and start text, for the "Next:" line ("" without one).
@@ -128,6 +131,7 @@ public:
     bool locked() const { return m_locked; }
     QVariantList sections() const { return m_sections; }
     QVariantList activeRows() const { return m_activeRows; }
+    QVariantList unenforcedRows() const { return m_unenforcedRows; }
     QVariantList upcomingRows() const { return m_upcomingRows; }
     QString nextName() const { return m_nextName; }
     QString nextStart() const { return m_nextStart; }
@@ -199,6 +203,7 @@ private:
     std::array<SectionCount, 3> m_counts{};
     QVariantList m_sections;
     QVariantList m_activeRows;
+    QVariantList m_unenforcedRows;
     QVariantList m_upcomingRows;
     QString m_nextName;
     QString m_nextStart;

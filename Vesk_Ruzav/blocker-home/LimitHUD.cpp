@@ -1,6 +1,7 @@
 #include "blocker-home/LimitHUD.h"
 
 #include "blocking/AppLimitStore.h"
+#include "blocking/HostNormalization.h"
 #include "blocking/InstalledApps.h"
 #include "blocking/OrgPolicy.h"
 #include "platform/Clock.h"
@@ -35,40 +36,84 @@ std::optional<QRect> primaryVisibleFrame()
 
 LimitCoverage::LimitCoverage(const QList<AppLimit>& limits)
 {
-    for (qsizetype i = 0; i < limits.size(); ++i) {
-        for (const QString& key : limits[i].usageKeys())
-            m_byKey[key].append(i);
+    qsizetype apps = 0;
+    qsizetype sites = 0;
+    for (const AppLimit& limit : limits) {
+        apps += limit.apps.size();
+        sites += limit.sites ? limit.sites->size() : 0;
     }
+    m_apps.reserve(apps);
+    m_hosts.reserve(sites);
+    // The keys of AppLimit::usageKeys, without building its set for each limit.
+    for (qsizetype i = 0; i < limits.size(); ++i) {
+        for (const QString& app : limits[i].apps)
+            add(m_apps, app, i);
+        if (!limits[i].sites)
+            continue;
+        for (const QString& site : *limits[i].sites) {
+            const QString host = normalizeHost(site);
+            if (!host.isEmpty())
+                add(m_hosts, host, i);
+        }
+    }
+}
+
+void LimitCoverage::add(QHash<QString, Holders>& keys, const QString& key, qsizetype position)
+{
+    Holders& holders = keys[key];
+    if (holders.first < 0) {
+        holders.first = position;
+        return;
+    }
+    // Positions come in ascending order, so a key repeated within one limit is the last one recorded.
+    if (holders.shared < 0) {
+        if (holders.first != position) {
+            holders.shared = m_shared.size();
+            m_shared.append(QList<qsizetype>{position});
+        }
+        return;
+    }
+    QList<qsizetype>& others = m_shared[holders.shared];
+    if (others.last() != position)
+        others.append(position);
+}
+
+bool LimitCoverage::holds(const Holders& holders, qsizetype position) const
+{
+    if (holders.first == position)
+        return true;
+    if (holders.shared < 0)
+        return false;
+    const QList<qsizetype>& others = m_shared[holders.shared];
+    return std::binary_search(others.cbegin(), others.cend(), position);
 }
 
 template <typename Visit>
 bool LimitCoverage::visitCovering(const QString& key, Visit visit) const
 {
-    const auto visitKey = [&](const QString& usageKey) {
-        const auto found = m_byKey.constFind(usageKey);
-        return found != m_byKey.cend() && visit(*found);
+    const auto visitIn = [&](const QHash<QString, Holders>& keys, const QString& probe) {
+        const auto found = keys.constFind(probe);
+        return found != keys.cend() && visit(*found);
     };
     if (!key.startsWith(sitePrefix))
-        return visitKey(key);
-    // The host itself and each domain it lies under, each as a site key.
-    QString probe = sitePrefix;
-    return HostIndex::anyDomainOf(key.mid(sitePrefix.size()), [&](const QString& domain) {
-        probe.truncate(sitePrefix.size());
-        probe.append(domain);
-        return visitKey(probe);
-    });
+        return visitIn(m_apps, key);
+    // The host itself and each domain it lies under.
+    return HostIndex::anyDomainOf(key.mid(sitePrefix.size()),
+                                  [&](const QString& domain) { return visitIn(m_hosts, domain); });
 }
 
 bool LimitCoverage::coversAny(const QString& key) const
 {
-    return visitCovering(key, [](const QList<qsizetype>&) { return true; });
+    return visitCovering(key, [](const Holders&) { return true; });
 }
 
 QList<qsizetype> LimitCoverage::covering(const QString& key) const
 {
     QList<qsizetype> positions;
-    visitCovering(key, [&](const QList<qsizetype>& found) {
-        positions.append(found);
+    visitCovering(key, [&](const Holders& holders) {
+        positions.append(holders.first);
+        if (holders.shared >= 0)
+            positions.append(m_shared[holders.shared]);
         return false;
     });
     std::sort(positions.begin(), positions.end());
@@ -80,9 +125,7 @@ double LimitCoverage::usedSeconds(qsizetype position, const AppLimit& limit, con
 {
     double used = 0;
     for (auto it = usage.seconds.cbegin(); it != usage.seconds.cend(); ++it) {
-        const bool counts = visitCovering(it.key(), [&](const QList<qsizetype>& found) {
-            return std::binary_search(found.cbegin(), found.cend(), position);
-        });
+        const bool counts = visitCovering(it.key(), [&](const Holders& holders) { return holds(holders, position); });
         if (counts)
             used += it.value();
     }

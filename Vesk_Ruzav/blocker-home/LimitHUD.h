@@ -35,10 +35,12 @@ class Timer;
 class Workspace;
 } // namespace platform
 
-// Which of a list of limits cover a usage key. The limits' usage keys are indexed once; a site key
-// ("web:" + host) is then judged by probing the host and each domain it lies under
-// (HostIndex::anyDomainOf), so a judgement costs the host's labels, not the number of sites. A limit
-// covers a key that is one of its usage keys, or a site key under one of its sites. A value type.
+// Which of a list of limits cover a usage key. The limits' usage keys are indexed once, in time linear in
+// their number: applications by bundle identifier and sites by host, each key with the first limit that
+// has it and, only for a key that several limits share, the others. A site key ("web:" + host) is then
+// judged by probing the host and each domain it lies under (HostIndex::anyDomainOf), so a judgement costs
+// the host's labels, not the number of sites. A limit covers a key that is one of its usage keys, or a
+// site key under one of its sites. A value type.
 class LimitCoverage {
 public:
     LimitCoverage() = default;
@@ -53,11 +55,22 @@ public:
     double usedSeconds(qsizetype position, const AppLimit& limit, const UsageTracker& usage) const;
 
 private:
+    // The limits that have a key: the first one's position (-1 before one is recorded) and, when others
+    // have it too, the index of their positions (ascending) in m_shared; -1 when none does.
+    struct Holders {
+        qsizetype first = -1;
+        qsizetype shared = -1;
+    };
+
+    void add(QHash<QString, Holders>& keys, const QString& key, qsizetype position);
+    bool holds(const Holders& holders, qsizetype position) const;
     template <typename Visit>
     bool visitCovering(const QString& key, Visit visit) const;
 
-    // Usage key -> the positions of the limits that have it, ascending.
-    QHash<QString, QList<qsizetype>> m_byKey;
+    // AppLimit::usageKeys split by kind: the application keys, and the site keys by host (without "web:").
+    QHash<QString, Holders> m_apps;
+    QHash<QString, Holders> m_hosts;
+    QList<QList<qsizetype>> m_shared;
 };
 
 // The time-left pill: a small capsule in the bottom-right corner of the screen with the time left of the

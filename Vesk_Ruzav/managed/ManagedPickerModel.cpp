@@ -1,7 +1,7 @@
 #include "managed/ManagedPickerModel.h"
 
 #include "account/AppIcons.h"
-#include "backend/DomainName.h"
+#include "blocking/HostNormalization.h"
 #include "block-editor/EditorControls.h"
 #include "ui-kit/Localization.h"
 
@@ -14,6 +14,7 @@ ManagedPickerModel::ManagedPickerModel(Offer offer, AppIcons* icons, QObject* pa
     : QObject(parent)
     , m_offer(std::move(offer))
     , m_icons(icons)
+    , m_domainField(new DomainFieldState(&ManagedPickerModel::typedHost, this))
 {
     if (m_icons)
         connect(m_icons->changes(), &AppIconsNotifier::changed, this, &ManagedPickerModel::entriesChanged);
@@ -98,12 +99,41 @@ void ManagedPickerModel::toggle(const QString& item)
     emit entriesChanged();
 }
 
+std::optional<QString> ManagedPickerModel::typedHost(const QString& text)
+{
+    const QString host = normalizeHost(text);
+    if (!host.contains(QLatin1Char('.')))
+        return std::nullopt;
+    for (const QChar c : host) {
+        if (c.isSpace())
+            return std::nullopt;
+    }
+    return host;
+}
+
+bool ManagedPickerModel::isPhoneDomain(const QString& host)
+{
+    constexpr qsizetype maximumName = 253;
+    constexpr qsizetype maximumLabel = 63;
+    if (host.size() > maximumName)
+        return false;
+    // Two dots in a row, or one at the start, leave an empty label.
+    for (const QStringView label : QStringView(host).split(QLatin1Char('.'))) {
+        if (label.isEmpty() || label.size() > maximumLabel)
+            return false;
+        for (const QChar c : label) {
+            const char16_t u = c.unicode();
+            if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-'))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ManagedPickerModel::addSite()
 {
-    // validatedDomain is the websites' own rule: an ASCII host of at most 253 characters whose labels
-    // are 1 to 63 letters, digits or inner hyphens.
-    const std::optional<QString> domain = validatedDomain(m_query);
-    if (!domain || m_offer.taken.contains(*domain)) {
+    const std::optional<QString> domain = typedHost(m_query);
+    if (!domain || !isPhoneDomain(*domain) || m_offer.taken.contains(*domain)) {
         setInvalid(true);
         return false;
     }

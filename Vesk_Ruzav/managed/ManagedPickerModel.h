@@ -2,6 +2,7 @@
 
 #include "blocking/PCSchedule.h"
 #include "managed/ManagedDevice.h"
+#include "websites/DomainEntry.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class AppIcons;
 
@@ -20,10 +23,11 @@ class AppIcons;
 // Listed entries: apps mode lists the offered apps and the chosen ones whose display names contain the
 // search text (ignoring case), in the locale's case-insensitive order of those names; websites mode lists
 // the rule's sites as they stood at opening and the chosen ones, in plain text order (the search text is
-// the domain being typed and filters nothing). A domain is added only when validatedDomain accepts it
-// (every label 1 to 63 letters, digits or inner hyphens, internationalised names in their ASCII form) and
-// no other rule of the phone holds it; anything else raises `invalid`. The entries are announced again
-// whenever the icon cache learns names or icons. GUI thread only.
+// the domain being typed and filters nothing). The domain field hands on any text that names a host
+// (typedHost); the host is added only when it is at most 253 characters, each of its labels is 1 to 63
+// lower-case letters, digits or hyphens (a hyphen may begin or end one), and no other rule of the phone
+// holds it; anything else raises `invalid` ("Invalid URL"). The entries are announced again whenever the
+// icon cache learns names or icons. GUI thread only.
 class ManagedPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +39,8 @@ class ManagedPickerModel : public QObject {
     // [{item, title, chosen}] in the order shown.
     Q_PROPERTY(QVariantList entries READ entryRows NOTIFY entriesChanged)
     Q_PROPERTY(bool invalid READ invalid NOTIFY invalidChanged)
+    // The state of the domain field, judging texts by typedHost.
+    Q_PROPERTY(DomainFieldState* domainField READ domainField CONSTANT)
 
 public:
     struct Offer {
@@ -53,6 +59,13 @@ public:
     void setQuery(const QString& query);
     QStringList chosen() const { return m_offer.chosen; }
     bool invalid() const { return m_invalid; }
+    DomainFieldState* domainField() const { return m_domainField; }
+
+    // The host a typed text names: the text's normalised host (normalizeHost) when it holds a "." and no
+    // blank; its labels are not judged here.
+    static std::optional<QString> typedHost(const QString& text);
+    // A host the phone takes: at most 253 characters, each label 1 to 63 of a-z, 0-9 and "-".
+    static bool isPhoneDomain(const QString& host);
 
     // The display name of an app: the phone's own name for it, else the icon cache's, else the identifier.
     QString appName(const QString& bundleId) const;
@@ -79,6 +92,7 @@ private:
 
     Offer m_offer;
     AppIcons* m_icons = nullptr;
+    DomainFieldState* m_domainField = nullptr;
     QString m_query;
     bool m_invalid = false;
 };

@@ -13,7 +13,13 @@ std::optional<QStringList> appendingValidatedDomain(const QString& text, const Q
 }
 
 DomainFieldState::DomainFieldState(QObject* parent)
+    : DomainFieldState(&validatedDomain, parent)
+{
+}
+
+DomainFieldState::DomainFieldState(Rule rule, QObject* parent)
     : QObject(parent)
+    , m_rule(std::move(rule))
 {
 }
 
@@ -28,12 +34,12 @@ void DomainFieldState::setText(const QString& text)
 
 bool DomainFieldState::isValid() const
 {
-    return validatedDomain(m_text).has_value();
+    return m_rule(m_text).has_value();
 }
 
 QString DomainFieldState::preview() const
 {
-    const std::optional<QString> domain = validatedDomain(m_text);
+    const std::optional<QString> domain = m_rule(m_text);
     if (!domain || *domain == m_text.trimmed())
         return {};
     return *domain;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // validatedDomain, the one rule that turns typed text into a bare domain or refuses it, comes from
@@ -17,7 +18,9 @@
 std::optional<QStringList> appendingValidatedDomain(const QString& text, const QStringList& domains);
 
 // The state behind the domain entry field: whether the typed text is accepted, the preview of what it
-// becomes, and the invalid hint that a refused submit shows until the next change of the text.
+// becomes, and the invalid hint that a refused submit shows until the next change of the text. The text is
+// judged by validatedDomain unless the state is made with a rule of its own (a caller that checks more
+// itself and says why it refuses).
 //
 //     DomainFieldState { id: state; text: field.text }
 //     ...  onAccepted: if (state.submit()) caller.add()
@@ -32,7 +35,11 @@ class DomainFieldState : public QObject {
     Q_PROPERTY(bool showsInvalidHint READ showsInvalidHint NOTIFY showsInvalidHintChanged)
 
 public:
+    // The domain a text becomes, nullopt when the field refuses it.
+    using Rule = std::function<std::optional<QString>(const QString& text)>;
+
     explicit DomainFieldState(QObject* parent = nullptr);
+    explicit DomainFieldState(Rule rule, QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     // Any change hides the invalid hint.
@@ -52,6 +59,7 @@ signals:
 private:
     void setShowsInvalidHint(bool shows);
 
+    Rule m_rule;
     QString m_text;
     bool m_showsInvalidHint = false;
 };

@@ -336,10 +336,23 @@ TEST(BlockerHome, SignedOutTheTabSaysWhyInEveryLook)
         EXPECT_TRUE(scene.find("signInNotice")->isVisible());
         EXPECT_TRUE(scene.find("activeEmpty")->isVisible());
         EXPECT_EQ(scene.find("active_running"), nullptr);
+        // The session in force is still listed, under the notice, and opens its detail (where it can be
+        // deleted); the one that starts later stays in the upcoming list.
+        QQuickItem* held = scene.find("unenforced_running");
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(held->isVisible());
+        EXPECT_NE(scene.find("upcoming_later"), nullptr);
+        EXPECT_EQ(scene.find("unenforced_later"), nullptr);
         QTest::qWait(80);
         const QString path = QCoreApplication::applicationDirPath() + "/blocker-home-signed-out-" + look + ".png";
         ASSERT_TRUE(scene.root->grabWindow().save(path));
         std::cout << "Blocker home: " << path.toStdString() << std::endl;
+        auto* model = scene.find("screen")->property("viewModel").value<BlockerHomeModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy opened(model, &BlockerHomeModel::openSessionDetail);
+        scene.click(held);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().first().toString(), "running");
     }
     BlockerHomeModel::setEnvironment({});
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

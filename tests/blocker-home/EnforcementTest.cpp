@@ -57,6 +57,8 @@ TEST(Enforcement, TheBlockerTabAndThePassAgreeWhetherAnythingBlocks)
 
         EXPECT_EQ(source.active(f.now()).size(), signedIn ? 1 : 0);
         EXPECT_EQ(tab.activeRows().size(), signedIn ? 1 : 0);
+        // Signed out the session is listed apart, as blocking nothing, so that it can still be opened.
+        EXPECT_EQ(tab.unenforcedRows().size(), signedIn ? 0 : 1);
         EXPECT_EQ(tab.counts()[0], (SectionCount{1, signedIn ? 1 : 0})) << "the App Blocking card";
         EXPECT_EQ(card.activeCount(), signedIn ? 1 : 0);
         EXPECT_EQ(pass.hasAnythingToPause(), signedIn);
@@ -77,6 +79,7 @@ TEST(Enforcement, TheBlockerTabAndThePassAgreeWhetherAnythingBlocks)
         f.services->blockListManager.refreshBlockingActive();
         f.engine->refresh();
         EXPECT_EQ(tab.activeRows().size(), 1);
+        EXPECT_TRUE(tab.unenforcedRows().isEmpty());
         EXPECT_EQ(tab.counts()[0], (SectionCount{1, 1}));
         EXPECT_EQ(card.activeCount(), 1);
         EXPECT_TRUE(pass.hasAnythingToPause());

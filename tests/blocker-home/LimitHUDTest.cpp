@@ -136,7 +136,8 @@ TEST(LimitHUD, ChoosesTheTightestLimitOnWhatIsInFront)
 TEST(LimitHUD, CoverageJudgesKeysThroughTheLimitsSites)
 {
     AppLimit mixed = limit("mixed", 30, {"com.example.video"});
-    mixed.sites = QStringList{"WWW.Example.com", "news.org"};
+    // "example.com" twice over (its keys are the same once normalised).
+    mixed.sites = QStringList{"WWW.Example.com", "news.org", "example.com"};
     AppLimit other = limit("other", 30, {});
     other.sites = QStringList{"example.com"};
     AppLimit blank = limit("blank", 30, {});
@@ -144,13 +145,14 @@ TEST(LimitHUD, CoverageJudgesKeysThroughTheLimitsSites)
     blank.startedCounting = UsageBaseline{"2026-03-02", 5};
     mixed.startedCounting = UsageBaseline{"2026-03-02", 100};
     other.startedCounting = UsageBaseline{"2026-03-01", 100}; // another day's: not subtracted
-    const QList<AppLimit> limits{mixed, other, blank};
+    AppLimit video = limit("video", 30, {"com.example.video"});
+    const QList<AppLimit> limits{mixed, other, blank, video};
     const LimitCoverage coverage(limits);
     const struct {
         const char* key;
         QList<qsizetype> covering;
     } cases[] = {
-        {"com.example.video", {0}},
+        {"com.example.video", {0, 3}},
         {"com.example", {}},
         {"web:example.com", {0, 1}},
         {"web:a.b.example.com", {0, 1}},

@@ -110,3 +110,26 @@ TEST(ManagedBlockerScreen, AnEmptyAppsListSaysSo)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// Each kind tile draws its icon on the managed symbol circle, 40 points across with the symbol at 16.
+TEST(ManagedBlockerScreen, KindTilesShowTheirIconsOnTheSymbolCircle)
+{
+    QmlWarningGuard guard;
+    KitTestEnvironment kit;
+    BlockerWorld world(BlockKind::apps);
+    KitScene scene(blockerScene);
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    scene.root->setProperty("blocker", QVariant::fromValue(world.blocker.get()));
+    QCoreApplication::processEvents();
+    for (const char* icon : {"infinity", "bolt.fill", "calendar", "hourglass"}) {
+        SCOPED_TRACE(icon);
+        QQuickItem* tile = scene.find(QByteArray("managedKindTile_").append(icon).constData());
+        ASSERT_NE(tile, nullptr);
+        QQuickItem* symbol = KitScene::findItem(tile, "symbolCircleSymbol");
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->parentItem()->width(), 40);
+        EXPECT_EQ(symbol->property("pointSize").toDouble(), 16);
+        EXPECT_EQ(symbol->property("name").toString(), icon);
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

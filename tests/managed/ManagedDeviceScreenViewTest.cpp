@@ -84,7 +84,49 @@ QString textOf(KitScene& scene, const char* name)
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
 }
 
+int countItems(QQuickItem* item, const QString& name)
+{
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        count += countItems(child, name);
+    return count;
+}
+
 } // namespace
+
+// A PIN asked for while a page is pushed is asked on one pad: the device screen shows the pad of the
+// gate that its pages share.
+TEST(ManagedDeviceScreenView, APinAskedOnAPushedPageShowsOnePad)
+{
+    QmlWarningGuard guard;
+    KitTestEnvironment kit;
+    const QDateTime now(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
+    ManagedPhoneFixture phone(busyPhone(now));
+    ASSERT_TRUE(phone.pins.setPin(QStringLiteral("1234")));
+    ManagedDeviceScreenModel screen(phone.context.get());
+    ManagedDeviceCardModel card(phone.context.get());
+    KitScene scene(window);
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    scene.root->setProperty("screen", QVariant::fromValue(&screen));
+    scene.root->setProperty("card", QVariant::fromValue(&card));
+    QCoreApplication::processEvents();
+    QQuickItem* content = scene.root->contentItem();
+    for (const char* opener : {"appBlockerTile", "websiteBlockerTile", "locationRow"}) {
+        SCOPED_TRACE(opener);
+        scene.click(scene.find(opener));
+        ASSERT_NE(screen.page(), "device");
+        phone.context->behindPin([] {});
+        ASSERT_TRUE(phone.gate.isAsking());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return countItems(content, "pinGateEntry") > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(countItems(content, "pinGateEntry"), 1);
+        phone.gate.cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return countItems(content, "pinGateEntry") == 0; }));
+        screen.back();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
 
 TEST(ManagedDeviceScreenView, TheOverviewTheSheetsAndTheHeaderInEveryLook)
 {
@@ -119,6 +161,9 @@ TEST(ManagedDeviceScreenView, TheOverviewTheSheetsAndTheHeaderInEveryLook)
             EXPECT_EQ(textOf(scene, "cardBatteryLevel"), "64%");
             EXPECT_EQ(textOf(scene, "cardBatteryAge"), "20 min. ago");
         }
+        // The tiles, the location row and the header card draw their icons on the managed symbol circle.
+        for (const char* holder : {"appBlockerTile", "websiteBlockerTile", "locationRow", "card"})
+            EXPECT_NE(KitScene::findItem(scene.find(holder), "symbolCircleSymbol"), nullptr) << holder;
         EXPECT_TRUE(scene.find("installsSwitch")->property("checked").toBool());
         EXPECT_FALSE(scene.find("pausedSwitch")->property("checked").toBool());
         saveScreen(scene.root.get(), QStringLiteral("managed-device-%1").arg(look));

@@ -94,3 +94,41 @@ TEST(ManagedPickerScreen, ARefusedDomainRaisesTheAlert)
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }
+
+// The field holds back only what names no host (no dot, or a blank); every other text reaches the picker,
+// which adds it or raises "Invalid URL".
+TEST(ManagedPickerScreen, TheFieldHandsEveryHostToThePicker)
+{
+    QmlWarningGuard guard;
+    KitTestEnvironment kit;
+    KitScene scene(pickerScene);
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    enum Outcome { added, alert, hint };
+    const struct {
+        const char* typed;
+        Outcome outcome;
+    } cases[] = {
+        {"-example.com", added},   {"example-.com", added}, {"under_score.com", alert}, {"a..b.com", alert},
+        {"taken.com", alert},      {"localhost", hint},     {"exa mple.com", hint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ManagedPickerModel::Offer offer;
+        offer.kind = BlockKind::websites;
+        offer.taken = {"taken.com"};
+        ManagedPickerModel picker(offer);
+        scene.root->setProperty("picker", QVariant::fromValue(&picker));
+        picker.setQuery(QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
+        scene.click(scene.find("domainFieldAdd"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker.chosen(), c.outcome == added ? QStringList{QString::fromUtf8(c.typed)} : QStringList());
+        EXPECT_EQ(picker.invalid(), c.outcome == alert);
+        EXPECT_EQ(scene.find("managedAlertOK")->isVisible(), c.outcome == alert);
+        EXPECT_EQ(scene.find("domainFieldHintText")->property("text").toString() == "Enter a domain, like example.com"
+                      && scene.find("domainFieldHint")->isVisible(),
+                  c.outcome == hint);
+        scene.root->setProperty("picker", QVariant::fromValue<QObject*>(nullptr));
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}

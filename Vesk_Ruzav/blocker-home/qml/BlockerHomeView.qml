@@ -111,6 +111,22 @@ Rectangle {
                 onSignIn: root.viewModel.signIn()
             }
 
+            // The sessions in force that the notice says block nothing: still there to open and delete.
+            ListCard {
+                objectName: "unenforcedSessions"
+                visible: root.viewModel.unenforcedRows.length > 0
+                Repeater {
+                    model: root.viewModel.unenforcedRows
+                    ActiveSessionRow {
+                        required property var modelData
+                        objectName: "unenforced_" + modelData.id
+                        Layout.fillWidth: true
+                        session: modelData
+                        onTapped: root.viewModel.openSession(modelData.id)
+                    }
+                }
+            }
+
             BlockerCard {
                 objectName: "permissionWarningCard"
                 Layout.fillWidth: true

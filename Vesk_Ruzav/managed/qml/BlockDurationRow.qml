@@ -84,6 +84,11 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font: Theme.appFont(14, Font.Bold)
+                        // A text wider than its column (a long unit name) shrinks to fit its chip.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        leftPadding: 4
+                        rightPadding: 4
                         color: chip.selected ? "white" : root.colors.primaryLabel
                     }
                 }

@@ -9,12 +9,16 @@ import VeskRuzav.Managed
 // running on the phone, tiles that start a new rule of a kind, and a card per rule that opens it in the
 // editor. Pushed by the device screen, which passes the model and what the back button does.
 //
+// It shows the PIN pad of the model's gate itself unless `hostsPinGate` is false (a host that already
+// shows the pad of the same gate).
+//
 //     ManagedBlockerView { model: screen.blocker; backAction: () => screen.pop() }
 Rectangle {
     id: root
 
     property ManagedBlockerModel model: null
     property var backAction: null
+    property bool hostsPinGate: true
 
     readonly property var colors: Theme.palette(root)
     readonly property color primary: colors.primaryLabel
@@ -91,18 +95,9 @@ Rectangle {
                                     anchors.top: parent.top
                                     anchors.margins: 14
                                     spacing: 10
-                                    Rectangle {
-                                        implicitWidth: 40
-                                        implicitHeight: 40
-                                        radius: 20
-                                        color: Qt.rgba(Theme.appGreen.r, Theme.appGreen.g, Theme.appGreen.b, 0.15)
-                                        ManagedPickerSymbol {
-                                            anchors.centerIn: parent
-                                            name: tile.modelData.icon
-                                            pointSize: 18
-                                            weight: Font.DemiBold
-                                            color: Theme.appGreen
-                                        }
+                                    SymbolCircle {
+                                        name: tile.modelData.icon
+                                        size: 40
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true
@@ -205,7 +200,7 @@ Rectangle {
         }
     }
 
-    PinGateCover { gate: root.model !== null ? root.model.pinGate : null }
+    PinGateCover { gate: root.hostsPinGate && root.model !== null ? root.model.pinGate : null }
 
     ManagedPickerAlert {
         anchors.fill: parent

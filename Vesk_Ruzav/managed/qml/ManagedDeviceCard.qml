@@ -24,7 +24,7 @@ GlassCard {
         anchors.margins: 14
         spacing: 12
 
-        ManagedDeviceIconCircle {
+        SymbolCircle {
             name: root.card.symbol
             size: 44
         }

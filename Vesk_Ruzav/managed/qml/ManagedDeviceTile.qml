@@ -44,7 +44,7 @@ GlassCard {
             implicitWidth: root.number >= 0 ? numberText.implicitWidth : 40
             implicitHeight: root.number >= 0 ? numberText.implicitHeight : 40
 
-            ManagedDeviceIconCircle {
+            SymbolCircle {
                 anchors.fill: parent
                 visible: root.number < 0
                 name: root.icon

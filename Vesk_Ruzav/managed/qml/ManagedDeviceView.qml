@@ -194,7 +194,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 14
                     spacing: 12
-                    ManagedDeviceIconCircle {
+                    SymbolCircle {
                         name: "mappin.and.ellipse"
                         size: 44
                     }
@@ -249,6 +249,8 @@ Item {
             objectName: "blockerPage"
             model: root.screen.pageModel
             backAction: function () { root.screen.back() }
+            // This screen already shows the pad of the same gate.
+            hostsPinGate: false
         }
     }
     Component {

@@ -23,6 +23,8 @@ Rectangle {
 
     color: colors.appBackground
 
+    DomainFieldState { id: idleField }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 12
@@ -69,6 +71,9 @@ Rectangle {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             text: root.model !== null ? root.model.query : ""
+            // The picker's own rule: any host goes on to addSite, which says "Invalid URL" to what the
+            // phone does not take.
+            fieldState: root.model !== null ? root.model.domainField : idleField
             cornerRadius: 20
             onTextEdited: (t) => root.model.query = t
             onAdd: root.model.addSite()

@@ -61,24 +61,34 @@ Rectangle {
                     }
                 }
 
-                ManagedRuleEditorDurationRow {
+                // The offered durations are taken once, when the editor is there (the cards keep their
+                // chips); the chosen one is written back to the draft.
+                Loader {
                     objectName: "managedEditorDuration"
-                    visible: root.editor !== null && root.editor.showsDuration
+                    active: root.editor !== null && root.editor.showsDuration
+                    visible: active
                     Layout.fillWidth: true
-                    label: "For this long"
-                    choices: root.editor !== null ? root.editor.durationChoices : []
-                    value: root.editor !== null ? root.editor.minutes : 0
-                    onChosen: (m) => root.editor.minutes = m
+                    sourceComponent: BlockDurationRow {
+                        id: durationRow
+                        label: qsTrId("For this long")
+                        initialShown: root.editor.durationChoices
+                        onMinutesChanged: if (root.editor !== null && root.editor.minutes !== minutes) root.editor.minutes = minutes
+                        Binding { target: durationRow; property: "minutes"; value: root.editor !== null ? root.editor.minutes : 0 }
+                    }
                 }
 
-                ManagedRuleEditorDurationRow {
+                Loader {
                     objectName: "managedEditorLimit"
-                    visible: root.editor !== null && root.editor.showsLimit
+                    active: root.editor !== null && root.editor.showsLimit
+                    visible: active
                     Layout.fillWidth: true
-                    label: "Each day"
-                    choices: root.editor !== null ? root.editor.limitChoices : []
-                    value: root.editor !== null ? root.editor.limit : 0
-                    onChosen: (m) => root.editor.limit = m
+                    sourceComponent: BlockDurationRow {
+                        id: limitRow
+                        label: qsTrId("Each day")
+                        initialShown: root.editor.limitChoices
+                        onMinutesChanged: if (root.editor !== null && root.editor.limit !== minutes) root.editor.limit = minutes
+                        Binding { target: limitRow; property: "minutes"; value: root.editor !== null ? root.editor.limit : 0 }
+                    }
                 }
                 Text {
                     objectName: "managedEditorLimitNote"
@@ -172,24 +182,14 @@ Rectangle {
             padding: 24
             onAction: root.editor.save()
         }
-        T.AbstractButton {
+        // Hands the deletion back, then closes the card.
+        SheetDeleteButton {
             objectName: "managedEditorDelete"
             visible: root.editor !== null && root.editor.canDelete
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             Layout.bottomMargin: 12
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 8
-            bottomPadding: 8
-            implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
-            implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
-            Accessible.name: qsTrId("Delete Rule")
-            onClicked: root.editor.deleteRule()
-            contentItem: Text {
-                text: qsTrId("Delete Rule")
-                font: Theme.appFont(15, Font.DemiBold)
-                color: "#FF3B30"
-            }
+            title: qsTrId("Delete Rule")
+            deleteAction: function () { root.editor.deleteRule() }
         }
     }
 

@@ -2,6 +2,8 @@ import QtQuick
 import VeskRuzav.UiKit
 
 // A symbol on a round glass surface, for tiles and rows: the symbol at 0.4 of the diameter, semibold.
+// The managed screens' symbols are drawn: the device screen's set (ManagedDeviceSymbol), else the rule
+// screens' set (ManagedPickerSymbol), both of which hand the kit's names on.
 //
 //     SymbolCircle { name: "clock"; size: 40 }
 Item {
@@ -20,14 +22,32 @@ Item {
         anchors.fill: parent
     }
 
-    SymbolImage {
+    Item {
+        id: symbol
         objectName: "symbolCircleSymbol"
+        readonly property string name: root.name
+        readonly property real pointSize: root.size * 0.4
+
         anchors.centerIn: parent
-        width: root.size * 0.4 * 1.2
+        width: pointSize * 1.2
         height: width
-        name: root.name
-        pointSize: root.size * 0.4
-        weight: Font.DemiBold
-        color: root.color
+
+        ManagedDeviceSymbol {
+            id: deviceSymbol
+            anchors.fill: parent
+            visible: entry !== null
+            name: root.name
+            pointSize: symbol.pointSize
+            weight: Font.DemiBold
+            color: root.color
+        }
+        ManagedPickerSymbol {
+            anchors.fill: parent
+            visible: deviceSymbol.entry === null
+            name: deviceSymbol.entry === null ? root.name : ""
+            pointSize: symbol.pointSize
+            weight: Font.DemiBold
+            color: root.color
+        }
     }
 }

@@ -28,17 +28,21 @@ ColumnLayout {
     readonly property color primary: colors.primaryLabel
     // The application's green (the same in both appearances, so the white "Add" reads on it).
     readonly property color green: Theme.appGreen
-    readonly property bool highlighted: input.activeFocus || domainState.isValid
+    readonly property bool highlighted: input.activeFocus || root.fieldState.isValid
 
     spacing: 6
 
-    DomainFieldState {
-        id: domainState
-        text: input.text
+    // What the field accepts and its hint: validatedDomain, unless the caller hands in a state of its own
+    // rule.
+    property DomainFieldState fieldState: DomainFieldState {}
+    Binding {
+        target: root.fieldState
+        property: "text"
+        value: input.text
     }
 
     function submit() {
-        if (domainState.submit())
+        if (root.fieldState.submit())
             root.add()
     }
 
@@ -132,20 +136,20 @@ ColumnLayout {
         objectName: "domainFieldHint"
         Layout.leftMargin: 14
         spacing: 4
-        visible: domainState.showsInvalidHint || domainState.preview.length > 0
+        visible: root.fieldState.showsInvalidHint || root.fieldState.preview.length > 0
 
-        readonly property color hintColor: domainState.showsInvalidHint
+        readonly property color hintColor: root.fieldState.showsInvalidHint
             ? "orange" : Qt.rgba(root.primary.r, root.primary.g, root.primary.b, 0.6)
 
         WebsiteSymbol {
             objectName: "domainFieldHintSymbol"
-            name: domainState.showsInvalidHint ? "exclamationmark.triangle.fill" : "arrow.turn.down.right"
+            name: root.fieldState.showsInvalidHint ? "exclamationmark.triangle.fill" : "arrow.turn.down.right"
             pointSize: 12
             color: parent.hintColor
         }
         Text {
             objectName: "domainFieldHintText"
-            text: domainState.showsInvalidHint ? qsTrId("Enter a domain, like example.com") : domainState.preview
+            text: root.fieldState.showsInvalidHint ? qsTrId("Enter a domain, like example.com") : root.fieldState.preview
             textFormat: Text.PlainText
             font: Theme.appFont(12, Font.Medium)
             color: parent.hintColor
