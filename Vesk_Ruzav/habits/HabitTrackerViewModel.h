@@ -99,8 +99,8 @@ public:
     // change (then `saveFailed` told why and nothing changed).
     Q_INVOKABLE bool removeHabit(const QString& habitId);
 
-    // The counts of one day: the habits tracked by that day (added on or before it, or done on it) and
-    // how many of them are done on it; so completed never exceeds total.
+    // The counts of one day: every tracked habit (the day's list shows them all, whenever each was added)
+    // and how many of them are done on it; so completed never exceeds total.
     std::pair<int, int> progressOf(QDate day) const;
 
     // The prayer sub-habits.
