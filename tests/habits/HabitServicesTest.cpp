@@ -1,6 +1,8 @@
+#include "habits/HabitNotificationManager.h"
 #include "habits/HabitServices.h"
 #include "habits/HabitStore.h"
 #include "platform/UserNotifications.h"
+#include "platform/Workspace.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +46,62 @@ TEST(HabitServices, TheStoreLivesInItsFolderAndTheWipeLeavesAnEmptyOne)
                                                          false, services.environment().now()}));
     }
     EXPECT_EQ(HabitEnvironment::shared(), nullptr);
+}
+
+// The reminders of a store that tracks habits are planned when the services start (not only when the
+// habit screen is shown) and again when the computer wakes, so that a sleep never makes them late.
+TEST(HabitServices, RemindersArePlannedAtStartAndAgainOnWake)
+{
+    TestPlatform t;
+    const QTimeZone zone = t.clock().timeZone();
+    const QDate day = t.clock().localNow().date();
+    t.clock().setNow(QDateTime(day, QTime(12, 0), zone));
+    const auto pendingAt = [](const platform::RecordingNotifications& center, const char* identifier) {
+        std::optional<QDateTime> at;
+        for (const platform::NotificationRequest& request : center.pendingRequests()) {
+            if (request.identifier == QLatin1String(identifier))
+                at = request.deliverAt;
+        }
+        return at;
+    };
+    const auto shownAt = [&](const platform::RecordingNotifications& center, const char* identifier) {
+        int count = 0;
+        for (const auto& shown : center.shown())
+            count += shown.request.identifier == QLatin1String(identifier) ? 1 : 0;
+        return count;
+    };
+
+    {
+        // A first start tracks nothing: nothing is planned.
+        platform::RecordingNotifications center(t.clock(), {});
+        HabitServices services({t.platform(), &center, {}, nullptr});
+        EXPECT_TRUE(center.pendingIdentifiers().isEmpty());
+        ASSERT_TRUE(services.store()->saveSelectedHabit({QStringLiteral("drink_water"), QStringLiteral("health_wellness"),
+                                                         false, services.environment().now()}));
+        ASSERT_TRUE(services.store()->setCompletion(QStringLiteral("drink_water"), day, true));
+    }
+
+    // The next start plans both, the evening one with the counts of its day.
+    platform::RecordingNotifications center(t.clock(), {});
+    HabitServices services({t.platform(), &center, {}, nullptr});
+    EXPECT_EQ(pendingAt(center, HabitNotificationManager::morningIdentifier), QDateTime(day.addDays(1), QTime(8, 0), zone));
+    EXPECT_EQ(pendingAt(center, HabitNotificationManager::eveningIdentifier), QDateTime(day, QTime(20, 0), zone));
+    ASSERT_EQ(center.pendingRequests().size(), 2);
+    for (const platform::NotificationRequest& request : center.pendingRequests()) {
+        if (request.identifier == QLatin1String(HabitNotificationManager::eveningIdentifier))
+            EXPECT_EQ(request.body, HabitNotificationManager::eveningBody(1, 1));
+    }
+
+    // Asleep from noon to ten at night: on waking, the evening is tomorrow's and the morning comes on time.
+    t.clock().sleep(std::chrono::hours(10));
+    t->workspaceCenter().post(QString::fromLatin1(platform::workspace_notification::didWake));
+    EXPECT_EQ(pendingAt(center, HabitNotificationManager::eveningIdentifier),
+              QDateTime(day.addDays(1), QTime(20, 0), zone));
+    t.clock().advanceTo(QDateTime(day.addDays(1), QTime(8, 0, 1), zone));
+    EXPECT_EQ(shownAt(center, HabitNotificationManager::morningIdentifier), 1);
+    EXPECT_EQ(shownAt(center, HabitNotificationManager::eveningIdentifier), 0);
+    for (const platform::NotificationRequest& request : center.pendingRequests()) {
+        if (request.identifier == QLatin1String(HabitNotificationManager::eveningIdentifier))
+            EXPECT_EQ(request.body, HabitNotificationManager::eveningBody(0, 1));
+    }
 }
