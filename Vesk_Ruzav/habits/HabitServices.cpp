@@ -9,8 +9,8 @@
 HabitServices::HabitServices(Reach reach)
     : m_reach(std::move(reach))
     , m_folder(m_reach.folder.isEmpty() ? defaultFolder(m_reach.platform) : m_reach.folder)
-    , m_store(HabitStore::open(m_folder))
 {
+    m_store = HabitStore::open(m_folder, &m_environment.storeKeptForNewerVersion);
     if (m_reach.notifications)
         m_reminders = std::make_unique<HabitNotificationManager>(*m_reach.notifications, m_reach.platform.clock(),
                                                                  m_reach.analytics);
@@ -59,6 +59,6 @@ void HabitServices::eraseKeptData()
     m_environment.store = nullptr;
     m_store.reset();
     HabitStore::erase(m_folder);
-    m_store = HabitStore::open(m_folder);
+    m_store = HabitStore::open(m_folder, &m_environment.storeKeptForNewerVersion);
     m_environment.store = m_store.get();
 }

@@ -723,8 +723,10 @@ QString HabitStore::fileName() { return QStringLiteral("habits.sqlite"); }
 
 int HabitStore::currentSchemaVersion() { return latestVersion; }
 
-std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
+std::unique_ptr<HabitStore> HabitStore::open(const QString& folder, bool* keptForNewerVersion)
 {
+    if (keptForNewerVersion)
+        *keptForNewerVersion = false;
     if (folder.isEmpty() || !platform::makePrivateFolder(folder)) {
         qWarning("Habit store: the folder %s cannot be made; habits are not kept.", qPrintable(folder));
         return nullptr;
@@ -743,6 +745,8 @@ std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
                      "application (store version %d, this one knows up to %d); habits are not kept until that "
                      "version runs again.",
                      qPrintable(path), *version, latestVersion);
+            if (keptForNewerVersion)
+                *keptForNewerVersion = true;
             return nullptr;
         }
         store->d->db = openConnection(path, &result);
@@ -767,6 +771,8 @@ std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
             qWarning("Habit store: %s is kept as it is and not used, since %s; habits are not kept until that "
                      "version runs again.",
                      qPrintable(path), qPrintable(outcome.reason));
+            if (keptForNewerVersion)
+                *keptForNewerVersion = true;
             return nullptr;
         }
         if (outcome.fault == OpenFault::unavailable || madeAfresh) {

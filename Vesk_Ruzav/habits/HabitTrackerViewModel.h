@@ -45,6 +45,8 @@ class HabitTrackerViewModel : public QObject {
     Q_PROPERTY(int selectedCompleted READ selectedCompleted NOTIFY dailyProgressChanged)
     Q_PROPERTY(int selectedTotal READ selectedTotal NOTIFY dailyProgressChanged)
     Q_PROPERTY(QString progressTitle READ progressTitle NOTIFY dailyProgressChanged)
+    // The habits were written by a newer version of the application and are kept for it untouched.
+    Q_PROPERTY(bool storeKeptForNewerVersion READ storeKeptForNewerVersion CONSTANT)
 
 public:
     explicit HabitTrackerViewModel(QObject* parent = nullptr); // the installed environment
@@ -72,6 +74,7 @@ public:
     int selectedCompleted() const;
     int selectedTotal() const;
     QString progressTitle() const;
+    bool storeKeptForNewerVersion() const { return m_environment && m_environment->storeKeptForNewerVersion; }
 
     // Seeds the prayers when nothing is tracked, then loads the list and the month's progress.
     Q_INVOKABLE void loadAll();

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 // The services open the store in the application's own folder and install the environment the habit
 // screens take; the data wipe removes the file and leaves an empty store in its place; the environment
 // goes with the services.
@@ -104,4 +106,36 @@ TEST(HabitServices, RemindersArePlannedAtStartAndAgainOnWake)
         if (request.identifier == QLatin1String(HabitNotificationManager::eveningIdentifier))
             EXPECT_EQ(request.body, HabitNotificationManager::eveningBody(0, 1));
     }
+}
+
+// A store written by a newer version stays as it is: no store is open, the environment says why, and no
+// reminder speaks of habits that cannot be read.
+TEST(HabitServices, AStoreOfANewerVersionIsKeptAndNoneOpened)
+{
+    TestPlatform t;
+    const QString folder = HabitServices::defaultFolder(t.platform());
+    {
+        auto store = HabitStore::open(folder);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->saveSelectedHabit({QStringLiteral("drink_water"), QStringLiteral("health_wellness"), false,
+                                              t.clock().now()}));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(folder).filePath(HabitStore::fileName())).constData(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 9;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    platform::RecordingNotifications center(t.clock(), {});
+    HabitServices services({t.platform(), &center, {}, nullptr});
+    EXPECT_EQ(services.store(), nullptr);
+    EXPECT_TRUE(services.environment().storeKeptForNewerVersion);
+    EXPECT_TRUE(center.pendingIdentifiers().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(HabitStore::fileName())));
+
+    // The data wipe removes it all the same and leaves a fresh store.
+    services.eraseKeptData();
+    ASSERT_NE(services.store(), nullptr);
+    EXPECT_FALSE(services.environment().storeKeptForNewerVersion);
 }

@@ -4642,6 +4642,10 @@ Accounts</source>
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>تعذّر حفظ التغيير. حاول مرة أخرى.</translation>
     </message>
+    <message id="Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.">
+        <source>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</source>
+        <translation>حُفظت عاداتك بإصدار أحدث من Vesk Redav وهي محفوظة كما هي. حدّث التطبيق لتراها وتتابعها.</translation>
+    </message>
     <message id="Add habits to see reports">
         <source>Add habits to see reports</source>
         <translation>أضف عادات لترى التقارير</translation>

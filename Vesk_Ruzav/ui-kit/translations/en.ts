@@ -4590,6 +4590,10 @@ Accounts</translation>
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>Couldn&apos;t save your change. Try again.</translation>
     </message>
+    <message id="Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.">
+        <source>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</source>
+        <translation>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</translation>
+    </message>
     <message id="Add habits to see reports">
         <source>Add habits to see reports</source>
         <translation>Add habits to see reports</translation>
