@@ -22,6 +22,9 @@ struct HabitEnvironment {
     platform::Clock* clock = nullptr;
     HabitNotificationManager* reminders = nullptr; // null: no reminders are planned
     AnalyticsManager* analytics = nullptr;         // null: AnalyticsManager::shared()
+    // No store is open because the one in the folder was written by a newer version of the application
+    // and is kept for it untouched: the tracker says so instead of offering changes that cannot be kept.
+    bool storeKeptForNewerVersion = false;
 
     QTimeZone zone() const;
     QDateTime now() const;

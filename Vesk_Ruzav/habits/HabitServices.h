@@ -1,6 +1,7 @@
 #pragma once
 
 #include "habits/HabitEnvironment.h"
+#include "platform/NotificationCenter.h"
 
 #include <QString>
 
@@ -19,6 +20,10 @@ class UserNotificationCenter;
 // The habit area's services, made once by the composition root: the habit store in the application's
 // own folder, the reminders on the shell's notification centre, and the environment the habit screens
 // and the home card reach, installed while this object lives.
+//
+// The reminders of a store that tracks habits are planned when the services start and again when the
+// computer wakes (the workspace's wake notice): the centre's timers count only waking time, so the next
+// 08:00 and 20:00 are taken from the wall clock anew after a sleep.
 class HabitServices {
 public:
     struct Reach {
@@ -50,10 +55,15 @@ public:
     // place, so that the habit screens go on working.
     void eraseKeptData();
 
+    // Plans the morning reminder and the evening one with the counts of the day it fires on, when the
+    // store tracks a habit (before the habit screen was first shown it tracks none, and nothing is planned).
+    void planReminders();
+
 private:
     Reach m_reach;
     QString m_folder;
     std::unique_ptr<HabitStore> m_store;
     std::unique_ptr<HabitNotificationManager> m_reminders;
     HabitEnvironment m_environment;
+    platform::ObserverToken m_wakeObserver;
 };

@@ -85,9 +85,24 @@ const QList<TableShape>& tableShapes()
     };
     return shapes;
 }
-constexpr const char* uniqueIndexes[] = {"selected_habit_habit_id", "habit_streak_habit_id", "custom_habit_habit_id",
-                                         "habit_completion_habit_day",
-                                         "prayer_sub_habit_completion_habit_day_type"};
+// Each must be unique over exactly these columns and for every row (no condition), or a day could count
+// twice and the upserts would add rows instead of updating them.
+struct UniqueIndex {
+    const char* name;
+    const char* table;
+    QStringList columns;
+};
+const QList<UniqueIndex>& uniqueIndexes()
+{
+    static const QList<UniqueIndex> indexes = {
+        {"selected_habit_habit_id", "selected_habit", {"habit_id"}},
+        {"habit_streak_habit_id", "habit_streak", {"habit_id"}},
+        {"custom_habit_habit_id", "custom_habit", {"habit_id"}},
+        {"habit_completion_habit_day", "habit_completion", {"habit_id", "day"}},
+        {"prayer_sub_habit_completion_habit_day_type", "prayer_sub_habit_completion", {"habit_id", "day", "sub_habit_type"}},
+    };
+    return indexes;
+}
 
 // WAL lets readers in other connections (the home card's) see a consistent store while a write runs;
 // NORMAL syncing is safe with WAL (a crash loses at most the last commits, never the file).
@@ -464,7 +479,8 @@ std::optional<Row> firstOf(const QList<Row>& rows)
 
 // Whether an opened file is a store this version can use; a damaged one is set aside, an unavailable one
 // (locked, unreadable for now) left alone.
-enum class OpenFault { none, damaged, unavailable };
+// A store of a newer version is left as it is (going back to this version and forward again keeps it).
+enum class OpenFault { none, damaged, unavailable, newer };
 struct OpenOutcome {
     OpenFault fault = OpenFault::none;
     QString reason;
@@ -503,22 +519,56 @@ bool hasExpectedShape(sqlite3* db, QString* reason)
             return false;
         }
     }
-    for (const char* index : uniqueIndexes) {
+    for (const UniqueIndex& index : uniqueIndexes()) {
         sqlite3_stmt* statement = nullptr;
         bool unique = false;
-        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1;", -1, &statement,
-                               nullptr)
+        if (sqlite3_prepare_v2(db, "SELECT \"unique\", partial FROM pragma_index_list(?1) WHERE name = ?2;", -1,
+                               &statement, nullptr)
             == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, index, -1, SQLITE_STATIC);
-            unique = sqlite3_step(statement) == SQLITE_ROW;
+            sqlite3_bind_text(statement, 1, index.table, -1, SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, index.name, -1, SQLITE_STATIC);
+            unique = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1
+                && sqlite3_column_int(statement, 1) == 0;
         }
         sqlite3_finalize(statement);
-        if (!unique) {
-            *reason = QStringLiteral("the index %1 is missing").arg(QLatin1String(index));
+        statement = nullptr;
+        QStringList columns;
+        if (unique
+            && sqlite3_prepare_v2(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno;", -1, &statement, nullptr)
+                == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, index.name, -1, SQLITE_STATIC);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                columns.append(columnText(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        if (!unique || columns != index.columns) {
+            *reason = QStringLiteral("the index %1 is missing or not unique over %2")
+                          .arg(QLatin1String(index.name), index.columns.join(QStringLiteral(", ")));
             return false;
         }
     }
     return true;
+}
+
+// Whether SQLite finds every page of the file sound (PRAGMA quick_check): a file damaged inside a
+// table's pages opens and reads its schema well, and fails only when that table is used.
+int checkIntegrity(sqlite3* db, QString* reason)
+{
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const QString verdict = columnText(statement, 0);
+            result = verdict == QLatin1String("ok") ? SQLITE_OK : SQLITE_CORRUPT;
+            if (result != SQLITE_OK)
+                *reason = QStringLiteral("its integrity check failed: %1").arg(verdict);
+        }
+    }
+    sqlite3_finalize(statement);
+    if (result != SQLITE_OK && reason->isEmpty())
+        *reason = QStringLiteral("checking its integrity: %1").arg(errorText(db));
+    return result;
 }
 
 // Brings the schema of an open connection to the newest version, one step per transaction.
@@ -535,12 +585,27 @@ OpenOutcome prepareSchema(sqlite3* db)
     int version = readUserVersion(db, &result);
     if (result != SQLITE_OK)
         return fail(result, QStringLiteral("reading its version"));
-    if (version < 0 || version > latestVersion) {
-        outcome.fault = OpenFault::damaged;
-        outcome.reason = QStringLiteral("its version %1 is not one this store knows (the newest is %2)")
+    if (version > latestVersion) {
+        outcome.fault = OpenFault::newer;
+        outcome.reason = QStringLiteral("it was written by a newer version of the application (store version %1, "
+                                        "this one knows up to %2)")
                              .arg(version)
                              .arg(latestVersion);
         return outcome;
+    }
+    if (version < 0) {
+        outcome.fault = OpenFault::damaged;
+        outcome.reason = QStringLiteral("its version %1 is not one this store knows").arg(version);
+        return outcome;
+    }
+    {
+        QString reason;
+        result = checkIntegrity(db, &reason);
+        if (result != SQLITE_OK) {
+            outcome.fault = isDamage(result) ? OpenFault::damaged : OpenFault::unavailable;
+            outcome.reason = reason;
+            return outcome;
+        }
     }
     while (version < latestVersion) {
         result = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
@@ -550,7 +615,14 @@ OpenOutcome prepareSchema(sqlite3* db)
         const int seen = readUserVersion(db, &result);
         if (result == SQLITE_OK && seen != version) {
             sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            if (seen < version || seen > latestVersion) {
+            if (seen > latestVersion) {
+                outcome.fault = OpenFault::newer;
+                outcome.reason = QStringLiteral("a newer version of the application took it over while opening "
+                                                "(store version %1)")
+                                     .arg(seen);
+                return outcome;
+            }
+            if (seen < version) {
                 outcome.fault = OpenFault::damaged;
                 outcome.reason = QStringLiteral("its version changed to %1 while opening").arg(seen);
                 return outcome;
@@ -617,6 +689,21 @@ QString setAside(const QString& path)
     return target;
 }
 
+// The schema version in the header of an SQLite file, read without SQLite (which would make the
+// companions of a file in write-ahead mode beside it); nothing for a file that is not one.
+std::optional<int> headerVersion(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < 100 || !header.startsWith(magic))
+        return std::nullopt;
+    const auto byte = [&](int at) { return quint32(quint8(header[at])); };
+    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
+}
+
 sqlite3* openConnection(const QString& path, int* result)
 {
     sqlite3* db = nullptr;
@@ -636,8 +723,10 @@ QString HabitStore::fileName() { return QStringLiteral("habits.sqlite"); }
 
 int HabitStore::currentSchemaVersion() { return latestVersion; }
 
-std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
+std::unique_ptr<HabitStore> HabitStore::open(const QString& folder, bool* keptForNewerVersion)
 {
+    if (keptForNewerVersion)
+        *keptForNewerVersion = false;
     if (folder.isEmpty() || !platform::makePrivateFolder(folder)) {
         qWarning("Habit store: the folder %s cannot be made; habits are not kept.", qPrintable(folder));
         return nullptr;
@@ -650,8 +739,17 @@ std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
             qWarning("Habit store: %s cannot be created; habits are not kept.", qPrintable(path));
             return nullptr;
         }
-        store->d->db = openConnection(path, &result);
         OpenOutcome outcome;
+        if (const std::optional<int> version = headerVersion(path); version && *version > latestVersion) {
+            qWarning("Habit store: %s is kept as it is and not used, since it was written by a newer version of the "
+                     "application (store version %d, this one knows up to %d); habits are not kept until that "
+                     "version runs again.",
+                     qPrintable(path), *version, latestVersion);
+            if (keptForNewerVersion)
+                *keptForNewerVersion = true;
+            return nullptr;
+        }
+        store->d->db = openConnection(path, &result);
         if (!store->d->db) {
             outcome.fault = isDamage(result) ? OpenFault::damaged : OpenFault::unavailable;
             outcome.reason = QString::fromUtf8(sqlite3_errstr(result));
@@ -669,6 +767,14 @@ std::unique_ptr<HabitStore> HabitStore::open(const QString& folder)
             sqlite3_file_control(store->d->db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
         }
         store->d->close();
+        if (outcome.fault == OpenFault::newer) {
+            qWarning("Habit store: %s is kept as it is and not used, since %s; habits are not kept until that "
+                     "version runs again.",
+                     qPrintable(path), qPrintable(outcome.reason));
+            if (keptForNewerVersion)
+                *keptForNewerVersion = true;
+            return nullptr;
+        }
         if (outcome.fault == OpenFault::unavailable || madeAfresh) {
             qWarning("Habit store: %s cannot be opened (%s); habits are not kept.", qPrintable(path),
                      qPrintable(outcome.reason));

@@ -28,10 +28,12 @@ public:
     static QString fileName(); // "habits.sqlite"
 
     // Opens the store in `folder` (made when missing), migrating its schema to the current version. A
-    // file that is not a habit store SQLite can read (damaged, or from a newer version) is set aside
-    // beside it under a new name ("habits.sqlite.damaged-<UTC stamp>") and a fresh store is made.
-    // Null when no store can be opened at all.
-    static std::unique_ptr<HabitStore> open(const QString& folder);
+    // file that is not a sound habit store (damaged anywhere in its pages, of another shape, or with an
+    // index the writes rely on missing or not unique) is set aside beside it under a new name
+    // ("habits.sqlite.damaged-<UTC stamp>") and a fresh store is made. A store written by a newer version
+    // is neither changed nor moved: it stays for that version, and the open fails with a warning (and
+    // *keptForNewerVersion set, when asked). Null when no store can be opened at all.
+    static std::unique_ptr<HabitStore> open(const QString& folder, bool* keptForNewerVersion = nullptr);
 
     // The data wipe: closes nothing (the caller drops its store first) and removes the store's files
     // (with SQLite's companions) from `folder`. True when none is left.

@@ -69,38 +69,29 @@ QHash<QDate, QSet<QString>> doneByDay(const QList<HabitCompletion>& rows)
     return done;
 }
 
-// The tracked habits with the day each was added, judging which of them count on a day: those added on
-// or before it, and those done on it (a day can be ticked before the habit was added). Completions of a
-// habit that is no longer tracked never count.
+// The tracked habits, which count on every day as the day's list shows them all, whenever each was
+// added. Completions of a habit that is no longer tracked never count, so completed never exceeds total.
 class TrackedHabits {
 public:
-    TrackedHabits(const QList<SelectedHabit>& rows, const QTimeZone& zone)
+    explicit TrackedHabits(const QList<SelectedHabit>& rows)
     {
         for (const SelectedHabit& row : rows)
-            m_addedDay.insert(row.habitId, row.dateAdded.isValid() ? HabitDays::dayOf(row.dateAdded, zone) : QDate());
+            m_ids.insert(row.habitId);
     }
 
-    bool isEmpty() const { return m_addedDay.isEmpty(); }
+    bool isEmpty() const { return m_ids.isEmpty(); }
 
     // (completed, total) of a day whose done habits are `done`.
-    std::pair<int, int> counts(QDate day, const QSet<QString>& done) const
+    std::pair<int, int> counts(const QSet<QString>& done) const
     {
         int completed = 0;
-        int total = 0;
-        for (auto it = m_addedDay.cbegin(); it != m_addedDay.cend(); ++it) {
-            const bool isDone = done.contains(it.key());
-            // An unknown day of adding (a null date) counts from always.
-            if (isDone || !it.value().isValid() || it.value() <= day) {
-                ++total;
-                if (isDone)
-                    ++completed;
-            }
-        }
-        return {completed, total};
+        for (const QString& id : done)
+            completed += m_ids.contains(id) ? 1 : 0;
+        return {completed, int(m_ids.size())};
     }
 
 private:
-    QHash<QString, QDate> m_addedDay;
+    QSet<QString> m_ids;
 };
 
 // The runs of consecutive done days ending at `end` of each habit in `habitIds`.
@@ -361,7 +352,7 @@ QHash<QString, float> HabitTrackerViewModel::monthProgress(QDate day) const
     HabitStore* habits = store();
     if (!habits || !day.isValid())
         return {};
-    const TrackedHabits tracked(habits->selectedHabits(), m_environment->zone());
+    const TrackedHabits tracked(habits->selectedHabits());
     if (tracked.isEmpty())
         return {};
     const QDate first(day.year(), day.month(), 1);
@@ -370,7 +361,7 @@ QHash<QString, float> HabitTrackerViewModel::monthProgress(QDate day) const
 
     QHash<QString, float> progress;
     for (QDate each = first; each <= last; each = each.addDays(1)) {
-        const auto [completed, total] = tracked.counts(each, done.value(each));
+        const auto [completed, total] = tracked.counts(done.value(each));
         progress.insert(HabitDays::dayText(each), total > 0 ? float(completed) / float(total) : 0.0f);
     }
     return progress;
@@ -395,13 +386,13 @@ std::pair<int, int> HabitTrackerViewModel::progressOf(QDate day) const
     HabitStore* habits = store();
     if (!habits || !day.isValid())
         return {0, 0};
-    const TrackedHabits tracked(habits->selectedHabits(), m_environment->zone());
+    const TrackedHabits tracked(habits->selectedHabits());
     QSet<QString> done;
     for (const HabitCompletion& row : habits->completionsBetween(day, day)) {
         if (row.isCompleted)
             done.insert(row.habitId);
     }
-    return tracked.counts(day, done);
+    return tracked.counts(done);
 }
 
 std::pair<int, int> HabitTrackerViewModel::selectedDayProgress() const
@@ -529,10 +520,10 @@ void HabitTrackerViewModel::checkDailyGoal(const QString& habitId, int completed
 bool HabitTrackerViewModel::everyDayPerfect(QDate first, QDate last) const
 {
     HabitStore* habits = store();
-    const TrackedHabits tracked(habits->selectedHabits(), m_environment->zone());
+    const TrackedHabits tracked(habits->selectedHabits());
     const QHash<QDate, QSet<QString>> done = doneByDay(habits->completionsBetween(first, last));
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const auto [completed, total] = tracked.counts(day, done.value(day));
+        const auto [completed, total] = tracked.counts(done.value(day));
         if (total < 1 || completed < total)
             return false;
     }

@@ -45,6 +45,8 @@ class HabitTrackerViewModel : public QObject {
     Q_PROPERTY(int selectedCompleted READ selectedCompleted NOTIFY dailyProgressChanged)
     Q_PROPERTY(int selectedTotal READ selectedTotal NOTIFY dailyProgressChanged)
     Q_PROPERTY(QString progressTitle READ progressTitle NOTIFY dailyProgressChanged)
+    // The habits were written by a newer version of the application and are kept for it untouched.
+    Q_PROPERTY(bool storeKeptForNewerVersion READ storeKeptForNewerVersion CONSTANT)
 
 public:
     explicit HabitTrackerViewModel(QObject* parent = nullptr); // the installed environment
@@ -72,6 +74,7 @@ public:
     int selectedCompleted() const;
     int selectedTotal() const;
     QString progressTitle() const;
+    bool storeKeptForNewerVersion() const { return m_environment && m_environment->storeKeptForNewerVersion; }
 
     // Seeds the prayers when nothing is tracked, then loads the list and the month's progress.
     Q_INVOKABLE void loadAll();
@@ -99,8 +102,8 @@ public:
     // change (then `saveFailed` told why and nothing changed).
     Q_INVOKABLE bool removeHabit(const QString& habitId);
 
-    // The counts of one day: the habits tracked by that day (added on or before it, or done on it) and
-    // how many of them are done on it; so completed never exceeds total.
+    // The counts of one day: every tracked habit (the day's list shows them all, whenever each was added)
+    // and how many of them are done on it; so completed never exceeds total.
     std::pair<int, int> progressOf(QDate day) const;
 
     // The prayer sub-habits.

@@ -54,12 +54,12 @@ QList<Explanation> explanations(PrayerSubHabitType type)
         };
     case PrayerSubHabitType::recitedAyatulKursi:
         return {
-            {qtTrId("Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that "
-                    "exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and "
-                    "whatever is on the earth. Who is there that could intercede with Him except by His permission? He "
-                    "knows what lies before them and what lies behind them, and they grasp nothing of His knowledge "
-                    "except what He wills. His Throne extends over the heavens and the earth, and preserving them both "
-                    "does not weary Him. He is the Most High, the Supreme."),
+            {qtTrId("Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither "
+                    "drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on "
+                    "the earth. Who is it that can intercede with Him except by His permission? He knows what is "
+                    "[presently] before them and what will be after them, and they encompass not a thing of His "
+                    "knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their "
+                    "preservation tires Him not. And He is the Most High, the Most Great."),
              qtTrId("Surah Al-Baqarah (2:255)")},
             {qtTrId("Whoever recites Ayatul Kursi after every obligatory prayer, nothing prevents him from entering "
                     "Paradise except death."),

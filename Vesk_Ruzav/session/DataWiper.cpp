@@ -121,11 +121,10 @@ void DataWiper::wipeFiles()
         QString relative; // below it
         bool perBundle;
     };
+    // Only entries named for this application: the folders above are shared by every program of the
+    // user. The habit store lives inside "VeskRuzav".
     const QList<Item> items{
         {support, QStringLiteral("VeskRuzav"), false},
-        {support, QStringLiteral("default.store"), false},
-        {support, QStringLiteral("default.store-shm"), false},
-        {support, QStringLiteral("default.store-wal"), false},
         {support, bundleId, true},
         {caches, bundleId, true},
         {library, QStringLiteral("HTTPStorages/") + bundleId, true},

@@ -409,11 +409,64 @@ TEST_F(HabitStoreTest, AFileThatIsNoUsableStoreIsSetAsideAndAFreshOneMade)
              writeBytes(path + QStringLiteral("-wal"), "not a log either");
          },
          true},
-        {"a newer version",
+        {"day indexes of the newest version that are not unique, with a day counted twice",
          [](const QString& path) {
              RawFile raw(path);
              raw.run(firstSchema);
-             raw.run("PRAGMA user_version = 7;");
+             raw.run("CREATE INDEX habit_completion_habit_day ON habit_completion(habit_id, day);"
+                     "CREATE UNIQUE INDEX prayer_sub_habit_completion_habit_day_type"
+                     "  ON prayer_sub_habit_completion(habit_id, day, sub_habit_type);"
+                     "INSERT INTO habit_completion(habit_id, day, is_completed) VALUES"
+                     "  ('read', '2026-12-15', 1), ('read', '2026-12-15', 1);"
+                     "PRAGMA user_version = 2;");
+         }},
+        {"a unique day index that holds only for some rows",
+         [](const QString& path) {
+             RawFile raw(path);
+             raw.run(firstSchema);
+             raw.run("CREATE UNIQUE INDEX habit_completion_habit_day ON habit_completion(habit_id, day)"
+                     "  WHERE is_completed > 1;"
+                     "CREATE UNIQUE INDEX prayer_sub_habit_completion_habit_day_type"
+                     "  ON prayer_sub_habit_completion(habit_id, day, sub_habit_type);"
+                     "PRAGMA user_version = 2;");
+         }},
+        {"a unique index named as the store's over other columns",
+         [](const QString& path) {
+             RawFile raw(path);
+             raw.run(firstSchema);
+             raw.run("CREATE UNIQUE INDEX habit_completion_habit_day ON habit_completion(id, habit_id, day);"
+                     "CREATE UNIQUE INDEX prayer_sub_habit_completion_habit_day_type"
+                     "  ON prayer_sub_habit_completion(habit_id, day, sub_habit_type);"
+                     "PRAGMA user_version = 2;");
+         }},
+        {"a store damaged inside a table's pages",
+         [](const QString& path) {
+             {
+                 auto store = HabitStore::open(QFileInfo(path).absolutePath());
+                 ASSERT_TRUE(store);
+                 ASSERT_TRUE(store->saveSelectedHabit(selected(QStringLiteral("read"))));
+                 ASSERT_TRUE(store->transaction([&] {
+                     for (QDate day = today.addDays(-2000); day <= today; day = day.addDays(1)) {
+                         if (!store->setCompletion(QStringLiteral("read"), day, true))
+                             return false;
+                     }
+                     return true;
+                 }));
+             }
+             int root = 0;
+             int pageSize = 0;
+             {
+                 RawFile raw(path);
+                 root = raw.number("SELECT rootpage FROM sqlite_master WHERE name = 'habit_completion';");
+                 pageSize = raw.number("PRAGMA page_size;");
+             }
+             ASSERT_GT(root, 1);
+             ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+             // The table's first page loses its header: the schema and the version still read well.
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize));
+             file.write(QByteArray(12, char(0x7f)));
          }},
         {"tables of another shape",
          [](const QString& path) {
@@ -464,6 +517,44 @@ TEST_F(HabitStoreTest, AFileThatIsNoUsableStoreIsSetAsideAndAFreshOneMade)
         EXPECT_EQ(lines.first().type, QtWarningMsg);
         EXPECT_TRUE(lines.first().message.contains(aside.first())) << lines.first().message.toStdString();
     }
+}
+
+TEST_F(HabitStoreTest, AStoreOfANewerVersionIsLeftAsItIsAndNotOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    {
+        RawFile raw(file());
+        ASSERT_EQ(raw.run(firstSchema), SQLITE_OK);
+        ASSERT_EQ(raw.run("INSERT INTO selected_habit(habit_id, category_id, is_prayer, date_added)"
+                          " VALUES('read', 'mind', 0, 0);"
+                          "INSERT INTO habit_completion(habit_id, day, is_completed) VALUES('read', '2026-12-15', 1);"
+                          "PRAGMA user_version = 7;"),
+                  SQLITE_OK);
+    }
+    QFile original(file());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray originalBytes = original.readAll();
+    original.close();
+
+    // Opened twice, as by an older version started again: each time refused, the file untouched.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        LogCapture log("default", false);
+        EXPECT_FALSE(HabitStore::open(folder()));
+        const QList<LogCapture::Line> lines = log.lines();
+        log.finish();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.first().type, QtWarningMsg);
+        EXPECT_TRUE(lines.first().message.contains(QStringLiteral("newer version"))) << lines.first().message.toStdString();
+        EXPECT_TRUE(damagedFiles().isEmpty());
+        QFile kept(file());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll() == originalBytes) << "the newer store was changed";
+    }
+
+    // The newer version finds its habits where it left them.
+    RawFile raw(file());
+    EXPECT_EQ(raw.number("PRAGMA user_version;"), 7);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM habit_completion;"), 1);
 }
 
 TEST_F(HabitStoreTest, AStoreLockedByAnotherProgramIsLeftAlone)

@@ -150,7 +150,7 @@ TEST(HabitStreaks, DaysFollowTheClockZoneAcrossSummerTime)
     EXPECT_EQ(autumn.store->streak(h)->currentStreak, 6);
 }
 
-TEST(HabitGoals, PerfectDaysAreJudgedPerHabitFromWhenItWasAdded)
+TEST(HabitGoals, PerfectDaysAreJudgedOnEveryTrackedHabitWheneverItWasAdded)
 {
     // The week of Monday 14 to Sunday 20 December 2026; the clock stands at noon on the Sunday.
     struct Case {
@@ -172,11 +172,18 @@ TEST(HabitGoals, PerfectDaysAreJudgedPerHabitFromWhenItWasAdded)
              rig.doneRange(QStringLiteral("b"), dec(14), dec(18));
          },
          dec(19), true, {}},
-        {"a habit added on Wednesday counts from Wednesday",
+        {"a habit added on Wednesday and done from then leaves Monday and Tuesday short",
          [&](HabitTrackerRig& rig) {
              allWeek(rig);
              rig.track(QStringLiteral("c"), dec(16));
              rig.doneRange(QStringLiteral("c"), dec(16), dec(20));
+         },
+         dec(20), true, {}},
+        {"a habit added on Wednesday and ticked for the whole week",
+         [&](HabitTrackerRig& rig) {
+             allWeek(rig);
+             rig.track(QStringLiteral("c"), dec(16));
+             rig.doneRange(QStringLiteral("c"), dec(14), dec(20));
          },
          dec(20), true, QStringLiteral("2026-12-14")},
         {"the Sunday before the week does not belong to it",
@@ -234,15 +241,17 @@ TEST(HabitGoals, PerfectDaysAreJudgedPerHabitFromWhenItWasAdded)
 
 TEST(HabitGoals, PerfectMonthAndRepeatedGoals)
 {
-    // Thursday 31 December 2026: "b" was added on the 10th.
-    for (bool missed : {false, true}) {
-        SCOPED_TRACE(missed ? "a missed day" : "every day");
+    // Thursday 31 December 2026: "b" was added on the 10th, and counts on every day of the month.
+    enum class Month { everyDay, aMissedDay, doneSinceAdded };
+    for (Month month : {Month::everyDay, Month::aMissedDay, Month::doneSinceAdded}) {
+        const bool missed = month != Month::everyDay;
+        SCOPED_TRACE(int(month));
         HabitTrackerRig rig(HabitTrackerRig::at(dec(31), QTime(21, 0)));
         rig.track(QStringLiteral("a"), dec(1));
         rig.track(QStringLiteral("b"), dec(10));
         rig.doneRange(QStringLiteral("a"), dec(1), dec(31));
-        rig.doneRange(QStringLiteral("b"), dec(10), dec(30));
-        if (missed)
+        rig.doneRange(QStringLiteral("b"), month == Month::doneSinceAdded ? dec(10) : dec(1), dec(30));
+        if (month == Month::aMissedDay)
             rig.done(QStringLiteral("a"), dec(3), false);
         auto tracker = rig.tracker();
         tracker->loadAll();

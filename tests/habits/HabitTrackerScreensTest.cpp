@@ -31,7 +31,8 @@ QString dayText(QDate day)
 // The kit in one of the three looks, the habit environment over a store in a private folder (a few
 // habits and completions when the store can be opened), and a window built from `body`.
 struct HabitScreen {
-    HabitScreen(const char* look, const QByteArray& body, bool withHabits = true)
+    // `keptForNewerVersion`: no store, as when the one in the folder belongs to a newer version.
+    HabitScreen(const char* look, const QByteArray& body, bool withHabits = true, bool keptForNewerVersion = false)
         : clock(QDateTime(today, QTime(10, 0), QTimeZone("Europe/Berlin")), QTimeZone("Europe/Berlin"))
         , analytics(recording)
     {
@@ -39,10 +40,12 @@ struct HabitScreen {
             kit.language->setSelectedLanguage(QStringLiteral("ar"));
         if (QByteArray(look) == "dark")
             AppAppearance::save(AppAppearance::dark);
-        store = HabitStore::open(folder.path());
+        if (!keptForNewerVersion)
+            store = HabitStore::open(folder.path());
         if (store && withHabits)
             fill();
         environment.store = store.get();
+        environment.storeKeptForNewerVersion = keptForNewerVersion;
         environment.clock = &clock;
         environment.analytics = &analytics;
         HabitEnvironment::setShared(&environment);
@@ -467,6 +470,7 @@ TEST(HabitTrackerScreens, TheTrackerOpensOnTodayInEveryLook)
         auto* viewModel = tracker->property("viewModel").value<HabitTrackerViewModel*>();
         ASSERT_TRUE(viewModel);
         EXPECT_FALSE(s.scene->find("habitTrackerLoading")->isVisible());
+        EXPECT_FALSE(s.scene->find("habitNewerStoreNotice")->isVisible());
         EXPECT_EQ(viewModel->selectedDayText(), dayText(today));
         // The opening event comes after the reminders, with the selected day's counts.
         const auto events = s.recording.events();
@@ -477,6 +481,23 @@ TEST(HabitTrackerScreens, TheTrackerOpensOnTodayInEveryLook)
         ASSERT_NE(opened, events.end());
         EXPECT_EQ(opened->properties.value(QStringLiteral("totalHabits")).toInt(), viewModel->selectedTotal());
         EXPECT_EQ(opened->properties.value(QStringLiteral("completedToday")).toInt(), viewModel->selectedCompleted());
+    }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+TEST(HabitTrackerScreens, AStoreKeptForANewerVersionIsToldInEveryLook)
+{
+    QmlWarningGuard guard;
+    for (const char* look : looks) {
+        SCOPED_TRACE(look);
+        HabitScreen s(look, trackerWindow, false, true);
+        ASSERT_TRUE(s.scene->root) << s.scene->errors.join('\n').toStdString();
+        s.settle(1400);
+        saveScreen(s.scene->root.get(), QStringLiteral("habit-tracker-newer-store-%1").arg(look));
+        QQuickItem* notice = s.scene->find("habitNewerStoreNotice");
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_FALSE(notice->property("text").toString().isEmpty());
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

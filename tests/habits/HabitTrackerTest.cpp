@@ -189,9 +189,10 @@ TEST(HabitTracker, TheListMarksTheSelectedDay)
     EXPECT_FALSE(item(*tracker, habit)->isCompleted);
 }
 
-TEST(HabitTracker, DayProgressCountsTheHabitsTrackedByThatDay)
+TEST(HabitTracker, DayProgressCountsEveryTrackedHabitOnEveryDay)
 {
     // Three habits from the 1st, a fourth from the 15th of December; a completion of an untracked habit.
+    // The day's list shows every tracked habit, whenever it was added, and the counts follow it.
     HabitTrackerRig rig;
     const QDate first(2026, 12, 1);
     const QDate mid(2026, 12, 15);
@@ -203,7 +204,7 @@ TEST(HabitTracker, DayProgressCountsTheHabitsTrackedByThatDay)
     rig.doneRange(QStringLiteral("a"), first, today);
     rig.doneRange(QStringLiteral("b"), first, first.addDays(9));
     rig.doneRange(QStringLiteral("c"), first, first.addDays(4));
-    rig.done(QStringLiteral("late"), first.addDays(4)); // ticked before it was added: it counts that day
+    rig.done(QStringLiteral("late"), first.addDays(4)); // ticked before it was added
     rig.done(QStringLiteral("late"), today, false);
 
     auto tracker = rig.tracker();
@@ -215,15 +216,15 @@ TEST(HabitTracker, DayProgressCountsTheHabitsTrackedByThatDay)
         int total;
     };
     const Case cases[] = {
-        {first, 3, 3},
-        {first.addDays(4), 4, 4},   // "late" done before it was added; "untracked" never counts
-        {first.addDays(5), 2, 3},
-        {first.addDays(10), 1, 3},
-        {mid.addDays(-1), 1, 3},
+        {first, 3, 4},
+        {first.addDays(4), 4, 4},   // "untracked" never counts
+        {first.addDays(5), 2, 4},
+        {first.addDays(10), 1, 4},
+        {mid.addDays(-1), 1, 4},
         {mid, 1, 4},
         {today, 1, 4},
         {today.addDays(1), 0, 4},
-        {QDate(2026, 11, 30), 0, 0}, // before anything was tracked
+        {QDate(2026, 11, 30), 0, 4}, // before anything was tracked
     };
     for (const Case& c : cases) {
         tracker->setSelectedDate(c.day);
@@ -248,7 +249,45 @@ TEST(HabitTracker, DayProgressCountsTheHabitsTrackedByThatDay)
     EXPECT_EQ(november.size(), 30);
     EXPECT_EQ(november.value(QStringLiteral("2026-11-30"), -1.0f), 0.0f);
     EXPECT_EQ(tracker->dailyProgress().size(), 31);
-    EXPECT_DOUBLE_EQ(tracker->monthProgressVariant(QStringLiteral("2026-12-09")).value(QStringLiteral("2026-12-01")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(tracker->monthProgressVariant(QStringLiteral("2026-12-09")).value(QStringLiteral("2026-12-01")).toDouble(), 0.75);
+}
+
+TEST(HabitTracker, ADayBeforeAHabitWasAddedCountsWhatItLists)
+{
+    // The prayers from the 1st, Drink Water from today; the prayers all ticked on the 10th.
+    HabitTrackerRig rig;
+    const QDate tenth(2026, 12, 10);
+    rig.trackPrayers(QDate(2026, 12, 1));
+    rig.track(QStringLiteral("drink_water"), today, QStringLiteral("health_wellness"));
+    for (const QString& id : HabitIds::prayerHabitIds())
+        rig.done(id, tenth);
+
+    auto tracker = rig.tracker();
+    tracker->loadAll();
+    tracker->setSelectedDate(tenth);
+    tracker->loadHabits();
+    tracker->loadDailyProgress();
+
+    int listed = 0;
+    int listedDone = 0;
+    for (const DisplayHabitCategory& category : tracker->habitCategories()) {
+        for (const DisplayHabitItem& habit : category.habits) {
+            ++listed;
+            listedDone += habit.isCompleted ? 1 : 0;
+        }
+    }
+    ASSERT_TRUE(item(*tracker, QStringLiteral("drink_water")));
+    EXPECT_FALSE(item(*tracker, QStringLiteral("drink_water"))->isCompleted);
+    EXPECT_EQ(std::make_pair(listedDone, listed), std::make_pair(5, 6));
+    EXPECT_EQ(tracker->selectedDayProgress(), std::make_pair(5, 6));
+    EXPECT_EQ(std::make_pair(tracker->selectedCompleted(), tracker->selectedTotal()), std::make_pair(5, 6));
+    EXPECT_FLOAT_EQ(tracker->dailyProgress().value(HabitDays::dayText(tenth)), 5.0f / 6.0f);
+
+    // Ticking Drink Water on that day meets the day's goal only then.
+    rig.client.clear();
+    ASSERT_TRUE(tracker->toggleCompletion(QStringLiteral("drink_water")));
+    EXPECT_EQ(rig.eventsNamed(QStringLiteral("habit_daily_goal_met")),
+              (QList<QVariantMap>{{{"totalHabits", 6}, {"date", "2026-12-10"}}}));
 }
 
 TEST(HabitTracker, TwoThirdsAndAnEmptyStore)

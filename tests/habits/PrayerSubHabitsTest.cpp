@@ -69,8 +69,13 @@ TEST(PrayerSubHabits, EnglishTitlesShortNamesAndExplanations)
     EXPECT_TRUE(masjid.first().source.contains(QStringLiteral("645")) && masjid.first().source.contains(QStringLiteral("650")));
     EXPECT_TRUE(masjid[1].source.contains(QStringLiteral("662")) && masjid[1].source.contains(QStringLiteral("669")));
     EXPECT_TRUE(masjid[2].source.contains(QStringLiteral("561")));
-    EXPECT_EQ(PrayerSubHabits::explanations(Type::recitedAyatulKursi).first().source,
-              QStringLiteral("Surah Al-Baqarah (2:255)"));
+    const auto verse = PrayerSubHabits::explanations(Type::recitedAyatulKursi).first();
+    EXPECT_EQ(verse.source, QStringLiteral("Surah Al-Baqarah (2:255)"));
+    // The verse's meaning opens and closes with these two sentences.
+    EXPECT_TRUE(verse.text.startsWith(QStringLiteral(
+        "Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. ")))
+        << verse.text.toStdString();
+    EXPECT_TRUE(verse.text.endsWith(QStringLiteral(" And He is the Most High, the Most Great."))) << verse.text.toStdString();
     // Eleven texts in all.
     EXPECT_EQ(everyKey().size(), 6 + 11);
 }

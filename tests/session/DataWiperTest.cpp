@@ -120,9 +120,8 @@ TEST_F(DataWiperTest, WipeAllRemovesFilesAndTheDefaultsDomainAndLeavesEverything
     const QString bundleId = t->mainBundleIdentifier();
     const QStringList removed{
         support + "/VeskRuzav/usage/2026-12-16.json",
-        support + "/default.store",
-        support + "/default.store-shm",
-        support + "/default.store-wal",
+        support + "/VeskRuzav/Habits/habits.sqlite",
+        support + "/VeskRuzav/Habits/habits.sqlite-wal",
         support + "/" + bundleId + "/state.json",
         caches + "/" + bundleId + "/cache.db",
         library + "/HTTPStorages/" + bundleId + "/httpstorage.sqlite",
@@ -132,6 +131,10 @@ TEST_F(DataWiperTest, WipeAllRemovesFilesAndTheDefaultsDomainAndLeavesEverything
     const QStringList kept{
         support + "/Other App/data",
         support + "/default.store.backup",
+        // The application data folder is shared by every program: a store of this name is another's.
+        support + "/default.store",
+        support + "/default.store-shm",
+        support + "/default.store-wal",
         caches + "/other.bundle/cache.db",
         library + "/HTTPStorages/other.bundle",
         library + "/Containers/com.quorle.veskruzav.other/x",

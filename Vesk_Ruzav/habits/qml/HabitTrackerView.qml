@@ -218,6 +218,22 @@ Item {
                     label: root.viewModel ? root.viewModel.progressTitle : ""
                 }
 
+                // The store was written by a newer version and is kept for it: nothing here can be kept.
+                Text {
+                    objectName: "habitNewerStoreNotice"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    Layout.bottomMargin: 8
+                    visible: root.viewModel !== null && root.viewModel.storeKeptForNewerVersion
+                    textFormat: Text.PlainText
+                    text: qsTrId("Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.")
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Theme.appFont(14, Font.Medium)
+                    color: root.colors.secondaryLabel
+                }
+
                 Repeater {
                     model: categoryKeys
 

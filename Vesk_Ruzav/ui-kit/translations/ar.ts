@@ -4618,8 +4618,8 @@ Accounts</source>
         <source>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</source>
         <translation>هذه الأذكار ثابتة في السنة النبوية الصحيحة، ورواها الإمام مسلم في صحيحه وغيره من كتب الحديث.</translation>
     </message>
-    <message id="Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.">
-        <source>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</source>
+    <message id="Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is it that can intercede with Him except by His permission? He knows what is [presently] before them and what will be after them, and they encompass not a thing of His knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their preservation tires Him not. And He is the Most High, the Most Great.">
+        <source>Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is it that can intercede with Him except by His permission? He knows what is [presently] before them and what will be after them, and they encompass not a thing of His knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their preservation tires Him not. And He is the Most High, the Most Great.</source>
         <translation>الله لا إله إلا هو الحي القيوم، لا تأخذه سنة ولا نوم، له ما في السماوات وما في الأرض، من ذا الذي يشفع عنده إلا بإذنه، يعلم ما بين أيديهم وما خلفهم، ولا يحيطون بشيء من علمه إلا بما شاء، وسع كرسيه السماوات والأرض، ولا يئوده حفظهما، وهو العلي العظيم.</translation>
     </message>
     <message id="Surah Al-Baqarah (2:255)">
@@ -4641,6 +4641,10 @@ Accounts</source>
     <message id="Couldn&apos;t save your change. Try again.">
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>تعذّر حفظ التغيير. حاول مرة أخرى.</translation>
+    </message>
+    <message id="Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.">
+        <source>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</source>
+        <translation>حُفظت عاداتك بإصدار أحدث من Vesk Redav وهي محفوظة كما هي. حدّث التطبيق لتراها وتتابعها.</translation>
     </message>
     <message id="Add habits to see reports">
         <source>Add habits to see reports</source>

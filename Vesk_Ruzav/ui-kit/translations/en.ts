@@ -4566,9 +4566,9 @@ Accounts</translation>
         <source>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</source>
         <translation>These remembrances come from the authentic prophetic tradition and are narrated in Sahih Muslim as well as other hadith books.</translation>
     </message>
-    <message id="Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.">
-        <source>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</source>
-        <translation>Allah: there is no deity worthy of worship except Him, the Ever-Living, the Sustainer of all that exists. Neither drowsiness overtakes Him, nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is there that could intercede with Him except by His permission? He knows what lies before them and what lies behind them, and they grasp nothing of His knowledge except what He wills. His Throne extends over the heavens and the earth, and preserving them both does not weary Him. He is the Most High, the Supreme.</translation>
+    <message id="Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is it that can intercede with Him except by His permission? He knows what is [presently] before them and what will be after them, and they encompass not a thing of His knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their preservation tires Him not. And He is the Most High, the Most Great.">
+        <source>Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is it that can intercede with Him except by His permission? He knows what is [presently] before them and what will be after them, and they encompass not a thing of His knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their preservation tires Him not. And He is the Most High, the Most Great.</source>
+        <translation>Allah - there is no deity except Him, the Ever-Living, the Sustainer of [all] existence. Neither drowsiness overtakes Him nor sleep. To Him belongs whatever is in the heavens and whatever is on the earth. Who is it that can intercede with Him except by His permission? He knows what is [presently] before them and what will be after them, and they encompass not a thing of His knowledge except for what He wills. His Kursi extends over the heavens and the earth, and their preservation tires Him not. And He is the Most High, the Most Great.</translation>
     </message>
     <message id="Surah Al-Baqarah (2:255)">
         <source>Surah Al-Baqarah (2:255)</source>
@@ -4589,6 +4589,10 @@ Accounts</translation>
     <message id="Couldn&apos;t save your change. Try again.">
         <source>Couldn&apos;t save your change. Try again.</source>
         <translation>Couldn&apos;t save your change. Try again.</translation>
+    </message>
+    <message id="Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.">
+        <source>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</source>
+        <translation>Your habits were saved by a newer version of Vesk Redav and are kept as they are. Update the app to see and track them.</translation>
     </message>
     <message id="Add habits to see reports">
         <source>Add habits to see reports</source>
