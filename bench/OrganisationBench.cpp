@@ -13,6 +13,7 @@
 #include "account/SessionTokenStore.h"
 #include "account/StorageKeys.h"
 #include "backend/GraphQLClient.h"
+#include "backend/RestrictionRepository.h"
 #include "organisation/OrgCheckIn.h"
 #include "organisation/OrgRestrictionCache.h"
 #include "organisation/OrgStatusReports.h"
@@ -22,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <atomic>
 
@@ -68,6 +71,9 @@ QList<Restriction> restrictions(int variant)
     list << pause << words;
     for (int i = 0; list.size() < 200; ++i)
         list << row(QStringLiteral("other_feature_%1").arg(i));
+    // Each row its own id, as the service gives them (a feature may have more than one row).
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i].id = QStringLiteral("row-%1").arg(i);
     return list;
 }
 
@@ -137,9 +143,8 @@ struct EnrolledMac : EngineFixture {
 };
 
 // One forced tick as most are: the check-in, the uploads and reports not yet due again (a tick comes every
-// five minutes, the uploads every hour), and the download of 200 restrictions that differ from the last ones, applied. The cycle asks
-// for one page of 100 rows, as the service pages them; the fake is made to answer all 200 here, so that
-// the tick applies as many as the cache benchmark.
+// five minutes, the uploads every hour), and the download of 200 restrictions that differ from the last
+// ones, in two pages of 100 as the service pages them, applied.
 void ForcedTickApplying200Restrictions(benchmark::State& state)
 {
     bench::QuietStdout quiet;
@@ -149,11 +154,21 @@ void ForcedTickApplying200Restrictions(benchmark::State& state)
         return;
     }
     OrgCheckIn& cycle = *mac.organisation->checkIn;
-    const FakeOrgService::Answer answers[] = {
-        FakeOrgService::Answer::data(restrictionsAnswer(mac.session.recordId, restrictions(0))),
-        FakeOrgService::Answer::data(restrictionsAnswer(mac.session.recordId, restrictions(1)))};
+    // Each list's pages, by offset.
+    const auto pagesOf = [&](const QList<Restriction>& list) {
+        QMap<int, FakeOrgService::Answer> pages;
+        for (int offset = 0; offset <= list.size(); offset += RestrictionRepository::pageLimit)
+            pages.insert(offset, FakeOrgService::Answer::data(restrictionsAnswer(
+                                     mac.session.recordId, list.mid(offset, RestrictionRepository::pageLimit))));
+        return pages;
+    };
+    const QMap<int, FakeOrgService::Answer> answers[] = {pagesOf(restrictions(0)), pagesOf(restrictions(1))};
     std::atomic<int> turn{0};
-    mac.service.override("GetDeviceRestrictions", [&](const FakeOrgService::Request&) { return answers[turn & 1]; });
+    mac.service.override("GetDeviceRestrictions", [&](const FakeOrgService::Request& request) {
+        const int offset =
+            QJsonDocument::fromJson(request.body).object().value("variables").toObject().value("offset").toInt();
+        return answers[turn & 1].value(offset, answers[turn & 1].last());
+    });
     for (auto _ : state) {
         state.PauseTiming();
         ++turn;
@@ -184,35 +199,43 @@ void CacheApply200Restrictions(benchmark::State& state)
 }
 BENCHMARK(CacheApply200Restrictions)->Unit(benchmark::kMillisecond);
 
-// The application usage of 15 day files, read from disk and turned into the upload's entries: a Mac on which
-// `apps` applications are each used in `hours` hours of every day (with 300 websites a day in the files,
-// which this upload does not read). 60 applications in 10 hours is a busy Mac; 150 in every hour is far
-// beyond any (54,000 entries).
-void FifteenDayUsageUpload(benchmark::State& state)
+// Writes 15 day files of a Mac on which `apps` applications are each used in `hours` hours of every day
+// (with 300 websites a day, which the application usage does not read).
+bool writeUsageDays(EngineFixture& f, qint64 apps, qint64 hours)
 {
-    bench::QuietStdout quiet;
-    EngineFixture f(DeviceRole::fleet);
     const QTimeZone zone = f.t.clock().timeZone();
     for (int back = 0; back < OrgUploads::usageDays; ++back) {
         const QDateTime day = f.now().addDays(-back);
         UsageTracker record(UsageTracker::dayKey(day, zone));
-        for (int app = 0; app < state.range(0); ++app) {
+        for (int app = 0; app < apps; ++app) {
             const QString key = QStringLiteral("com.example.app%1").arg(app);
-            QList<double> hours(24);
-            for (int hour = 0; hour < state.range(1); ++hour)
-                hours[(hour + app) % 24] = 1 + (app * 7 + hour * 13) % 600;
-            record.hourly.insert(key, hours);
+            QList<double> used(24);
+            for (int hour = 0; hour < hours; ++hour)
+                used[(hour + app) % 24] = 1 + (app * 7 + hour * 13) % 600;
+            record.hourly.insert(key, used);
             record.seconds.insert(key, 24 * 300);
         }
         for (int site = 0; site < 300; ++site) {
-            QList<UsageTracker::SiteHour> hours(24);
-            hours[site % 24] = {120.5, 3, 1};
-            record.sites.insert(QStringLiteral("site%1.example.com").arg(site), hours);
+            QList<UsageTracker::SiteHour> siteHours(24);
+            siteHours[site % 24] = {120.5, 3, 1};
+            record.sites.insert(QStringLiteral("site%1.example.com").arg(site), siteHours);
         }
-        if (!record.saveDayFile(f.t->paths())) {
-            state.SkipWithError("a day file could not be written");
-            return;
-        }
+        if (!record.saveDayFile(f.t->paths()))
+            return false;
+    }
+    return true;
+}
+
+// The application usage of 15 day files, read from disk and turned into the upload's entries (see
+// writeUsageDays). 60 applications in 10 hours is a busy Mac; 150 in every hour is far beyond any (54,000
+// entries).
+void FifteenDayUsageUpload(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    EngineFixture f(DeviceRole::fleet);
+    if (!writeUsageDays(f, state.range(0), state.range(1))) {
+        state.SkipWithError("a day file could not be written");
+        return;
     }
     // The builder sends nothing; the client is there because the uploads hold one.
     RefreshCoordinator coordinator(f.t->keychain(), f.t.clock(), QUrl("http://127.0.0.1:9/"));
@@ -232,6 +255,41 @@ void FifteenDayUsageUpload(benchmark::State& state)
     state.counters["entries"] = double(entries);
 }
 BENCHMARK(FifteenDayUsageUpload)->Args({60, 10})->Args({150, 24})->Unit(benchmark::kMillisecond);
+
+// The whole usage upload of a fleet Mac against the fake organisation service, over the day files of
+// FifteenDayUsageUpload: the entries built, sent and answered, the site days (sent once, unchanged after)
+// and the block counts. The service's answer to the entries is a plain success, so that it keeps nothing.
+void UsageUploadToTheService(benchmark::State& state)
+{
+    bench::QuietStdout quiet;
+    EnrolledMac mac;
+    if (!mac.started || !writeUsageDays(mac, state.range(0), state.range(1))) {
+        state.SkipWithError("the fake organisation service did not start or a day file could not be written");
+        return;
+    }
+    std::atomic<qsizetype> received{0};
+    mac.service.override("UpdateDeviceAppUsage", [&received](const FakeOrgService::Request& request) {
+        received = QJsonDocument::fromJson(request.body).object().value("variables").toObject().value("entries").toArray().size();
+        return FakeOrgService::Answer::data(QJsonObject{{"updateDeviceAppUsage", QJsonObject{{"success", true}}}});
+    });
+    // The uploads as the application makes them, less the engine's booking of today's running use (it has
+    // none, and would write today's file empty).
+    OrgUploads::Sources sources = OrgUploads::Sources::forApplication(*mac.services, *mac.engine);
+    sources.flushUsage = nullptr;
+    OrgUploads uploads(OrgSyncContext::forApplication(mac.t.platform(), *mac.client, *mac.roleState, mac.recordIds),
+                       sources);
+    for (auto _ : state) {
+        state.PauseTiming();
+        mac.defaults().remove(OrgUploads::lastUsageUploadKey);
+        received = 0;
+        state.ResumeTiming();
+        QCoro::waitFor(uploads.uploadUsage(true)); // an event loop that sleeps while the answers are on their way
+    }
+    if (received != OrgUploads::usageDays * state.range(0) * state.range(1))
+        state.SkipWithError(("the service received " + std::to_string(received) + " entries, not every hour of every application").c_str());
+    state.counters["entries"] = double(received);
+}
+BENCHMARK(UsageUploadToTheService)->Args({60, 10})->Args({150, 24})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,6 +57,7 @@ RemoteConfigManager::RemoteConfigManager(platform::Clock& clock, platform::Defau
             stored.typeId() == QMetaType::QString ? verifiedValuesOf(stored.toString().toUtf8(), &error) : std::nullopt;
         if (values) {
             m_lastFetched = *values;
+            m_newestIssue = issueTimeOf(*values);
         } else {
             platform::consoleLine(QStringLiteral("Remote Config: the activated configuration is not used (%1); the "
                                                  "built-in values apply until the next fetch.")
@@ -180,6 +181,20 @@ QCoro::Task<RemoteConfigManager::Fetched> RemoteConfigManager::fetch()
     QString error;
     QByteArray envelope = reply->readAll();
     std::optional<QMap<QString, QString>> values = verifiedValuesOf(envelope, &error);
+    if (!values)
+        co_return Fetched{std::nullopt, error};
+    // A signed document stays signed for ever: an older one than the newest taken is not taken again.
+    const std::optional<QDateTime> issued = issueTimeOf(*values);
+    if (m_newestIssue && (!issued || *issued < *m_newestIssue)) {
+        const QString newest = m_newestIssue->toUTC().toString(Qt::ISODate);
+        co_return Fetched{std::nullopt,
+                          issued ? QStringLiteral("The configuration was issued at %1, before the one in use (%2).")
+                                       .arg(issued->toUTC().toString(Qt::ISODate), newest)
+                                 : QStringLiteral("The configuration has no issue time; the one in use was issued at %1.")
+                                       .arg(newest)};
+    }
+    if (issued)
+        m_newestIssue = issued;
     co_return Fetched{std::move(values), error, std::move(envelope)};
 }
 
@@ -219,7 +234,14 @@ std::optional<QMap<QString, QString>> RemoteConfigManager::valuesOf(const QByteA
     QMap<QString, QString> values;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it->isString()) {
+        if (it.key() == QLatin1String(issuedAtKey)) {
+            const QDateTime issued = QDateTime::fromString(it->toString(), Qt::ISODate);
+            if (!it->isString() || !issued.isValid() || issued.timeSpec() == Qt::LocalTime) {
+                *error = QStringLiteral("The configuration's issue time is no date and time with its zone.");
+                return std::nullopt;
+            }
+            values.insert(it.key(), it->toString());
+        } else if (it->isString()) {
             values.insert(it.key(), it->toString());
         } else if (it.key() == QLatin1String(vpnTorListKey) && it->isObject()) {
             values.insert(it.key(), QString::fromUtf8(QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)));
@@ -229,6 +251,14 @@ std::optional<QMap<QString, QString>> RemoteConfigManager::valuesOf(const QByteA
         }
     }
     return values;
+}
+
+std::optional<QDateTime> RemoteConfigManager::issueTimeOf(const QMap<QString, QString>& values)
+{
+    const auto found = values.constFind(QString::fromLatin1(issuedAtKey));
+    if (found == values.cend())
+        return std::nullopt;
+    return QDateTime::fromString(*found, Qt::ISODate);
 }
 
 QString RemoteConfigManager::valueOf(const QMap<QString, QString>& values, const char* key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -33,10 +34,15 @@ class Timer;
 // the maker's signing key (the one the update archives are signed with) and fetched from the address under
 // "remote_config_address" (https; plain http only for this machine's loopback addresses) as the envelope
 // platform::CodeSignature::signedDocumentEnvelope() describes. A member may be missing (its default
-// applies); the block list may also be given as the JSON object itself. Every start fetches. A fetch whose
+// applies); the block list may also be given as the JSON object itself. The member "issued_at" dates the
+// document (an ISO 8601 date and time with its zone, "2026-12-01T08:00:00Z"); a signed document older than
+// the newest one seen (the activated one, or a later one an update check fetched) is refused, so that an
+// old document cannot be served again in place of a newer one. A document without the member counts as
+// older than any dated one; while none is dated, undated ones follow each other as before. Every start
+// fetches. A fetch whose
 // signature checks is activated: the envelope is kept under "remote_config_activated", the values are
 // published, and the block list is handed to the VPN and Tor list. A failed fetch (no answer, no envelope,
-// a signature that does not check, a document that does not read) changes nothing: the last activated
+// a signature that does not check, a document that does not read or is older) changes nothing: the last activated
 // values stay, also across a restart (they are published again when the manager is made, after their
 // signature has been checked again), and only before the first successful fetch the defaults apply. The
 // first failed fetch (at the start or in an update check) after the start or a successful fetch logs one
@@ -63,6 +69,7 @@ public:
     static constexpr const char* cooldownWhitelistKey = "uninstall_cooldown_whitelist";
     static constexpr const char* supportNumberKey = "ruzav_wa_support";
     static constexpr const char* vpnTorListKey = "vpn_tor_list";
+    static constexpr const char* issuedAtKey = "issued_at";
 
     // Settings in the standard defaults, with their built-in values.
     static constexpr const char* addressSettingKey = "remote_config_address";
@@ -143,6 +150,8 @@ private:
     // The values of a signed envelope whose signature checks with m_publicKey.
     std::optional<QMap<QString, QString>> verifiedValuesOf(const QByteArray& envelope, QString* error) const;
     static std::optional<QMap<QString, QString>> valuesOf(const QByteArray& document, QString* error);
+    // The issue time of values that valuesOf read; none for an undated document.
+    static std::optional<QDateTime> issueTimeOf(const QMap<QString, QString>& values);
 
     QString valueOf(const QMap<QString, QString>& values, const char* key) const;
     void activate(const QByteArray& envelope);
@@ -159,6 +168,9 @@ private:
     // The values of the last successful fetch (or, before one, the last activated ones): what an update
     // check compares against.
     QMap<QString, QString> m_lastFetched;
+    // The issue time of the newest document taken (the activated one at first); none while every one
+    // taken was undated.
+    std::optional<QDateTime> m_newestIssue;
     int m_fetchesRunning = 0;
     // A failed fetch has been reported and no fetch has succeeded since.
     bool m_failureReported = false;

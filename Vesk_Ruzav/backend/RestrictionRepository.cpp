@@ -248,6 +248,16 @@ void RestrictionRepository::setShared(RestrictionRepository* instance)
 
 QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString deviceId)
 {
+    const QList<Restriction> restrictions = (co_await readDeviceRestrictions(m_client, deviceId)).value_or(QList<Restriction>{});
+    platform::consoleLine(QStringLiteral("[RestrictionRepository] Fetched %1 restrictions for device: %2")
+                              .arg(restrictions.size())
+                              .arg(deviceId));
+    co_return restrictions;
+}
+
+QCoro::Task<std::optional<QList<Restriction>>> RestrictionRepository::readDeviceRestrictions(GraphQLClient& client,
+                                                                                          QString deviceId)
+{
     QList<Restriction> restrictions;
     QSet<QString> seen;
     qint64 offset = 0;
@@ -258,7 +268,9 @@ QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString
                                     {QStringLiteral("offset"), offset},
                                     {QStringLiteral("limit"), pageLimit}};
         const DeviceRestrictionsResponse response =
-            co_await m_client.execute<DeviceRestrictionsResponse>(getDeviceRestrictionsQuery, variables);
+            co_await client.execute<DeviceRestrictionsResponse>(getDeviceRestrictionsQuery, variables);
+        if (!response.device || response.device->id != deviceId)
+            co_return std::nullopt;
         const QList<Restriction> rows = response.restrictions();
         // A row that a write moved across the page boundary meanwhile is listed once.
         bool added = false;
@@ -275,9 +287,6 @@ QCoro::Task<QList<Restriction>> RestrictionRepository::fetchRestrictions(QString
         if (rows.size() < pageLimit || !added)
             break;
     }
-    platform::consoleLine(QStringLiteral("[RestrictionRepository] Fetched %1 restrictions for device: %2")
-                              .arg(restrictions.size())
-                              .arg(deviceId));
     co_return restrictions;
 }
 

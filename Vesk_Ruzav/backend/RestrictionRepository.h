@@ -118,6 +118,10 @@ public:
     // limit of 100) until a page holds fewer than the limit; a row listed on two pages is kept once.
     // Empty when the service knows no such device. Prints one line with their number.
     QCoro::Task<QList<Restriction>> fetchRestrictions(QString deviceId) override;
+    // The same read through any client, without the printed line: none when a page names no device or
+    // another device than `deviceId`. Throws as the client does, and when there are too many pages.
+    static QCoro::Task<std::optional<QList<Restriction>>> readDeviceRestrictions(GraphQLClient& client,
+                                                                               QString deviceId);
     // Creates the restriction on every listed device; the stored restriction, or none.
     QCoro::Task<std::optional<Restriction>> addRestriction(QStringList deviceIds, RestrictionInput input);
     // Updates the restriction `id` on every listed device, guarded by `ifRev` when given.

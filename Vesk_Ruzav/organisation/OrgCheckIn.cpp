@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,10 +44,11 @@ CheckInPayload decodeCheckIn(const QJsonValue& data)
     const QJsonObject object = member.toObject();
     const QJsonValue rev = object.value(QLatin1String("restrictionsRev"));
     if (rev.isDouble()) {
-        const double value = rev.toDouble();
-        if (value != std::trunc(value))
+        // toInteger answers its default for a fraction or a number beyond 64 bits: two different defaults
+        // give two different answers.
+        if (rev.toInteger(0) != rev.toInteger(1))
             throw JsonDecodingError(QStringLiteral("restrictionsRev is not an integer"));
-        payload.restrictionsRev = qint64(value);
+        payload.restrictionsRev = rev.toInteger();
     } else if (!rev.isNull() && !rev.isUndefined()) {
         throw JsonDecodingError(QStringLiteral("restrictionsRev is not a number"));
     }
@@ -75,15 +77,6 @@ QJsonObject checkInVariables(const QString& uniqueDeviceId, const QJsonObject& c
     QJsonObject variables;
     variables.insert(QStringLiteral("uniqueDeviceId"), uniqueDeviceId);
     variables.insert(QStringLiteral("client"), client);
-    return variables;
-}
-
-QJsonObject restrictionVariables(const QString& recordId)
-{
-    QJsonObject variables;
-    variables.insert(QStringLiteral("deviceId"), recordId);
-    variables.insert(QStringLiteral("offset"), 0);
-    variables.insert(QStringLiteral("limit"), OrgCheckIn::restrictionPageSize);
     return variables;
 }
 
@@ -181,6 +174,11 @@ QCoro::Task<> OrgCheckIn::timerTick()
 
 void OrgCheckIn::applicationDidBecomeActive()
 {
+    // The running tick may have checked in before the activation: one more follows when it ends.
+    if (m_ticking) {
+        m_activationWaiting = true;
+        return;
+    }
     const platform::Duration now = m_context.clock.elapsed();
     if (m_lastActivationTick && now - *m_lastActivationTick < activationThrottle)
         return;
@@ -239,7 +237,10 @@ std::optional<OrgCheckIn::PullReason> OrgCheckIn::restrictionPullReason(bool for
 void OrgCheckIn::endTick()
 {
     m_ticking = false;
+    QPointer<OrgCheckIn> self(this);
     emit tickFinished();
+    if (self && std::exchange(m_activationWaiting, false))
+        applicationDidBecomeActive();
 }
 
 QCoro::Task<> OrgCheckIn::tick(bool forced)
@@ -385,16 +386,15 @@ QCoro::Task<bool> OrgCheckIn::pullRestrictions()
     if (!recordId)
         co_return false;
     QPointer<OrgCheckIn> self(this);
-    std::optional<DeviceRestrictionsResponse> answer;
+    std::optional<QList<Restriction>> restrictions;
     try {
-        answer = co_await m_context.client.execute<DeviceRestrictionsResponse>(
-            RestrictionRepository::getDeviceRestrictionsQuery, restrictionVariables(*recordId));
+        restrictions = co_await RestrictionRepository::readDeviceRestrictions(m_context.client, *recordId);
     } catch (...) {
         co_return false;
     }
-    if (!self || !answer || !answer->device || answer->device->id != *recordId)
+    if (!self || !restrictions)
         co_return false;
-    m_cache.apply(answer->restrictions());
+    m_cache.apply(*restrictions);
     ++m_successfulPulls;
     emit restrictionsPulled();
     co_return true;

@@ -28,8 +28,9 @@ class OrgUploads;
 //
 // Ticks run on a one-shot timer of 300 s ± 60 s re-armed after each of its ticks (15 s, at most 8 times
 // after a forced arming, while a fleet Mac has no DNS profile), on an activation of the application (at
-// most one such tick in 30 s), and on demand. One tick at a time: a tick asked for while one runs is
-// dropped; requestForcedTick waits for the running one first. The timers are the clock's, so they fire in
+// most one such tick in 30 s; an activation while a tick runs gets its tick when that one ends), and on
+// demand. One tick at a time: a tick asked for while one runs is dropped; requestForcedTick waits for the
+// running one first. The restrictions are read whole, page by page, as the restriction repository reads them. The timers are the clock's, so they fire in
 // any event loop, a menu's nested one too. Nothing is logged or shown. GUI thread only.
 class OrgCheckIn : public QObject, public OrgCheckInLink {
     Q_OBJECT
@@ -47,7 +48,6 @@ public:
     static constexpr std::chrono::seconds activationThrottle{30};
     static constexpr std::chrono::seconds identityLifetime{86400};
     static constexpr std::chrono::milliseconds busyPoll{100};
-    static constexpr int restrictionPageSize = 100;
 
     // What a check-in came to.
     struct CheckInOutcome {
@@ -153,6 +153,8 @@ private:
     bool m_ticking = false;
     std::optional<platform::ObserverToken> m_activationObserver;
     std::optional<platform::Duration> m_lastActivationTick;
+    // An activation came while a tick ran.
+    bool m_activationWaiting = false;
     std::optional<QDateTime> m_lastSyncedAt;
     int m_successfulPulls = 0;
 };

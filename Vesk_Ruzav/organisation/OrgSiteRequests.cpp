@@ -761,7 +761,9 @@ void OrgSiteRequests::followApprovals(const QDateTime& now)
         if (entry.state != State::approved || !entry.approvedAt || entry.policySynced
             || msecsBetween(*entry.approvedAt, now) > std::chrono::milliseconds(approvalCheckIns).count())
             continue;
-        if (counted && entry.pullsAtApproval && pulls > *entry.pullsAtApproval) {
+        // A download after the approval may still hold the site (the organisation's list had not changed
+        // yet when it was read): the check-ins go on until one opens it.
+        if (counted && entry.pullsAtApproval && pulls > *entry.pullsAtApproval && !isRequestable(entry.originalURL)) {
             entry.policySynced = true;
             continue;
         }

@@ -50,8 +50,9 @@ public:
 // identifier (`rid`, 16 lower-case hexadecimal characters) and offers its user to ask the organisation to
 // open the site. A click on the page opens the request panel; the panel's request goes to the account
 // service (CreateAccessRequest); the answers are polled every 30 seconds (DeviceAccessRequests); an
-// approval forces organisation check-ins until a restriction download after it succeeded, so that the
-// opened site arrives in the local policy, and the tab then goes back to the address it was blocked at.
+// approval forces organisation check-ins until a restriction download after it has brought the opened
+// site into the local policy (the organisation no longer blocks its address), and the tab then goes back
+// to the address it was blocked at.
 // A click on a request that is gone shows "expired"; that page's "Ask again" makes a new request for the
 // same address (the last 32 gone requests are remembered for it).
 //
@@ -75,7 +76,8 @@ public:
         QDateTime mintedAt;               // reset to the time of a decline
         std::optional<QDateTime> approvedAt;
         // The restriction downloads counted when the approval was first followed by a check-in request;
-        // a count above it means the policy came down after the approval.
+        // a count above it means the policy came down after the approval. Synced once such a policy no
+        // longer blocks the address for the organisation.
         std::optional<quint64> pullsAtApproval;
         bool policySynced = false;
         std::optional<ShieldPage::Ask> steerAsk;
@@ -219,7 +221,7 @@ private:
     void startPolling();
     void stopPolling();
     // Asks for one forced check-in while an approval of the last 600 seconds waits for a restriction
-    // download after it; sets m_followingApprovals.
+    // download after it that opens its site; sets m_followingApprovals.
     void followApprovals(const QDateTime& now);
     GraphQLClient* client() const;
     OrgCheckInLink* checkIn() const;

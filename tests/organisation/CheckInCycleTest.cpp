@@ -478,6 +478,109 @@ TEST(OrgCheckIn, TheCheckInSendsTheDeviceAndItsClient)
         EXPECT_EQ(OrgCheckIn::restrictionPullReason(row.forced, row.outcome, row.stored), row.reason);
 }
 
+TEST(OrgCheckIn, TheDownloadReadsEveryPageAndOnlyAWholeListOfThisDeviceReachesTheCache)
+{
+    CycleFixture f;
+    f.revision = 5;
+    QJsonArray all;
+    for (int i = 0; i < 150; ++i)
+        all.append(wireRestriction(QStringLiteral("other_feature_%1").arg(i)));
+    all.append(wireRestriction("custom_app_blocker", {"com.example.Game"}));
+    // A service that pages as asked; `laterPagesOf` names the device of every page after the first.
+    QString laterPagesOf = "rec-1";
+    f.service.answer(restrictionsQuery(), [all, &laterPagesOf](const FakeAccountService::Request& request) {
+        const QJsonObject variables = FakeAccountService::bodyOf(request).value("variables").toObject();
+        const int offset = variables.value("offset").toInt();
+        QJsonArray page;
+        for (int i = offset; i < all.size() && i < offset + variables.value("limit").toInt(); ++i)
+            page.append(all.at(i));
+        return FakeAccountService::Answer::data(QJsonObject{
+            {"device", QJsonObject{{"id", offset == 0 ? QString("rec-1") : laterPagesOf}, {"deviceName", "Mac"}, {"restrictions", page}}}});
+    });
+
+    laterPagesOf = "someone-else";
+    f.runTick(false);
+    EXPECT_EQ(f.checkIn->successfulPulls(), 0);
+    EXPECT_TRUE(f.cache->restrictions().isEmpty());
+    EXPECT_FALSE(f.defaults().contains(OrgCheckIn::lastRestrictionsRevKey));
+
+    laterPagesOf = "rec-1";
+    f.t.clock().advance(31s);
+    f.runTick(false);
+    QList<int> offsets;
+    for (const QJsonObject& variables : f.variablesOf(restrictionsQuery()))
+        offsets << variables.value("offset").toInt();
+    EXPECT_EQ(offsets, (QList<int>{0, 100, 0, 100}));
+    EXPECT_EQ(f.checkIn->successfulPulls(), 1);
+    EXPECT_EQ(f.cache->restrictions().size(), 151);
+    EXPECT_EQ(f.defaults().stringArray(OrgPolicy::customBlockedAppsKey), QStringList{"com.example.Game"});
+    EXPECT_EQ(f.defaults().integer(OrgCheckIn::lastRestrictionsRevKey), 5);
+}
+
+TEST(OrgCheckIn, ARevisionThatIsNoWholeNumberInRangeMakesTheAnswerUnreadable)
+{
+    using Outcome = OrgCheckIn::CheckInOutcome;
+    const struct {
+        const char* what;
+        QJsonValue revision;
+        Outcome outcome;
+    } cases[] = {
+        {"a small one", 12, Outcome::of(12)},
+        {"a negative one", -3, Outcome::of(-3)},
+        {"the largest exact double", 9007199254740992.0, Outcome::of(9007199254740992LL)},
+        {"two to the 63rd", 9223372036854775808.0, Outcome::noRevision()},
+        {"huge", 1e300, Outcome::noRevision()},
+        {"hugely negative", -1e300, Outcome::noRevision()},
+        {"a fraction", 1.5, Outcome::noRevision()},
+    };
+    CycleFixture f;
+    for (const auto& c : cases) {
+        f.t.clock().advance(1s);
+        const auto before = f.checkIn->lastCheckIn();
+        f.checkInAnswer = FakeAccountService::Answer::data(
+            QJsonObject{{"orgDeviceCheckIn", QJsonObject{{"restrictionsRev", c.revision}, {"dnsProfile", "strong"}}}});
+        const auto outcome = awaitTask(f.checkIn->checkIn(true));
+        ASSERT_TRUE(outcome.ok()) << c.what;
+        EXPECT_TRUE(*outcome.value == c.outcome) << c.what << ": " << int(outcome.value->kind) << " " << outcome.value->revision;
+        // An answer that does not read is a failed check-in: the last one stays as it was.
+        const bool read = c.outcome != Outcome::noRevision();
+        EXPECT_EQ(f.checkIn->lastCheckIn(), read ? std::optional<QDateTime>(f.now()) : before) << c.what;
+    }
+}
+
+TEST(OrgCheckIn, AnActivationDuringATickGetsItsOwnTickWhenThatEnds)
+{
+    CycleFixture f;
+    f.profile = "strong";
+    f.checkIn->start();
+    ASSERT_TRUE(f.pumpUntil([&] { return !f.checkIn->isTicking(); }));
+    ASSERT_EQ(f.checkIns(), 1);
+    const QString activation = QString::fromLatin1(platform::application_notification::didBecomeActive);
+
+    // The timer's tick is under way when the application comes to the front, twice.
+    f.t.clock().advance(31s);
+    f.checkInDelay = 300ms;
+    auto running = captureTask(f.checkIn->tick(false));
+    ASSERT_TRUE(f.checkIn->isTicking());
+    f.t->defaultCenter().post(activation);
+    f.t->defaultCenter().post(activation);
+    ASSERT_TRUE(QCoro::waitFor(running).ok());
+    EXPECT_TRUE(f.pumpUntil([&] { return f.checkIns() == 3 && !f.checkIn->isTicking(); }));
+    EXPECT_EQ(f.checkIns(), 3);
+
+    // That tick counts as the activation's: the next one within 30 s of it is throttled.
+    const struct {
+        std::chrono::seconds after;
+        int checkIns;
+    } steps[] = {{29s, 3}, {1s, 4}};
+    for (const auto& step : steps) {
+        f.t.clock().advance(step.after);
+        f.t->defaultCenter().post(activation);
+        f.pumpUntil([&] { return !f.checkIn->isTicking(); });
+        EXPECT_EQ(f.checkIns(), step.checkIns) << "after " << step.after.count() << " s";
+    }
+}
+
 // ---- Against the fake organisation service -----------------------------------------------------------
 
 namespace {

@@ -484,8 +484,9 @@ TEST_F(SiteRequests, ARequestIsSentApprovedCheckedInForAndTheTabReleased)
     // The check-in's download has not come through: the next poll asks again.
     advanceAndSettle(30s);
     EXPECT_EQ(checkIn.forcedTicks, 2);
-    // It came through: no more forced check-ins, and with nothing sent the polling stops.
+    // It came through with the site open: no more forced check-ins, and with nothing sent the polling stops.
     pulls = 8;
+    full = blocking({"games.net"});
     advanceAndSettle(30s);
     EXPECT_EQ(checkIn.forcedTicks, 2);
     EXPECT_TRUE(entry(rid)->policySynced);
@@ -516,8 +517,10 @@ TEST_F(SiteRequests, ApprovalCheckInsWaitForARunningCheckInAndEndAfter600Seconds
     EXPECT_EQ(checkIn.forcedTicks, 2);
     EXPECT_EQ(entry(rid)->pullsAtApproval, 1u);
     pulls = 2;
+    full = blocking({"games.net"});
     advanceAndSettle(30s);
     EXPECT_EQ(checkIn.forcedTicks, 2);
+    full = blocking({"news.example.com", "games.net"});
 
     // Without a download count, every poll of the 600 seconds after an approval asks for a check-in.
     OrgSiteRequests::Sources uncounted = sources();
@@ -532,6 +535,34 @@ TEST_F(SiteRequests, ApprovalCheckInsWaitForARunningCheckInAndEndAfter600Seconds
     for (int i = 0; i < 22; ++i)
         advanceAndSettle(30s);
     EXPECT_EQ(checkIn.forcedTicks, 21);
+    EXPECT_FALSE(requests->isPolling());
+}
+
+TEST_F(SiteRequests, ApprovalCheckInsGoOnWhileTheDownloadedPolicyStillBlocksTheSite)
+{
+    const QString rid = ridFor("https://news.example.com/today");
+    click(rid);
+    ASSERT_EQ(panels.submit(""), std::nullopt);
+    server.decide("AR-1", "APPROVED");
+    advanceAndSettle(30s);
+    ASSERT_EQ(checkIn.forcedTicks, 1);
+
+    // Downloads come through, but the organisation's list in them still holds the site.
+    for (quint64 download : {1u, 2u}) {
+        pulls = download;
+        advanceAndSettle(30s);
+        EXPECT_FALSE(entry(rid)->policySynced) << download;
+    }
+    EXPECT_EQ(checkIn.forcedTicks, 3);
+    EXPECT_TRUE(requests->isPolling());
+
+    // A policy that only the user's own rules block is open as far as the organisation goes.
+    pulls = 3;
+    full = blocking({"news.example.com", "games.net"});
+    bare = blocking({"news.example.com"});
+    advanceAndSettle(30s);
+    EXPECT_EQ(checkIn.forcedTicks, 3);
+    EXPECT_TRUE(entry(rid)->policySynced);
     EXPECT_FALSE(requests->isPolling());
 }
 
