@@ -381,6 +381,10 @@ QCoro::Task<bool> RestrictionRepository::writeEdited(QString deviceId, QString f
     const std::optional<Restriction> found = firstOf(restrictions, featureId);
     if (edit.shouldSkip && edit.shouldSkip(found))
         co_return false;
+    if (edit.shouldSkipAmong && edit.shouldSkipAmong(found, restrictions))
+        co_return false;
+    if (edit.editEnable)
+        isEnable = edit.editEnable(found);
 
     QList<RestrictedItemInput> items = found ? RestrictedItemInput::from(found->restrictedItems)
                                              : QList<RestrictedItemInput>{};

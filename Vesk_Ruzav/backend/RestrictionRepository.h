@@ -67,6 +67,12 @@ struct RestrictionEdit {
     std::function<bool(const std::optional<Restriction>&)> shouldSkip;
     std::function<QList<RestrictedItemInput>(QList<RestrictedItemInput>)> editItems;
     std::function<RestrictionMetadata(RestrictionMetadata)> editMetadata;
+    // The same veto for a decision that also depends on another feature's restriction (a switch kept
+    // apart from the items it governs): it sees every restriction of the device as read as well.
+    std::function<bool(const std::optional<Restriction>&, const QList<Restriction>&)> shouldSkipAmong;
+    // Decides the switch written from the restriction as read (none when there is none), in place of the
+    // write's own `isEnable`: unset keeps an existing restriction's switch and makes a new one switched off.
+    std::function<std::optional<bool>(const std::optional<Restriction>&)> editEnable;
 };
 
 // The restriction operations the parental view models call; RestrictionRepository is the one real
