@@ -161,7 +161,9 @@ public:
     // block item (ALWAYS) per package of the feature put, or every block item of those packages removed;
     // usage-limit items of the packages stay as they are. When the second step fails or throws, the first
     // is undone (a created restriction removed, an updated one given back its switch) and the toggle
-    // answers false or rethrows; when the first fails, nothing more is sent.
+    // answers false or rethrows; when the first fails, nothing more is sent. Switching on answers false,
+    // unsent, while "custom_app_blocker" is switched off keeping other blocks: switching it on for one
+    // application would bring them all back into force.
     QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable) override;
     // Adds a site to "custom_site_blocking" (switching it on) as the host that validatedDomain makes of
     // the text; false, unsent, for a text it refuses.
