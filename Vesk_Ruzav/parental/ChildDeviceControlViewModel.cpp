@@ -386,12 +386,13 @@ QCoro::Task<void> ChildDeviceControlViewModel::loadRestrictions()
         platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Error loading restrictions: %1")
                                   .arg(parentalErrorDescription(failure)));
     }
+    // Both flags hold their new values before either is told: whoever hears the load end sees it loaded.
+    const bool firstAnswer = answer && !m_hasLoadedRestrictions;
+    m_hasLoadedRestrictions = m_hasLoadedRestrictions || firstAnswer;
     m_isLoading = false;
-    emit isLoadingChanged();
-    if (answer && !m_hasLoadedRestrictions) {
-        m_hasLoadedRestrictions = true;
+    if (firstAnswer)
         emit hasLoadedRestrictionsChanged();
-    }
+    emit isLoadingChanged();
 }
 
 // ---- Feature switches -----------------------------------------------------------------------------
