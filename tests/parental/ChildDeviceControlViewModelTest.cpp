@@ -186,6 +186,21 @@ TEST(ChildDeviceControlViewModel, ANewerLoadDropsWhatAnOlderOneBrings)
     }
 }
 
+// Whoever hears that the first load has ended finds the restrictions loaded already.
+TEST(ChildDeviceControlViewModel, TheEndOfTheFirstLoadIsToldWithTheRestrictionsLoaded)
+{
+    Rig rig;
+    rig.repository.rows = {R::restriction("custom_app_blocker", true, {R::item("b", chat, BlockingMode::always)})};
+    QList<bool> loadedWhenEnded;
+    QObject::connect(&rig.model, &ChildDeviceControlViewModel::isLoadingChanged, [&] {
+        if (!rig.model.isLoading())
+            loadedWhenEnded << rig.model.hasLoadedRestrictions();
+    });
+    rig.load();
+    rig.load();
+    EXPECT_EQ(loadedWhenEnded, (QList<bool>{true, true}));
+}
+
 TEST(ChildDeviceControlViewModel, AFailedLoadShowsTheDescriptionUnlessItWasCancelledAndKeepsTheState)
 {
     struct Case {
