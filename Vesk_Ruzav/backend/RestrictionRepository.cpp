@@ -390,6 +390,10 @@ QCoro::Task<bool> RestrictionRepository::writeEdited(QString deviceId, QString f
     const std::optional<Restriction> found = firstOf(restrictions, featureId);
     if (edit.shouldSkip && edit.shouldSkip(found))
         co_return false;
+    if (edit.shouldSkipAmong && edit.shouldSkipAmong(found, restrictions))
+        co_return false;
+    if (edit.editEnable)
+        isEnable = edit.editEnable(found);
 
     QList<RestrictedItemInput> items = found ? RestrictedItemInput::from(found->restrictedItems)
                                              : QList<RestrictedItemInput>{};
@@ -553,12 +557,36 @@ QCoro::Task<bool> RestrictionRepository::toggleAppBlocking(QStringList deviceIds
     co_return true;
 }
 
+namespace {
+
+// Whether the application blocker is switched off while it keeps blocks other than the packages': they
+// wait there for the parent to switch it on again, and switching it on for these packages would bring
+// them all back into force.
+bool keepsOtherBlocksSwitchedOff(const std::optional<Restriction>& blocker, const QStringList& packageNames)
+{
+    if (!blocker || blocker->isEnable != false)
+        return false;
+    return std::any_of(blocker->restrictedItems.cbegin(), blocker->restrictedItems.cend(),
+                       [&](const RestrictedItem& item) {
+                           return !item.isUsageLimit()
+                               && !(item.type == RestrictedItemType::app && packageNames.contains(item.value));
+                       });
+}
+
+} // namespace
+
 QCoro::Task<bool> RestrictionRepository::toggleDeviceAppBlocking(QString deviceId, QString featureId,
                                                                  QStringList packageNames, bool enable)
 {
     const QStringList deviceIds{deviceId};
     const QList<Restriction> restrictions = co_await fetchRestrictions(deviceId);
     const std::optional<Restriction> existing = firstOf(restrictions, featureId);
+    if (enable && keepsOtherBlocksSwitchedOff(firstOf(restrictions, appBlockerFeature), packageNames)) {
+        platform::consoleLine(QStringLiteral("[RestrictionRepository] The app blocker is switched off with blocks kept; "
+                                             "not switching it on for: ")
+                              + featureId);
+        co_return false;
+    }
 
     // First the feature's own restriction: switched on (created when missing) or off; never removed.
     RestrictionInput input;
@@ -585,6 +613,12 @@ QCoro::Task<bool> RestrictionRepository::toggleDeviceAppBlocking(QString deviceI
     // Then the applications' block items in "custom_app_blocker", one per package; a daily usage limit
     // of the same application is neither replaced nor removed.
     Edit edit;
+    // Judged again on the blocker as the edit reads it: one switched off meanwhile is not switched on.
+    if (enable) {
+        edit.shouldSkip = [packageNames](const std::optional<Restriction>& blocker) {
+            return keepsOtherBlocksSwitchedOff(blocker, packageNames);
+        };
+    }
     edit.editItems = [packageNames, enable](QList<RestrictedItemInput> items) {
         for (const QString& packageName : packageNames) {
             items = enable ? putAppItem(std::move(items), packageName, BlockingMode::always, std::nullopt,

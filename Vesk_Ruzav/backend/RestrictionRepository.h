@@ -67,6 +67,12 @@ struct RestrictionEdit {
     std::function<bool(const std::optional<Restriction>&)> shouldSkip;
     std::function<QList<RestrictedItemInput>(QList<RestrictedItemInput>)> editItems;
     std::function<RestrictionMetadata(RestrictionMetadata)> editMetadata;
+    // The same veto for a decision that also depends on another feature's restriction (a switch kept
+    // apart from the items it governs): it sees every restriction of the device as read as well.
+    std::function<bool(const std::optional<Restriction>&, const QList<Restriction>&)> shouldSkipAmong;
+    // Decides the switch written from the restriction as read (none when there is none), in place of the
+    // write's own `isEnable`: unset keeps an existing restriction's switch and makes a new one switched off.
+    std::function<std::optional<bool>(const std::optional<Restriction>&)> editEnable;
 };
 
 // The restriction operations the parental view models call; RestrictionRepository is the one real
@@ -159,7 +165,9 @@ public:
     // block item (ALWAYS) per package of the feature put, or every block item of those packages removed;
     // usage-limit items of the packages stay as they are. When the second step fails or throws, the first
     // is undone (a created restriction removed, an updated one given back its switch) and the toggle
-    // answers false or rethrows; when the first fails, nothing more is sent.
+    // answers false or rethrows; when the first fails, nothing more is sent. Switching on answers false,
+    // unsent, while "custom_app_blocker" is switched off keeping other blocks: switching it on for one
+    // application would bring them all back into force.
     QCoro::Task<bool> toggleAppBlocking(QStringList deviceIds, FeatureConfig feature, bool enable) override;
     // Adds a site to "custom_site_blocking" (switching it on) as the host that validatedDomain makes of
     // the text; false, unsent, for a text it refuses.

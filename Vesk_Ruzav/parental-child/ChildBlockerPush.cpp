@@ -15,6 +15,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcPush, "vesk.parental-child.push", QtInfoMsg)
@@ -40,6 +42,7 @@ ParentItems sitePart(const ParentItems& items)
 // write has returned.
 struct ChildBlockerPush::Flags {
     bool appBlockerOff = false;
+    bool limitsOff = false;
     bool siteBlockerOff = false;
     bool siteBlockingRefused = false;
     bool changedElsewhere = false;
@@ -134,25 +137,44 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
     bool pushSucceeded = false;
 
     // Each veto compares with a copy of what this Mac last knew, taken here on the GUI thread just
-    // before its write: whatever changes the state meanwhile, the test sees this push's view.
+    // before its write: whatever changes the state meanwhile, the test sees this push's view. The app
+    // blocker's test judges the items this Mac was given, which the switches of the blocks (the app
+    // blocker's own) and of the daily limits (a restriction of their own) decide.
     const ParentItems appSnapshot = m_state.lastParentItems();
     RestrictionRepository::Edit appEdit;
-    appEdit.shouldSkip = [flags, appSnapshot, now](const std::optional<Restriction>& current) {
+    appEdit.shouldSkipAmong = [flags, appSnapshot, now](const std::optional<Restriction>& current,
+                                                        const QList<Restriction>& all) {
         flags->appBlockerOff = isSwitchedOff(current);
-        const ParentItems server = ChildBlocker::parentItems(listOf(current));
+        flags->limitsOff = false;
+        QList<Restriction> given = listOf(current);
+        if (const Restriction* limits = firstRestriction(all, ChildBlocker::usageLimitFeature)) {
+            flags->limitsOff = limits->isEnable == false;
+            given << *limits;
+        }
+        const ParentItems server = ChildBlocker::parentItems(given);
         flags->changedElsewhere = ChildBlocker::sortedItemKeys(server.appItems, now)
             != ChildBlocker::sortedItemKeys(appSnapshot.appItems, now);
         return flags->changedElsewhere;
     };
     appEdit.editItems = [flags, mine = items.appItems](QList<RestrictedItemInput> current) {
-        return ChildBlocker::itemsForAppBlocker(current, flags->appBlockerOff, mine);
+        return ChildBlocker::itemsForAppBlocker(current, {flags->appBlockerOff, flags->limitsOff}, mine);
     };
     appEdit.editMetadata = [json](RestrictionMetadata metadata) {
         return ChildBlocker::withModelMetadata(std::move(metadata), json);
     };
+    // The parent's switch stays as the parent left it: a restriction switched off keeps its blocks out of
+    // force whatever this Mac holds. Only a restriction made here for this Mac's blocks is made on.
+    const bool hasBlocks =
+        std::any_of(items.appItems.cbegin(), items.appItems.cend(),
+                    [](const RestrictedItemInput& item) { return !RestrictionRepository::isUsageLimit(item); });
+    appEdit.editEnable = [hasBlocks](const std::optional<Restriction>& current) -> std::optional<bool> {
+        if (!current && hasBlocks)
+            return true;
+        return std::nullopt;
+    };
 
     const QString appFeature = ChildBlocker::appBlockerFeature;
-    const std::optional<bool> appEnable = items.appItems.isEmpty() ? std::nullopt : std::optional<bool>(true);
+    const std::optional<bool> appEnable = std::nullopt;
     bool appWritten = false;
     try {
         appWritten = co_await m_repository.updateRestrictionItems(deviceIds, appFeature, appEnable, appEdit);

@@ -1,5 +1,6 @@
 #include "parental-child/ChildRestrictionHelpers.h"
 
+#include "backend/RestrictionRepository.h"
 #include "blocking/RiskyWordSettings.h"
 #include "parental-child/ChildRestrictionFields.h"
 
@@ -94,17 +95,21 @@ RestrictionMetadata withModelMetadata(RestrictionMetadata metadata, const QStrin
     return metadata;
 }
 
-QList<RestrictedItemInput> itemsForAppBlocker(const QList<RestrictedItemInput>& current, bool appBlockerOff,
+QList<RestrictedItemInput> itemsForAppBlocker(const QList<RestrictedItemInput>& current, KeptOutOfForce kept,
                                               const QList<RestrictedItemInput>& newItems)
 {
-    if (appBlockerOff && newItems.isEmpty())
-        return current;
+    const auto outOfForce = [kept](const RestrictedItemInput& item) {
+        return RestrictionRepository::isUsageLimit(item) ? kept.limits : kept.blocks;
+    };
     QList<RestrictedItemInput> result;
     for (const RestrictedItemInput& item : current) {
-        if (!ownedByThisMac(item))
+        if (!ownedByThisMac(item) || outOfForce(item))
             result << item;
     }
-    result << newItems;
+    for (const RestrictedItemInput& item : newItems) {
+        if (!outOfForce(item))
+            result << item;
+    }
     return result;
 }
 

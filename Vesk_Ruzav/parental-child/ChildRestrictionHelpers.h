@@ -36,11 +36,18 @@ RestrictionMetadata withGraceSeconds(RestrictionMetadata metadata, qint64 second
 // "mac_blocker_model" set to `json`; an empty text leaves the metadata as it is.
 RestrictionMetadata withModelMetadata(RestrictionMetadata metadata, const QString& json);
 
+// Which of this Mac's own "custom_app_blocker" items a switch of the parent's keeps out of force: its
+// blocks while the app blocker is switched off, its daily limits while their own switch is off. The
+// parent keeps such items for the day the switch goes on again; this Mac neither sees nor replaces them.
+struct KeptOutOfForce {
+    bool blocks = false;
+    bool limits = false;
+};
+
 // The "custom_app_blocker" items: those of other devices and of the parent (categories, applications
-// meant for other platforms only, websites blocked always) kept in order, then this Mac's new items in
-// place of its old ones. A restriction switched off (`appBlockerOff`) keeps its items when there are
-// no new ones.
-QList<RestrictedItemInput> itemsForAppBlocker(const QList<RestrictedItemInput>& current, bool appBlockerOff,
+// meant for other platforms only, websites blocked always) and this Mac's items that `kept` holds out of
+// force, kept in order, then this Mac's new items of the kinds in force in place of its old ones.
+QList<RestrictedItemInput> itemsForAppBlocker(const QList<RestrictedItemInput>& current, KeptOutOfForce kept,
                                               const QList<RestrictedItemInput>& newItems);
 
 // The "custom_site_blocking" items: unchanged in allow-list mode; otherwise the items that are not

@@ -28,6 +28,17 @@ bool hasBlockOf(const QList<RestrictedItem>& items, const QString& packageName, 
     });
 }
 
+// The longest daily limit the items list for the application, in minutes; 0 when they list none.
+qint64 listedLimitMinutes(const QList<RestrictedItem>& items, const QString& packageName)
+{
+    qint64 longest = 0;
+    for (const RestrictedItem& item : items) {
+        if (item.value == packageName && item.isUsageLimit())
+            longest = std::max(longest, *item.duration);
+    }
+    return longest;
+}
+
 platform::Clock& systemClock()
 {
     static platform::SystemClock clock;
@@ -174,10 +185,12 @@ void ChildDeviceControlViewModel::deriveState()
             states.insert(*restriction.featureId, restriction.isEnable.value_or(false));
     }
     // A whole-application block is on exactly when one of its packages is blocked in the application
-    // blocker: a daily limit of the application is no block, and the feature's own row does not count.
+    // blocker while that is switched on: a daily limit of the application is no block, a block the
+    // switched-off blocker keeps is not in force, and the feature's own row does not count.
+    const bool blockerOn = appBlocker && appBlocker->isEnable.value_or(false);
     QSet<QString> blockedPackages;
     for (const RestrictedItem& item : apps) {
-        if (!item.isUsageLimit())
+        if (blockerOn && !item.isUsageLimit())
             blockedPackages.insert(item.value);
     }
     for (const FeatureConfig& feature : ParentalFeatureCatalog::all()) {
@@ -373,12 +386,13 @@ QCoro::Task<void> ChildDeviceControlViewModel::loadRestrictions()
         platform::consoleLine(QStringLiteral("[ChildDeviceControlVM] Error loading restrictions: %1")
                                   .arg(parentalErrorDescription(failure)));
     }
+    // Both flags hold their new values before either is told: whoever hears the load end sees it loaded.
+    const bool firstAnswer = answer && !m_hasLoadedRestrictions;
+    m_hasLoadedRestrictions = m_hasLoadedRestrictions || firstAnswer;
     m_isLoading = false;
-    emit isLoadingChanged();
-    if (answer && !m_hasLoadedRestrictions) {
-        m_hasLoadedRestrictions = true;
+    if (firstAnswer)
         emit hasLoadedRestrictionsChanged();
-    }
+    emit isLoadingChanged();
 }
 
 // ---- Feature switches -----------------------------------------------------------------------------
@@ -739,8 +753,9 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
 {
     QPointer<ChildDeviceControlViewModel> self(this);
     const QString packageName = app.packageName;
-    // A limit never takes a block's place: the parent unblocks the application first.
-    if (hasBlockItem(packageName)) {
+    // A limit never takes a block's place: the parent unblocks the application first. A limit already
+    // listed beside the block is changed as any other.
+    if (hasBlockItem(packageName) && listedLimitMinutes(m_blockedApps, packageName) == 0) {
         setErrorMessage(tr("This app is blocked. Unblock it before setting a time limit."));
         co_return;
     }
@@ -786,7 +801,8 @@ QCoro::Task<void> ChildDeviceControlViewModel::setUsageLimit(InstalledApp app, q
     const std::function<QDateTime()> now = trustedNowSource();
     RestrictionEdit edit;
     edit.shouldSkip = [packageName, blocked, now](const std::optional<Restriction>& restriction) {
-        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName, now());
+        *blocked = restriction && hasBlockOf(restriction->restrictedItems, packageName, now())
+            && listedLimitMinutes(restriction->restrictedItems, packageName) == 0;
         return *blocked;
     };
     edit.editItems = [packageName, minutes, now](QList<RestrictedItemInput> items) {
@@ -1064,6 +1080,14 @@ void ChildDeviceControlViewModel::requestSetUsageLimit(const QString& packageNam
         setErrorMessage(tr("Choose a valid time limit"));
         return;
     }
+    // Setting a limit the application already has to a longer one loosens it: the PIN, as for a change.
+    const qint64 current = listedLimitMinutes(m_blockedApps, packageName);
+    if (current > 0 && minutes > current) {
+        behindPin([packageName, minutes](ChildDeviceControlViewModel& model) {
+            model.setUsageLimit(model.installedAppNamed(packageName), minutes);
+        });
+        return;
+    }
     setUsageLimit(installedAppNamed(packageName), minutes);
 }
 
@@ -1074,11 +1098,7 @@ void ChildDeviceControlViewModel::requestUpdateUsageLimit(const QString& package
         return;
     }
     // A longer daily limit loosens the protection: it asks the PIN, as removing the limit does.
-    qint64 current = 0;
-    for (const RestrictedItem& item : std::as_const(m_blockedApps)) {
-        if (item.value == packageName && item.isUsageLimit())
-            current = std::max(current, *item.duration);
-    }
+    const qint64 current = listedLimitMinutes(m_blockedApps, packageName);
     if (current > 0 && minutes > current) {
         behindPin([packageName, minutes](ChildDeviceControlViewModel& model) {
             model.updateUsageLimit(packageName, minutes);

@@ -58,8 +58,26 @@ ParentalControlViewModel::ParentalControlViewModel(ChildDeviceRepositoryProtocol
     , m_account(account)
     , m_clock(clock)
     , m_startSignIn(std::move(startSignIn))
+    , m_accountSource([&account] { return signedInAccountOf(account); })
 {
+    m_seenAccount = m_accountSource();
     observeAuthState();
+}
+
+void ParentalControlViewModel::setAccountSource(std::function<std::optional<QString>()> source)
+{
+    m_accountSource = std::move(source);
+    m_seenAccount = m_accountSource();
+}
+
+void ParentalControlViewModel::noteAccount()
+{
+    const std::optional<QString> account = m_accountSource();
+    const bool signedInOrOut = account.has_value() != m_seenAccount.has_value();
+    const bool anotherKnownAccount = m_seenAccount && !m_seenAccount->isEmpty() && account != m_seenAccount;
+    if (signedInOrOut || anotherKnownAccount)
+        ++m_accountSession;
+    m_seenAccount = account;
 }
 
 ParentalControlViewModel::~ParentalControlViewModel() = default;
@@ -72,9 +90,11 @@ bool ParentalControlViewModel::isSignedIn() const
 void ParentalControlViewModel::observeAuthState()
 {
     connect(&m_account, &VeskIdManager::authStateChanged, this, [this] {
+        noteAccount();
         if (!isSignedIn())
             clearState();
     });
+    connect(&m_account, &VeskIdManager::userProfileChanged, this, &ParentalControlViewModel::noteAccount);
     // The state at construction counts as the first delivery.
     if (!isSignedIn())
         QMetaObject::invokeMethod(
@@ -175,8 +195,13 @@ QCoro::Task<void> ParentalControlViewModel::refresh()
 
     ChildDeviceRepositoryProtocol& repository = m_repository;
     // An answer that arrives after the account changed belongs to the previous account: it is dropped.
-    const std::optional<QString> account = signedInAccountOf(m_account);
-    const auto accountChanged = [this, account] { return signedInAccountOf(m_account) != account; };
+    // The profile that arrives after the sign-in changes nothing: the answer is the signed-in account's.
+    noteAccount();
+    const quint64 session = m_accountSession;
+    const auto accountChanged = [this, session] {
+        noteAccount();
+        return m_accountSession != session;
+    };
     std::exception_ptr failure;
     try {
         const QStringList ids = co_await repository.fetchChildDeviceIds();

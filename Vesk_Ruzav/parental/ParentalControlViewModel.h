@@ -50,6 +50,10 @@ public:
                              std::function<void()> startSignIn = {}, QObject* parent = nullptr);
     ~ParentalControlViewModel() override;
 
+    // Where the view model reads which account is signed in: signedInAccountOf the account manager unless
+    // given. Tests give their own; the account manager's signals still announce each change.
+    void setAccountSource(std::function<std::optional<QString>()> source);
+
     // ---- Published state ------------------------------------------------------------------------------
     const QList<ChildDevice>& childDevices() const { return m_childDevices; }
     // True only while the first load runs without a cached list.
@@ -91,6 +95,9 @@ signals:
 
 private:
     void observeAuthState();
+    // Follows the signed-in account: a sign-in, a sign-out or another account starts a new session; the
+    // profile that arrives after a sign-in names the account that signed in and starts none.
+    void noteAccount();
     void setChildDevices(QList<ChildDevice> devices);
     void setIsLoading(bool loading);
     void setIsRefreshing(bool refreshing);
@@ -104,6 +111,9 @@ private:
     VeskIdManager& m_account;
     platform::Clock& m_clock;
     std::function<void()> m_startSignIn;
+    std::function<std::optional<QString>()> m_accountSource;
+    std::optional<QString> m_seenAccount;
+    quint64 m_accountSession = 0;
 
     QList<ChildDevice> m_childDevices;
     bool m_isLoading = false;

@@ -7,6 +7,8 @@
 #include "parental/TrialLater.h"
 #include "platform/Console.h"
 
+#include <QTimer>
+
 #include <memory>
 
 using platform::consoleLine;
@@ -154,15 +156,57 @@ ChildDeviceControlViewModel* TrialParentalCommands::editor(int line) const
 QCoro::Task<> TrialParentalCommands::open(int line, std::function<void()> done)
 {
     QPointer<TrialParentalCommands> self(this);
-    delete m_screen.data();
-    m_screen = new ParentalControlScreenModel(this);
-    co_await m_screen->showing();
-    if (!self || !m_screen)
-        co_return;
+    // A screen already open stays as it is (it follows a sign-in by itself); otherwise it appears now.
+    if (!m_screen) {
+        m_screen = new ParentalControlScreenModel(this);
+        co_await m_screen->showing();
+        if (!self)
+            co_return;
+    }
+    whenSettled([this, line, done] {
+        show(line);
+        later(done);
+    });
+}
+
+bool TrialParentalCommands::hasSettled() const
+{
+    if (!m_screen || !m_screen->isSignedIn())
+        return true;
+    if (m_screen->isBusy() || m_screen->content() == QLatin1String("loading"))
+        return false;
+    // The screen loads an editor it selects on a later turn: until that load has ended the editor shows
+    // nothing yet.
+    const ChildDeviceControlViewModel* device = m_screen->deviceViewModel();
+    return !device || device->hasLoadedRestrictions() || device->errorMessage();
+}
+
+void TrialParentalCommands::whenSettled(std::function<void()> then)
+{
+    // What the screen shows once its own loads have ended; a load of the trial's own would race with them.
+    if (hasSettled()) {
+        then();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_screen.data(), &ParentalControlScreenModel::stateChanged, this, [this, connection, then] {
+        if (!hasSettled())
+            return;
+        disconnect(*connection);
+        // Goes on once everyone has heard of the change.
+        QTimer::singleShot(0, this, then);
+    });
+}
+
+void TrialParentalCommands::show(int line)
+{
+    if (!m_screen) {
+        consoleLine(QStringLiteral("trial: line %1: the Parental screen is not open (parental-open first)").arg(line));
+        return;
+    }
     if (!m_screen->isSignedIn()) {
         consoleLine(QStringLiteral("Parental: signed out; the screen invites to add a child"));
-        later(done);
-        co_return;
+        return;
     }
     QStringList children;
     for (const ChildDevice& device : m_screen->childDevices())
@@ -170,14 +214,9 @@ QCoro::Task<> TrialParentalCommands::open(int line, std::function<void()> done)
                                                        deviceTypeRawValue(device.deviceType));
     consoleLine(QStringLiteral("Parental: %1 children: %2").arg(children.size()).arg(children.join(QStringLiteral(", "))));
     if (ChildDeviceControlViewModel* device = m_screen->deviceViewModel()) {
-        co_await device->loadRestrictions();
-        if (!self)
-            co_return;
         consoleLine(QStringLiteral("Parental: selected %1").arg(device->device().childUserName));
         report(*device);
     }
-    (void)line;
-    later(done);
 }
 
 QCoro::Task<> TrialParentalCommands::select(int line, QString childName, std::function<void()> done)
@@ -198,14 +237,13 @@ QCoro::Task<> TrialParentalCommands::select(int line, QString childName, std::fu
         co_return;
     }
     m_screen->selectDevice(*chosen);
-    if (ChildDeviceControlViewModel* device = m_screen->deviceViewModel()) {
-        co_await device->loadRestrictions();
-        if (!self)
-            co_return;
-        consoleLine(QStringLiteral("Parental: selected %1").arg(childName));
-        report(*device);
-    }
-    later(done);
+    whenSettled([this, childName, done] {
+        if (ChildDeviceControlViewModel* device = m_screen ? m_screen->deviceViewModel() : nullptr) {
+            consoleLine(QStringLiteral("Parental: selected %1").arg(childName));
+            report(*device);
+        }
+        later(done);
+    });
 }
 
 QCoro::Task<> TrialParentalCommands::blockApp(int line, QStringList arguments, std::function<void()> done)

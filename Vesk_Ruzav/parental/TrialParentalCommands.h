@@ -18,8 +18,9 @@ class ParentalControlScreenModel;
 // ended and printing what each protection tab then shows ("Social: …", "Apps: …", "Time: …",
 // "Websites: …", "Security: …"):
 //
-//   parental-open                                   the Parental screen appears: its children, and the
-//                                                   first child's device selected
+//   parental-open                                   the Parental screen appears (one already open stays,
+//                                                   as it followed a sign-in): once its loads have ended,
+//                                                   its children and the first child's device selected
 //   parental-select <child name>                    selects that child's device
 //   parental-block-app <package> <QUICK|ALWAYS|SCHEDULE> [minutes]
 //                                                   blocks an application of the selected device
@@ -46,6 +47,12 @@ public:
 private:
     QCoro::Task<> open(int line, std::function<void()> done);
     QCoro::Task<> select(int line, QString childName, std::function<void()> done);
+    // Prints the children and the selected device's tabs.
+    void show(int line);
+    // Whether the open screen's list and selected editor have ended their loads.
+    bool hasSettled() const;
+    // Runs `then` once they have (at once when they already have).
+    void whenSettled(std::function<void()> then);
     QCoro::Task<> blockApp(int line, QStringList arguments, std::function<void()> done);
     QCoro::Task<> limit(int line, QStringList arguments, std::function<void()> done);
     QCoro::Task<> switchFeature(int line, QStringList arguments, std::function<void()> done);

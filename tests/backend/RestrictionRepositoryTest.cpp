@@ -453,7 +453,7 @@ TEST_F(RestrictionRepositoryTest, AWholeApplicationBlockPutsABlockItemForEveryPa
     store.setRestrictions(device, {wireRestriction("apps", "custom_app_blocker", 5,
                                                    {wireItem("i1", "APP", "com.whatsapp", "QUICK"),
                                                     wireItem("i2", "WEB", "a.com"), limit},
-                                                   std::nullopt, false)});
+                                                   std::nullopt, std::nullopt)});
     ASSERT_TRUE(*run(repository.toggleFeature({device}, "block_whatsapp_app", true)).value);
     EXPECT_EQ(store.restriction(device, "block_whatsapp_app").value("isEnable"), true);
     const QJsonObject apps = store.restriction(device, "custom_app_blocker");

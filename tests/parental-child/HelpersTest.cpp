@@ -144,10 +144,44 @@ TEST(ChildRestrictionHelpers, TheAppBlockerKeepsWhatThisMacDoesNotOwn)
         current << theirs[i] << ours[i % ours.size()];
     const QList<RestrictedItemInput> newItems{appInput("com.new", std::nullopt), webInput("new.com", BlockingMode::quick)};
 
-    for (bool off : {false, true})
-        EXPECT_EQ(itemsForAppBlocker(current, off, newItems), theirs + newItems) << off;
-    EXPECT_EQ(itemsForAppBlocker(current, false, {}), theirs);
-    EXPECT_EQ(itemsForAppBlocker(current, true, {}), current);
+    // Every one of these is a block: with the blocks held out of force they all stay as they are, this
+    // Mac's new blocks included in none.
+    const KeptOutOfForce none;
+    const KeptOutOfForce limits{false, true};
+    const KeptOutOfForce blocks{true, false};
+    for (KeptOutOfForce kept : {none, limits})
+        EXPECT_EQ(itemsForAppBlocker(current, kept, newItems), theirs + newItems) << kept.limits;
+    EXPECT_EQ(itemsForAppBlocker(current, none, {}), theirs);
+    EXPECT_EQ(itemsForAppBlocker(current, blocks, {}), current);
+    EXPECT_EQ(itemsForAppBlocker(current, blocks, newItems), current);
+}
+
+TEST(ChildRestrictionHelpers, TheAppBlockerKeepsTheKindThatASwitchHoldsOutOfForce)
+{
+    const auto limit = [](const QString& value, qint64 minutes) {
+        RestrictedItemInput item = input(RestrictedItemType::app, value, BlockingMode::always);
+        item.duration = minutes;
+        return item;
+    };
+    const RestrictedItemInput oldBlock = appInput("com.block");
+    const RestrictedItemInput oldLimit = limit("com.game", 30);
+    const QList<RestrictedItemInput> current{category("games"), oldBlock, oldLimit};
+    const RestrictedItemInput newBlock = appInput("com.new");
+    const RestrictedItemInput newLimit = limit("com.game", 45);
+    const QList<RestrictedItemInput> mine{newBlock, newLimit};
+
+    struct Case {
+        KeptOutOfForce kept;
+        QList<RestrictedItemInput> expected;
+    };
+    const Case cases[] = {
+        {{false, false}, {category("games"), newBlock, newLimit}},
+        {{true, false}, {category("games"), oldBlock, newLimit}},
+        {{false, true}, {category("games"), oldLimit, newBlock}},
+        {{true, true}, current},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(itemsForAppBlocker(current, c.kept, mine), c.expected) << c.kept.blocks << c.kept.limits;
 }
 
 TEST(ChildRestrictionHelpers, TheSiteBlockerTakesThisMacsSitesUnlessAnAllowListHolds)

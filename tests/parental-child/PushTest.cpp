@@ -6,6 +6,7 @@
 #include "backend/GraphQLClient.h"
 #include "backend/RestrictionRepository.h"
 #include "backend/RestrictionWire.h"
+#include "blocking/AppLimitStore.h"
 #include "blocking/ChildBlockerLink.h"
 #include "blocking/ScheduleStore.h"
 #include "parental-child/ChildBlockerPull.h"
@@ -41,6 +42,25 @@ QJsonObject wireItem(const QString& type, const QString& value, std::optional<QS
     if (mode)
         item.insert("blockingMode", *mode);
     return item;
+}
+
+// A daily limit of the application: always, with its minutes a day.
+QJsonObject wireLimit(const QString& value, qint64 minutes)
+{
+    QJsonObject item = wireItem("APP", value, QStringLiteral("ALWAYS"));
+    item.insert("duration", minutes);
+    return item;
+}
+
+// Each item's value with its daily minutes (0 for a block), sorted.
+QStringList valuesWithMinutes(const QJsonObject& restriction)
+{
+    QStringList values;
+    for (const QJsonValue& item : restriction.value("restrictedItems").toArray())
+        values << item.toObject().value("value").toString() + "/"
+                + QString::number(item.toObject().value("duration").toInteger());
+    values.sort();
+    return values;
 }
 
 QJsonObject wireRestriction(const QString& featureId, QJsonArray items, std::optional<bool> isEnable = std::nullopt,
@@ -87,6 +107,17 @@ protected:
         ScheduleStore schedules(platform->standardDefaults(), platform->defaultCenter(), clock(), link);
         schedules.setSchedules(ChildBlocker::modelFromItems(items, clock().now(), clock().timeZone(), {}).schedules);
         schedules.save();
+    }
+    // A local edit of every daily limit the Mac holds to these minutes.
+    void saveLimitMinutes(int minutes)
+    {
+        AppLimitStore limits(platform->standardDefaults(), clock(), link);
+        limits.load();
+        QList<AppLimit> edited = limits.limits();
+        for (AppLimit& limit : edited)
+            limit.allowedMinutes = minutes;
+        limits.setLimits(edited);
+        limits.save();
     }
     QSet<QString> localApps()
     {
@@ -343,7 +374,7 @@ TEST_F(PushTest, TheVetoJudgesWithTheStateTakenJustBeforeItsWrite)
     EXPECT_EQ(valuesOf(store.restriction(device, "custom_app_blocker")), (QStringList{"com.mine", "com.parent"}));
 }
 
-TEST_F(PushTest, ASwitchedOffAppBlockerIsSwitchedOnOnlyByAppItemsOfTheMac)
+TEST_F(PushTest, ASwitchedOffAppBlockerStaysOffWithTheBlocksItKeeps)
 {
     const auto onPlatform = [](QJsonObject item, const QString& platform) {
         item.insert("metadata", QJsonArray{QJsonObject{{"name", "platform"}, {"value", platform}}});
@@ -353,23 +384,58 @@ TEST_F(PushTest, ASwitchedOffAppBlockerIsSwitchedOnOnlyByAppItemsOfTheMac)
                                   onPlatform(wireItem("APP", "com.mac"), "ios,macos"),
                                   onPlatform(wireItem("APP", "com.blank"), "ios, macos"),
                                   wireItem("APP", "com.any"), wireItem("CATEGORY", "games")};
+    const QStringList kept{"com.ios", "com.mac", "com.blank", "com.any", "games"};
 
-    // Without application items of its own the Mac leaves the parent's items and the switch alone.
+    // Without application items of its own the Mac leaves the parent's items and the switch alone; with
+    // some, too: the blocks the parent keeps switched off are the parent's, and so is the switch.
     store.setRestrictions(device, {wireRestriction("custom_app_blocker", parentsItems, false)});
     checkIn();
-    saveBlocked({}, {"news.com"});
-    ASSERT_TRUE(pushed());
-    QJsonObject apps = store.restriction(device, "custom_app_blocker");
-    EXPECT_EQ(apps.value("isEnable"), false);
-    EXPECT_EQ(valuesOf(apps), (QStringList{"com.ios", "com.mac", "com.blank", "com.any", "games"}));
+    for (const QStringList& mine : {QStringList{}, QStringList{"com.mine"}}) {
+        SCOPED_TRACE(mine.join(",").toStdString());
+        saveBlocked(mine, {"news.com"});
+        ASSERT_TRUE(pushed());
+        const QJsonObject apps = store.restriction(device, "custom_app_blocker");
+        EXPECT_EQ(apps.value("isEnable"), false);
+        EXPECT_EQ(valuesOf(apps), kept);
+        EXPECT_EQ(lastError, std::nullopt);
+    }
+}
 
-    // With some, it switches the blocker on and puts them in place of the items this Mac owns.
-    saveBlocked({"com.mine"}, {"news.com"});
+// Each switch of the parent's keeps the items it governs out of force on the Mac without losing them: a
+// push from the Mac neither counts them as the parent's change nor replaces them, and writes the items
+// of the kinds in force.
+TEST_F(PushTest, ItemsTheParentKeepsSwitchedOffStayWhileTheMacsOthersAreWritten)
+{
+    const QJsonObject kept = wireItem("APP", "com.kept", QStringLiteral("ALWAYS"));
+    const QJsonObject limit = wireLimit("com.game", 30);
+
+    // Daily limits off: the Mac's blocks go through and the limit stays at its 30 minutes.
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", {kept, limit}, true),
+                                   wireRestriction("usage_limit_blocker", {}, false)});
+    checkIn();
+    ASSERT_EQ(localApps(), QSet<QString>{"com.kept"});
+    saveBlocked({"com.kept", "com.mine"});
     ASSERT_TRUE(pushed());
-    apps = store.restriction(device, "custom_app_blocker");
-    EXPECT_EQ(apps.value("isEnable"), true);
-    EXPECT_EQ(valuesOf(apps), (QStringList{"com.ios", "com.blank", "games", "com.mine"}));
     EXPECT_EQ(lastError, std::nullopt);
+    QJsonObject apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(valuesWithMinutes(apps), (QStringList{"com.game/30", "com.kept/0", "com.mine/0"}));
+    EXPECT_EQ(apps.value("isEnable"), true);
+    checkIn();
+    EXPECT_EQ(localApps(), (QSet<QString>{"com.kept", "com.mine"}));
+
+    // The app blocker off, the limits on: the Mac's new limit goes through, the kept block stays and
+    // stays off, and a block made on the Mac meanwhile is not put among them.
+    store.setRestrictions(device, {wireRestriction("custom_app_blocker", {kept, limit}, false, 2)});
+    checkIn();
+    ASSERT_TRUE(localApps().isEmpty());
+    saveLimitMinutes(45);
+    ASSERT_TRUE(pushed());
+    saveBlocked({"com.mine"});
+    ASSERT_TRUE(pushed());
+    EXPECT_EQ(lastError, std::nullopt);
+    apps = store.restriction(device, "custom_app_blocker");
+    EXPECT_EQ(valuesWithMinutes(apps), (QStringList{"com.game/45", "com.kept/0"}));
+    EXPECT_EQ(apps.value("isEnable"), false);
 }
 
 TEST_F(PushTest, TheAllowListIsWrittenOnlyWhenItChangesAsASet)

@@ -117,6 +117,12 @@ TEST(ChildDeviceControlViewModel, DerivesFeatureStatesAndListsFromTheRows)
          {{"block_youtube_app", true}, {"custom_app_blocker", true}},
          {youtube + ":block"},
          {}},
+        {"package blocked, application blocker switched off keeping it",
+         {R::restriction("block_youtube_app", true),
+          R::restriction("custom_app_blocker", false, {R::item("a", youtube, BlockingMode::always)})},
+         {{"block_youtube_app", false}, {"custom_app_blocker", false}},
+         {youtube + ":block"},
+         {}},
         {"a daily limit is no block",
          {R::restriction("custom_app_blocker", true, {R::item("a", youtube, BlockingMode::always, 30)})},
          {{"block_youtube_app", false}},
@@ -178,6 +184,21 @@ TEST(ChildDeviceControlViewModel, ANewerLoadDropsWhatAnOlderOneBrings)
         EXPECT_FALSE(rig.model.errorMessage()) << olderFails;
         EXPECT_FALSE(rig.model.isLoading()) << olderFails;
     }
+}
+
+// Whoever hears that the first load has ended finds the restrictions loaded already.
+TEST(ChildDeviceControlViewModel, TheEndOfTheFirstLoadIsToldWithTheRestrictionsLoaded)
+{
+    Rig rig;
+    rig.repository.rows = {R::restriction("custom_app_blocker", true, {R::item("b", chat, BlockingMode::always)})};
+    QList<bool> loadedWhenEnded;
+    QObject::connect(&rig.model, &ChildDeviceControlViewModel::isLoadingChanged, [&] {
+        if (!rig.model.isLoading())
+            loadedWhenEnded << rig.model.hasLoadedRestrictions();
+    });
+    rig.load();
+    rig.load();
+    EXPECT_EQ(loadedWhenEnded, (QList<bool>{true, true}));
 }
 
 TEST(ChildDeviceControlViewModel, AFailedLoadShowsTheDescriptionUnlessItWasCancelledAndKeepsTheState)
@@ -409,14 +430,27 @@ TEST(ChildDeviceControlViewModel, ALimitAndABlockOfTheSameAppLiveSideBySide)
     EXPECT_EQ(values(rig.repository.items("custom_app_blocker")), (QStringList{chat + ":limit", chat + ":block"}));
     EXPECT_EQ(rig.success(), "App blocked successfully");
 
-    // A second block is refused; so is a limit while the app is blocked; nothing is sent.
+    // A second block is refused; nothing is sent.
     const int writes = rig.repository.writes;
     rig.run(rig.model.blockApp(chat, BlockingMode::quick, 15));
     EXPECT_EQ(rig.error(), "App is already blocked");
-    rig.run(rig.model.setUsageLimit(InstalledApp{chat, "Chat", false}, 90));
-    EXPECT_EQ(rig.error(), "This app is blocked. Unblock it before setting a time limit.");
     EXPECT_EQ(rig.repository.writes, writes);
     EXPECT_FALSE(rig.model.isSyncing());
+
+    // The limit listed beside the block is changed as any other, set anew or updated.
+    const auto stored = [&] {
+        QStringList list;
+        for (const RestrictedItem& item : rig.repository.items("custom_app_blocker"))
+            list << item.value + ":" + QString::number(item.duration.value_or(0));
+        list.sort();
+        return list;
+    };
+    rig.run(rig.model.setUsageLimit(InstalledApp{chat, "Chat", false}, 90));
+    EXPECT_EQ(rig.error(), "");
+    EXPECT_EQ(stored(), (QStringList{chat + ":0", chat + ":90"}));
+    rig.run(rig.model.updateUsageLimit(chat, 20));
+    EXPECT_EQ(rig.error(), "");
+    EXPECT_EQ(stored(), (QStringList{chat + ":0", chat + ":20"}));
 
     // Unblocking takes the block only; removing the limit takes the limit only.
     rig.run(rig.model.unblockApp(chat));
@@ -424,6 +458,12 @@ TEST(ChildDeviceControlViewModel, ALimitAndABlockOfTheSameAppLiveSideBySide)
     rig.run(rig.model.blockApp(chat, BlockingMode::always, std::nullopt));
     rig.run(rig.model.removeUsageLimit(chat));
     EXPECT_EQ(values(rig.repository.items("custom_app_blocker")), QStringList{chat + ":block"});
+
+    // A new limit never takes a blocked app's place; nothing is sent.
+    const int before = rig.repository.writes;
+    rig.run(rig.model.setUsageLimit(InstalledApp{chat, "Chat", false}, 30));
+    EXPECT_EQ(rig.error(), "This app is blocked. Unblock it before setting a time limit.");
+    EXPECT_EQ(rig.repository.writes, before);
 }
 
 TEST(ChildDeviceControlViewModel, ALimitIsRefusedWhenTheServiceAlreadyHoldsABlockNotYetLoaded)
@@ -724,6 +764,7 @@ TEST(ChildDeviceControlViewModel, EveryTurnOffRemovalAndUnblockWaitsForThePin)
                                                             {"isEnabled", true}}});
          }},
         {"longer limit", [](auto& m) { m.requestUpdateUsageLimit(chat, 1439); }},
+        {"longer limit set anew", [](auto& m) { m.requestSetUsageLimit(chat, 1439); }},
     };
     for (const Case& c : cases) {
         for (const bool submitted : {true, false}) {

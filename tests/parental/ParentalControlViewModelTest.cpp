@@ -278,6 +278,44 @@ TEST(ParentalControlViewModel, AListArrivingAfterASignOutIsNotShown)
     }
 }
 
+// A sign-in with the screen open asks for the list before the account's profile has arrived: the
+// profile names the account that signed in, so the list shows. A profile of another account in place of
+// a known one means the list was asked for by the previous account: it is not shown.
+TEST(ParentalControlViewModel, TheProfileArrivingAfterTheSignInKeepsTheListAnotherAccountsDropsIt)
+{
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"profile arrives", "", "parent-1", true},
+        {"same profile again", "parent-1", "parent-1", true},
+        {"another account's profile", "parent-1", "parent-2", false},
+    };
+    for (const Case& c : cases) {
+        for (const auto pause : {0s, 1s}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(pause.count()));
+            ListFixture f;
+            QString profile = c.before;
+            f.model.setAccountSource([&] {
+                return f.account.signedIn ? std::optional<QString>(profile) : std::nullopt;
+            });
+            f.repository.devices = {childDevice("a", "Lina"), childDevice("b", "Omar")};
+            f.repository.delay = 1s;
+            auto task = f.model.refresh();
+            f.t.clock().advance(pause); // during the ids' request, then during the reload
+            profile = c.after;
+            emit f.account.userProfileChanged();
+            ASSERT_TRUE(f.finish(task));
+            EXPECT_EQ(ids(f.model.childDevices()), (c.shown ? QStringList{"a", "b"} : QStringList{}));
+            EXPECT_FALSE(f.model.isRefreshing());
+            EXPECT_FALSE(f.model.errorMessage());
+        }
+    }
+}
+
 TEST(ParentalControlViewModel, WaitingForANewDevicePollsUntilTheIdsGrowOrSixPollsPassed)
 {
     const struct {

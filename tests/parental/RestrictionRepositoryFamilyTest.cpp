@@ -273,6 +273,41 @@ TEST_F(RestrictionRepositoryFamilyTest, EachSwitchOffKeepsTheFeaturesDataAndSwit
                                       "block_whatsapp_app on [] {}"}));
 }
 
+// A whole-application block is in force only while the application blocker is on. Switching it on
+// switches the blocker on unless the parent switched that off keeping other blocks, which would come
+// back with it: then nothing is written.
+TEST_F(RestrictionRepositoryFamilyTest, AnApplicationBlockSwitchesOnNoBlockerThatKeepsOtherBlocksSwitchedOff)
+{
+    const RestrictedItem limit = restrictedApp("com.game", BlockingMode::always, 30);
+    struct Case {
+        const char* name;
+        QList<RestrictedItem> kept;
+        bool written;
+        QStringList items;
+    };
+    const QString youtube = "com.google.android.youtube";
+    const Case cases[] = {
+        {"another block kept", {restrictedApp("com.chat"), limit}, false, {"com.chat", "com.game"}},
+        {"a website kept", {restrictedSite("news.example")}, false, {"news.example"}},
+        {"only a daily limit kept", {limit}, true, {"com.game", youtube}},
+        {"only the application's own block kept", {restrictedApp(youtube)}, true, {youtube}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.setRestrictions(device, {feature("custom_app_blocker", c.kept, false)});
+        const auto on = run(repository.toggleFeature({device}, "block_youtube_app", true));
+        ASSERT_TRUE(on.ok()) << on.what();
+        EXPECT_EQ(*on.value, c.written);
+        EXPECT_EQ(rowsOf("block_youtube_app").size(), c.written ? 1 : 0);
+        const Restriction blocker = rowsOf("custom_app_blocker").first();
+        EXPECT_EQ(blocker.isEnable, c.written);
+        QStringList apps;
+        for (const RestrictedItem& item : blocker.restrictedItems)
+            apps << item.value;
+        EXPECT_EQ(apps, c.items);
+    }
+}
+
 TEST_F(RestrictionRepositoryFamilyTest, AnApplicationBlockWhoseItemsAreNotWrittenTakesItsSwitchBack)
 {
     // Switching on: the feature's restriction is created, the item edit fails on the service.
