@@ -12,6 +12,7 @@
 
 #include "ui-kit/KitLooks.h"
 
+#include "support/AnimationClock.h"
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
@@ -217,6 +218,7 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         ScreensWorld world(look);
         world.platform->standardDefaults().set(OnboardingFlow::accessibilityKey, true);
         world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("good_news"));
+        AnimationClock animations;
         KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* host = scene.find("onboardingView");
@@ -234,7 +236,8 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         ASSERT_TRUE(view);
         const qreal start = view->x();
         EXPECT_EQ(start, look == "ar" ? -800 : 800) << "enters from the trailing edge";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->x() == 0; }, 2000));
+        animations.advance(std::chrono::milliseconds(host->property("transitionDuration").toInt()));
+        EXPECT_EQ(view->x(), 0);
         saveScreen(scene.root.get(), "onboarding-host-notification-" + look);
 
         view->property("model").value<NotificationPermissionModel*>()->notNow();
