@@ -168,13 +168,8 @@ void AccountDeletionPage::loadStarted()
 {
     if (!m_env.clock)
         return;
-    const std::weak_ptr<bool> alive = m_alive;
-    m_loadLimit = m_env.clock->singleShot(loadTimeout, [this, alive] {
-        if (alive.expired())
-            return;
-        m_loadLimit.reset();
-        emit loadTimedOut();
-    });
+    // The page owns the timer: it goes (and stops) with the page, or with the next load.
+    m_loadLimit = m_env.clock->singleShot(loadTimeout, [this] { emit loadTimedOut(); });
 }
 
 void AccountDeletionPage::loadEnded()
