@@ -1,6 +1,7 @@
 #include "backend/AnalyticsManager.h"
 #include "backend/OnboardingAnalytics.h"
 #include "onboarding/DeviceRoleChooserModel.h"
+#include "onboarding/IntroStepEnvironment.h"
 #include "onboarding/NotificationPermissionModel.h"
 #include "onboarding/OnboardingFlow.h"
 #include "onboarding/OnboardingServices.h"
@@ -399,6 +400,9 @@ TEST(OnboardingScreens, ChangingTheLanguageOnTheWelcomeStepKeepsTheRun)
 {
     QmlWarningGuard guard;
     ScreensWorld world("en");
+    IntroStepEnvironment::setShared(IntroStepEnvironment{&world.kit.defaults, world.kit.language.get(), world.funnel.get(),
+                                                         &world.analytics, &world.platform.clock()});
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { IntroStepEnvironment::setShared(std::nullopt); });
     KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
     ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
     const OnboardingFlow* first = OnboardingFlow::live();
@@ -415,6 +419,8 @@ TEST(OnboardingScreens, ChangingTheLanguageOnTheWelcomeStepKeepsTheRun)
     EXPECT_EQ(world.funnel->runID(), run);
     EXPECT_FALSE(world.eventNames().contains("onboard_abandoned")) << world.eventNames().join(' ').toStdString();
     EXPECT_EQ(world.eventNames().count("onboard_started"), 1);
+    // The welcome step was opened once, whatever its language.
+    EXPECT_EQ(world.eventNames().count("onboard_first_language_opened"), 1);
 
     flow->stepAfterWelcome();
     const auto events = world.platform->analytics().events();
