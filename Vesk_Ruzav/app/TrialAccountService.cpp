@@ -125,7 +125,7 @@ Response TrialAccountService::graphQL(const Request& request)
                                       QJsonObject{{QStringLiteral("updateFirebaseToken"), deviceRecord(id, variables)}}}});
     }
     if (query == ReferralService::query()) {
-        // The signed-in account takes part in the referral programme, in US dollars.
+        // The signed-in account takes part in the referral programme.
         const QJsonObject referral{{QStringLiteral("code"), QStringLiteral("TRIAL26")},
                                    {QStringLiteral("link"), rootAddress().toString() + QStringLiteral("r/TRIAL26")},
                                    {QStringLiteral("commissionRate"), 0.2},
@@ -134,7 +134,6 @@ Response TrialAccountService::graphQL(const Request& request)
                                    {QStringLiteral("totalEarnings"), 36.5},
                                    {QStringLiteral("availableBalance"), 24.5},
                                    {QStringLiteral("totalWithdrawn"), 12},
-                                   {QStringLiteral("currency"), QStringLiteral("USD")},
                                    {QStringLiteral("status"), QStringLiteral("active")}};
         return json(200, QJsonObject{{QStringLiteral("data"),
                                       QJsonObject{{QStringLiteral("me"), QJsonObject{{QStringLiteral("referral"), referral}}}}}});

@@ -153,3 +153,13 @@ void DeviceRoleChooserModel::refresh()
         setSelected(allows(DeviceRole::familyChild) ? DeviceRole::familyChild : DeviceRole::fleet);
     }
 }
+
+void DeviceRoleChooserModel::reportRefused()
+{
+    if (!m_reported)
+        return;
+    m_reported = false;
+    // A managed role's form has done its part; its card's "Continue" opens a fresh one.
+    setCommitted(false);
+    refresh();
+}

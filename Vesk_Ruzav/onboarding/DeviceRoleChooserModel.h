@@ -15,7 +15,8 @@ class DeviceRoleState;
 // "Who is this Mac for?": which card is selected, whether its form is open, and the one place where the
 // chosen role is reported. `chosen` is emitted exactly when "Continue" is pressed with the personal role,
 // when the open pairing form reports its success (family child), or when the open enrolment form reports
-// its success (fleet); never twice, never for a role the guard holds back.
+// its success (fleet); never for a role the guard holds back, and again only after the receiver refused
+// the report (reportRefused).
 //
 // While this Mac is a child's Mac without the parent's unlock, or an organisation's Mac its organisation
 // has not released, only its own managed role can be selected (the chooser leads back to pairing or
@@ -62,6 +63,9 @@ public:
     Q_INVOKABLE void formCompleted(const QString& role);
     // Reads the guard again (after a parent's unlock, say).
     Q_INVOKABLE void refresh();
+    // The receiver of `chosen` did not take the role (not allowed, or not stored): the choice starts over
+    // from the cards, with the guard read again.
+    Q_INVOKABLE void reportRefused();
 
 signals:
     void selectedChanged();

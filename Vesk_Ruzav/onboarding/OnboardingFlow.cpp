@@ -139,7 +139,10 @@ void OnboardingFlow::appear()
 {
     if (!m_hasEnvironment || !m_env.funnel || m_finished)
         return;
-    m_env.funnel->start();
+    // A run still open in this process belongs to the same showing: the window's content is built afresh
+    // when the interface language changes, and that is neither an abandoned run nor a new one.
+    if (!m_env.funnel->isActive())
+        m_env.funnel->start();
     m_env.funnel->trackStep(stepRawValue());
 }
 
@@ -162,21 +165,22 @@ void OnboardingFlow::stepAfterWelcome()
     setStep(role() != DeviceRole::personal && signedIn ? OnboardingStep::screenTime : OnboardingStep::deviceRole);
 }
 
-void OnboardingFlow::roleChosen(const QString& raw)
+bool OnboardingFlow::roleChosen(const QString& raw)
 {
     const std::optional<DeviceRole> chosen = deviceRoleFromRawValue(raw);
     if (!chosen || !onScreen(OnboardingStep::deviceRole))
-        return;
+        return false;
     if (m_env.mayChangeRole && !m_env.mayChangeRole(*chosen))
-        return;
+        return false;
     // A role that is not stored would leave the stored role (and what it protects) as it was while the
     // flow went down the other role's path: the step stays.
     if (!m_env.setRole || !m_env.setRole(*chosen))
-        return;
+        return false;
     if (*chosen == DeviceRole::personal)
         setStep(OnboardingStep::dailyAverage);
     else
         queueAdvance();
+    return true;
 }
 
 void OnboardingFlow::screenTimeAnswered(const QString& screenTime, const QString& ageGroup)

@@ -101,7 +101,8 @@ public:
     const QSet<OnboardingStep>& loggedSteps() const { return m_logged; }
     bool safeInternetOn() const { return m_safeInternetOn; }
 
-    // The view appeared: a new funnel run, and the step on screen reported.
+    // The view appeared: a new funnel run (unless one opened in this process is still open: the view was
+    // rebuilt in a new language), and the step on screen reported.
     Q_INVOKABLE void appear();
 
     // The step views' completions. Each acts only while its step is on screen.
@@ -109,8 +110,8 @@ public:
     Q_INVOKABLE void stepAfterWelcome();
     // The role step ("personal", "family_child", "fleet"): stores the role; personal goes on to the
     // questionnaire, the others to the setup steps. A change that is not allowed, or a role that could not
-    // be stored, leaves the flow on the role step (the chooser tells the user).
-    Q_INVOKABLE void roleChosen(const QString& role);
+    // be stored, leaves the flow on the role step: false, and the chooser is asked again.
+    Q_INVOKABLE bool roleChosen(const QString& role);
     // The questionnaire's two answers (case names); both must be given.
     Q_INVOKABLE void screenTimeAnswered(const QString& screenTime, const QString& ageGroup);
     Q_INVOKABLE void loadingFinished();

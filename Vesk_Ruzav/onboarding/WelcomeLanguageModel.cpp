@@ -2,10 +2,19 @@
 
 #include "onboarding/LanguageSheetModel.h"
 
+#include "backend/OnboardingAnalytics.h"
 #include "platform/Defaults.h"
 #include "ui-kit/LanguageManager.h"
 
 namespace {
+
+// The funnel run whose welcome step has been reported as opened: the step shown again in a new language
+// (the window's content is built afresh) is the same opening.
+QString& welcomeOpenedRun()
+{
+    static QString run;
+    return run;
+}
 
 const QString languageKey = QString::fromLatin1(LanguageManager::languageKey);
 
@@ -82,7 +91,11 @@ void WelcomeLanguageModel::appear()
         if (code != *stored && m_env->standardDefaults)
             m_env->standardDefaults->set(languageKey, code);
     }
-    m_env->capture(QStringLiteral("onboard_first_language_opened"));
+    const QString run = m_env->funnel ? m_env->funnel->runID() : QString();
+    if (run.isEmpty() || run != welcomeOpenedRun()) {
+        welcomeOpenedRun() = run;
+        m_env->capture(QStringLiteral("onboard_first_language_opened"));
+    }
     emit cardsChanged();
 }
 

@@ -46,7 +46,8 @@ public:
     // The stored "language", or the desktop's default when none is stored.
     QString appLanguage() const;
 
-    // The screen is shown: a stored language that is not a catalogue code is rewritten as one.
+    // The screen is shown: a stored language that is not a catalogue code is rewritten as one, and the
+    // step is reported as opened once per funnel run (shown again in a new language, it is the same one).
     Q_INVOKABLE void appear();
     Q_INVOKABLE void selectCard(const QString& code);
     Q_INVOKABLE void openMoreLanguages();

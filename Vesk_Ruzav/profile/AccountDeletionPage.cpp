@@ -1,12 +1,14 @@
 #include "profile/AccountDeletionPage.h"
 
 #include "backend/GraphQLClient.h"
+#include "backend/GraphQLError.h"
 #include "lock/PinCodeManager.h"
 #include "lock/PinGate.h"
 #include "profile/LoopbackHost.h"
 #include "profile/ProfileAccount.h"
 #include "ui-kit/AppLinks.h"
 
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/UrlOpener.h"
 
@@ -122,9 +124,20 @@ bool AccountDeletionPage::isConfirmed(const QJsonObject& data)
     return requested.isBool() && requested.toBool();
 }
 
-QCoro::Task<bool> AccountDeletionPage::askService(GraphQLClient& client)
+QCoro::Task<std::optional<bool>> AccountDeletionPage::askService(GraphQLClient& client)
 {
-    const QJsonObject data = co_await client.execute<QJsonObject>(QString::fromLatin1(deletionRequestQuery));
+    QJsonObject data;
+    try {
+        data = co_await client.execute<QJsonObject>(QString::fromLatin1(deletionRequestQuery));
+    } catch (const GraphQLError& error) {
+        // A service that does not know the question refuses the document: as a validation error in its
+        // answer, or with 400 for the whole request. It has no confirmation to give.
+        const bool refusedAsUnknown = error.kind() == GraphQLError::Kind::graphQLError
+                                      || (error.kind() == GraphQLError::Kind::httpError && error.statusCode() == 400);
+        if (!refusedAsUnknown)
+            throw;
+        co_return std::nullopt;
+    }
     co_return isConfirmed(data);
 }
 
@@ -149,6 +162,19 @@ bool AccountDeletionPage::navigationRequested(const QUrl& url, bool mainFrame)
 void AccountDeletionPage::pageShown(const QUrl& url)
 {
     m_shownPage = url;
+}
+
+void AccountDeletionPage::loadStarted()
+{
+    if (!m_env.clock)
+        return;
+    // The page owns the timer: it goes (and stops) with the page, or with the next load.
+    m_loadLimit = m_env.clock->singleShot(loadTimeout, [this] { emit loadTimedOut(); });
+}
+
+void AccountDeletionPage::loadEnded()
+{
+    m_loadLimit.reset();
 }
 
 void AccountDeletionPage::pageConsole(const QString& message)
@@ -202,10 +228,12 @@ QCoro::Task<void> AccountDeletionPage::confirmAndSignOut()
     m_running = true;
     setState(QStringLiteral("checking"));
     const std::weak_ptr<bool> alive = m_alive;
-    bool confirmed = false;
+    // The form's success stands unless the service says otherwise: where it answers the question, its
+    // no (or no answer at all) keeps this Mac as it is; a service without the question leaves it to the form.
+    bool confirmed = true;
     if (m_env.confirmDeletion) {
         try {
-            confirmed = co_await m_env.confirmDeletion();
+            confirmed = (co_await m_env.confirmDeletion()).value_or(true);
         } catch (...) {
             confirmed = false;
         }

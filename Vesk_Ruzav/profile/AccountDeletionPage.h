@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ class PinCodeManager;
 class ProfileAccount;
 
 namespace platform {
+class Clock;
+class Timer;
 class UrlOpener;
 }
 
@@ -31,8 +34,10 @@ class UrlOpener;
 //    http only for a loopback host where the environment allows it: tests), and only as the one body
 //    "onDeleteSuccess";
 //  - the page never leaves that origin: any other address opens in the browser instead;
-//  - the report itself deletes nothing: the account service is asked whether the account's deletion
-//    was requested, and only its yes leads on;
+//  - the report leads on to the erase, unless the account service, asked whether the account's deletion
+//    was requested, says no or cannot be reached (a service without that question leaves it to the
+//    report);
+//  - a load of the form has a minute (on the application's clock); then the view stops it;
 //  - before the wipe, as before the page opened, uninstall protection must be off (an unknown state
 //    counts as on) and the application PIN is asked for.
 // Then the PIN is removed and the account signs out with erase. Page debugging (the script's console
@@ -55,18 +60,23 @@ public:
     using ProtectionState = UninstallProtectionManager::State;
 
     // The question asked of the account service after the page's report, and the member of its answer.
+    // It is this application's own; a service of the published schema refuses it as unknown.
     static constexpr const char* deletionRequestQuery = "query AccountDeletionRequest { accountDeletionRequest { requested } }";
     static constexpr const char* successMessage = "onDeleteSuccess";
     static constexpr const char* channelObjectName = "deletionPage";
+    // How long a load of the form may take.
+    static constexpr std::chrono::seconds loadTimeout{60};
 
     struct Environment {
         ProfileAccount* account = nullptr;
         std::function<std::optional<ProtectionState>()> protectionState;
         PinCodeManager* pins = nullptr;
         platform::UrlOpener* opener = nullptr;
-        // Whether the account service confirms that the account's deletion was requested; throws or
-        // answers false otherwise.
-        std::function<QCoro::Task<bool>()> confirmDeletion;
+        // Whether the account service confirms that the account's deletion was requested: true or false,
+        // none when the service has no such question; throws when it could not be asked.
+        std::function<QCoro::Task<std::optional<bool>>()> confirmDeletion;
+        // Times the form's loads.
+        platform::Clock* clock = nullptr;
         // The form's address; empty: the product site's.
         QUrl address;
         // Tests only: the form may come over plain http from a loopback host.
@@ -81,8 +91,9 @@ public:
 
     // The account service's answer: true only for {"accountDeletionRequest": {"requested": true}}.
     static bool isConfirmed(const QJsonObject& data);
-    // Asks `client` for the deletion's state.
-    static QCoro::Task<bool> askService(GraphQLClient& client);
+    // Asks `client` for the deletion's state: none when the service refuses the question as one it does
+    // not know; throws when there is no answer.
+    static QCoro::Task<std::optional<bool>> askService(GraphQLClient& client);
     // The script for the page: "const DEBUG = <debug>;" then the observer.
     static QString observerScript(bool debug);
 
@@ -100,6 +111,9 @@ public:
     Q_INVOKABLE bool navigationRequested(const QUrl& url, bool mainFrame);
     // The main frame now shows `url`.
     Q_INVOKABLE void pageShown(const QUrl& url);
+    // A load of the main frame started or ended (succeeded, failed or stopped).
+    Q_INVOKABLE void loadStarted();
+    Q_INVOKABLE void loadEnded();
     // A console line of the page (shown in debug builds only).
     Q_INVOKABLE void pageConsole(const QString& message);
     // The script's report, over the web channel.
@@ -112,6 +126,8 @@ public:
 
 signals:
     void stateChanged();
+    // The load under way has run for loadTimeout: the view stops it.
+    void loadTimedOut();
 
 private:
     QCoro::Task<void> confirmAndSignOut();
@@ -128,5 +144,6 @@ private:
     // The page reported the form's success at least once.
     bool m_reported = false;
     bool m_running = false;
+    std::unique_ptr<platform::Timer> m_loadLimit;
     std::shared_ptr<bool> m_alive;
 };

@@ -24,6 +24,7 @@ std::optional<ProfileRowActions::Environment>& sharedProfileRowActionsEnvironmen
 
 const QString signOutConfirmation = QStringLiteral("signOutConfirmation");
 const QString uninstallBlocked = QStringLiteral("uninstallBlocked");
+const QString childModeRequired = QStringLiteral("childModeRequired");
 const QString deletionPage = QStringLiteral("deleteAccount");
 
 } // namespace
@@ -185,8 +186,10 @@ void ProfileRowActions::parentUnlocked()
     // parent's requirement and the downloaded restrictions are what answer.
     const bool mayRelease = m_env.protection && !m_env.protection->orgRequiresUninstallProtection()
                             && m_env.protection->canReleaseUninstallProtection();
+    // Protection the parent's settings require (or that cannot be judged) is not the parent's to switch
+    // off from here: the refusal names the child mode's requirement.
     if (!mayRelease && !protectionIsOff()) {
-        setAlert(uninstallBlocked);
+        setAlert(childModeRequired);
         return;
     }
     if (m_env.clearOrgPolicy)

@@ -35,7 +35,8 @@ class UrlOpener;
 class ProfileRowActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "", "signOutConfirmation" or "uninstallBlocked".
+    // "", "signOutConfirmation", "uninstallBlocked" or "childModeRequired" (the parent's sign-out, refused
+    // while the child mode requires uninstall protection).
     Q_PROPERTY(QString alert READ alert NOTIFY alertChanged)
     // "", "language", "appearance" or "whatsAppSupport".
     Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)

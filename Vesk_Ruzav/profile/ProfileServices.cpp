@@ -66,11 +66,12 @@ ProfileServices::ProfileServices(Reach reach, QObject* parent)
     page.pins = reach.pins;
     page.opener = &platform.urlOpener();
     QPointer<GraphQLClient> client(&reach.graphQL);
-    page.confirmDeletion = [client]() -> QCoro::Task<bool> {
+    page.confirmDeletion = [client]() -> QCoro::Task<std::optional<bool>> {
         if (!client)
             co_return false;
         co_return co_await AccountDeletionPage::askService(*client);
     };
+    page.clock = &platform.clock();
     AccountDeletionPage::setSharedEnvironment(page);
 
     // The referral programme: its record and cache, and what its card and screen reach.

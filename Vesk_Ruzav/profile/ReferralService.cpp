@@ -27,7 +27,6 @@ const QString& ReferralService::query()
                                                "      totalEarnings\n"
                                                "      availableBalance\n"
                                                "      totalWithdrawn\n"
-                                               "      currency\n"
                                                "      status\n"
                                                "    }\n"
                                                "  }\n"

@@ -4,6 +4,7 @@
 #include "onboarding/WelcomeLanguageModel.h"
 
 #include "onboarding/ScreenTimeAnalysis.h"
+#include "support/AnimationClock.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -13,7 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
-#include <QStyleHints>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,19 @@ QList<platform::RecordingAnalytics::Event> events(IntroWorld& w)
 
 // What the guard caught, but for the font system's notes that no installed face shapes a script (the
 // Bengali name on a desktop without a Bengali font).
+// Runs the animations on `clock` frame by frame until `done` holds; false once `limit` of animation time
+// has gone by without it.
+bool introAnimateUntil(AnimationClock& clock, const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    for (std::chrono::milliseconds run{0}; run < limit; run += AnimationClock::frame) {
+        if (done())
+            return true;
+        clock.advance(AnimationClock::frame);
+    }
+    return done();
+}
+
 QStringList qmlWarnings(const QmlWarningGuard& guard)
 {
     QStringList kept;
@@ -123,7 +138,6 @@ TEST(IntroScreens, WelcomeInEveryLookAndEachCardSelected)
                 marked << c.toMap().value("code").toString();
         EXPECT_EQ(marked, QStringList{QString::fromLatin1(code)});
         saveScreen(scene.root.get(), QStringLiteral("welcome-card-%1").arg(QString::fromLatin1(code)));
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     }
     EXPECT_EQ(qmlWarnings(guard), QStringList());
 }
@@ -155,11 +169,12 @@ TEST(IntroScreens, TheLanguageSheetStoresAtOnceAndTheDismissalTellsTheTruth)
         IntroWorld w;
         applyLook(w, look);
         const QString before = w.stored("language").toString();
+        AnimationClock animations;
         KitScene scene(windowWith("WelcomeLanguageViewV2 { objectName: \"welcome\"; anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         scene.click(scene.find("moreLanguagesButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("languageRow_de") != nullptr; }));
-        QTest::qWait(250); // the card's fade
+        ASSERT_TRUE(introAnimateUntil(animations, [&] { return scene.find("languageRow_de") != nullptr; }));
+        animations.advance(250ms); // the card's fade
         EXPECT_EQ(scene.find("languageRow_" + before.toLatin1())->property("selected").toBool(), true);
         saveScreen(scene.root.get(), QStringLiteral("language-sheet-%1").arg(look));
 
@@ -168,7 +183,7 @@ TEST(IntroScreens, TheLanguageSheetStoresAtOnceAndTheDismissalTellsTheTruth)
         // Stored at once, before anything else runs.
         EXPECT_EQ(w.stored("language").toString(), "de");
         EXPECT_EQ(w.kit.defaults.stringArray("AppleLanguages"), QStringList{"de"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("languageRow_de") == nullptr; }));
+        ASSERT_TRUE(introAnimateUntil(animations, [&] { return scene.find("languageRow_de") == nullptr; }));
         const auto events = ::events(w);
         ASSERT_EQ(eventNames(w), QStringList({"onboard_language_selected", "onboard_language_sheet_dismissed"}));
         EXPECT_EQ(events[0].properties.value("source"), "sheet");
@@ -185,10 +200,10 @@ TEST(IntroScreens, TheLanguageSheetStoresAtOnceAndTheDismissalTellsTheTruth)
         // Opened again and closed with its button: nothing changed.
         w.takeNames();
         scene.click(scene.find("moreLanguagesButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("sheetCloseButton") != nullptr; }));
-        QTest::qWait(250);
+        ASSERT_TRUE(introAnimateUntil(animations, [&] { return scene.find("sheetCloseButton") != nullptr; }));
+        animations.advance(250ms);
         scene.click(scene.find("sheetCloseButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("languageRow_de") == nullptr; }));
+        ASSERT_TRUE(introAnimateUntil(animations, [&] { return scene.find("languageRow_de") == nullptr; }));
         const auto closed = ::events(w);
         ASSERT_EQ(eventNames(w), QStringList({"onboard_more_languages_tapped", "onboard_language_sheet_dismissed"}));
         EXPECT_EQ(closed[1].properties.value("changed"), false);
@@ -225,7 +240,7 @@ TEST(IntroScreens, TheAppearanceSheet)
     EXPECT_EQ(w.stored("appAppearance").toString(), "dark");
     EXPECT_TRUE(w.kit.appearance.isDark());
     EXPECT_EQ(marked(), QStringList{"dark"});
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    // QTest's clicks never pair into a double click: their times are its own, half a second apart.
     scene.click(scene.find("appearanceRow_system"));
     EXPECT_EQ(w.stored("appAppearance").toString(), "system");
     EXPECT_EQ(marked(), QStringList{"system"});
@@ -276,6 +291,7 @@ TEST(IntroScreens, TheQuestions)
         SCOPED_TRACE(look);
         IntroWorld w;
         applyLook(w, look);
+        AnimationClock animations;
         KitScene scene(windowWith("ScreenTimeAndAgeView { objectName: \"questions\"; anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QSignalSpy completed(scene.find("questions"), SIGNAL(completed(QString, QString)));
@@ -289,7 +305,7 @@ TEST(IntroScreens, TheQuestions)
         EXPECT_EQ(completed.count(), 0);
         scene.click(scene.find("choice_age25to40"));
         EXPECT_TRUE(next->isEnabled());
-        QTest::qWait(250);
+        animations.advance(250ms);
         saveScreen(scene.root.get(), QStringLiteral("questions-answered-%1").arg(look));
         scene.click(next);
         scene.click(next);
@@ -307,16 +323,17 @@ TEST(IntroScreens, TheLoadingScreen)
         SCOPED_TRACE(look);
         IntroWorld w;
         applyLook(w, look);
+        AnimationClock animations;
         KitScene scene(windowWith("ScreenTimeLoadingView { objectName: \"loading\"; anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* loading = scene.find("loading");
         QSignalSpy completed(loading, SIGNAL(completed()));
         EXPECT_EQ(textOf(scene, "loadingStatus"),
                   QByteArray(look) == "ar" ? QString::fromUtf8("جارٍ الحساب") : QStringLiteral("Calculating"));
-        QTest::qWait(450);
+        animations.advance(450ms);
         saveScreen(scene.root.get(), QStringLiteral("loading-start-%1").arg(look));
         w.t.clock().advance(600ms);
-        QTest::qWait(500); // the text's and the bar's animations
+        animations.advance(500ms); // the text's and the bar's animations
         EXPECT_EQ(textOf(scene, "loadingStatus"), QByteArray(look) == "ar" ? QString::fromUtf8("جارٍ إعداد التقرير...")
                                                                           : QStringLiteral("Preparing report..."));
         saveScreen(scene.root.get(), QStringLiteral("loading-%1").arg(look));

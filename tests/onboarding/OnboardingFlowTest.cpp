@@ -440,12 +440,13 @@ TEST(OnboardingFlow, ARoleThatIsRefusedOrNotStoredKeepsTheRoleStep)
         OnboardingFlow flow(world.environment());
         flow.appear();
         ASSERT_EQ(flow.step(), OnboardingStep::deviceRole);
-        flow.roleChosen(c.chosen);
+        const bool taken = flow.roleChosen(c.chosen);
         EXPECT_EQ(flow.advancing(), c.next == OnboardingStep::screenTime);
         world.settle();
         EXPECT_EQ(flow.step(), c.next);
         EXPECT_FALSE(flow.advancing());
         const bool refused = c.next == OnboardingStep::deviceRole;
+        EXPECT_EQ(taken, !refused);
         EXPECT_EQ(world.role, refused ? c.before : *deviceRoleFromRawValue(c.chosen));
         EXPECT_EQ(world.storedStep(), refused ? "device_role" : onboarding_step::rawValue(c.next));
         if (c.guard) {

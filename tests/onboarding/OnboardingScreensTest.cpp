@@ -1,5 +1,7 @@
 #include "backend/AnalyticsManager.h"
 #include "backend/OnboardingAnalytics.h"
+#include "onboarding/DeviceRoleChooserModel.h"
+#include "onboarding/IntroStepEnvironment.h"
 #include "onboarding/NotificationPermissionModel.h"
 #include "onboarding/OnboardingFlow.h"
 #include "onboarding/OnboardingServices.h"
@@ -11,6 +13,7 @@
 
 #include "ui-kit/KitLooks.h"
 
+#include "support/AnimationClock.h"
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
@@ -61,6 +64,8 @@ struct ScreensWorld {
         flow.analytics = &analytics;
         flow.role = [this] { return role; };
         flow.setRole = [this](DeviceRole chosen) {
+            if (!roleWritable)
+                return false;
             role = chosen;
             return true;
         };
@@ -87,8 +92,18 @@ struct ScreensWorld {
         }
     }
     bool signedIn = false;
+    // Whether the role can be stored (the Keychain write).
+    bool roleWritable = true;
     NotificationAuthorization status = NotificationAuthorization::notDetermined;
     std::vector<std::function<void(bool)>> requests;
+
+    QStringList eventNames()
+    {
+        QStringList names;
+        for (const auto& event : platform->analytics().events())
+            names << event.name;
+        return names;
+    }
 };
 
 QByteArray sceneWith(const QByteArray& view)
@@ -204,6 +219,7 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         ScreensWorld world(look);
         world.platform->standardDefaults().set(OnboardingFlow::accessibilityKey, true);
         world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("good_news"));
+        AnimationClock animations;
         KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QQuickItem* host = scene.find("onboardingView");
@@ -221,7 +237,8 @@ TEST(OnboardingScreens, TheHostShowsTheFlowsStepsWithTheirTransitions)
         ASSERT_TRUE(view);
         const qreal start = view->x();
         EXPECT_EQ(start, look == "ar" ? -800 : 800) << "enters from the trailing edge";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->x() == 0; }, 2000));
+        animations.advance(std::chrono::milliseconds(host->property("transitionDuration").toInt()));
+        EXPECT_EQ(view->x(), 0);
         saveScreen(scene.root.get(), "onboarding-host-notification-" + look);
 
         view->property("model").value<NotificationPermissionModel*>()->notNow();
@@ -374,5 +391,75 @@ TEST(OnboardingScreens, TheAccessibilityDataNoteFollowsTheRoleAndTheLanguage)
         EXPECT_EQ(third().value("body").toString(), translated(notes[1].body));
         EXPECT_EQ(third().value("label").toString() == "Shared", other == "en");
     }
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// A new interface language builds the window's content afresh: the first run shown again is the same run,
+// not one abandoned and another started.
+TEST(OnboardingScreens, ChangingTheLanguageOnTheWelcomeStepKeepsTheRun)
+{
+    QmlWarningGuard guard;
+    ScreensWorld world("en");
+    IntroStepEnvironment::setShared(IntroStepEnvironment{&world.kit.defaults, world.kit.language.get(), world.funnel.get(),
+                                                         &world.analytics, &world.platform.clock()});
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { IntroStepEnvironment::setShared(std::nullopt); });
+    KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+    ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+    const OnboardingFlow* first = OnboardingFlow::live();
+    ASSERT_TRUE(first);
+    const QString run = world.funnel->runID();
+    ASSERT_FALSE(run.isEmpty());
+
+    // The content is built again at once, with a flow of its own.
+    world.kit.language->setSelectedLanguage(QStringLiteral("ar"));
+    OnboardingFlow* flow = OnboardingFlow::live();
+    ASSERT_TRUE(flow);
+    EXPECT_NE(flow, first);
+    EXPECT_EQ(flow->step(), OnboardingStep::welcomeLanguage);
+    EXPECT_EQ(world.funnel->runID(), run);
+    EXPECT_FALSE(world.eventNames().contains("onboard_abandoned")) << world.eventNames().join(' ').toStdString();
+    EXPECT_EQ(world.eventNames().count("onboard_started"), 1);
+    // The welcome step was opened once, whatever its language.
+    EXPECT_EQ(world.eventNames().count("onboard_first_language_opened"), 1);
+
+    flow->stepAfterWelcome();
+    const auto events = world.platform->analytics().events();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().name, "onboard_step_viewed");
+    EXPECT_EQ(events.last().properties.value("step_name"), "device_role");
+    EXPECT_EQ(events.last().properties.value("onboarding_run_id"), run);
+    world.kit.language->setSelectedLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// The flow may refuse the role the chooser reports (it could not be stored): the chooser stays usable and
+// a later "Continue" reports again.
+TEST(OnboardingScreens, TheRoleChooserCanReportAgainAfterTheFlowRefusedIt)
+{
+    QmlWarningGuard guard;
+    ScreensWorld world("en");
+    const RoleChangeGuard anyRole(RoleChangeGuard::Sources{[] { return std::optional<DeviceRole>(DeviceRole::personal); },
+                                                           [] { return false; }, [] { return true; }});
+    DeviceRoleChooserModel::setSharedEnvironment(DeviceRoleChooserModel::Environment{anyRole, nullptr});
+    world.platform->standardDefaults().set(OnboardingFlow::stepKey, QStringLiteral("device_role"));
+    world.roleWritable = false;
+    {
+        KitScene scene(sceneWith("OnboardingView { anchors.fill: parent }"));
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        auto* flow = scene.find("onboardingView")->property("flow").value<OnboardingFlow*>();
+        auto* chooser = modelOfView<DeviceRoleChooserModel>(scene, "deviceRoleChooserView");
+        ASSERT_TRUE(flow && chooser);
+
+        chooser->continueChoice();
+        EXPECT_EQ(flow->step(), OnboardingStep::deviceRole);
+        EXPECT_EQ(world.role, DeviceRole::personal);
+
+        world.role = DeviceRole::fleet;
+        world.roleWritable = true;
+        chooser->continueChoice();
+        EXPECT_EQ(flow->step(), OnboardingStep::dailyAverage);
+        EXPECT_EQ(world.role, DeviceRole::personal);
+    }
+    DeviceRoleChooserModel::setSharedEnvironment(std::nullopt);
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
 }

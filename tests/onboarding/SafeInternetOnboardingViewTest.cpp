@@ -181,6 +181,7 @@ TEST(SafeInternetOnboardingView, ClickedThroughToTheSignIn)
     SharedStep shared(w);
     KitTestEnvironment kit;
     VideoPlayback::setProbe([] { return false; });
+    AnimationClock animations;
     KitScene scene(stepScene(false, false));
     VideoPlayback::setProbe({});
     ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
@@ -193,7 +194,7 @@ TEST(SafeInternetOnboardingView, ClickedThroughToTheSignIn)
     ASSERT_TRUE(model->showProtectionSelectionSheet());
     QQuickItem* strong = nullptr;
     ASSERT_TRUE(eventually([&] { return (strong = scene.find("option:Strong Protection")) && strong->isVisible(); }));
-    QTest::qWait(400);
+    animations.advance(std::chrono::milliseconds(400));
     // The card's trailing end (its selection mark): the middle holds the information button.
     scene.click(strong->mapToScene(QPointF(strong->width() - 30, strong->height() / 2)));
     w.settle();
@@ -201,7 +202,7 @@ TEST(SafeInternetOnboardingView, ClickedThroughToTheSignIn)
     ASSERT_TRUE(model->showHowTo());
     QQuickItem* back = nullptr;
     ASSERT_TRUE(eventually([&] { return (back = scene.find("tutorialBack")) != nullptr; }));
-    QTest::qWait(400);
+    animations.advance(std::chrono::milliseconds(400));
     scene.click(back);
     EXPECT_FALSE(model->showHowTo());
     settleScene();

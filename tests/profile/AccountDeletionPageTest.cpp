@@ -8,14 +8,18 @@
 #include "ui-kit/AppLinks.h"
 
 #include "ProfileWorld.h"
+#include "ReferralTestWorld.h"
 
 #include "support/Eventually.h"
+#include "support/FakeAccountServiceTasks.h"
 #include "support/FakeAccountService.h"
 #include "support/LocalHttpServer.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/UiKitTestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -25,14 +29,18 @@ namespace {
 
 const QUrl formAddress(QStringLiteral("https://veskredav.example/account-deletion-request/"));
 
-// The service's answers, counted; `confirms` none throws.
+// The service's answers, counted; `confirms` none throws; a service that does not know the question
+// answers none.
 struct Service {
     std::optional<bool> confirms = true;
+    bool knowsQuestion = true;
     int asked = 0;
-    std::function<QCoro::Task<bool>()> hook()
+    std::function<QCoro::Task<std::optional<bool>>()> hook()
     {
-        return [this]() -> QCoro::Task<bool> {
+        return [this]() -> QCoro::Task<std::optional<bool>> {
             ++asked;
+            if (!knowsQuestion)
+                co_return std::nullopt;
             if (!confirms)
                 throw std::runtime_error("no answer");
             co_return *confirms;
@@ -49,6 +57,7 @@ AccountDeletionPage::Environment environment(ProfileWorld& w, Service& service)
     env.opener = &w.opener;
     env.confirmDeletion = service.hook();
     env.address = formAddress;
+    env.clock = &w.platform.clock();
     return env;
 }
 
@@ -95,6 +104,62 @@ TEST(AccountDeletionPage, OnlyTheServicesYesCounts)
         EXPECT_EQ(AccountDeletionPage::isConfirmed(QJsonDocument::fromJson(c.answer).object()), c.confirmed) << c.answer;
 }
 
+// The question put to the account service: its yes and no count; a service that refuses the question
+// as one it does not know has no confirmation to give (none); no answer at all is a failure.
+TEST(AccountDeletionPage, TheServicesAnswerToTheQuestion)
+{
+    using Answer = FakeAccountService::Answer;
+    const QString question = QString::fromLatin1(AccountDeletionPage::deletionRequestQuery);
+    const struct {
+        const char* name;
+        std::optional<Answer> answer;
+        bool fails;
+        std::optional<bool> confirmed;
+    } cases[] = {
+        {"yes", Answer::data(QJsonObject{{"accountDeletionRequest", QJsonObject{{"requested", true}}}}), false, true},
+        {"no", Answer::data(QJsonObject{{"accountDeletionRequest", QJsonObject{{"requested", false}}}}), false, false},
+        {"refused as unknown", std::nullopt, false, std::nullopt},
+        {"an error answer", Answer::errors(QJsonArray{FakeAccountService::errorEntry(
+                                "Cannot query field \"accountDeletionRequest\" on type \"Query\".", std::nullopt,
+                                QStringLiteral("GRAPHQL_VALIDATION_FAILED"))}),
+         false, std::nullopt},
+        {"unavailable", Answer::raw(503, "{}"), true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReferralTestWorld world;
+        if (c.answer)
+            world.fake.answer(question, *c.answer);
+        const auto result = awaitTask(AccountDeletionPage::askService(*world.client));
+        EXPECT_EQ(!result.ok(), c.fails) << (result.ok() ? "" : result.what());
+        if (result.ok()) {
+            EXPECT_EQ(*result.value, c.confirmed);
+        }
+    }
+}
+
+// The form's request has a minute to load; then it is stopped. Each load has its own minute.
+TEST(AccountDeletionPage, ALoadIsStoppedAfterAMinute)
+{
+    ProfileWorld w;
+    Service service;
+    AccountDeletionPage page(environment(w, service));
+    QSignalSpy stopped(&page, &AccountDeletionPage::loadTimedOut);
+    page.loadStarted();
+    w.platform.clock().advance(std::chrono::seconds(59));
+    EXPECT_EQ(stopped.count(), 0);
+    w.platform.clock().advance(std::chrono::seconds(1));
+    EXPECT_EQ(stopped.count(), 1);
+
+    page.loadStarted();
+    w.platform.clock().advance(std::chrono::seconds(30));
+    page.loadStarted();
+    w.platform.clock().advance(std::chrono::seconds(59));
+    page.loadEnded();
+    w.platform.clock().advance(std::chrono::minutes(5));
+    EXPECT_EQ(stopped.count(), 1);
+}
+
 TEST(AccountDeletionPage, AReportLeadsToTheWipeOnlyWhenConfirmedAllowedAndUnlocked)
 {
     const struct {
@@ -106,8 +171,12 @@ TEST(AccountDeletionPage, AReportLeadsToTheWipeOnlyWhenConfirmedAllowedAndUnlock
         int asked;
         const char* state;
         bool wipes;
+        bool knowsQuestion = true;
     } cases[] = {
         {"confirmed", formAddress, "onDeleteSuccess", true, State::off, 1, "signingOut", true},
+        // A service without the question leaves the form's word to stand.
+        {"the service has no such question", formAddress, "onDeleteSuccess", std::nullopt, State::off, 1, "signingOut",
+         true, false},
         {"not confirmed", formAddress, "onDeleteSuccess", false, State::off, 1, "unconfirmed", false},
         {"no answer", formAddress, "onDeleteSuccess", std::nullopt, State::off, 1, "unconfirmed", false},
         {"another body", formAddress, "onDeleteSuccess ", true, State::off, 0, "", false},
@@ -123,6 +192,7 @@ TEST(AccountDeletionPage, AReportLeadsToTheWipeOnlyWhenConfirmedAllowedAndUnlock
         w.protectionState = c.protection;
         Service service;
         service.confirms = c.confirms;
+        service.knowsQuestion = c.knowsQuestion;
         AccountDeletionPage page(environment(w, service));
         page.pageShown(c.shown);
         page.report(c.body);
@@ -130,8 +200,9 @@ TEST(AccountDeletionPage, AReportLeadsToTheWipeOnlyWhenConfirmedAllowedAndUnlock
         EXPECT_EQ(service.asked, c.asked);
         EXPECT_EQ(page.state(), c.state);
         EXPECT_EQ(w.logouts.size(), c.wipes ? 1 : 0);
-        if (c.wipes)
+        if (c.wipes && !w.logouts.isEmpty()) {
             EXPECT_EQ(w.logouts.first(), std::nullopt);
+        }
         // A second report while the first is settled asks nothing more.
         page.report(c.body);
         w.drain();
@@ -256,14 +327,16 @@ protected:
                                                           *coordinator, nullptr);
         client = std::make_unique<GraphQLClient>(*context, w.platform.clock(), nullptr, service.rootAddress());
 
-        AccountDeletionPage::Environment env;
         env.account = &w.account;
         env.protectionState = [this] { return w.protectionState; };
         env.pins = &w.pins;
         env.opener = &w.opener;
-        env.confirmDeletion = [this]() -> QCoro::Task<bool> { co_return co_await AccountDeletionPage::askService(*client); };
+        env.confirmDeletion = [this]() -> QCoro::Task<std::optional<bool>> {
+            co_return co_await AccountDeletionPage::askService(*client);
+        };
         env.address = form.url("/account-deletion-request/");
         env.allowLoopbackHttp = true;
+        env.clock = &w.platform.clock();
         AccountDeletionPage::setSharedEnvironment(env);
     }
     ~DeletionPageInTheEngine() override { AccountDeletionPage::setSharedEnvironment(std::nullopt); }
@@ -312,6 +385,7 @@ Window {
     std::unique_ptr<RefreshCoordinator> coordinator;
     std::unique_ptr<AccountGraphQLContext> context;
     std::unique_ptr<GraphQLClient> client;
+    AccountDeletionPage::Environment env;
 };
 
 TEST_F(DeletionPageInTheEngine, TheFormsConfirmedSuccessWipes)
@@ -351,7 +425,16 @@ TEST_F(DeletionPageInTheEngine, UnconfirmedHiddenSubFrameAndOtherOriginsDoNothin
 
     // A hidden success element, and the success inside a frame (shown from the start), report nothing.
     run(view, "hiddenSuccess()");
-    (void)eventually([&] { return service.count(AccountDeletionPage::deletionRequestQuery) > 0; }, std::chrono::milliseconds(1500));
+    // A channel of its own, opened after that in the watcher's world (with the watcher's script, which
+    // attaches nothing twice), marks the page's title once it is ready: a report the watcher had made
+    // would have reached the page object before.
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        view, "runJavaScript",
+        Q_ARG(QString, page->observerScript()
+                           + "new QWebChannel(qt.webChannelTransport, function () { document.title = 'marked'; });"),
+        Q_ARG(quint32, 1)));
+    ASSERT_TRUE(eventually([&] { return view->property("title").toString() == "marked"; }, std::chrono::seconds(10)));
+    EXPECT_EQ(page->state(), "");
     EXPECT_EQ(service.count(AccountDeletionPage::deletionRequestQuery), 0);
 
     // The form's success reported, but the service has no deletion request: nothing is wiped.
@@ -369,4 +452,46 @@ TEST_F(DeletionPageInTheEngine, UnconfirmedHiddenSubFrameAndOtherOriginsDoNothin
     ASSERT_TRUE(eventually([&] { return w.opener.opened().contains(away); }, std::chrono::seconds(10)));
     EXPECT_EQ(view->property("url").toUrl(), form.url("/account-deletion-request/"));
     EXPECT_TRUE(other.requests().isEmpty());
+}
+
+// A service that has no question about deletion requests refuses it as unknown: the form's success is what
+// signs this Mac out and erases it.
+TEST_F(DeletionPageInTheEngine, WithoutTheServicesQuestionTheFormsSuccessWipes)
+{
+    KitTestEnvironment kit;
+    KitScene s(scene);
+    ASSERT_TRUE(s.root) << s.errors.join('\n').toStdString();
+    QQuickItem* view = open(s);
+    ASSERT_TRUE(view);
+    run(view, "succeed()");
+    ASSERT_TRUE(eventually([&] { return !w.logouts.isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(service.count(AccountDeletionPage::deletionRequestQuery), 1);
+    EXPECT_EQ(pageOf(s)->state(), "signingOut");
+}
+
+// A form that does not load within a minute on the application's clock is stopped.
+TEST_F(DeletionPageInTheEngine, AFormThatDoesNotLoadInAMinuteIsStopped)
+{
+    form.route("GET", "/slow/", [](const auto&) {
+        LocalHttpServer::Response late{200, "<html><body>late</body></html>", "text/html"};
+        late.delay = std::chrono::seconds(30);
+        return late;
+    });
+    env.address = form.url("/slow/");
+    AccountDeletionPage::setSharedEnvironment(env);
+    KitTestEnvironment kit;
+    KitScene s(scene);
+    ASSERT_TRUE(s.root) << s.errors.join('\n').toStdString();
+    QQuickItem* view = s.find("deletionWebView");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(eventually([&] { return view->property("loading").toBool(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(eventually([&] {
+        const auto requests = form.requests();
+        return std::any_of(requests.begin(), requests.end(), [](const auto& request) { return request.path == "/slow/"; });
+    }, std::chrono::seconds(20)));
+    w.platform.clock().advance(std::chrono::seconds(59));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->property("loading").toBool());
+    w.platform.clock().advance(std::chrono::seconds(1));
+    EXPECT_TRUE(eventually([&] { return !view->property("loading").toBool(); }, std::chrono::seconds(10)));
 }

@@ -211,7 +211,8 @@ TEST(ProfileRowActions, ParentSignOutNeedsAHeldUnlockAndSendsTheRecordReadFirst)
             EXPECT_EQ(w.roleState.role(), DeviceRole::familyChild);
         }
         EXPECT_EQ(w.protection.disarms, c.disarms ? 1 : 0);
-        EXPECT_EQ(rows.alert(), !c.signsOut && c.unlocked ? "uninstallBlocked" : "");
+        // Refused after the parent's PIN: the child mode's requirement, not the personal Mac's advice.
+        EXPECT_EQ(rows.alert(), !c.signsOut && c.unlocked ? "childModeRequired" : "");
     }
 }
 

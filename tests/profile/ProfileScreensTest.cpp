@@ -157,6 +157,19 @@ TEST(ProfileScreens, SheetsAlertsAndTheParentPrompt)
             actionsOf(s)->activate("logout");
             ASSERT_TRUE(QTest::qWaitFor([&] { return s.find("parentSignOutEntry") != nullptr; }));
             saveScreen(s.root.get(), QStringLiteral("profile-parent-pin-%1").arg(look));
+
+            // The parent's PIN is accepted, but the child mode requires protection: the alert says so.
+            w.protection.required = [&] { return w.roleState.role() != DeviceRole::personal; };
+            w.protectionState = ProfileRowActions::ProtectionState::armed;
+            w.unlock.adopt(QStringLiteral("parent-token"), 930);
+            actionsOf(s)->parentUnlocked();
+            QQuickItem* refusal = s.find("childModeRequiredAlert");
+            ASSERT_TRUE(refusal);
+            EXPECT_TRUE(refusal->isVisible());
+            EXPECT_FALSE(s.find("uninstallBlockedAlert")->isVisible());
+            EXPECT_EQ(refusal->property("title").toString(), "Uninstall Protection Active");
+            EXPECT_EQ(refusal->property("message").toString(), "Child mode requires Uninstall Protection on this Mac.");
+            saveScreen(s.root.get(), QStringLiteral("profile-parent-refused-%1").arg(look));
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

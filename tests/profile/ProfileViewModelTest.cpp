@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <QNetworkReply>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,7 +92,8 @@ TEST(ProfileAvatar, APictureWithinTheCapShowsAndAnythingElseShowsTheDefault)
         ProfileViewModel model(environment(w, c.allowLoopback));
         if (c.allowLoopback)
             ASSERT_TRUE(eventually([&] { return server.requests().size() > requestsBefore; }));
-        (void)eventually([&] { return model.hasAvatar(); }, std::chrono::milliseconds(c.shown ? 5000 : 300));
+        // The fetch is over once its reply is gone (it is let go after its answer was judged).
+        ASSERT_TRUE(eventually([&] { return model.findChildren<QNetworkReply*>().isEmpty(); }));
         EXPECT_EQ(model.hasAvatar(), c.shown);
         if (c.shown)
             EXPECT_LE(model.avatar().width(), 200);

@@ -56,10 +56,13 @@ TEST(ReferralCardModel, StartsFromTheCacheAndFollowsEachLoad)
         EXPECT_EQ(card.code(), c.cached ? "CACHED1" : "");
         card.load();
         const bool fresh = c.answer == decltype(c.answer)::record;
-        ASSERT_TRUE(eventually([&] { return w.queries() == 1 && (!fresh || card.code() == "FRESH22"); }));
-        // The answer reaches the card within the event loop's next rounds.
-        ASSERT_TRUE(eventually([&] { return card.stateValue() == c.after; }));
-        QTest::qWait(30);
+        // The load is over once its answer is on the card, or, refused, once the client has given up.
+        ASSERT_TRUE(eventually([&] {
+            if (c.answer == decltype(c.answer)::refused)
+                return w.client->lastAuthFailureTime().has_value();
+            return w.queries() == 1 && card.stateValue() == c.after && (!fresh || card.code() == "FRESH22");
+        }));
+        EXPECT_EQ(w.queries(), 1);
         EXPECT_EQ(card.stateValue(), c.after);
         if (c.answer == decltype(c.answer)::record)
             EXPECT_EQ(card.code(), "FRESH22");
@@ -78,8 +81,9 @@ TEST(ReferralCardModel, TheConsoleHearsOfLoadsButNeverTheCodeOrBalance)
     ASSERT_TRUE(eventually([&] { return card.stateValue() == CardState::active; }));
     w.context.token.reset();
     card.load();
-    ASSERT_TRUE(eventually([&] { return w.queries() == 2; }));
-    QTest::qWait(30);
+    // The refused load is over once the client has given up; the card has had its say by then.
+    ASSERT_TRUE(eventually([&] { return w.client->lastAuthFailureTime().has_value(); }));
+    EXPECT_EQ(w.queries(), 2);
     const QString printed = console.finish();
     EXPECT_TRUE(printed.contains("[ReferralProfileCard] ✅ active status=active")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("[ReferralProfileCard] ❌ fetch failed")) << printed.toStdString();

@@ -120,7 +120,7 @@ TEST(ReferralScreens, TheProgrammeScreen)
         {"join", [](ScreenWorld&) {}, "notRegistered", "referralJoinCard"},
         {"active",
          [](ScreenWorld& w) {
-             w.fake.setReferral("veskruzav", FakeAccountService::referralFigures("ABC123", 10, "active", "USD"));
+             w.fake.setReferral("veskruzav", FakeAccountService::referralFigures("ABC123", 10, "active"));
          },
          "active", "referralCodeCard"},
     };

@@ -33,13 +33,29 @@ TEST(ReferralService, AsksForTheProductAndKeepsTheRecord)
     EXPECT_EQ(info.code, "ABC123");
     EXPECT_EQ(info.totalRegistrations, 1500);
     EXPECT_EQ(info.availableBalance, 10.0);
-    EXPECT_EQ(info.currency, "BDT");
+    EXPECT_EQ(info.commissionRate, 0.2);
+    EXPECT_EQ(info.totalWithdrawn, 200.0);
     EXPECT_EQ(info.status, ReferralStatus::active);
 
     const QJsonObject body = FakeAccountService::bodyOf(w.fake.graphQLRequests().last());
     EXPECT_EQ(body.value("variables").toObject(), (QJsonObject{{"productId", "veskruzav"}}));
     EXPECT_EQ(w.service->cachedInfo(), info);
     EXPECT_EQ(w.defaults().data(cacheKey), info.encoded());
+}
+
+// The service checks every selected field against its Referral type before it answers anything.
+TEST(ReferralService, TheServiceRefusesAFieldItsReferralTypeLacks)
+{
+    ReferralTestWorld w;
+    w.fake.setReferral("veskruzav", FakeAccountService::referralFigures("ABC123", 10));
+    QString withCurrency = ReferralService::query();
+    withCurrency.replace("      status\n", "      currency\n      status\n");
+    w.fake.serveReferrals(withCurrency, QStringLiteral("tok-1"));
+    const auto refused = awaitTask(w.client->execute<QJsonObject>(withCurrency, ReferralService::variables("veskruzav")));
+    ASSERT_FALSE(refused.ok());
+    ASSERT_TRUE(refused.errorAs<GraphQLError>());
+    EXPECT_EQ(refused.errorAs<GraphQLError>()->kind(), GraphQLError::Kind::httpError);
+    EXPECT_EQ(refused.errorAs<GraphQLError>()->statusCode(), 400);
 }
 
 TEST(ReferralService, NoRecordRemovesTheCache)

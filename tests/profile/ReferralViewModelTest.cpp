@@ -27,6 +27,15 @@ void recordWith(ModelWorld& w, const QString& status, double balance)
     w.fake.setReferral("veskruzav", FakeAccountService::referralFigures("ABC123", balance, status));
 }
 
+// Loads once more with the balance `marker` and waits until that answer is on screen: every query sent
+// before it has been counted by then.
+void loadMarked(ModelWorld& w, double marker)
+{
+    recordWith(w, "active", marker);
+    w.model->load();
+    ASSERT_TRUE(eventually([&] { return w.model->availableBalance() == QString::number(marker); }));
+}
+
 } // namespace
 
 TEST(ReferralViewModel, EachOutcomeGivesItsState)
@@ -117,24 +126,22 @@ TEST(ReferralViewModel, TheFiguresAndWhatTheScreenOffers)
     const struct {
         const char* status;
         double balance;
-        const char* currency;
         const char* statusText;
         bool canWithdraw;
         const char* earnings;
         const char* balanceText;
     } cases[] = {
-        {"active", 10, "USD", "Active", true, "$1,234.5", "$10"},
-        {"active", 0, "USD", "Active", false, "$1,234.5", "$0"},
-        {"suspended", 25.75, "EUR", "Suspended", false, "€1,234.5", "€25.75"},
-        {"banned", 5, "GBP", "Banned", false, "£1,234.5", "£5"},
-        {"paused", 5, "", "—", false, "1,234.5", "5"},
+        // The service names no currency: its amounts show as bare numbers.
+        {"active", 10, "Active", true, "1,234.5", "10"},
+        {"active", 0, "Active", false, "1,234.5", "0"},
+        {"suspended", 25.75, "Suspended", false, "1,234.5", "25.75"},
+        {"banned", 5, "Banned", false, "1,234.5", "5"},
+        {"paused", 5, "—", false, "1,234.5", "5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         ModelWorld w;
-        QJsonObject figures = FakeAccountService::referralFigures("ABC123", c.balance, c.status, c.currency);
-        if (QByteArray(c.currency).isEmpty())
-            figures.remove("currency");
+        const QJsonObject figures = FakeAccountService::referralFigures("ABC123", c.balance, c.status);
         w.fake.setReferral("veskruzav", figures);
         w.model->load();
         ASSERT_TRUE(eventually([&] { return w.model->stateValue() == ReferralState::active; }));
@@ -167,11 +174,12 @@ TEST(ReferralViewModel, ThePagesOpenOneAtATimeAndReloadOnReturn)
     w.model->viewDashboard();
     w.model->withdraw();
     EXPECT_EQ(w.opened, QList<QUrl>{w.model->dashboardURL()});
-    QTest::qWait(50);
-    EXPECT_EQ(w.queries(), 1);
+    // Nothing reloaded meanwhile: a load of its own, told apart by its figures, is the only query since.
+    loadMarked(w, 20);
+    EXPECT_EQ(w.queries(), 2);
     // The return loads twice: once for the screen's activation, once for the page's own wait.
     w.becomeActive();
-    ASSERT_TRUE(eventually([&] { return w.queries() == 3; }));
+    ASSERT_TRUE(eventually([&] { return w.queries() == 4; }));
     EXPECT_EQ(w.events(), (QStringList{"referral_program_screen_viewed", "referral_view_dashboard"}));
 
     w.model->withdraw();
@@ -180,8 +188,8 @@ TEST(ReferralViewModel, ThePagesOpenOneAtATimeAndReloadOnReturn)
     w.platform.clock().advance(ReferralWebOpener::returnTimeout);
     w.model->viewDashboard();
     EXPECT_EQ(w.opened.size(), 3);
-    QTest::qWait(50);
-    EXPECT_EQ(w.queries(), 3);
+    loadMarked(w, 30);
+    EXPECT_EQ(w.queries(), 5);
 }
 
 TEST(ReferralViewModel, EachActionOnlyWhereTheScreenOffersIt)

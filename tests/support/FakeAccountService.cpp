@@ -3,6 +3,8 @@
 #include "support/CompactJson.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -186,9 +188,47 @@ QJsonObject FakeAccountService::bodyOf(const Request& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
+namespace {
+
+// The members of the service's Referral type.
+const QStringList& referralTypeFields()
+{
+    static const QStringList fields{QStringLiteral("code"),           QStringLiteral("link"),
+                                    QStringLiteral("commissionRate"), QStringLiteral("totalPurchases"),
+                                    QStringLiteral("totalRegistrations"), QStringLiteral("totalEarnings"),
+                                    QStringLiteral("availableBalance"), QStringLiteral("totalWithdrawn"),
+                                    QStringLiteral("status")};
+    return fields;
+}
+
+// The field names selected on `referral(...)` in `query` (a flat selection of names).
+QStringList referralSelection(const QString& query)
+{
+    const qsizetype field = query.indexOf(QLatin1String("referral("));
+    const qsizetype open = field < 0 ? -1 : query.indexOf(QLatin1Char('{'), field);
+    const qsizetype close = open < 0 ? -1 : query.indexOf(QLatin1Char('}'), open);
+    if (close < 0)
+        return {};
+    return query.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 void FakeAccountService::serveReferrals(const QString& query, const QString& accessToken)
 {
     answer(query, [this, accessToken](const Request& request) {
+        // The document is validated against the schema before anything runs: a field the Referral type
+        // does not have refuses the whole operation, as a GraphQL server does.
+        const QStringList selected = referralSelection(bodyOf(request).value(QStringLiteral("query")).toString());
+        for (const QString& name : selected) {
+            if (!referralTypeFields().contains(name)) {
+                Answer refusal = Answer::errors(QJsonArray{errorEntry(
+                    QStringLiteral("Cannot query field \"%1\" on type \"Referral\".").arg(name), std::nullopt,
+                    QStringLiteral("GRAPHQL_VALIDATION_FAILED"))});
+                refusal.status = 400;
+                return refusal;
+            }
+        }
         if (request.header("Authorization") != "Bearer " + accessToken.toUtf8()) {
             Answer refusal = Answer::errors(QJsonArray{errorEntry(QStringLiteral("Unauthorized"))});
             refusal.status = 401;
@@ -199,8 +239,16 @@ void FakeAccountService::serveReferrals(const QString& query, const QString& acc
         QJsonValue referral = QJsonValue::Null;
         {
             QMutexLocker lock(&m_mutex);
-            if (m_referrals.contains(productId))
-                referral = m_referrals.value(productId);
+            if (m_referrals.contains(productId)) {
+                // Only the selected members come back.
+                const QJsonObject figures = m_referrals.value(productId);
+                QJsonObject answered;
+                for (auto member = figures.begin(); member != figures.end(); ++member) {
+                    if (selected.contains(member.key()))
+                        answered.insert(member.key(), member.value());
+                }
+                referral = answered;
+            }
         }
         return Answer::data(QJsonObject{{QStringLiteral("me"), QJsonObject{{QStringLiteral("referral"), referral}}}});
     });
@@ -215,8 +263,7 @@ void FakeAccountService::setReferral(const QString& productId, std::optional<QJs
         m_referrals.remove(productId);
 }
 
-QJsonObject FakeAccountService::referralFigures(const QString& code, double availableBalance, const QString& status,
-                                                const QString& currency)
+QJsonObject FakeAccountService::referralFigures(const QString& code, double availableBalance, const QString& status)
 {
     return QJsonObject{{QStringLiteral("code"), code},
                        {QStringLiteral("link"), QStringLiteral("https://id.example.com/r/") + code},
@@ -226,7 +273,6 @@ QJsonObject FakeAccountService::referralFigures(const QString& code, double avai
                        {QStringLiteral("totalEarnings"), 1234.5},
                        {QStringLiteral("availableBalance"), availableBalance},
                        {QStringLiteral("totalWithdrawn"), 200},
-                       {QStringLiteral("currency"), currency},
                        {QStringLiteral("status"), status}};
 }
 

@@ -84,16 +84,17 @@ public:
     // A request's body as a JSON object (empty when it is not one).
     static QJsonObject bodyOf(const Request& request);
 
-    // The referral programme. The referral query `query` is answered, as the service would, only for the
-    // signed-in account ("Authorization: Bearer <accessToken>"; anything else gets 401 and an
-    // "Unauthorized" error), with {"me": {"referral": the figures set for the "productId" variable, or
-    // null}}. Figures are the referral object as the service sends it (a test may leave members out or
-    // add others).
+    // The referral programme. The referral query `query` is answered as the service would: a selection of
+    // a field its Referral type does not have (code, link, commissionRate, totalPurchases,
+    // totalRegistrations, totalEarnings, availableBalance, totalWithdrawn, status) is refused with 400 and
+    // a validation error; otherwise only the signed-in account ("Authorization: Bearer <accessToken>";
+    // anything else gets 401 and an "Unauthorized" error) gets {"me": {"referral": the selected members of
+    // the figures set for the "productId" variable, or null}}. Figures are the referral object as the
+    // service holds it (a test may leave members out or give one a value of the wrong type).
     void serveReferrals(const QString& query, const QString& accessToken);
     void setReferral(const QString& productId, std::optional<QJsonObject> figures);
-    // A referral with every member, in the service's currency `currency`.
-    static QJsonObject referralFigures(const QString& code, double availableBalance, const QString& status = "active",
-                                       const QString& currency = "BDT");
+    // A referral with every member.
+    static QJsonObject referralFigures(const QString& code, double availableBalance, const QString& status = "active");
     // --- The account's deletion request (the profile's deletion page asks after the form's success).
     // The operation's text, as the application sends it.
     static constexpr const char* accountDeletionRequestQuery =

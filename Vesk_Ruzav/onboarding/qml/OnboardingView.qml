@@ -123,7 +123,14 @@ Rectangle {
     }
     Component {
         id: roleStep
-        DeviceRoleChooserView { onChosen: (role) => flow.roleChosen(role) }
+        DeviceRoleChooserView {
+            id: chooserView
+            // A role the flow does not take leaves the chooser ready for another try.
+            onChosen: (role) => {
+                if (!flow.roleChosen(role))
+                    chooserView.model.reportRefused()
+            }
+        }
     }
     Component {
         id: questionsStep

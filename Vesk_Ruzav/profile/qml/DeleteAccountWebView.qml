@@ -6,9 +6,9 @@ import VeskRuzav.Lock
 import VeskRuzav.Profile
 
 // The account deletion form of the product's site in the web engine. The page object decides
-// everything: which pages the view may show (others open in the browser), what the form's reported
-// success leads to (the account service's confirmation, protection off and the PIN, then the sign-out
-// with erase). The watching script runs in the main frame in a world of its own, the only place the
+// everything: which pages the view may show (others open in the browser), how long a load may take, what
+// the form's reported success leads to (the account service's word where it has one, protection off and
+// the PIN, then the sign-out with erase). The watching script runs in the main frame in a world of its own, the only place the
 // web channel reaches; the site's own scripts and frames cannot post to it.
 Item {
     id: root
@@ -34,6 +34,12 @@ Item {
         Component.onCompleted: registerObject("deletionPage", bridge)
     }
 
+    // A load that has not finished within its minute is stopped.
+    Connections {
+        target: deletion
+        function onLoadTimedOut() { web.stop() }
+    }
+
     WebEngineView {
         id: web
         objectName: "deletionWebView"
@@ -51,6 +57,10 @@ Item {
         onNewWindowRequested: request => deletion.navigationRequested(request.requestedUrl, true)
         onUrlChanged: deletion.pageShown(url)
         onLoadingChanged: info => {
+            if (info.status === WebEngineView.LoadStartedStatus)
+                deletion.loadStarted()
+            else
+                deletion.loadEnded()
             if (info.status === WebEngineView.LoadSucceededStatus && deletion.isAllowedPage(web.url))
                 web.runJavaScript(deletion.observerScript, WebEngineScript.ApplicationWorld)
         }

@@ -282,6 +282,17 @@ Item {
     }
 
     ProtectionDialog {
+        objectName: "childModeRequiredAlert"
+        anchors.fill: parent
+        shown: rowActions.alert === "childModeRequired"
+        title: "Uninstall Protection Active"
+        message: "Child mode requires Uninstall Protection on this Mac."
+        buttons: [
+            { key: "OK", role: "cancel", action: function () { rowActions.dismissAlert() } }
+        ]
+    }
+
+    ProtectionDialog {
         objectName: "shareMenu"
         anchors.fill: parent
         shown: rowActions.shareAddress.toString() !== ""
