@@ -372,6 +372,9 @@ double minuteBefore(double seconds) { return minuteUp(seconds) - 60; }
 QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMethod method, Madhab madhab,
                                     bool isRamadan, double latitude, double longitude, int marginMinutes)
 {
+    // A place off the globe has no sun to follow (and a longitude with no zone of whole hours).
+    if (!isPlaceOnEarth(latitude, longitude))
+        return {};
     const qint64 d = dayNumber(year, month, day);
     Sky sky{Place(latitude, longitude)};
     const Place& place = sky.place;

@@ -86,7 +86,7 @@ double minuteBefore(double seconds);
 
 // The windows of one Gregorian date, in day order: fajr, sunrise, duha, zawal, dhuhr (jumma on a
 // Friday), asr, maghrib, isha, without those the sun does not give. `marginMinutes` moves the Maghrib
-// start later and the Isha end earlier.
+// start later and the Isha end earlier. None for a place off the globe (prayer::isPlaceOnEarth).
 QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMethod method, Madhab madhab,
                                     bool isRamadan, double latitude, double longitude, int marginMinutes);
 
