@@ -76,7 +76,8 @@ public:
         std::function<void(const QString& cityLabel)> presentSetup;
         // Plays the adhans in the application.
         platform::SoundPlayer* sounds = nullptr;
-        // The workspace's notifications: the plan is renewed when the computer wakes. None: not heard.
+        // The workspace's notifications: the plan is renewed when the computer wakes (the last reminder
+        // that came due during the sleep shows then). None: not heard.
         platform::NotificationCenter* workspaceCenter = nullptr;
     };
 
@@ -136,6 +137,9 @@ private:
     void setPermissionDenied(bool denied);
     void setNeedsPlace(bool needsPlace);
     void renewIfStale();
+    // After a sleep (the wake notice, or a renewal check that came late): shows the last reminder that
+    // came due during it, then re-plans from now.
+    void catchUpAfterSleep();
     void finishFlight();
     // Empties the adhan queue (a playing adhan plays on) and removes every pending "prayer.reminder." request.
     void clearPrayerReminders();

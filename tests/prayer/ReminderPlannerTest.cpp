@@ -151,7 +151,9 @@ TEST(ReminderPlanner, ReplanAtNoonCoversTheComingWeek)
     const NotificationRequest asr = *w.pending("prayer.reminder.asr.2026151530");
     EXPECT_EQ(asr.title, "Asr : Prayer time started @ 15:30");
     EXPECT_EQ(asr.body, "Use miswak and perform ablution. Prepare for prayer.");
-    EXPECT_EQ(asr.interruptionLevel, platform::NotificationInterruptionLevel::timeSensitive);
+    // A normal notification: its banner goes by itself into the desktop's list, where the reminders of a day
+    // do not pile up on screen as ones that stay until dismissed would.
+    EXPECT_EQ(asr.interruptionLevel, platform::NotificationInterruptionLevel::active);
     EXPECT_EQ(asr.deliverAt, utc(1, 5, 15, 30));
     EXPECT_TRUE(asr.userInfo.isEmpty());
     EXPECT_FALSE(asr.sound);
@@ -465,6 +467,33 @@ TEST(ReminderPlanner, AfterASleepTheRemindersComeOnTime)
     w.t.clock().advanceTo(utc(1, 5, 15, 30, 30));
     ASSERT_FALSE(w.center.shown().isEmpty()) << "the reminder comes at 15:30, not two hours later";
     EXPECT_EQ(w.center.shown().last().request.identifier, "prayer.reminder.asr.2026151530");
+}
+
+// The computer sleeps from noon to 19:27: of the reminders that came due meanwhile only the last one
+// (maghrib) shows at the wake notice, and the isha three minutes later comes at its minute.
+TEST(ReminderPlanner, OnWakeTheLastReminderDueInTheSleepShowsAndTheNextComesOnTime)
+{
+    World w;
+    w.make();
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    for (W waqt : {W::asr, W::maghrib, W::isha})
+        s.waqts[waqt] = {true, 0, "silent"};
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+
+    w.t.clock().sleep(7h + 27min);
+    w.t->workspaceCenter().post(QString::fromLatin1(platform::workspace_notification::didWake));
+    ASSERT_EQ(w.center.shown().size(), 1);
+    EXPECT_EQ(w.center.shown().first().request.identifier, "prayer.reminder.maghrib.202615180");
+    EXPECT_EQ(w.center.shown().first().request.title, "Maghrib : Prayer time started @ 18:00");
+    EXPECT_FALSE(w.pending("prayer.reminder.maghrib.202615180"));
+
+    w.t.clock().advanceTo(utc(1, 5, 19, 30));
+    ASSERT_EQ(w.center.shown().size(), 2);
+    EXPECT_EQ(w.center.shown().last().request.identifier, "prayer.reminder.isha.2026151930");
+    w.t.clock().advanceTo(utc(1, 6, 3, 0));
+    EXPECT_EQ(w.center.shown().size(), 2) << "nothing comes twice";
 }
 
 TEST(ReminderPlanner, AnswersAndChoicesAreSavedAndReplanned)
