@@ -191,7 +191,8 @@ struct PrayerSchedule {
     // excludes its end second.
     // The moments whose start lies on t's calendar day (in `zone`), in schedule order.
     QList<PrayerMoment> momentsOnSameDay(qint64 t) const;
-    // The first moment of any waqt (sunrise and zawal included) with start <= t < end.
+    // The moment of any waqt (sunrise and zawal included) with start <= t < end; of two that overlap
+    // (sunrise and zawal on a day the sun barely rises) the one that ends later, else the first.
     std::optional<PrayerMoment> currentMoment(qint64 t) const;
     // The same, passing over sunrise and zawal (duha counts).
     std::optional<PrayerMoment> currentPrayer(qint64 t) const;
