@@ -53,8 +53,8 @@ public:
 
         std::function<std::optional<PrayerSettings>()> settings;
         std::function<QList<HijriMonth>()> months;
-        // The windows of the Gregorian day (year, month, day) for the settings' place, method and madhab,
-        // with no margin, in the builder's order.
+        // The windows that start on the civil day (year, month, day) of the settings' place, for its method
+        // and madhab, with no margin, in time order.
         std::function<QList<PrayerMoment>(int year, int month, int day, const PrayerSettings& settings, bool isRamadan)>
             dayMoments;
         std::function<HijriDate(qint64 t, const PrayerSettings& settings, const QList<HijriMonth>& months,

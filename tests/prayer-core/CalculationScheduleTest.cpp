@@ -177,6 +177,10 @@ TEST(CalculationSchedule, EachCivilDayHoldsItsOwnWindowsNearTheDateLine)
             for (const PrayerMoment& moment : schedule.momentsOnSameDay(now))
                 waqts.append(moment.waqt);
             EXPECT_EQ(waqts, weekday) << where.toStdString();
+            EXPECT_EQ(civilDayMoments(today.year(), today.month(), today.day(), zone, settings.method, settings.madhab,
+                                      false, settings.latitude, settings.longitude),
+                      schedule.momentsOnSameDay(now))
+                << where.toStdString();
             const std::optional<PrayerMoment> current = schedule.currentPrayer(now);
             ASSERT_TRUE(current) << where.toStdString();
             if (time == QTime(0, 40)) {
