@@ -24,7 +24,9 @@ PrayerSchedule PrayerSchedule::build(const PrayerSettings& settings, const QList
         return schedule;
 
     const QDateTime today = QDateTime::fromSecsSinceEpoch(now, schedule.zone);
-    const auto dayStart = [&](int offset) { return today.date().addDays(offset).startOfDay(schedule.zone).toSecsSinceEpoch(); };
+    const auto dayStart = [&](int offset) {
+        return today.date().addDays(offset).startOfDay(schedule.zone).toSecsSinceEpoch();
+    };
     const qint64 yesterdayStart = dayStart(-1);
     const qint64 todayStart = dayStart(0);
     const qint64 end = dayStart(3);

@@ -11,9 +11,9 @@ class Clock;
 class Timer;
 } // namespace platform
 
-// A countdown to one instant as "HH : MM : SS" in the digits of its language, redrawn once a second on the clock while the view that
-// shows it is visible (`active`). The schedule of ticks starts when the countdown becomes active; a
-// target in the past reads zero.
+// A countdown to one instant as "HH : MM : SS" in the digits of its language, redrawn once a second on
+// the clock while the view that shows it is visible (`active`). The schedule of ticks starts when the
+// countdown becomes active; a target in the past reads zero.
 class LiveCountdownModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

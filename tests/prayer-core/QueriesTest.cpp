@@ -138,7 +138,8 @@ TEST(QueriesWindows, WhereSunriseAndZawalOverlapTheLongerOneIsCurrent)
         Waqt current;
     } cases[] = {
         {"before zawal", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 300, Waqt::sunrise},
-        {"zawal runs on past sunrise", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 700, Waqt::zawal},
+        {"zawal runs on past sunrise", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 700,
+         Waqt::zawal},
         {"after sunrise", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 1000, Waqt::zawal},
         {"zawal within sunrise", sunrise + 900 - 1, sunrise + 300, sunrise + 600 - 1, sunrise + 400, Waqt::sunrise},
         {"zawal within sunrise, after it", sunrise + 900 - 1, sunrise + 300, sunrise + 600 - 1, sunrise + 700,

@@ -113,7 +113,8 @@ TEST(PrayersScreenLanguage, ChoosingArabicWhileTheTabShowsTurnsItArabic)
     saveScreen(s.scene->root.get(), QStringLiteral("prayers-language-ar"));
     EXPECT_EQ(s.text("prayersTitle"), QStringLiteral("العصر"));
     EXPECT_EQ(s.text("prayersNextTitle"), QStringLiteral("المغرب"));
-    EXPECT_TRUE(s.text("prayersCivilDate").contains(QStringLiteral("مارس"))) << s.text("prayersCivilDate").toStdString();
+    EXPECT_TRUE(s.text("prayersCivilDate").contains(QStringLiteral("مارس")))
+        << s.text("prayersCivilDate").toStdString();
     EXPECT_EQ(s.model->countdown()->text(), QStringLiteral("٠١ : ٤٩ : ٤٤"));
     EXPECT_TRUE(s.separatesTheDates()) << "Arabic";
     EXPECT_TRUE(s.separatesTheNextPrayersTitleAndTime()) << "Arabic";

@@ -3,9 +3,9 @@ import QtQuick.Layouts
 import VeskRuzav.UiKit
 import VeskRuzav.Prayer
 
-// A countdown as "HH : MM : SS" (in the digits of the settings' language): the digits large (30 points semibold, each in the same width so the
-// text does not shift as it counts), the blanks and colons small (16 points medium). The model ticks
-// once a second while this view is visible.
+// A countdown as "HH : MM : SS" in the digits of the settings' language: the digits large (30 points
+// semibold, each in the same width so the text does not shift as it counts), the blanks and colons small
+// (16 points medium). The model ticks once a second while this view is visible.
 RowLayout {
     id: root
 
