@@ -2,49 +2,72 @@
 
 #include "prayer-core/PrayerQueries.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
+#include <QTranslator>
+
+#include <memory>
 
 namespace prayerwidget {
 
 namespace {
 
-bool isArabic(const QString& language)
+// The catalogue "<name>.qm" of `folder`, opened once; nothing when there is none. Any thread.
+std::shared_ptr<const QTranslator> openCatalogue(const QString& folder, const QString& name)
 {
-    return QLocale(language).language() == QLocale::Arabic;
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const QTranslator>> opened;
+    // A name comes from the settings document: it must stay a plain file name inside the folder.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return nullptr;
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".qm");
+    QMutexLocker lock(&mutex);
+    const auto it = opened.constFind(path);
+    if (it != opened.constEnd())
+        return *it;
+    auto catalogue = std::make_shared<QTranslator>();
+    std::shared_ptr<const QTranslator> result;
+    if (QFileInfo::exists(path) && catalogue->load(path))
+        result = std::move(catalogue);
+    opened.insert(path, result);
+    return result;
 }
 
-const QHash<QString, QString>& arabic()
+// The catalogue names a language is looked up under, most specific first: "zh-Hans" then "zh", "ar_SA"
+// then "ar", then English.
+QStringList catalogueNames(const QString& language)
 {
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("Open Vesk Redav to set your location"), QStringLiteral("افتح Vesk Redav لتحديد موقعك")},
-        {QStringLiteral("Waqt starts in"), QStringLiteral("يبدأ الوقت بعد")},
-        {QStringLiteral("Waqt ends in"), QStringLiteral("ينتهي الوقت بعد")},
-        {QStringLiteral("Next"), QStringLiteral("التالي")},
-        {QStringLiteral("Fajr"), QStringLiteral("الفجر")},
-        {QStringLiteral("Duha"), QStringLiteral("الضحى")},
-        {QStringLiteral("Dhuhr"), QStringLiteral("الظهر")},
-        {QStringLiteral("Jumu'ah"), QStringLiteral("الجمعة")},
-        {QStringLiteral("Asr"), QStringLiteral("العصر")},
-        {QStringLiteral("Maghrib"), QStringLiteral("المغرب")},
-        {QStringLiteral("Isha"), QStringLiteral("العشاء")},
-        {QStringLiteral("Prohibited Time"), QStringLiteral("وقت الكراهة")},
-        {QStringLiteral("%1 hr, %2 min"), QStringLiteral("%1 س، %2 د")},
-        {QStringLiteral("%1 hr"), QStringLiteral("%1 س")},
-        {QStringLiteral("%1 min"), QStringLiteral("%1 د")},
-        {QStringLiteral("Small"), QStringLiteral("صغير")},
-        {QStringLiteral("Medium"), QStringLiteral("متوسط")},
-        {QStringLiteral("Quit"), QStringLiteral("إنهاء")},
-    };
-    return texts;
+    QString code = language;
+    code.replace(QLatin1Char('_'), QLatin1Char('-'));
+    QStringList names;
+    if (!code.isEmpty())
+        names << code;
+    const qsizetype dash = code.indexOf(QLatin1Char('-'));
+    if (dash > 0)
+        names << code.left(dash);
+    names << QStringLiteral("en");
+    return names;
 }
 
 } // namespace
 
-QString localized(const QString& key, const QString& language)
+QString builtInCatalogueFolder()
 {
-    if (isArabic(language))
-        return arabic().value(key, key);
+    return QStringLiteral(":/VeskRuzavPrayerWidget/catalogues");
+}
+
+QString localized(const QString& key, const QString& language, const QString& folder)
+{
+    const QByteArray id = key.toUtf8();
+    for (const QString& name : catalogueNames(language)) {
+        if (const std::shared_ptr<const QTranslator> catalogue = openCatalogue(folder, name)) {
+            const QString text = catalogue->translate(nullptr, id.constData());
+            if (!text.isEmpty())
+                return text;
+        }
+    }
     return key;
 }
 

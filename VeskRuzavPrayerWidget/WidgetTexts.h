@@ -6,14 +6,19 @@
 
 #include <optional>
 
-// The widget's own texts: it does not link the application's interface kit, so it carries the few keys
-// it shows (the English text is the key) with their Arabic, the waqt titles and symbols, and the
-// countdown's relative time.
+// The widget's texts: the keys it shows (the English text is the key) are looked up in the application's
+// own language catalogues, which the widget carries compiled from the same sources (it does not link the
+// application's interface kit), so that it speaks each language the application speaks. Also the waqt
+// titles and symbols, and the countdown's relative time.
 namespace prayerwidget {
 
-// The text of `key` in `language` (a locale identifier such as "ar" or "en_GB"); the key itself in a
-// language the widget has no text for.
-QString localized(const QString& key, const QString& language);
+// Where the widget's catalogues ("<name>.qm", keyed by id) are built in.
+QString builtInCatalogueFolder();
+
+// The text of `key` in `language` (a language code or locale identifier such as "ar", "zh-Hans" or
+// "en_GB"): the catalogue of the language ("zh-Hans", else "zh"), else the English one, else the key
+// itself. `folder` holds the catalogues.
+QString localized(const QString& key, const QString& language, const QString& folder = builtInCatalogueFolder());
 
 // The title key of a waqt: "Fajr", "Duha", "Dhuhr", "Jumu'ah", "Asr", "Maghrib", "Isha", and
 // "Prohibited Time" for sunrise and zawal.

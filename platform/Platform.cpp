@@ -2,6 +2,7 @@
 
 #include "platform/Console.h"
 #include "platform/KeychainFactory.h"
+#include "platform/LogindSleep.h"
 #include "platform/X11Desktop.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/TrialClock.h"
@@ -150,6 +151,9 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     // The desktop has no permission that lets one program read another's windows: there is nothing for
     // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.
     platform->accessibility().setTrusted(true);
+    // Whatever the desktop, the computer's sleep and wake come from the login manager.
+    platform->m_sleepNotices =
+        std::make_unique<LogindSleepNotices>(QDBusConnection::systemBus(), platform->workspaceCenter());
     return platform;
 }
 

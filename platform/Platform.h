@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <memory>
+
+class QObject;
 #include <optional>
 
 namespace platform {
@@ -79,7 +81,8 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's).
+    // (Paths::forApplication(): never the environment's), and the computer's sleep and wake as the login
+    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
@@ -192,6 +195,8 @@ private:
     std::unique_ptr<WidgetCenter> m_widgetCenter;
     std::unique_ptr<LocationManager> m_locationManager;
     SimulatedLocationManager* m_simulatedLocationManager = nullptr;
+    // The application's: the login manager's sleep and wake, posted on the workspace centre.
+    std::unique_ptr<QObject> m_sleepNotices;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -1,5 +1,7 @@
 #include "prayer-core/PrayerCalculation.h"
 
+#include <QDateTime>
+
 #include <cmath>
 #include <limits>
 
@@ -372,6 +374,9 @@ double minuteBefore(double seconds) { return minuteUp(seconds) - 60; }
 QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMethod method, Madhab madhab,
                                     bool isRamadan, double latitude, double longitude, int marginMinutes)
 {
+    // A place off the globe has no sun to follow (and a longitude with no zone of whole hours).
+    if (!isPlaceOnEarth(latitude, longitude))
+        return {};
     const qint64 d = dayNumber(year, month, day);
     Sky sky{Place(latitude, longitude)};
     const Place& place = sky.place;
@@ -424,6 +429,34 @@ QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMet
             continue;
         moments.append(PrayerMoment{window.waqt, static_cast<qint64>(window.start) - zoneSeconds,
                                     static_cast<qint64>(window.end) - zoneSeconds});
+    }
+    return moments;
+}
+
+QList<PrayerMoment> civilDayMoments(int year, int month, int day, const QTimeZone& zone, CalculationMethod method,
+                                    Madhab madhab, bool isRamadan, double latitude, double longitude)
+{
+    if (!isPlaceOnEarth(latitude, longitude))
+        return {};
+    const QDate date(year, month, day);
+    const QDateTime start = date.startOfDay(zone);
+    const QDateTime end = date.addDays(1).startOfDay(zone);
+    if (!start.isValid() || !end.isValid())
+        return {};
+    const qint64 from = start.toSecsSinceEpoch();
+    const qint64 to = end.toSecsSinceEpoch();
+    // The engine days that cover the civil day, with one more on each side for a Fajr or an Isha that the
+    // rules carry over an engine midnight.
+    const qint64 zoneSeconds = 3600 * static_cast<qint64>(longitudeZone(longitude));
+    const auto engineDay = [&](qint64 t) { return static_cast<qint64>(std::floor(double(t + zoneSeconds) / 86400)); };
+    QList<PrayerMoment> moments;
+    for (qint64 d = engineDay(from) - 1; d <= engineDay(to - 1) + 1; ++d) {
+        const QDate gregorian = QDate(1970, 1, 1).addDays(d);
+        for (const PrayerMoment& moment : buildDayMoments(gregorian.year(), gregorian.month(), gregorian.day(), method,
+                                                          madhab, isRamadan, latitude, longitude, 0)) {
+            if (moment.start >= from && moment.start < to)
+                moments.append(moment);
+        }
     }
     return moments;
 }

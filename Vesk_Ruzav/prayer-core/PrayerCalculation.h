@@ -3,6 +3,7 @@
 #include "prayer-core/PrayerRecords.h"
 
 #include <QList>
+#include <QTimeZone>
 
 // The local prayer-time engine: from a place, a calculation method, a madhab and a Gregorian date it
 // computes the day's prayer windows, with no network and no stored state. The sun's position follows the
@@ -86,8 +87,14 @@ double minuteBefore(double seconds);
 
 // The windows of one Gregorian date, in day order: fajr, sunrise, duha, zawal, dhuhr (jumma on a
 // Friday), asr, maghrib, isha, without those the sun does not give. `marginMinutes` moves the Maghrib
-// start later and the Isha end earlier.
+// start later and the Isha end earlier. None for a place off the globe (prayer::isPlaceOnEarth).
 QList<PrayerMoment> buildDayMoments(int year, int month, int day, CalculationMethod method, Madhab madhab,
                                     bool isRamadan, double latitude, double longitude, int marginMinutes);
+
+// The windows that start on the civil date (year, month, day) of `zone`, in time order, taken from every
+// engine day that covers it: near the date line a civil day lies a day or more away from the engine day
+// of the same date (Apia keeps UTC+13 at a longitude zone of -11). No margin.
+QList<PrayerMoment> civilDayMoments(int year, int month, int day, const QTimeZone& zone, CalculationMethod method,
+                                    Madhab madhab, bool isRamadan, double latitude, double longitude);
 
 } // namespace prayer

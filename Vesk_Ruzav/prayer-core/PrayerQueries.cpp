@@ -29,11 +29,14 @@ QList<PrayerMoment> PrayerSchedule::momentsOnSameDay(qint64 t) const
 
 std::optional<PrayerMoment> PrayerSchedule::currentMoment(qint64 t) const
 {
+    // Windows overlap only where the sun barely rises (the quarter hour after sunrise reaching into zawal):
+    // the one that runs longer is current, so that its end is where the prohibited time is over.
+    std::optional<PrayerMoment> current;
     for (const PrayerMoment& moment : moments) {
-        if (moment.start <= t && t < moment.end)
-            return moment;
+        if (moment.start <= t && t < moment.end && (!current || moment.end > current->end))
+            current = moment;
     }
-    return std::nullopt;
+    return current;
 }
 
 std::optional<PrayerMoment> PrayerSchedule::currentPrayer(qint64 t) const

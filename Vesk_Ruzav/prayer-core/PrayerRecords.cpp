@@ -217,7 +217,7 @@ QTimeZone PrayerSettings::zone(const QTimeZone& fallback) const
 
 std::optional<QJsonObject> PrayerSettings::toJson() const
 {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude))
+    if (!prayer::isPlaceOnEarth(latitude, longitude))
         return std::nullopt;
     QJsonObject object{
         {QStringLiteral("method"), prayer::name(method)},
@@ -249,7 +249,7 @@ std::optional<PrayerSettings> PrayerSettings::fromJson(const QJsonObject& object
     const QJsonValue atSunset = object.value(QLatin1String("hijriChangesAtSunset"));
     const std::optional<QString> language = stringMember(object, "language");
     if (!methodText || !madhabText || !latitude || !longitude || !timeZoneId || !cityLabel || !modeText || !offset
-        || !atSunset.isBool() || !language)
+        || !atSunset.isBool() || !language || !prayer::isPlaceOnEarth(*latitude, *longitude))
         return std::nullopt;
 
     const std::optional<CalculationMethod> method = prayer::methodFromName(*methodText);
@@ -295,6 +295,12 @@ std::optional<PrayerSettings> PrayerSettings::decode(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return fromJson(document.object());
+}
+
+bool prayer::isPlaceOnEarth(double latitude, double longitude)
+{
+    return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90
+        && std::fabs(longitude) <= 180;
 }
 
 QJsonObject HijriMonth::toJson() const

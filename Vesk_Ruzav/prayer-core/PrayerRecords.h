@@ -124,10 +124,11 @@ struct PrayerSettings {
     QTimeZone zone(const QTimeZone& fallback) const;
 
     // One object with the field names as keys; "countryCode" left out when absent. Nothing when a number
-    // is not finite (JSON cannot hold it).
+    // is not finite (JSON cannot hold it) or the place is not on the globe (prayer::isPlaceOnEarth).
     std::optional<QJsonObject> toJson() const;
     // Every key but "countryCode" (which may be missing or null) must be present with its type; a
-    // fractional "hijriOffset" or an unknown case name fails the whole document. Unknown keys are ignored.
+    // fractional "hijriOffset", an unknown case name or a place off the globe fails the whole document.
+    // Unknown keys are ignored.
     static std::optional<PrayerSettings> fromJson(const QJsonObject& object);
     // The document's bytes (compact JSON), or nothing as toJson.
     std::optional<QByteArray> encoded() const;
@@ -155,6 +156,8 @@ struct HijriMonth {
 };
 
 namespace prayer {
+// Whether a latitude and a longitude name a place: finite, latitude within ±90°, longitude within ±180°.
+bool isPlaceOnEarth(double latitude, double longitude);
 // The month table as a JSON array ("[]" when empty).
 QByteArray encodeMonths(const QList<HijriMonth>& months);
 // A JSON array of months, all keys required; a malformed element makes the whole table unreadable. An
@@ -188,7 +191,8 @@ struct PrayerSchedule {
     // excludes its end second.
     // The moments whose start lies on t's calendar day (in `zone`), in schedule order.
     QList<PrayerMoment> momentsOnSameDay(qint64 t) const;
-    // The first moment of any waqt (sunrise and zawal included) with start <= t < end.
+    // The moment of any waqt (sunrise and zawal included) with start <= t < end; of two that overlap
+    // (sunrise and zawal on a day the sun barely rises) the one that ends later, else the first.
     std::optional<PrayerMoment> currentMoment(qint64 t) const;
     // The same, passing over sunrise and zawal (duha counts).
     std::optional<PrayerMoment> currentPrayer(qint64 t) const;

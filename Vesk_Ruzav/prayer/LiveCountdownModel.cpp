@@ -43,6 +43,14 @@ void LiveCountdownModel::setActive(bool active)
     update();
 }
 
+void LiveCountdownModel::setLanguage(const QString& language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    update();
+}
+
 bool LiveCountdownModel::isTicking() const
 {
     return m_tick && m_tick->isActive();
@@ -50,7 +58,8 @@ bool LiveCountdownModel::isTicking() const
 
 void LiveCountdownModel::update()
 {
-    const QString text = prayer::liveCountdownText(m_target * 1000, m_clock.now().toMSecsSinceEpoch());
+    const QString text = prayer::liveCountdownText(m_target * 1000, m_clock.now().toMSecsSinceEpoch(),
+                                                   m_language.isEmpty() ? QLocale::c() : QLocale(m_language));
     if (text == m_text)
         return;
     m_text = text;

@@ -11,9 +11,9 @@ class Clock;
 class Timer;
 } // namespace platform
 
-// A countdown to one instant as "HH : MM : SS", redrawn once a second on the clock while the view that
-// shows it is visible (`active`). The schedule of ticks starts when the countdown becomes active; a
-// target in the past reads zero.
+// A countdown to one instant as "HH : MM : SS" in the digits of its language, redrawn once a second on
+// the clock while the view that shows it is visible (`active`). The schedule of ticks starts when the
+// countdown becomes active; a target in the past reads zero.
 class LiveCountdownModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +32,8 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active);
     QString text() const { return m_text; }
+    // The language whose digits the text is written in (a locale identifier; "" for Latin digits).
+    void setLanguage(const QString& language);
     // Whether the once-a-second tick is scheduled.
     bool isTicking() const;
 
@@ -46,6 +48,7 @@ private:
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_tick;
     qint64 m_target = 0;
+    QString m_language;
     bool m_active = false;
     QString m_text;
 };

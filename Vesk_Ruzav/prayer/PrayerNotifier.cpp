@@ -35,6 +35,9 @@ constexpr platform::Duration renewalCheckInterval = 5min;
 constexpr qint64 clockJumpToleranceMs = 60 * 1000;
 // The test reminder fires this long after it is asked for.
 constexpr qint64 testDelaySeconds = 5;
+// The reminders are normal notifications with their own sound: the desktops keep a notice of the
+// highest urgency on screen until it is dismissed, and a day's reminders would pile up there.
+constexpr platform::NotificationInterruptionLevel reminderLevel = platform::NotificationInterruptionLevel::active;
 
 std::optional<PrayerReminderWaqt> reminderWaqtFor(Waqt waqt)
 {
@@ -114,8 +117,8 @@ PrayerNotifier::PrayerNotifier(Environment environment, QObject* parent)
     if (d->env.workspaceCenter) {
         d->wakeObserver = d->env.workspaceCenter->addObserver(
             QString::fromLatin1(platform::workspace_notification::didWake), [self](const platform::Notification&) {
-                if (self && self->d->settings.isMasterEnabled)
-                    self->reschedule(self->d->now());
+                if (self)
+                    self->catchUpAfterSleep();
             });
     }
 }
@@ -170,8 +173,34 @@ void PrayerNotifier::renewIfStale()
     const platform::Duration elapsed = d->env.clock.elapsed();
     const bool slept = elapsed - d->lastCheckElapsed > renewalCheckInterval + platform::Duration(clockJumpToleranceMs);
     d->lastCheckElapsed = elapsed;
-    if (newDay || newZone || clockSet || slept)
+    if (slept)
+        catchUpAfterSleep();
+    else if (newDay || newZone || clockSet)
         reschedule(d->now());
+}
+
+void PrayerNotifier::catchUpAfterSleep()
+{
+    if (!d->settings.isMasterEnabled)
+        return;
+    // The reminders' timers count waking time only: those that came due while the computer slept still
+    // wait. The last of them shows now (the earlier ones are past, and one banner says a prayer time came);
+    // the re-plan then times the rest from the wall clock again.
+    const QDateTime now = d->env.clock.now();
+    std::optional<platform::NotificationRequest> missed;
+    for (const platform::NotificationRequest& request : d->env.center.pendingRequests()) {
+        if (!request.identifier.startsWith(QLatin1String(identifierPrefix)) || !request.deliverAt
+            || *request.deliverAt > now)
+            continue;
+        if (!missed || *request.deliverAt >= *missed->deliverAt)
+            missed = request;
+    }
+    if (missed) {
+        d->env.center.removePending({missed->identifier});
+        missed->deliverAt.reset();
+        d->env.center.add(*missed);
+    }
+    reschedule(d->now());
 }
 
 // MARK: - Re-plan
@@ -343,7 +372,7 @@ void PrayerNotifier::postReminder(PrayerReminderWaqt waqt, const QString& format
     request.title = fillFormat(appLocalized(formatKey),
                                {appLocalized(titleKey), d->env.service.timeText(shown, place, placeZone)});
     request.body = appLocalized(QString::fromLatin1(bodyKey));
-    request.interruptionLevel = platform::NotificationInterruptionLevel::timeSensitive;
+    request.interruptionLevel = reminderLevel;
     // The reminder shows at the start of its minute in the computer's calendar.
     QDateTime trigger = QDateTime::fromSecsSinceEpoch(fire, computerZone);
     trigger.setTime(QTime(trigger.time().hour(), trigger.time().minute(), 0));
@@ -433,7 +462,7 @@ void PrayerNotifier::sendTestNotification(PrayerReminderSound sound)
     request.title = fillFormat(appLocalized(QString::fromLatin1(startedFormatKey)),
                                {appLocalized(QStringLiteral("Dhuhr")), locale.toString(localNow.time(), QLocale::ShortFormat)});
     request.body = appLocalized(QString::fromLatin1(bodyKey)) + QStringLiteral(" (test)");
-    request.interruptionLevel = platform::NotificationInterruptionLevel::timeSensitive;
+    request.interruptionLevel = reminderLevel;
     request.deliverAt = d->env.clock.now().addSecs(testDelaySeconds);
     applySound(request, sound, d->now() + testDelaySeconds);
     if (!authorized) {

@@ -53,8 +53,8 @@ public:
 
         std::function<std::optional<PrayerSettings>()> settings;
         std::function<QList<HijriMonth>()> months;
-        // The windows of the Gregorian day (year, month, day) for the settings' place, method and madhab,
-        // with no margin, in the builder's order.
+        // The windows that start on the civil day (year, month, day) of the settings' place, for its method
+        // and madhab, with no margin, in time order.
         std::function<QList<PrayerMoment>(int year, int month, int day, const PrayerSettings& settings, bool isRamadan)>
             dayMoments;
         std::function<HijriDate(qint64 t, const PrayerSettings& settings, const QList<HijriMonth>& months,
@@ -76,7 +76,8 @@ public:
         std::function<void(const QString& cityLabel)> presentSetup;
         // Plays the adhans in the application.
         platform::SoundPlayer* sounds = nullptr;
-        // The workspace's notifications: the plan is renewed when the computer wakes. None: not heard.
+        // The workspace's notifications: the plan is renewed when the computer wakes (the last reminder
+        // that came due during the sleep shows then). None: not heard.
         platform::NotificationCenter* workspaceCenter = nullptr;
     };
 
@@ -136,6 +137,9 @@ private:
     void setPermissionDenied(bool denied);
     void setNeedsPlace(bool needsPlace);
     void renewIfStale();
+    // After a sleep (the wake notice, or a renewal check that came late): shows the last reminder that
+    // came due during it, then re-plans from now.
+    void catchUpAfterSleep();
     void finishFlight();
     // Empties the adhan queue (a playing adhan plays on) and removes every pending "prayer.reminder." request.
     void clearPrayerReminders();

@@ -140,10 +140,19 @@ QColor prayerDayColor(double x)
                             float(from.blue + t * (to.blue - from.blue)));
 }
 
-QString liveCountdownText(qint64 targetMs, qint64 nowMs)
+QString liveCountdownText(qint64 targetMs, qint64 nowMs, const QLocale& locale)
 {
     const qint64 s = std::max<qint64>(0, targetMs - nowMs) / 1000;
-    return QString::asprintf("%02lld : %02lld : %02lld", s / 3600, (s % 3600) / 60, s % 60);
+    const QString latin = QString::asprintf("%02lld : %02lld : %02lld", s / 3600, (s % 3600) / 60, s % 60);
+    const QString zero = locale.zeroDigit();
+    if (zero == QLatin1String("0") || zero.size() != 1)
+        return latin;
+    QString text = latin;
+    for (QChar& c : text) {
+        if (c.isDigit())
+            c = QChar(zero.at(0).unicode() + (c.unicode() - u'0'));
+    }
+    return text;
 }
 
 } // namespace prayer

@@ -3,6 +3,7 @@
 #include "prayer-core/PrayerRecords.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 #include <QVariantMap>
@@ -72,7 +73,7 @@ TimeParts timeParts(const QString& timeText);
 QColor prayerDayColor(double x);
 
 // "HH : MM : SS" for the seconds left until `targetMs` at `nowMs` (milliseconds since 1970): fractions
-// dropped, a target in the past reading zero, hours not wrapped at 24.
-QString liveCountdownText(qint64 targetMs, qint64 nowMs);
+// dropped, a target in the past reading zero, hours not wrapped at 24; in the digits of `locale`.
+QString liveCountdownText(qint64 targetMs, qint64 nowMs, const QLocale& locale = QLocale::c());
 
 } // namespace prayer

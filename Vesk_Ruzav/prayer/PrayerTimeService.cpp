@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 
 #include <cmath>
 
@@ -45,6 +46,7 @@ struct PrayerTimeService::Private {
     QString locationError;
     std::unique_ptr<platform::Timer> locatingDeadline;
     bool feedRunning = false;
+    platform::ObserverToken languageObserver;
 };
 
 PrayerTimeService::PrayerTimeService(Environment environment, QObject* parent)
@@ -53,6 +55,19 @@ PrayerTimeService::PrayerTimeService(Environment environment, QObject* parent)
 {
     d->settings = prayer::readSettingsDocument(d->env.directory);
     d->months = prayer::readMonthsDocument(d->env.directory);
+
+    // The screens, the reminders and the widget write in the settings' language: a new application
+    // language is stamped on the settings as soon as it is chosen.
+    const QPointer<PrayerTimeService> self(this);
+    d->languageObserver = d->env.standardDefaults.addChangeObserver([self] {
+        if (!self)
+            return;
+        if (QThread::currentThread() == self->thread())
+            self->followApplicationLanguage();
+        else
+            QMetaObject::invokeMethod(
+                self, [self] { if (self) self->followApplicationLanguage(); }, Qt::QueuedConnection);
+    });
 
     connect(&d->env.location, &platform::LocationManager::didUpdateLocations, this,
             [this](const QList<QGeoCoordinate>& locations) {
@@ -119,9 +134,14 @@ QString PrayerTimeService::appLanguageCode() const
 
 void PrayerTimeService::launchRefresh()
 {
+    followApplicationLanguage();
+    refreshHijriFeed();
+}
+
+void PrayerTimeService::followApplicationLanguage()
+{
     if (d->settings && d->settings->language != appLanguageCode())
         saveSettings(*d->settings);
-    refreshHijriFeed();
 }
 
 void PrayerTimeService::saveSettings(PrayerSettings settings)

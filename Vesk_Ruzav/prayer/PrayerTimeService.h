@@ -76,6 +76,7 @@ public:
     QString locationError() const;
 
     // Once at launch: re-stamps saved settings with the application language, then refreshes the feed.
+    // (The service also re-stamps them by itself whenever the application language changes.)
     void launchRefresh();
     // The one way to change the settings (see the class comment).
     void saveSettings(PrayerSettings settings);
@@ -149,6 +150,8 @@ signals:
     void hijriFeedFinished();
 
 private:
+    // Saves the settings again when their language is not the application language.
+    void followApplicationLanguage();
     void setLocating(bool locating);
     void setLocationError(const QString& key);
     void failLocating(const QString& reason);

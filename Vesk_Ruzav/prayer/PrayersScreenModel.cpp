@@ -133,6 +133,7 @@ void PrayersScreenModel::updateCountdown()
 {
     if (!m_countdown)
         return;
+    m_countdown->setLanguage(displayLanguage());
     const QString column = firstColumn();
     if (column == QLatin1String("endsIn"))
         m_countdown->setTarget(currentMoment()->end);

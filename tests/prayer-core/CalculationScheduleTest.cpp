@@ -85,11 +85,26 @@ TEST(CalculationSchedule, DaysAreTakenInThePlacesZone)
     EXPECT_EQ(schedule.moments.mid(1, 8), dayOf(settings, QDate(2025, 4, 1)));
     EXPECT_EQ(schedule.moments.first(), dayOf(settings, QDate(2025, 3, 31)).last());
 
-    // An unknown zone identifier stands for the computer's zone.
+    // An unknown zone identifier stands for the computer's zone. In UTC the 31st begins during the
+    // sun's morning of the 31st at Urumqi and ends after the fajr of the 1st: its windows are those of the
+    // two days that start on the 31st in UTC, and the window that runs at its midnight is kept before them.
     settings.timeZoneId = QStringLiteral("Nowhere/Atlantis");
     const PrayerSchedule fallback = PrayerSchedule::build(settings, {}, now, QTimeZone("UTC"));
     EXPECT_EQ(fallback.zone, QTimeZone("UTC"));
-    EXPECT_EQ(fallback.moments.mid(1, 8), dayOf(settings, QDate(2025, 3, 31)));
+    const qint64 midnight = at(QDate(2025, 3, 31), QTime(0, 0), "UTC");
+    QList<PrayerMoment> expected;
+    std::optional<PrayerMoment> running;
+    for (const PrayerMoment& moment : dayOf(settings, QDate(2025, 3, 31)) + dayOf(settings, QDate(2025, 4, 1))) {
+        if (moment.start >= midnight && moment.start < midnight + 86400)
+            expected.append(moment);
+        if (moment.start < midnight && midnight <= moment.end)
+            running = moment;
+    }
+    ASSERT_EQ(expected.size(), 8);
+    ASSERT_TRUE(running);
+    EXPECT_NE(expected.first().waqt, Waqt::fajr);
+    EXPECT_EQ(fallback.momentsOnSameDay(now), expected);
+    EXPECT_EQ(fallback.currentMoment(midnight), running);
 }
 
 // ummAlQura's Isha follows the Hijri month of each day: 120 minutes after Maghrib in Ramadan (from the
@@ -125,4 +140,65 @@ TEST(CalculationSchedule, RamadanComesFromTheHijriMonthOfEachDay)
     EXPECT_EQ(ishaAfterMaghribMinutes(PrayerSchedule::build(settings, months, eve, QTimeZone("UTC")).moments, 1), 90);
     settings.hijriChangesAtSunset = true;
     EXPECT_EQ(ishaAfterMaghribMinutes(PrayerSchedule::build(settings, months, eve, QTimeZone("UTC")).moments, 1), 120);
+}
+
+// Near the date line the civil day lies a whole engine day (or more) away from the date of the same
+// number: Apia and Tonga keep UTC+13 and Kiritimati UTC+14 at longitudes whose zones are -11, -12 and
+// -10. Each civil day still holds its own fajr to isha, and the night after midnight is the isha begun
+// the evening before.
+TEST(CalculationSchedule, EachCivilDayHoldsItsOwnWindowsNearTheDateLine)
+{
+    const struct {
+        const char* zone;
+        double latitude, longitude;
+    } places[] = {
+        {"Pacific/Apia", -13.8333, -171.7667},
+        {"Pacific/Tongatapu", -21.1394, -175.2018},
+        {"Pacific/Kiritimati", 1.8721, -157.4278},
+        {"Europe/London", 51.5074, -0.1278},
+        {"Asia/Shanghai", 43.8256, 87.6168},
+    };
+    const QList<Waqt> weekday{Waqt::fajr, Waqt::sunrise, Waqt::duha, Waqt::zawal,
+                              Waqt::dhuhr, Waqt::asr, Waqt::maghrib, Waqt::isha};
+    for (const auto& place : places) {
+        PrayerSettings settings = londonSettings();
+        settings.latitude = place.latitude;
+        settings.longitude = place.longitude;
+        settings.timeZoneId = QString::fromLatin1(place.zone);
+        const QTimeZone zone(place.zone);
+        // A Wednesday.
+        const QDate today(2025, 3, 12);
+        for (const QTime time : {QTime(0, 40), QTime(13, 0), QTime(23, 50)}) {
+            const qint64 now = at(today, time, place.zone);
+            const PrayerSchedule schedule = PrayerSchedule::build(settings, {}, now, QTimeZone("UTC"));
+            const QString where = QStringLiteral("%1 at %2").arg(place.zone, time.toString());
+
+            QList<Waqt> waqts;
+            for (const PrayerMoment& moment : schedule.momentsOnSameDay(now))
+                waqts.append(moment.waqt);
+            EXPECT_EQ(waqts, weekday) << where.toStdString();
+            EXPECT_EQ(civilDayMoments(today.year(), today.month(), today.day(), zone, settings.method, settings.madhab,
+                                      false, settings.latitude, settings.longitude),
+                      schedule.momentsOnSameDay(now))
+                << where.toStdString();
+            const std::optional<PrayerMoment> current = schedule.currentPrayer(now);
+            ASSERT_TRUE(current) << where.toStdString();
+            if (time == QTime(0, 40)) {
+                EXPECT_EQ(current->waqt, Waqt::isha) << where.toStdString();
+                EXPECT_LT(current->start, now);
+            }
+
+            // The previous evening's isha, then today, tomorrow and the day after, without gaps.
+            ASSERT_EQ(schedule.moments.size(), 25) << where.toStdString();
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(schedule.moments.first().start, zone).date(), today.addDays(-1))
+                << where.toStdString();
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(schedule.moments.last().start, zone).date(), today.addDays(2))
+                << where.toStdString();
+            for (qsizetype i = 1; i < schedule.moments.size(); ++i) {
+                const PrayerMoment& before = schedule.moments[i - 1];
+                EXPECT_EQ(before.end + (before.waqt == Waqt::isha ? 0 : 1), schedule.moments[i].start)
+                    << where.toStdString() << " " << i;
+            }
+        }
+    }
 }

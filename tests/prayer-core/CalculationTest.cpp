@@ -101,6 +101,23 @@ TEST(CalculationSearch, NoTargetOrNoElevationGivesNoTime)
     EXPECT_TRUE(std::isnan(altitudeSearch(SunSearch::afternoon, day, 60, 51.5, -0.13)));
 }
 
+TEST(CalculationSearch, APlaceOffTheGlobeHasNoWindows)
+{
+    const struct {
+        double latitude, longitude;
+    } cases[] = {{21.42, 1e12}, {21.42, -1e12}, {21.42, 180.5}, {95, 39.83}, {-90.5, 39.83}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(buildDayMoments(2025, 3, 15, CalculationMethod::muslimWorldLeague, Madhab::standard, false,
+                                    c.latitude, c.longitude, 0)
+                        .isEmpty())
+            << c.latitude << ", " << c.longitude;
+    }
+    // The edges of the globe are still places.
+    EXPECT_FALSE(buildDayMoments(2025, 3, 15, CalculationMethod::muslimWorldLeague, Madhab::standard, false, -13.8,
+                                 180, 0)
+                     .isEmpty());
+}
+
 // Above 55° of latitude, north or south, a Fajr further from sunrise than a seventh of the night moves
 // to sunrise - night/7; below 55° the angle holds.
 TEST(CalculationHighLatitude, TheSeventhOfTheNightCapsFajrNorthAndSouth)

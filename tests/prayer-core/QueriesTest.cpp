@@ -126,6 +126,37 @@ TEST(QueriesWindows, ProhibitedWindowsAreNeverTheCurrentOrNextPrayer)
     EXPECT_EQ(waqtOf(s.currentPrayer(at(friday, 13, 0))), Waqt::jumma);
 }
 
+// On a short day near the polar circle the sun barely rises: the quarter hour after sunrise reaches into
+// the zawal window and there is no duha between them. While both run, the current moment is the one that
+// runs longer, so that "ends in" counts down to the end of the prohibited time.
+TEST(QueriesWindows, WhereSunriseAndZawalOverlapTheLongerOneIsCurrent)
+{
+    const qint64 sunrise = at(wednesday, 11, 0);
+    const struct {
+        const char* what;
+        qint64 sunriseEnd, zawalStart, zawalEnd, t;
+        Waqt current;
+    } cases[] = {
+        {"before zawal", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 300, Waqt::sunrise},
+        {"zawal runs on past sunrise", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 700,
+         Waqt::zawal},
+        {"after sunrise", sunrise + 900 - 1, sunrise + 600, sunrise + 1200 - 1, sunrise + 1000, Waqt::zawal},
+        {"zawal within sunrise", sunrise + 900 - 1, sunrise + 300, sunrise + 600 - 1, sunrise + 400, Waqt::sunrise},
+        {"zawal within sunrise, after it", sunrise + 900 - 1, sunrise + 300, sunrise + 600 - 1, sunrise + 700,
+         Waqt::sunrise},
+    };
+    for (const auto& c : cases) {
+        PrayerSchedule s;
+        s.zone = riyadh;
+        s.moments = {{Waqt::fajr, sunrise - 3600, sunrise - 1},
+                     {Waqt::sunrise, sunrise, c.sunriseEnd},
+                     {Waqt::zawal, c.zawalStart, c.zawalEnd},
+                     {Waqt::dhuhr, std::max(c.zawalEnd, c.sunriseEnd) + 1, sunrise + 7200}};
+        EXPECT_EQ(waqtOf(s.currentMoment(c.t)), c.current) << c.what;
+        EXPECT_EQ(s.currentPrayer(c.t), std::nullopt) << c.what;
+    }
+}
+
 TEST(QueriesWindows, ThePreviousIshaCoversTheNight)
 {
     const PrayerSchedule s = scheduleFrom(wednesday);

@@ -114,6 +114,11 @@ TEST(RecordsSettings, DocumentTable)
         {"unknown member ignored", settingsWith("futureMember", 3), true},
         {"whole hijriOffset written as 2.0", settingsWith("hijriOffset", 2.0), true},
         {"negative latitude", settingsWith("latitude", -33.9), true},
+        {"the south pole", settingsWith("latitude", -90.0), true},
+        {"the date line", settingsWith("longitude", 180.0), true},
+        {"latitude beyond a pole", settingsWith("latitude", 90.5), false},
+        {"longitude beyond the date line", settingsWith("longitude", -180.5), false},
+        {"longitude beyond an integer of hours", settingsWith("longitude", 1e12), false},
         {"countryCode of the wrong type", settingsWith("countryCode", 7), false},
         {"fractional hijriOffset", settingsWith("hijriOffset", 1.5), false},
         {"hijriOffset as text", settingsWith("hijriOffset", "1"), false},
@@ -152,6 +157,21 @@ TEST(RecordsSettings, NonFiniteCoordinatesGiveNoDocument)
         s = mecca();
         s.longitude = bad;
         EXPECT_FALSE(s.encoded());
+    }
+}
+
+TEST(RecordsSettings, APlaceOffTheGlobeGivesNoDocument)
+{
+    const struct {
+        double latitude, longitude;
+        bool kept;
+    } cases[] = {{90, 180, true}, {-90, -180, true}, {90.01, 0, false}, {-91, 0, false}, {0, 180.01, false},
+                 {0, -1e12, false}};
+    for (const auto& c : cases) {
+        PrayerSettings s = mecca();
+        s.latitude = c.latitude;
+        s.longitude = c.longitude;
+        EXPECT_EQ(s.encoded().has_value(), c.kept) << c.latitude << ", " << c.longitude;
     }
 }
 

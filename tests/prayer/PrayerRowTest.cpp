@@ -247,4 +247,10 @@ TEST(LiveCountdownText, DropsFractionsAndNeverWraps)
         SCOPED_TRACE(c.beforeMs);
         EXPECT_EQ(prayer::liveCountdownText(target, target - c.beforeMs), QString::fromLatin1(c.text));
     }
+    // In the digits of the language it is shown in.
+    EXPECT_EQ(prayer::liveCountdownText(target, target - 3'661'000, QLocale(QStringLiteral("ar"))),
+              QStringLiteral("٠١ : ٠١ : ٠١"));
+    EXPECT_EQ(prayer::liveCountdownText(target, target - 100LL * 3'600'000, QLocale(QStringLiteral("bn"))),
+              QStringLiteral("১০০ : ০০ : ০০"));
+    EXPECT_EQ(prayer::liveCountdownText(target, target - 3'661'000, QLocale(QStringLiteral("fr"))), "01 : 01 : 01");
 }

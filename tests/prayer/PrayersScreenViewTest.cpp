@@ -144,7 +144,7 @@ TEST(PrayersScreenView, WithAPlaceTheHeroAndTodaysWindows)
             EXPECT_EQ(s.text("prayersTitle"), "Asr");
             EXPECT_EQ(s.text("prayersFirstLabel"), "Waqt ends in");
             EXPECT_EQ(s.text("prayersNextTitle"), "Maghrib");
-            EXPECT_EQ(s.text("prayersNextTime"), " 6:10 PM");
+            EXPECT_EQ(s.text("prayersNextTime"), "6:10 PM");
             EXPECT_EQ(s.model->countdown()->text(), "01 : 49 : 44");
             EXPECT_TRUE(s.text("prayersCivilDate").endsWith("Tuesday, March 10, 2026"));
         }

@@ -1,7 +1,10 @@
 #include "prayer/PrayerNotifier.h"
 
+#include "ServiceTestSupport.h"
+
 #include "platform/Defaults.h"
 #include "prayer-core/HijriDate.h"
+#include "prayer-core/PrayerDocuments.h"
 #include "prayer-core/PrayerCalculation.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserNotifications.h"
@@ -151,7 +154,9 @@ TEST(ReminderPlanner, ReplanAtNoonCoversTheComingWeek)
     const NotificationRequest asr = *w.pending("prayer.reminder.asr.2026151530");
     EXPECT_EQ(asr.title, "Asr : Prayer time started @ 15:30");
     EXPECT_EQ(asr.body, "Use miswak and perform ablution. Prepare for prayer.");
-    EXPECT_EQ(asr.interruptionLevel, platform::NotificationInterruptionLevel::timeSensitive);
+    // A normal notification: its banner goes by itself into the desktop's list, where the reminders of a day
+    // do not pile up on screen as ones that stay until dismissed would.
+    EXPECT_EQ(asr.interruptionLevel, platform::NotificationInterruptionLevel::active);
     EXPECT_EQ(asr.deliverAt, utc(1, 5, 15, 30));
     EXPECT_TRUE(asr.userInfo.isEmpty());
     EXPECT_FALSE(asr.sound);
@@ -467,6 +472,33 @@ TEST(ReminderPlanner, AfterASleepTheRemindersComeOnTime)
     EXPECT_EQ(w.center.shown().last().request.identifier, "prayer.reminder.asr.2026151530");
 }
 
+// The computer sleeps from noon to 19:27: of the reminders that came due meanwhile only the last one
+// (maghrib) shows at the wake notice, and the isha three minutes later comes at its minute.
+TEST(ReminderPlanner, OnWakeTheLastReminderDueInTheSleepShowsAndTheNextComesOnTime)
+{
+    World w;
+    w.make();
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    for (W waqt : {W::asr, W::maghrib, W::isha})
+        s.waqts[waqt] = {true, 0, "silent"};
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+
+    w.t.clock().sleep(7h + 27min);
+    w.t->workspaceCenter().post(QString::fromLatin1(platform::workspace_notification::didWake));
+    ASSERT_EQ(w.center.shown().size(), 1);
+    EXPECT_EQ(w.center.shown().first().request.identifier, "prayer.reminder.maghrib.202615180");
+    EXPECT_EQ(w.center.shown().first().request.title, "Maghrib : Prayer time started @ 18:00");
+    EXPECT_FALSE(w.pending("prayer.reminder.maghrib.202615180"));
+
+    w.t.clock().advanceTo(utc(1, 5, 19, 30));
+    ASSERT_EQ(w.center.shown().size(), 2);
+    EXPECT_EQ(w.center.shown().last().request.identifier, "prayer.reminder.isha.2026151930");
+    w.t.clock().advanceTo(utc(1, 6, 3, 0));
+    EXPECT_EQ(w.center.shown().size(), 2) << "nothing comes twice";
+}
+
 TEST(ReminderPlanner, AnswersAndChoicesAreSavedAndReplanned)
 {
     World w;
@@ -622,4 +654,50 @@ TEST(ReminderPlanner, AWeekOfRemindersFromTheCalculatedWindows)
     EXPECT_EQ(perWaqt.value("maghrib"), 7);
     EXPECT_EQ(perWaqt.value("isha"), 7);
     EXPECT_EQ(perWaqt.value("asr"), 7);
+}
+
+// Apia keeps UTC+13 at a longitude whose zone is -11: each of its days follows the sun of the engine's
+// previous day. The reminders of each civil day still follow that day's Hijri month: with Umm al-Qura,
+// Isha comes 120 minutes after Maghrib from the first day of Ramadan (18 February 2026 in the table).
+TEST(ReminderPlanner, NearTheDateLineEachDaysIshaFollowsThatDaysMonth)
+{
+    ServiceRig rig;
+    PrayerSettings apia = place(QStringLiteral("Pacific/Apia"));
+    apia.method = CalculationMethod::ummAlQura;
+    apia.madhab = Madhab::standard;
+    apia.latitude = -13.8333;
+    apia.longitude = -171.7667;
+    apia.hijriMode = HijriMode::managed;
+    rig.write(prayer::settingsFileName, *apia.encoded());
+    rig.write(prayer::monthsFileName,
+              R"([{"order":9,"name":"Ramadan","start":"2026-02-18","end":"2026-03-19","hijri_year":"1447"}])");
+    PrayerTimeService& service = rig.make();
+    ASSERT_TRUE(service.settings());
+
+    const QTimeZone zone("Pacific/Apia");
+    World w(QDateTime(QDate(2026, 2, 16), QTime(12, 0), zone).toUTC());
+    w.notifier = std::make_unique<PrayerNotifier>(PrayerNotifier::Environment{
+        w.t.clock(), w.t->standardDefaults(), w.center, PrayerNotifier::Sources(service), w.soundsDir.path(), {},
+        &w.sounds, nullptr});
+    PrayerNotificationSettings s = PrayerNotificationSettings::defaults();
+    s.isMasterEnabled = true;
+    s.waqts[W::maghrib] = {true, 0, "silent"};
+    s.waqts[W::isha] = {true, 0, "silent"};
+    w.notifier->setSettings(s);
+    w.notifier->reschedule(w.now());
+
+    QHash<QDate, QHash<QString, QDateTime>> byDay;
+    for (const NotificationRequest& r : w.center.pendingRequests())
+        byDay[r.deliverAt->toTimeZone(zone).date()][r.identifier.section('.', 2, 2)] = *r.deliverAt;
+    const auto ishaAfterMaghrib = [&](QDate day) {
+        const auto& reminders = byDay.value(day);
+        return reminders.contains("maghrib") && reminders.contains("isha")
+            ? reminders.value("maghrib").secsTo(reminders.value("isha")) / 60
+            : -1;
+    };
+    EXPECT_EQ(ishaAfterMaghrib(QDate(2026, 2, 16)), 90);
+    EXPECT_EQ(ishaAfterMaghrib(QDate(2026, 2, 17)), 90);
+    EXPECT_EQ(ishaAfterMaghrib(QDate(2026, 2, 18)), 120);
+    EXPECT_EQ(ishaAfterMaghrib(QDate(2026, 2, 22)), 120);
+    EXPECT_EQ(byDay.size(), 7) << "16 to 22 February: the week ends at noon on the 23rd";
 }

@@ -161,6 +161,32 @@ TEST(PrayerTimeService, LaunchStampsTheApplicationLanguageOnlyWhenItDiffers)
     EXPECT_TRUE(rig.exists(prayer::feedStampFileName) == false);
 }
 
+// The screens, the reminders and the widget write dates and times in the settings' language: a change of
+// the application language is stamped on the settings when it happens, not at the next launch.
+TEST(PrayerTimeService, AChangeOfTheApplicationLanguageIsStampedAtOnce)
+{
+    ServiceRig rig;
+    PrayerSettings saved = settingsIn("Dhaka", QStringLiteral("BD"));
+    saved.language = QStringLiteral("en");
+    rig.write(prayer::settingsFileName, *saved.encoded());
+    rig.platform->standardDefaults().set(QStringLiteral("language"), QStringLiteral("en"));
+    PrayerTimeService& service = rig.make();
+    service.launchRefresh();
+    ASSERT_EQ(rig.widgets.reloadCount(), 0);
+
+    rig.platform->standardDefaults().set(QStringLiteral("language"), QStringLiteral("ar"));
+    EXPECT_EQ(service.settings()->language, "ar");
+    EXPECT_EQ(PrayerSettings::decode(rig.read(prayer::settingsFileName))->language, "ar");
+    EXPECT_EQ(rig.widgets.reloadCount(), 1);
+    EXPECT_EQ(rig.reschedules.size(), 1) << "the reminders' texts follow";
+
+    // Other preferences, or the same language again, write nothing.
+    rig.platform->standardDefaults().set(QStringLiteral("somethingElse"), true);
+    rig.platform->standardDefaults().set(QStringLiteral("language"), QStringLiteral("ar_EG"));
+    EXPECT_EQ(rig.widgets.reloadCount(), 1);
+    EXPECT_EQ(rig.reschedules.size(), 1);
+}
+
 TEST(PrayerTimeService, StartsFromTheSharedDocumentsAndIgnoresUnreadableOnes)
 {
     ServiceRig rig;

@@ -3,9 +3,9 @@ import QtQuick.Layouts
 import VeskRuzav.UiKit
 import VeskRuzav.Prayer
 
-// A countdown as "HH : MM : SS": the digits large (30 points semibold, each in the same width so the
-// text does not shift as it counts), the blanks and colons small (16 points medium). The model ticks
-// once a second while this view is visible.
+// A countdown as "HH : MM : SS" in the digits of the settings' language: the digits large (30 points
+// semibold, each in the same width so the text does not shift as it counts), the blanks and colons small
+// (16 points medium). The model ticks once a second while this view is visible.
 RowLayout {
     id: root
 
@@ -24,17 +24,19 @@ RowLayout {
         when: root.model !== null
     }
 
+    // The width of the language's zero (the text begins with a digit).
     TextMetrics {
         id: digit
         font: Theme.appFont(30, Font.DemiBold)
-        text: "0"
+        text: root.characters.length > 0 ? root.characters[0] : "0"
     }
 
     Repeater {
         model: root.characters
         delegate: Text {
             required property string modelData
-            readonly property bool isDigit: modelData >= "0" && modelData <= "9"
+            // Digits of any script: the text holds nothing else but blanks and colons.
+            readonly property bool isDigit: modelData !== " " && modelData !== ":"
             Layout.alignment: Qt.AlignBaseline
             Layout.preferredWidth: isDigit ? Math.ceil(digit.advanceWidth) : implicitWidth
             horizontalAlignment: Text.AlignHCenter

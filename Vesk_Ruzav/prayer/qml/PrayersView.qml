@@ -136,10 +136,19 @@ Item {
                                 color: "white"
                                 font: Theme.appFont(14, Font.Bold)
                             }
+                            // The separator is a text of its own, so that it stays between the two dates
+                            // whichever way the layout and each date's words run.
+                            Text {
+                                objectName: "prayersDateSeparator"
+                                textFormat: Text.PlainText
+                                text: root.model ? "  \u00B7  " : ""
+                                color: "white"
+                                font: Theme.appFont(14, Font.Medium)
+                            }
                             Text {
                                 objectName: "prayersCivilDate"
                                 textFormat: Text.PlainText
-                                text: root.model ? "  \u00B7  " + root.model.civilDateText : ""
+                                text: root.model ? root.model.civilDateText : ""
                                 color: "white"
                                 font: Theme.appFont(14, Font.Medium)
                             }
@@ -210,7 +219,14 @@ Item {
                                     font: Qt.font({ family: Theme.fontFamily, pixelSize: 12, weight: Font.Bold,
                                                     capitalization: Font.AllUppercase, letterSpacing: root.trackedSpacing(2) })
                                 }
+                                // A blank's width apart, whichever way the layout and the time's words run.
                                 Row {
+                                    spacing: nextBlank.advanceWidth
+                                    TextMetrics {
+                                        id: nextBlank
+                                        font: Theme.appFont(30, Font.DemiBold)
+                                        text: " "
+                                    }
                                     Text {
                                         objectName: "prayersNextTitle"
                                         textFormat: Text.PlainText
@@ -221,7 +237,7 @@ Item {
                                     Text {
                                         objectName: "prayersNextTime"
                                         textFormat: Text.PlainText
-                                        text: root.model ? " " + root.model.nextTimeText : ""
+                                        text: root.model ? root.model.nextTimeText : ""
                                         color: "white"
                                         font: Theme.appFont(30, Font.DemiBold)
                                     }

@@ -4086,6 +4086,34 @@ Accounts</source>
         <source>Isha</source>
         <translation>العشاء</translation>
     </message>
+    <message id="Open Vesk Redav to set your location">
+        <source>Open Vesk Redav to set your location</source>
+        <translation>افتح Vesk Redav لتحديد موقعك</translation>
+    </message>
+    <message id="%1 hr, %2 min">
+        <source>%1 hr, %2 min</source>
+        <translation>%1 س، %2 د</translation>
+    </message>
+    <message id="%1 hr">
+        <source>%1 hr</source>
+        <translation>%1 س</translation>
+    </message>
+    <message id="%1 min">
+        <source>%1 min</source>
+        <translation>%1 د</translation>
+    </message>
+    <message id="Small">
+        <source>Small</source>
+        <translation>صغير</translation>
+    </message>
+    <message id="Medium">
+        <source>Medium</source>
+        <translation>متوسط</translation>
+    </message>
+    <message id="Quit">
+        <source>Quit</source>
+        <translation>إنهاء</translation>
+    </message>
     <message id="Tahajjut">
         <source>Tahajjut</source>
         <translation>التهجد</translation>

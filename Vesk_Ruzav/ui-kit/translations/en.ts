@@ -4034,6 +4034,34 @@ Accounts</translation>
         <source>Isha</source>
         <translation>Isha</translation>
     </message>
+    <message id="Open Vesk Redav to set your location">
+        <source>Open Vesk Redav to set your location</source>
+        <translation>Open Vesk Redav to set your location</translation>
+    </message>
+    <message id="%1 hr, %2 min">
+        <source>%1 hr, %2 min</source>
+        <translation>%1 hr, %2 min</translation>
+    </message>
+    <message id="%1 hr">
+        <source>%1 hr</source>
+        <translation>%1 hr</translation>
+    </message>
+    <message id="%1 min">
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message id="Small">
+        <source>Small</source>
+        <translation>Small</translation>
+    </message>
+    <message id="Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="Quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
     <message id="Tahajjut">
         <source>Tahajjut</source>
         <translation>Tahajjut</translation>
