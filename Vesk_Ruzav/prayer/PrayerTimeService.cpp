@@ -1,5 +1,7 @@
 #include "prayer/PrayerTimeService.h"
 
+#include "prayer/CityTimeZone.h"
+
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
@@ -135,7 +137,40 @@ QString PrayerTimeService::appLanguageCode() const
 void PrayerTimeService::launchRefresh()
 {
     followApplicationLanguage();
+    takeTheCitysOwnZone();
     refreshHijriFeed();
+}
+
+QCoro::Task<void> PrayerTimeService::takeTheCitysOwnZone()
+{
+    const QString doneKey = QString::fromLatin1(placeZoneCheckedKey);
+    if (d->env.standardDefaults.boolValue(doneKey))
+        co_return;
+    if (!d->settings || d->settings->cityLabel.isEmpty()) {
+        d->env.standardDefaults.set(doneKey, true);
+        co_return;
+    }
+    const PrayerSettings asked = *d->settings;
+    const QPointer<PrayerTimeService> self(this);
+    const std::optional<QList<Placemark>> placemarks =
+        co_await d->env.geocoder.reverseGeocode(asked.latitude, asked.longitude);
+    // A failed lookup is tried again at the next launch.
+    if (!self || !placemarks)
+        co_return;
+    d->env.standardDefaults.set(doneKey, true);
+    // Only a zone that the guess gave is replaced, and only while the place is still the one looked up.
+    if (!d->settings || d->settings->latitude != asked.latitude || d->settings->longitude != asked.longitude
+        || d->settings->timeZoneId != asked.timeZoneId || placemarks->isEmpty())
+        co_return;
+    const QString cityZone = placemarks->first().timeZoneId.value_or(QString());
+    if (cityZone.isEmpty() || cityZone == asked.timeZoneId || !QTimeZone(cityZone.toUtf8()).isValid())
+        co_return;
+    const QString guessed = cityTimeZone(asked.latitude, asked.longitude, asked.countryCode, d->env.clock.timeZone());
+    if (guessed != asked.timeZoneId)
+        co_return;
+    PrayerSettings corrected = *d->settings;
+    corrected.timeZoneId = cityZone;
+    saveSettings(corrected);
 }
 
 void PrayerTimeService::followApplicationLanguage()

@@ -75,7 +75,8 @@ public:
     bool isLocating() const;
     QString locationError() const;
 
-    // Once at launch: re-stamps saved settings with the application language, then refreshes the feed.
+    // Once at launch: re-stamps saved settings with the application language, gives a place saved with a
+    // guessed time zone its city's own zone (once), then refreshes the feed.
     // (The service also re-stamps them by itself whenever the application language changes.)
     void launchRefresh();
     // The one way to change the settings (see the class comment).
@@ -95,6 +96,8 @@ public:
     // The text key shown for every failed location request.
     static constexpr const char* locationFailureKey =
         "Couldn't find your location. Check Location Services, or enter it manually.";
+    // Set in the standard defaults once a saved place's zone has been checked against its city's own.
+    static constexpr const char* placeZoneCheckedKey = "prayerPlaceZoneChecked";
     // How long a location request may go unanswered before it counts as failed.
     static constexpr std::chrono::seconds locatingTimeout{30};
     // The limits of each prayer-data download.
@@ -152,6 +155,9 @@ signals:
 private:
     // Saves the settings again when their language is not the application language.
     void followApplicationLanguage();
+    // A place saved before cities carried their own zones holds the zone guessed from its position
+    // (cityTimeZone): once, it takes the zone of the city the geocoder names there instead.
+    QCoro::Task<void> takeTheCitysOwnZone();
     void setLocating(bool locating);
     void setLocationError(const QString& key);
     void failLocating(const QString& reason);

@@ -1,5 +1,6 @@
 #include "ServiceTestSupport.h"
 
+#include "prayer/CityTimeZone.h"
 #include "support/Eventually.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,56 @@ TEST(PrayerTimeService, LaunchStampsTheApplicationLanguageOnlyWhenItDiffers)
     EXPECT_EQ(PrayerSettings::decode(rig.read(prayer::settingsFileName))->language, "ar");
     EXPECT_EQ(rig.widgets.reloadCount(), 1);
     EXPECT_TRUE(rig.exists(prayer::feedStampFileName) == false);
+}
+
+// A place saved while cities had no zones of their own holds the zone guessed from its position: at a
+// launch it takes the zone of the city named there, once, and only when the guess is what it holds.
+TEST(PrayerTimeService, APlaceWithAGuessedZoneTakesItsCitysOwnOnceAtLaunch)
+{
+    PrayerSettings dallas = settingsIn("Dallas", QStringLiteral("US"));
+    dallas.latitude = 32.78306;
+    dallas.longitude = -96.80667;
+    const QTimeZone computerZone = QTimeZone(QByteArrayLiteral("Asia/Dhaka"));
+    const QString guess = cityTimeZone(dallas.latitude, dallas.longitude, dallas.countryCode, computerZone);
+    ASSERT_NE(guess, "America/Chicago") << "the guess this corrects";
+    const QList<Placemark> named{place("Dallas", "Texas", "United States", QStringLiteral("US"),
+                                       QStringLiteral("America/Chicago"))};
+
+    struct Case {
+        const char* what;
+        QString saved;                                  // the zone the settings hold
+        std::optional<QList<Placemark>> answer;         // the geocoder's answer (nothing: it failed)
+        QString expected;                               // the zone after the launch
+        bool checked;                                   // no lookup at the next launch
+    };
+    const Case cases[] = {
+        {"the guess is replaced", guess, named, QStringLiteral("America/Chicago"), true},
+        {"a zone that is no guess stays", QStringLiteral("America/Denver"), named, QStringLiteral("America/Denver"), true},
+        {"no city there: the guess stays", guess, QList<Placemark>{}, guess, true},
+        {"a failed lookup is tried again", guess, std::nullopt, guess, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServiceRig rig;
+        rig.platform.clock().setTimeZone(computerZone);
+        PrayerSettings saved = dallas;
+        saved.timeZoneId = c.saved;
+        rig.write(prayer::settingsFileName, *saved.encoded());
+        rig.geocoder.answer = c.answer;
+        {
+            PrayerTimeService& service = rig.make();
+            service.launchRefresh();
+            settle();
+            EXPECT_EQ(rig.geocoder.calls, 1);
+            EXPECT_EQ(service.settings()->timeZoneId, c.expected);
+            EXPECT_EQ(PrayerSettings::decode(rig.read(prayer::settingsFileName))->timeZoneId, c.expected);
+        }
+        rig.geocoder.answer = named;
+        PrayerTimeService& again = rig.make();
+        again.launchRefresh();
+        settle();
+        EXPECT_EQ(rig.geocoder.calls, c.checked ? 1 : 2);
+    }
 }
 
 // The screens, the reminders and the widget write dates and times in the settings' language: a change of
