@@ -144,7 +144,42 @@ TEST(EmergencyQuitPresenter, AvailableAgainTextIsTheTimeOfDayInTheClocksZone)
             << offset;
 }
 
-// The panel and both alerts in English, Arabic and dark, to PNG files beside the test program.
+namespace {
+
+// `top` laid over the opaque `bottom` by its alpha.
+QColor alertColourOver(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+// Each text of the alert against the colour it is drawn on: the texts on the card, each button's title
+// on the button's fill.
+void expectAlertTextsRead(QQuickWindow* window)
+{
+    const auto find = [window](const QString& name) { return KitScene::findItem(window->contentItem(), name); };
+    const auto colourOf = [](QObject* item) { return item->property("color").value<QColor>(); };
+    QQuickItem* card = find(QStringLiteral("alertCard"));
+    ASSERT_NE(card, nullptr);
+    const QColor surface = colourOf(card);
+    for (const char* text : {"alertMessage", "alertInformative"})
+        EXPECT_GE(contrastRatio(alertColourOver(colourOf(find(QString::fromLatin1(text))), surface), surface), 4.5) << text;
+    for (int i = 0;; ++i) {
+        QQuickItem* button = find(QStringLiteral("alertButton%1").arg(i));
+        if (!button)
+            break;
+        const QColor fill = alertColourOver(colourOf(button->property("background").value<QObject*>()), surface);
+        const QColor title = alertColourOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+        EXPECT_GE(contrastRatio(title, fill), 4.5) << "button " << i;
+    }
+}
+
+} // namespace
+
+// The panel and both alerts in English, Arabic and dark, to PNG files beside the test program; every
+// text of the alerts reads on what it is drawn on.
 TEST(EmergencyQuitScreens, RenderInEveryLook)
 {
     for (const char* look : {"en", "ar", "dark"}) {
@@ -174,8 +209,10 @@ TEST(EmergencyQuitScreens, RenderInEveryLook)
             presenter.confirmStart([](bool) {});
             ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.alert().window()));
             saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-confirm-%1").arg(look), 50);
+            expectAlertTextsRead(presenter.alert().window());
             presenter.showAlreadyUsed(clock.now().addSecs(3600));
             saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-used-%1").arg(look), 50);
+            expectAlertTextsRead(presenter.alert().window());
             presenter.alert().choose(0);
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

@@ -207,6 +207,63 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
     }
 }
 
+namespace {
+
+// `top` laid over the opaque `bottom` by its alpha.
+QColor dialogColourOver(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+} // namespace
+
+// The enable confirmation in the light and the dark look: its title and message against its panel and
+// each button's title against the button's fill read at 4.5 to 1 at least.
+TEST(UninstallProtectionScreens, TheConfirmationsTextsReadInBothLooks)
+{
+    using namespace protection_screens;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ProtectionWorld w(QStringLiteral("Applications"));
+        w.makeManager();
+        SharedScreens shared(w);
+        KitTestEnvironment kit;
+        kit.language->setSelectedLanguage(QStringLiteral("en"));
+        if (dark)
+            kit.appearance.save(AppAppearance::dark);
+        KitScene scene(QByteArray("import VeskRuzav.Protection\nWindow {\n    width: 900; height: 640; visible: true\n")
+                       + (dark ? "    property string colorScheme: \"dark\"\n" : "") + R"(
+    UninstallProtectionHomeCard { width: 340 }
+    MacModalHost { anchors.fill: parent }
+}
+)");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        auto* model = qvariant_cast<UninstallProtectionCardModel*>(scene.find("uninstallProtectionHomeCard")->property("model"));
+        ASSERT_NE(model, nullptr);
+        model->handleTap();
+        QCoreApplication::processEvents();
+        QQuickItem* confirm = scene.find<QQuickItem>("enableConfirm");
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_TRUE(confirm->isVisible());
+
+        const auto colourOf = [](QObject* item) { return item->property("color").value<QColor>(); };
+        const auto find = [confirm](const char* name) { return KitScene::findItem(confirm, QString::fromLatin1(name)); };
+        const QColor panel = colourOf(find("dialogPanel"));
+        for (const char* text : {"dialogTitle", "dialogMessage"})
+            EXPECT_GE(contrastRatio(dialogColourOver(colourOf(find(text)), panel), panel), 4.5) << text;
+        for (const char* key : {"Turn On", "Cancel"}) {
+            QQuickItem* button = KitScene::findItem(confirm, QStringLiteral("dialogButton_") + QString::fromLatin1(key));
+            ASSERT_NE(button, nullptr) << key;
+            const QColor fill = dialogColourOver(colourOf(button->property("background").value<QObject*>()), panel);
+            const QColor title = dialogColourOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+            EXPECT_GE(contrastRatio(title, fill), 4.5) << key;
+        }
+    }
+}
+
 // Every text the protection screens and the manager show has its English entry and a real Arabic one:
 // the keys written in the screens' QML, and those the view models choose.
 TEST(UninstallProtectionScreens, EveryTextHasEnglishAndArabic)
