@@ -6,6 +6,7 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/ButtonContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QTimeZone>
@@ -205,6 +206,7 @@ TEST(EmergencyQuitScreens, RenderInEveryLook)
             const bool keepFirst = keep->mapToScene(QPointF()).x() < time->mapToScene(QPointF()).x();
             EXPECT_EQ(keepFirst, QByteArray(look) == "ar") << "the button on the trailing side";
             saveScreen(panel, QStringLiteral("emergency-quit-panel-%1").arg(look), 50);
+            expectButtonTitlesRead(panel->contentItem(), QStringLiteral("emergency-quit-panel-%1").arg(look));
 
             presenter.confirmStart([](bool) {});
             ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.alert().window()));

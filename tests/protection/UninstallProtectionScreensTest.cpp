@@ -11,6 +11,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/CatalogueCheck.h"
+#include "ui-kit/ButtonContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "ui-kit/Localization.h"
@@ -201,6 +202,7 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
                     + QStringLiteral("/uninstall-protection-%1-%2.png").arg(QString::fromLatin1(c.name), QString::fromLatin1(look));
                 ASSERT_TRUE(scene.root->grabWindow().save(path));
                 std::cout << "screen: " << path.toStdString() << std::endl;
+                expectButtonTitlesRead(scene.root->contentItem(), path);
             }
             EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
         }
