@@ -31,8 +31,8 @@ class Keychain;
 // machine's monotonic count then (Clock::elapsed) with the boot it belongs to (`lastUsedBootKey`, text
 // "<boot id>/<milliseconds>", kept the same two ways): within that boot the day must also have gone by
 // on the count, which no setting of the clock moves, the copy that has counted less deciding. After a
-// reboot the count cannot tell how long the machine was off, and the trusted time alone judges. The day's limit is
-// checked before any countdown. The start of a countdown is kept the same two ways, and counts only
+// reboot the count cannot tell how long the machine was off, and the trusted time alone judges. The
+// day's limit is checked before any countdown. The start of a countdown is kept the same two ways, and counts only
 // while both copies are there (the later of the two), so a start date written into the defaults alone
 // never finishes a quit.
 class EmergencyQuitController {
