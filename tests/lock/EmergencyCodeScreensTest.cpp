@@ -10,7 +10,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
-#include "ui-kit/ButtonContrast.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "lock/EmergencyPassSheetModel.h"
 
 #include "support/QmlWarningGuard.h"
-#include "ui-kit/ButtonContrast.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
-#include "ui-kit/ButtonContrast.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QTimeZone>
@@ -147,15 +147,6 @@ TEST(EmergencyQuitPresenter, AvailableAgainTextIsTheTimeOfDayInTheClocksZone)
 
 namespace {
 
-// `top` laid over the opaque `bottom` by its alpha.
-QColor alertColourOver(const QColor& top, const QColor& bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
-
 // Each text of the alert against the colour it is drawn on: the texts on the card, each button's title
 // on the button's fill.
 void expectAlertTextsRead(QQuickWindow* window)
@@ -166,13 +157,13 @@ void expectAlertTextsRead(QQuickWindow* window)
     ASSERT_NE(card, nullptr);
     const QColor surface = colourOf(card);
     for (const char* text : {"alertMessage", "alertInformative"})
-        EXPECT_GE(contrastRatio(alertColourOver(colourOf(find(QString::fromLatin1(text))), surface), surface), 4.5) << text;
+        EXPECT_GE(contrastRatio(laidOver(colourOf(find(QString::fromLatin1(text))), surface), surface), 4.5) << text;
     for (int i = 0;; ++i) {
         QQuickItem* button = find(QStringLiteral("alertButton%1").arg(i));
         if (!button)
             break;
-        const QColor fill = alertColourOver(colourOf(button->property("background").value<QObject*>()), surface);
-        const QColor title = alertColourOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+        const QColor fill = laidOver(colourOf(button->property("background").value<QObject*>()), surface);
+        const QColor title = laidOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
         EXPECT_GE(contrastRatio(title, fill), 4.5) << "button " << i;
     }
 }

@@ -11,7 +11,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/CatalogueCheck.h"
-#include "ui-kit/ButtonContrast.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "ui-kit/Localization.h"
@@ -209,19 +209,6 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
     }
 }
 
-namespace {
-
-// `top` laid over the opaque `bottom` by its alpha.
-QColor dialogColourOver(const QColor& top, const QColor& bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
-
-} // namespace
-
 // The enable confirmation in the light and the dark look: its title and message against its panel and
 // each button's title against the button's fill read at 4.5 to 1 at least.
 TEST(UninstallProtectionScreens, TheConfirmationsTextsReadInBothLooks)
@@ -255,12 +242,12 @@ TEST(UninstallProtectionScreens, TheConfirmationsTextsReadInBothLooks)
         const auto find = [confirm](const char* name) { return KitScene::findItem(confirm, QString::fromLatin1(name)); };
         const QColor panel = colourOf(find("dialogPanel"));
         for (const char* text : {"dialogTitle", "dialogMessage"})
-            EXPECT_GE(contrastRatio(dialogColourOver(colourOf(find(text)), panel), panel), 4.5) << text;
+            EXPECT_GE(contrastRatio(laidOver(colourOf(find(text)), panel), panel), 4.5) << text;
         for (const char* key : {"Turn On", "Cancel"}) {
             QQuickItem* button = KitScene::findItem(confirm, QStringLiteral("dialogButton_") + QString::fromLatin1(key));
             ASSERT_NE(button, nullptr) << key;
-            const QColor fill = dialogColourOver(colourOf(button->property("background").value<QObject*>()), panel);
-            const QColor title = dialogColourOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+            const QColor fill = laidOver(colourOf(button->property("background").value<QObject*>()), panel);
+            const QColor title = laidOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
             EXPECT_GE(contrastRatio(title, fill), 4.5) << key;
         }
     }

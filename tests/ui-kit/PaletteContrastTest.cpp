@@ -1,23 +1,11 @@
 #include "ui-kit/Palette.h"
-#include "UiKitTestSupport.h"
+
+#include "TextContrast.h"
 
 #include <QColor>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// `top` laid over the opaque `bottom` by its alpha.
-QColor paletteColourOver(const QColor& top, const QColor& bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
-
-} // namespace
 
 // Every text colour of the palette against each surface it is drawn on, in both schemes, reads at 4.5 to 1
 // at least: a translucent label is laid over its surface, a translucent surface over the window's
@@ -40,8 +28,8 @@ TEST(PaletteContrast, EveryTextColourReadsOnTheSurfacesItIsDrawnOn)
         const QColor window = colours.value("appBackground").value<QColor>();
         for (const auto& pair : pairs) {
             for (const QString& surface : pair.on) {
-                const QColor background = paletteColourOver(colours.value(surface).value<QColor>(), window);
-                const QColor text = paletteColourOver(colours.value(pair.text).value<QColor>(), background);
+                const QColor background = laidOver(colours.value(surface).value<QColor>(), window);
+                const QColor text = laidOver(colours.value(pair.text).value<QColor>(), background);
                 EXPECT_GE(contrastRatio(text, background), 4.5)
                     << schemeName << ": " << pair.text << " on " << surface.toStdString();
             }

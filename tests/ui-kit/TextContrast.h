@@ -1,12 +1,21 @@
 #pragma once
 
-// Whether the titles of a screen's buttons stand out from the buttons' fills.
+// Whether texts stand out from what they are drawn on.
 
 #include "UiKitTestSupport.h"
 
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
+
+// `top` laid over the opaque `bottom` by its alpha: the colour a translucent text or fill shows.
+inline QColor laidOver(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
 
 // Every visible text inside a visible button under `item` (a control button whose `background` is an
 // opaque fill) reads at 4.5 to 1 at least on that fill. A translucent fill, which takes its look
@@ -29,11 +38,7 @@ inline void expectButtonTitlesRead(QQuickItem* item, const QString& where)
             if (!child->inherits("QQuickText"))
                 continue;
             const QColor text = child->property("color").value<QColor>();
-            const double a = text.alphaF();
-            const QColor seen = QColor::fromRgbF(float(text.redF() * a + fill.redF() * (1 - a)),
-                                                 float(text.greenF() * a + fill.greenF() * (1 - a)),
-                                                 float(text.blueF() * a + fill.blueF() * (1 - a)));
-            EXPECT_GE(contrastRatio(seen, fill), 4.5)
+            EXPECT_GE(contrastRatio(laidOver(text, fill), fill), 4.5)
                 << where.toStdString() << ": \"" << child->property("text").toString().toStdString() << "\" ("
                 << text.name(QColor::HexArgb).toStdString() << " on " << fill.name().toStdString() << ")";
         }
