@@ -379,12 +379,38 @@ bool RuzavDaemon::copyTree(const QString& source, const QString& destination)
                 return false;
             ::chmod(native(to).constData(), status->st_mode & 07777);
         } else if (S_ISREG(status->st_mode)) {
-            if (!QFile::copy(from, to))
+            if (!copyFile(from, to, status->st_mode))
                 return false;
-            ::chmod(native(to).constData(), status->st_mode & 0777);
         } else {
             return false;
         }
+    }
+    return true;
+}
+
+bool RuzavDaemon::copyFile(const QString& from, const QString& to, mode_t mode)
+{
+    // The user can replace a file of the installed bundle between the walk's look and this read: the
+    // bounded reader opens without following a link and without blocking, and reads a regular file only.
+    const std::optional<QByteArray> bytes = platform::bounded::read(from, {bundleFileLimit, {}});
+    if (!bytes)
+        return false;
+    const platform::bounded::Descriptor out(
+        ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777));
+    if (!out.isOpen())
+        return false;
+    qint64 done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::write(out.get(), bytes->constData() + done, size_t(bytes->size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes->size() || ::fchmod(out.get(), mode & 0777) != 0) {
+        ::unlink(native(to).constData());
+        return false;
     }
     return true;
 }

@@ -174,6 +174,11 @@ public:
     static int compareNumeric(const QString& a, const QString& b);
     // Folders, files with their permissions and links as links.
     static bool copyTree(const QString& source, const QString& destination);
+    // Copies the regular file `from` to the new file `to` with the permissions of `mode`. False, with
+    // nothing read, when `from` is no longer a regular file (a link, a FIFO, a device) or is larger than
+    // `bundleFileLimit`.
+    static bool copyFile(const QString& from, const QString& to, mode_t mode);
+    static constexpr qint64 bundleFileLimit = qint64(1) << 30;
     static bool removeTree(const QString& path);
 
 private:

@@ -3,7 +3,13 @@
 #include "blocking/EmergencyPass.h"
 #include "protection/MacRelaunchRuzav.h"
 
+#include "account/KeychainAccess.h"
 #include "platform/Defaults.h"
+#include "platform/Keychain.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +17,21 @@ EmergencyQuitController* sharedEmergencyQuitController = nullptr;
 
 QString lastUsedAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedAtKey); }
 QString startedAccount() { return QString::fromLatin1(EmergencyQuitController::startedAtKey); }
+QString bootAccount() { return QString::fromLatin1(EmergencyQuitController::lastUsedBootKey); }
+QString quitService() { return QString::fromLatin1(EmergencyQuitController::keychainService); }
+
+// "<boot id>/<milliseconds>": the boot and the monotonic count of a use.
+std::optional<std::pair<QString, qint64>> parseBootStamp(const QString& text)
+{
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 count = text.mid(slash + 1).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::make_pair(text.left(slash), count);
+}
 
 // The two copies of each date: the standard defaults and the keychain, the later counting.
 MirroredDate lastUse()
@@ -69,6 +90,35 @@ QDateTime EmergencyQuitController::trustedNow() const
     return trusted.isValid() ? trusted : now;
 }
 
+QString EmergencyQuitController::systemBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.read(64)).trimmed();
+}
+
+std::optional<qint64> EmergencyQuitController::countedSinceUse() const
+{
+    QList<QString> copies;
+    if (const std::optional<QString> text = m_defaults.string(bootAccount()))
+        copies << *text;
+    if (const std::optional<QByteArray> data = keychainReadData(m_keychain, quitService(), bootAccount()).data)
+        copies << QString::fromUtf8(*data);
+    const QString boot = m_bootId ? m_bootId() : QString();
+    const qint64 uptime = m_clock.elapsed().count();
+    std::optional<qint64> least;
+    for (const QString& copy : copies) {
+        const auto stamp = parseBootStamp(copy);
+        if (!stamp || stamp->first != boot)
+            continue;
+        // A count that reads less than the stamp started again: only the time since then is known.
+        const qint64 counted = uptime >= stamp->second ? uptime - stamp->second : uptime;
+        least = least ? std::min(*least, counted) : counted;
+    }
+    return least;
+}
+
 EmergencyQuitController::Decision EmergencyQuitController::decision() const
 {
     if (!m_isPersonal())
@@ -78,10 +128,14 @@ EmergencyQuitController::Decision EmergencyQuitController::decision() const
     // the day pass.
     if (const std::optional<QDateTime> lastUsed = lastUsedAt()) {
         const QDateTime trusted = trustedNow();
-        const QDateTime availableAt = lastUsed->addSecs(oncePer.count());
-        // Told on the clock the user sees: as far from now as it is from the trusted time.
-        if (lastUsed->msecsTo(trusted) < qint64(oncePer.count()) * 1000)
-            return Refuse{m_clock.now().addMSecs(trusted.msecsTo(availableAt))};
+        const qint64 day = qint64(oncePer.count()) * 1000;
+        // Left of the day by the trusted time and, within the use's boot, by the monotonic count; the
+        // longer counts, told on the clock the user sees.
+        qint64 left = trusted.msecsTo(lastUsed->addMSecs(day));
+        if (const std::optional<qint64> counted = countedSinceUse())
+            left = std::max(left, day - *counted);
+        if (left > 0)
+            return Refuse{m_clock.now().addMSecs(left)};
     }
     if (const std::optional<QDateTime> started = startedAt()) {
         const qint64 elapsed = started->msecsTo(m_clock.now());
@@ -176,6 +230,11 @@ bool EmergencyQuitController::finishQuit()
 void EmergencyQuitController::storeLastUse(const QDateTime& at)
 {
     lastUse().save(at, m_defaults, m_keychain);
+    const QString stamp = (m_bootId ? m_bootId() : QString()) + QLatin1Char('/')
+        + QString::number(m_clock.elapsed().count());
+    keychainWriteData(m_keychain, stamp.toUtf8(), quitService(), bootAccount(),
+                      QString::fromLatin1(platform::keychain::accessibleAfterFirstUnlock));
+    m_defaults.set(bootAccount(), stamp);
 }
 
 void EmergencyQuitController::storeStart(const std::optional<QDateTime>& at)

@@ -27,8 +27,12 @@ class Keychain;
 // `keychainService`, the defaults key as account, the seconds since 1970 as decimal text); the later of
 // the two counts, so removing or moving back one copy gives nothing. The use is stamped with the
 // trusted time and the day is judged by it (see setTrustedNow), so moving the clock either way does
-// not make a day pass; a last use after the trusted time refuses like a recent one. The day's limit is
-// checked before any countdown. The start of a countdown is kept the same two ways, and counts only
+// not make a day pass; a last use after the trusted time refuses like a recent one. A use also keeps the
+// machine's monotonic count then (Clock::elapsed) with the boot it belongs to (`lastUsedBootKey`, text
+// "<boot id>/<milliseconds>", kept the same two ways): within that boot the day must also have gone by
+// on the count, which no setting of the clock moves, the copy that has counted less deciding. After a
+// reboot the count cannot tell how long the machine was off, and the trusted time alone judges. The
+// day's limit is checked before any countdown. The start of a countdown is kept the same two ways, and counts only
 // while both copies are there (the later of the two), so a start date written into the defaults alone
 // never finishes a quit.
 class EmergencyQuitController {
@@ -40,6 +44,12 @@ public:
     static constexpr const char* startedAtKey = "emergencyQuit.startedAt";
     static constexpr const char* lastUsedAtKey = "emergencyQuit.lastUsedAt";
     static constexpr const char* keychainService = "com.quorle.veskruzav.emergencyQuit";
+    static constexpr const char* lastUsedBootKey = "emergencyQuit.lastUsedBoot";
+
+    // The identity of the machine's current boot; empty when it cannot be told.
+    using BootId = std::function<QString()>;
+    // The kernel's boot id.
+    static QString systemBootId();
 
     struct Running {
         double remaining = 0; // seconds
@@ -83,6 +93,8 @@ public:
     // time until one is given. A use is stamped with it and the once-a-day rule judged by it; the
     // countdown runs on the clock.
     void setTrustedNow(std::function<QDateTime()> trustedNow);
+    // The boot the monotonic count belongs to; the kernel's until set.
+    void setBootId(BootId bootId) { m_bootId = std::move(bootId); }
 
     Decision decision() const;
     // True when the application may quit now.
@@ -104,6 +116,9 @@ private:
     // Writes the start to both copies, or removes both.
     void storeStart(const std::optional<QDateTime>& at);
     QDateTime trustedNow() const;
+    // The milliseconds the monotonic count has measured since the last use in this boot, the least of
+    // the stored copies; none when no copy belongs to this boot.
+    std::optional<qint64> countedSinceUse() const;
 
     platform::Clock& m_clock;
     platform::Defaults& m_defaults;
@@ -112,6 +127,7 @@ private:
     std::function<bool()> m_isPersonal;
     std::function<void()> m_quitApplication;
     std::function<QDateTime()> m_trustedNow;
+    BootId m_bootId = systemBootId;
     Presenter m_presenter;
     std::unique_ptr<platform::Timer> m_timer;
 };

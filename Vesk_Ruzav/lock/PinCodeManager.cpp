@@ -96,14 +96,6 @@ std::optional<PinLockout> PinLockout::fromJson(const QByteArray& bytes)
     return lockout;
 }
 
-PinLockout PinLockout::atLeast(const PinLockout& a, const PinLockout& b)
-{
-    const bool aLater = a.lockedUntil && (!b.lockedUntil || *a.lockedUntil >= *b.lockedUntil);
-    PinLockout result = aLater ? a : b;
-    result.failures = std::max(a.failures, b.failures);
-    return result;
-}
-
 std::chrono::seconds PinCodeManager::lockoutAfter(qint64 failures)
 {
     if (failures <= failuresBeforeLockout)
@@ -261,11 +253,12 @@ PinLockout PinCodeManager::lockout() const
         else
             stored = lockoutForUndecodable(*read.data);
     }
-    PinLockout current = PinLockout::atLeast(stored, m_floor);
+    const QDateTime trusted = trustedNow();
+    PinLockout current = stricter(stored, m_floor, trusted);
     if (m_mirror) {
         if (const std::optional<QString> text = m_mirror->string(QString::fromLatin1(lockoutMirrorKey))) {
             if (const std::optional<PinLockout> mirrored = PinLockout::fromJson(text->toUtf8()))
-                current = PinLockout::atLeast(current, *mirrored);
+                current = stricter(current, *mirrored, trusted);
         }
     }
     return current;
@@ -282,7 +275,7 @@ PinLockout PinCodeManager::lockoutForUndecodable(const QByteArray& bytes) const
     strictest.lockedUntil = now.addSecs(longestLockout.count());
     strictest.lockedAt = now;
     strictest.uptimeAtLock = m_clock.elapsed().count();
-    m_floor = PinLockout::atLeast(m_floor, strictest);
+    m_floor = stricter(m_floor, strictest, now);
     // The lockout's end is fixed by writing it over the bytes, once they are kept aside; while they cannot
     // be kept, they stay and lock again on the next start.
     const QString aside = setAsideUndecodableItem(m_keychain, lockoutServiceName(), lockoutAccountName(), bytes,
@@ -295,20 +288,32 @@ PinLockout PinCodeManager::lockoutForUndecodable(const QByteArray& bytes) const
     return m_floor;
 }
 
-bool PinCodeManager::runs(const PinLockout& lockout, const QDateTime& trusted) const
+qint64 PinCodeManager::remaining(const PinLockout& lockout, const QDateTime& trusted) const
 {
     if (!lockout.lockedUntil)
-        return false;
+        return 0;
     // A record of an earlier version knows only its end on the wall clock.
     if (!lockout.lockedAt || !lockout.uptimeAtLock)
-        return *lockout.lockedUntil > trusted;
+        return std::max<qint64>(0, trusted.msecsTo(*lockout.lockedUntil));
     // Measured on the monotonic count, which no setting of the clock moves. Its reading since the start
     // is never more than the time gone by: after a reboot it starts again from zero, and then only the
     // time since the boot is counted.
     const qint64 length = lockout.lockedAt->msecsTo(*lockout.lockedUntil);
     const qint64 uptime = m_clock.elapsed().count();
     const qint64 measured = uptime >= *lockout.uptimeAtLock ? uptime - *lockout.uptimeAtLock : uptime;
-    return measured < length;
+    return std::max<qint64>(0, length - measured);
+}
+
+PinLockout PinCodeManager::stricter(const PinLockout& a, const PinLockout& b, const QDateTime& trusted) const
+{
+    const qint64 aLeft = remaining(a, trusted);
+    const qint64 bLeft = remaining(b, trusted);
+    bool takeA = aLeft > bLeft;
+    if (aLeft == bLeft)
+        takeA = a.lockedUntil && (!b.lockedUntil || *a.lockedUntil >= *b.lockedUntil);
+    PinLockout result = takeA ? a : b;
+    result.failures = std::max(a.failures, b.failures);
+    return result;
 }
 
 bool PinCodeManager::isLockedOut() const

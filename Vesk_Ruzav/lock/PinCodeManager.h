@@ -35,8 +35,6 @@ struct PinLockout {
     QByteArray toJson() const;
     // Nothing when the bytes are not such a record.
     static std::optional<PinLockout> fromJson(const QByteArray& bytes);
-    // The later of the two lockouts (with its start) and the larger count.
-    static PinLockout atLeast(const PinLockout& a, const PinLockout& b);
 };
 
 // The application PIN: a salted digest of it in the Keychain, never the PIN itself.
@@ -59,8 +57,10 @@ struct PinLockout {
 // what this run has counted is kept in memory as a floor, so an item that cannot be read or written
 // never lifts a lockout or loses a failure, and attempts during a lockout are refused uncounted. An item
 // that does not decode is kept aside and locks for the longest lockout from when it was found. With a
-// mirror (setLockoutMirror) every count is also kept in the standard defaults and the larger of the two
-// copies counts, so a lockout outlives a restart while the Keychain refuses its writes.
+// mirror (setLockoutMirror) every count is also kept in the standard defaults, so a lockout outlives a
+// restart while the Keychain refuses its writes. Each copy (the item, this run's floor, the mirror) is
+// judged on its own and the one that locks longest counts, with the largest count: a copy can lengthen
+// a lockout but never end or shorten one that another copy holds.
 //
 // A lockout is stamped with the trusted time (setTrustedNow: the greater of the clock and the clock
 // floor) and ends once the machine's monotonic count has measured its whole length since it began:
@@ -165,7 +165,11 @@ private:
     void deleteLockout();
     void storeLockout(const PinLockout& lockout) const;
     // Whether the lockout runs: by the monotonic count, or for a record without one at `trusted`.
-    bool runs(const PinLockout& lockout, const QDateTime& trusted) const;
+    bool runs(const PinLockout& lockout, const QDateTime& trusted) const { return remaining(lockout, trusted) > 0; }
+    // How long the lockout still runs, in milliseconds; zero when it does not.
+    qint64 remaining(const PinLockout& lockout, const QDateTime& trusted) const;
+    // The copy that locks longer (with its start), or when neither runs the later end; the larger count.
+    PinLockout stricter(const PinLockout& a, const PinLockout& b, const QDateTime& trusted) const;
     QDateTime trustedNow() const;
     // The lockout that bytes which are no lockout record stand for: the longest, from now.
     PinLockout lockoutForUndecodable(const QByteArray& bytes) const;

@@ -61,7 +61,7 @@ const AppearanceColor& accentTeal()
 
 const AppearanceColor& accentForeground()
 {
-    static const AppearanceColor color = rgb(255, 255, 255, 20, 20, 21);
+    static const AppearanceColor color = rgb(0, 0, 0, 20, 20, 21);
     return color;
 }
 
@@ -73,7 +73,7 @@ const AppearanceColor& primaryLabel()
 
 const AppearanceColor& secondaryLabel()
 {
-    static const AppearanceColor color{QColor::fromRgbF(0, 0, 0, 0.5), QColor::fromRgbF(1, 1, 1, 0.55)};
+    static const AppearanceColor color{QColor::fromRgbF(0, 0, 0, 0.6), QColor::fromRgbF(1, 1, 1, 0.6)};
     return color;
 }
 

@@ -39,12 +39,15 @@ const AppearanceColor& noteCardBackground();
 const AppearanceColor& accentGreen();
 // The last stop of the accent gradient.
 const AppearanceColor& accentTeal();
-// Titles and symbols drawn on an accent fill: white in the light scheme; near-black in the dark scheme,
-// whose pale accent white would hardly stand out from (1.2 to 1; near-black gives about 15 to 1).
+// Titles and symbols drawn on an accent fill or the accent gradient: black in the light scheme and
+// near-black in the dark one. White would read at only 2.3 to 1 on the light green and 4.4 to 1 on the
+// light teal, and at 1.2 to 1 and 1.6 to 1 on the pale dark accents; these read at 4.7 to 1 at least.
 const AppearanceColor& accentForeground();
 
 // The desktop's own label colours (the "primary" and "secondary" foreground styles) and its most
-// translucent material; this desktop has none of its own, so the kit defines them.
+// translucent material; this desktop has none of its own, so the kit defines them. Both labels read at
+// 4.5 to 1 at least on every surface of the palette (the secondary one is just dense enough for that on
+// the selection fill).
 const AppearanceColor& primaryLabel();
 const AppearanceColor& secondaryLabel();
 const AppearanceColor& ultraThinMaterial();

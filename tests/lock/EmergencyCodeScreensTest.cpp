@@ -10,6 +10,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,7 @@ Window {
         EXPECT_EQ(model->code(), "");
         model->setCode(QStringLiteral("1234"));
         saveScreen(scene.root.get(), QStringLiteral("emergency-unlock-%1").arg(look), 50);
+        expectButtonTitlesRead(scene.root->contentItem(), QStringLiteral("emergency-unlock-%1").arg(look));
         EXPECT_FALSE(model->canSubmit());
         EXPECT_EQ(model->errorText(), "") << "typing clears the error";
     }
@@ -190,11 +192,13 @@ Window {
                   arabic ? QString::fromUtf8("٢/٥") : QStringLiteral("2/5"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("codeDisplaySheet") != nullptr; }));
         saveScreen(scene.root.get(), QStringLiteral("emergency-codes-%1").arg(look), 50);
+        expectButtonTitlesRead(scene.root->contentItem(), QStringLiteral("emergency-codes-%1").arg(look));
         scene.click(scene.find("displayCopy"));
         EXPECT_EQ(pasted.last(), model->generatedCode()->code);
         model->clearGeneratedCode();
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("codeDisplaySheet") == nullptr; }));
         saveScreen(scene.root.get(), QStringLiteral("emergency-codes-list-%1").arg(look), 50);
+        expectButtonTitlesRead(scene.root->contentItem(), QStringLiteral("emergency-codes-list-%1").arg(look));
         scene.click(scene.find("activeCodeRemove"));
         EXPECT_EQ(model->activeCodeCount(), 1);
         codes.clearActiveCodes();
@@ -224,5 +228,6 @@ Window {
         scene.click(scene.find("parentCodeCopy"));
         EXPECT_EQ(pasted.last(), "482913");
         saveScreen(scene.root.get(), QStringLiteral("parent-code-sheet-%1").arg(look), 50);
+        expectButtonTitlesRead(scene.root->contentItem(), QStringLiteral("parent-code-sheet-%1").arg(look));
     }
 }

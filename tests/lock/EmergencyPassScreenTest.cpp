@@ -7,6 +7,7 @@
 #include "lock/EmergencyPassSheetModel.h"
 
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,7 @@ TEST(EmergencyPassScreens, RenderInEveryLook)
             const QString kind = used ? "used" : "free";
             ASSERT_TRUE(card.save(dir + QStringLiteral("/pass-card-%1-%2.png").arg(kind, look)));
             ASSERT_TRUE(saveScreen(screen.scene.root.get(), QStringLiteral("pass-sheet-%1-%2").arg(kind, look), 0));
+            expectButtonTitlesRead(screen.scene.root->contentItem(), QStringLiteral("pass-sheet-%1-%2").arg(kind, look));
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

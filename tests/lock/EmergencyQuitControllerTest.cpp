@@ -319,10 +319,10 @@ TEST(EmergencyQuit, TheDayIsJudgedWithTheTrustedTime)
         SCOPED_TRACE(c.name);
         QuitRig rig;
         const QDateTime real = rig.t.clock().now();
-        std::chrono::milliseconds elapsed{0};
+        const platform::Duration atUse = rig.t.clock().elapsed();
         EmergencyPass::save(real.addSecs(-c.floorBehind), EmergencyPass::Key::maxDateSeen, rig.t->standardDefaults(),
                             rig.t->keychain());
-        EmergencyClockFloor floor(rig.t->standardDefaults(), rig.t->keychain(), rig.t.clock(), [&] { return elapsed; });
+        EmergencyClockFloor floor(rig.t->standardDefaults(), rig.t->keychain(), rig.t.clock());
         floor.read();
         rig.controller.setTrustedNow([&floor] { return floor.trustedNow(); });
 
@@ -332,7 +332,8 @@ TEST(EmergencyQuit, TheDayIsJudgedWithTheTrustedTime)
 
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.realLater);
-            elapsed = std::chrono::seconds(step.realLater);
+            // Real time goes by on the monotonic count; the clock then reads what the user set.
+            rig.t.clock().sleep(atUse + std::chrono::seconds(step.realLater) - rig.t.clock().elapsed());
             rig.t.clock().setNow(real.addSecs(step.clock));
             rig.alreadyUsed.clear();
             rig.confirm = false;
@@ -425,4 +426,80 @@ TEST(CountdownCard, TimeText)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(CountdownCard::timeText(seconds), QString::fromLatin1(text)) << seconds;
+}
+
+// Setting the clock a day past the floor before each start of the application gives no second quit
+// that day: the day is also measured on the monotonic count since the use.
+TEST(EmergencyQuit, SettingTheClockADayForwardGivesNoSecondQuit)
+{
+    QuitRig rig;
+    platform::ManualClock& clock = rig.t.clock();
+    // One start of the application: a fresh floor and controller, a confirmed quit and its countdown.
+    const auto startAndQuit = [&rig, &clock] {
+        EmergencyClockFloor floor(rig.t->standardDefaults(), rig.t->keychain(), clock);
+        int quits = 0;
+        Controller controller(clock, rig.t->standardDefaults(), rig.t->keychain(), rig.guard, [] { return true; },
+                              [&quits] { ++quits; });
+        controller.setTrustedNow([&floor] { return floor.trustedNow(); });
+        controller.setPresenter(Controller::Presenter{[](std::function<void(bool)> answer) { answer(true); },
+                                                      [](const QDateTime&) {}, [](double) {}, [] {}});
+        controller.restoreAtLaunch();
+        controller.requestQuit();
+        clock.advance(Controller::countdown);
+        return quits;
+    };
+    ASSERT_EQ(startAndQuit(), 1);
+    const platform::Duration used = clock.elapsed();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        clock.advance(600s);
+        const std::optional<QDateTime> floor = EmergencyPass::load(
+            EmergencyPass::Key::maxDateSeen, rig.t->standardDefaults(), rig.t->keychain());
+        ASSERT_TRUE(floor.has_value());
+        clock.setNow(floor->addSecs(Controller::oncePer.count()));
+        EXPECT_EQ(startAndQuit(), 0);
+    }
+    clock.advance(used + Controller::oncePer - clock.elapsed());
+    EXPECT_EQ(startAndQuit(), 1) << "a real day after the use";
+}
+
+// The count of a use belongs to its boot. Within it, the copy that has counted less decides; after a
+// reboot the count cannot tell how long the machine was off and the trusted time alone judges.
+TEST(EmergencyQuit, TheCountSinceAUseBelongsToItsBoot)
+{
+    constexpr qint64 hour = 3600;
+    struct Case {
+        const char* name;
+        bool reboot;                            // the boot id differs when asked again
+        std::optional<QString> defaultsStamp;   // written over the defaults copy; "-" removes it
+        std::optional<qint64> refusedForSeconds; // from now; none: a quit may start
+    };
+    const Case cases[] = {
+        {"same boot, as written", false, {}, 23 * hour},
+        {"same boot, defaults copy counted from long ago", false, QStringLiteral("boot-1/-999999999"), 23 * hour},
+        {"same boot, defaults copy removed", false, QStringLiteral("-"), 23 * hour},
+        {"after a reboot", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuitRig rig;
+        QString boot = QStringLiteral("boot-1");
+        rig.controller.setBootId([&boot] { return boot; });
+        rig.setStart(rig.at(-300));
+        ASSERT_TRUE(rig.controller.requestQuit());
+        // An hour later the clock reads a day on, as when it was set forward (the trusted time follows).
+        rig.t.clock().advance(std::chrono::seconds(hour));
+        rig.t.clock().setNow(rig.at(Controller::oncePer.count() - hour));
+        if (c.reboot)
+            boot = QStringLiteral("boot-2");
+        if (c.defaultsStamp == QStringLiteral("-"))
+            rig.t->standardDefaults().remove(QString::fromLatin1(Controller::lastUsedBootKey));
+        else if (c.defaultsStamp)
+            rig.t->standardDefaults().set(QString::fromLatin1(Controller::lastUsedBootKey), *c.defaultsStamp);
+        const Controller::Decision decision = rig.controller.decision();
+        if (c.refusedForSeconds)
+            EXPECT_EQ(decision, Controller::Decision(Controller::Refuse{rig.at(double(*c.refusedForSeconds))}));
+        else
+            EXPECT_EQ(decision, Controller::Decision(Controller::Idle{}));
+    }
 }

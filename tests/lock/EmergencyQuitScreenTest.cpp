@@ -6,6 +6,7 @@
 #include "protection/MacRelaunchRuzav.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QTimeZone>
@@ -144,7 +145,33 @@ TEST(EmergencyQuitPresenter, AvailableAgainTextIsTheTimeOfDayInTheClocksZone)
             << offset;
 }
 
-// The panel and both alerts in English, Arabic and dark, to PNG files beside the test program.
+namespace {
+
+// Each text of the alert against the colour it is drawn on: the texts on the card, each button's title
+// on the button's fill.
+void expectAlertTextsRead(QQuickWindow* window)
+{
+    const auto find = [window](const QString& name) { return KitScene::findItem(window->contentItem(), name); };
+    const auto colourOf = [](QObject* item) { return item->property("color").value<QColor>(); };
+    QQuickItem* card = find(QStringLiteral("alertCard"));
+    ASSERT_NE(card, nullptr);
+    const QColor surface = colourOf(card);
+    for (const char* text : {"alertMessage", "alertInformative"})
+        EXPECT_GE(contrastRatio(laidOver(colourOf(find(QString::fromLatin1(text))), surface), surface), 4.5) << text;
+    for (int i = 0;; ++i) {
+        QQuickItem* button = find(QStringLiteral("alertButton%1").arg(i));
+        if (!button)
+            break;
+        const QColor fill = laidOver(colourOf(button->property("background").value<QObject*>()), surface);
+        const QColor title = laidOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+        EXPECT_GE(contrastRatio(title, fill), 4.5) << "button " << i;
+    }
+}
+
+} // namespace
+
+// The panel and both alerts in English, Arabic and dark, to PNG files beside the test program; every
+// text of the alerts reads on what it is drawn on.
 TEST(EmergencyQuitScreens, RenderInEveryLook)
 {
     for (const char* look : {"en", "ar", "dark"}) {
@@ -170,12 +197,15 @@ TEST(EmergencyQuitScreens, RenderInEveryLook)
             const bool keepFirst = keep->mapToScene(QPointF()).x() < time->mapToScene(QPointF()).x();
             EXPECT_EQ(keepFirst, QByteArray(look) == "ar") << "the button on the trailing side";
             saveScreen(panel, QStringLiteral("emergency-quit-panel-%1").arg(look), 50);
+            expectButtonTitlesRead(panel->contentItem(), QStringLiteral("emergency-quit-panel-%1").arg(look));
 
             presenter.confirmStart([](bool) {});
             ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.alert().window()));
             saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-confirm-%1").arg(look), 50);
+            expectAlertTextsRead(presenter.alert().window());
             presenter.showAlreadyUsed(clock.now().addSecs(3600));
             saveScreen(presenter.alert().window(), QStringLiteral("emergency-quit-used-%1").arg(look), 50);
+            expectAlertTextsRead(presenter.alert().window());
             presenter.alert().choose(0);
         }
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();

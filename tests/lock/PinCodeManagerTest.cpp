@@ -557,3 +557,65 @@ TEST(PinLockoutLadder, NoSettingOfTheClockEndsALockoutEarly)
         EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
     }
 }
+
+// The copy in the defaults is the user's to edit: whatever it says, it never ends or shortens the
+// lockout the Keychain and this run hold, across a restart or within the run.
+TEST(PinLockoutLadder, AnEditedDefaultsCopyNeverEndsARunningLockout)
+{
+    TestPlatform t;
+    platform::ManualClock& clock = t.clock();
+    const auto ago = [&clock](qint64 seconds) { return clock.elapsed().count() - seconds * 1000; };
+    const QDateTime now = clock.now();
+    const QDateTime far = now.addDays(365 * 5000);
+    const struct {
+        const char* what;
+        PinLockout mirror;
+    } cases[] = {
+        {"a later end reached at once", {5, now.addDays(1), now.addDays(1), ago(0)}},
+        {"a later end counted from long ago", {5, now.addDays(1), now, ago(2 * 86400)}},
+        {"a later end a second long", {5, now.addDays(1), now.addDays(1).addSecs(-1), ago(5)}},
+        {"no failures and the latest end", {0, far, far, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedKeychain keychain;
+        t->standardDefaults().remove(QString::fromLatin1(PinCodeManager::lockoutMirrorKey));
+        PinCodeManager manager(keychain, clock);
+        manager.setLockoutMirror(&t->standardDefaults());
+        ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+        for (int i = 0; i < 5; ++i)
+            manager.verifyPin(QStringLiteral("11111"));
+        ASSERT_TRUE(manager.isLockedOut());
+
+        t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey),
+                                  QString::fromUtf8(c.mirror.toJson()));
+        PinCodeManager restarted(keychain, clock);
+        restarted.setLockoutMirror(&t->standardDefaults());
+        EXPECT_TRUE(manager.isLockedOut()) << "within the run";
+        EXPECT_TRUE(restarted.isLockedOut()) << "after a restart";
+        EXPECT_FALSE(restarted.verifyPin(QStringLiteral("24680")));
+        EXPECT_FALSE(restarted.verifyPin(QStringLiteral("11111")));
+        EXPECT_EQ(restarted.lockout().failures, 5) << "refused uncounted";
+        clock.advance(std::chrono::seconds(29));
+        EXPECT_TRUE(restarted.isLockedOut());
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_FALSE(restarted.isLockedOut());
+        EXPECT_FALSE(restarted.verifyPin(QStringLiteral("11111")));
+        EXPECT_EQ(restarted.lockout().failures, 6);
+        clock.advance(std::chrono::seconds(59));
+        EXPECT_TRUE(PinCodeManager(keychain, clock).isLockedOut()) << "the sixth locks a minute";
+        clock.advance(std::chrono::seconds(1));
+    }
+
+    // A copy that locks longer than the Keychain does holds for its whole length.
+    ScriptedKeychain keychain;
+    PinCodeManager manager(keychain, clock);
+    manager.setLockoutMirror(&t->standardDefaults());
+    ASSERT_TRUE(manager.setPin(QStringLiteral("24680")));
+    t->standardDefaults().set(QString::fromLatin1(PinCodeManager::lockoutMirrorKey),
+                              QString::fromUtf8(PinLockout{5, clock.now().addSecs(600), clock.now(), ago(0)}.toJson()));
+    clock.advance(std::chrono::seconds(599));
+    EXPECT_TRUE(manager.isLockedOut());
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(manager.verifyPin(QStringLiteral("24680")));
+}

@@ -11,6 +11,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/CatalogueCheck.h"
+#include "ui-kit/TextContrast.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include "ui-kit/Localization.h"
@@ -201,8 +202,53 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
                     + QStringLiteral("/uninstall-protection-%1-%2.png").arg(QString::fromLatin1(c.name), QString::fromLatin1(look));
                 ASSERT_TRUE(scene.root->grabWindow().save(path));
                 std::cout << "screen: " << path.toStdString() << std::endl;
+                expectButtonTitlesRead(scene.root->contentItem(), path);
             }
             EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+        }
+    }
+}
+
+// The enable confirmation in the light and the dark look: its title and message against its panel and
+// each button's title against the button's fill read at 4.5 to 1 at least.
+TEST(UninstallProtectionScreens, TheConfirmationsTextsReadInBothLooks)
+{
+    using namespace protection_screens;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ProtectionWorld w(QStringLiteral("Applications"));
+        w.makeManager();
+        SharedScreens shared(w);
+        KitTestEnvironment kit;
+        kit.language->setSelectedLanguage(QStringLiteral("en"));
+        if (dark)
+            kit.appearance.save(AppAppearance::dark);
+        KitScene scene(QByteArray("import VeskRuzav.Protection\nWindow {\n    width: 900; height: 640; visible: true\n")
+                       + (dark ? "    property string colorScheme: \"dark\"\n" : "") + R"(
+    UninstallProtectionHomeCard { width: 340 }
+    MacModalHost { anchors.fill: parent }
+}
+)");
+        ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+        auto* model = qvariant_cast<UninstallProtectionCardModel*>(scene.find("uninstallProtectionHomeCard")->property("model"));
+        ASSERT_NE(model, nullptr);
+        model->handleTap();
+        QCoreApplication::processEvents();
+        QQuickItem* confirm = scene.find<QQuickItem>("enableConfirm");
+        ASSERT_NE(confirm, nullptr);
+        ASSERT_TRUE(confirm->isVisible());
+
+        const auto colourOf = [](QObject* item) { return item->property("color").value<QColor>(); };
+        const auto find = [confirm](const char* name) { return KitScene::findItem(confirm, QString::fromLatin1(name)); };
+        const QColor panel = colourOf(find("dialogPanel"));
+        for (const char* text : {"dialogTitle", "dialogMessage"})
+            EXPECT_GE(contrastRatio(laidOver(colourOf(find(text)), panel), panel), 4.5) << text;
+        for (const char* key : {"Turn On", "Cancel"}) {
+            QQuickItem* button = KitScene::findItem(confirm, QStringLiteral("dialogButton_") + QString::fromLatin1(key));
+            ASSERT_NE(button, nullptr) << key;
+            const QColor fill = laidOver(colourOf(button->property("background").value<QObject*>()), panel);
+            const QColor title = laidOver(colourOf(button->property("contentItem").value<QObject*>()), fill);
+            EXPECT_GE(contrastRatio(title, fill), 4.5) << key;
         }
     }
 }

@@ -340,3 +340,45 @@ TEST(RuzavWatch, NumericVersionComparison)
     for (const auto& c : cases)
         EXPECT_EQ(RuzavDaemon::compareNumeric(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
+
+// The stash's copy of a file of the user's bundle, found a FIFO or a link where the walk saw a file, is
+// refused at once: nothing blocks, nothing is read through the link, and nothing is left in its place.
+TEST(RuzavWatch, TheStashCopyRefusesAFileSwappedForAFifoOrALink)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain");
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("bytes of the bundle");
+    }
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& path) { return makeFifo(path); }},
+        {"a link to a device", [](const QString& path) { return makeLink("/dev/null", path); }},
+        {"a link to a file", [&plain](const QString& path) { return makeLink(plain, path); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString from = dir.filePath(QStringLiteral("swapped-%1").arg(n));
+        const QString to = dir.filePath(QStringLiteral("copy-%1").arg(n++));
+        ASSERT_TRUE(c.make(from));
+        bool copied = true;
+        EXPECT_TRUE(returnsPromptly([&] { copied = RuzavDaemon::copyFile(from, to, S_IFREG | 0644); }, {from}));
+        EXPECT_FALSE(copied);
+        EXPECT_FALSE(QFileInfo::exists(to));
+    }
+
+    // A regular file is copied with its bytes and its permissions.
+    const QString copy = dir.filePath("copy-plain");
+    ASSERT_TRUE(RuzavDaemon::copyFile(plain, copy, S_IFREG | 0750));
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("bytes of the bundle"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+}

@@ -17,7 +17,6 @@ Rectangle {
     signal cancel()
 
     readonly property var colors: Theme.palette(card)
-    readonly property bool dark: Theme.isDarkAt(card)
 
     implicitWidth: row.implicitWidth + 36
     implicitHeight: row.implicitHeight + 24
@@ -78,7 +77,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: Theme.appFont(13, Font.DemiBold)
-                color: card.dark ? "black" : "white"
+                color: card.colors.accentForeground
             }
         }
     }

@@ -98,7 +98,7 @@ Item {
                                 objectName: "displayCopyLabel"
                                 text: root.copied ? qsTrId("Copied!") : qsTrId("Copy Code")
                                 font: Theme.appFont(14, Font.DemiBold)
-                                color: root.copied ? "white" : root.colors.accentGreen
+                                color: root.copied ? root.colors.accentForeground : root.colors.accentGreen
                             }
                         }
                     }

@@ -109,7 +109,8 @@ Item {
                             id: copyLabel
                             text: root.copied ? qsTrId("Copied!") : qsTrId("Copy Code")
                             font: Theme.appFont(15, Font.Medium)
-                            color: root.copied ? "green" : root.colors.accentGreen
+                            // Plain green reads on the light sheet; on the dark one the pale accent does.
+                            color: root.copied ? (Theme.isDarkAt(root) ? root.colors.accentGreen : "green") : root.colors.accentGreen
                         }
                     }
                 }
@@ -187,7 +188,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: Theme.appFont(15, Font.DemiBold)
-                color: "white"
+                color: root.colors.accentForeground
             }
         }
     }

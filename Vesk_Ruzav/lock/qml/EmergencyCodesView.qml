@@ -49,7 +49,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font: Theme.appFont(14, Font.DemiBold)
-            color: quick.isSelected ? "white" : root.colors.primaryLabel
+            color: quick.isSelected ? root.colors.accentForeground : root.colors.primaryLabel
         }
     }
 

@@ -28,9 +28,9 @@ Window {
 
         Rectangle {
             id: card
+            objectName: "alertCard"
 
             readonly property var colors: Theme.palette(card)
-            readonly property bool dark: Theme.isDarkAt(card)
 
             implicitHeight: column.implicitHeight + 40
             radius: 12
@@ -104,7 +104,7 @@ Window {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font: Theme.appFont(13, button.isDefault ? Font.DemiBold : Font.Normal)
-                            color: button.isDefault ? (card.dark ? "black" : "white") : card.colors.primaryLabel
+                            color: button.isDefault ? card.colors.accentForeground : card.colors.primaryLabel
                         }
                     }
                 }

@@ -134,7 +134,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: Theme.appFont(17, Font.DemiBold)
-                color: "white"
+                color: root.colors.accentForeground
             }
         }
     }

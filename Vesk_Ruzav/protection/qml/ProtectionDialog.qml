@@ -25,6 +25,7 @@ Item {
 
     Rectangle {
         id: panel
+        objectName: "dialogPanel"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 340)
         height: column.implicitHeight + 40
@@ -76,7 +77,10 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         text: qsTrId(button.modelData.key)
                         font: Theme.appFont(13, Font.DemiBold)
-                        color: button.modelData.role === "cancel" ? root.colors.primaryLabel : "white"
+                        // The default fill is the pale teal in the dark scheme: its title takes the
+                        // accent foreground, as on every accent fill; the destructive red keeps white.
+                        color: button.modelData.role === "cancel" ? root.colors.primaryLabel
+                              : button.modelData.role === "destructive" ? "white" : root.colors.accentForeground
                     }
                 }
             }

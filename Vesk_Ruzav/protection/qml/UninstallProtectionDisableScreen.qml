@@ -16,9 +16,10 @@ Item {
         navigationController: root.navigationController
     }
     readonly property var colors: Theme.palette(root)
-    // The screen's green: one shade under white text in both looks (the palette's dark-look green is too
-    // light for it).
-    readonly property color appGreen: "#16A34A"
+    // The screen's green and red, under white titles in both looks: dark enough for white to read at
+    // 4.5 to 1 (the palette's dark-look green is far too light for it).
+    readonly property color appGreen: "#15803D"
+    readonly property color destructiveRed: "#D14343"
 
     Component.onCompleted: model.appear()
 
@@ -152,7 +153,7 @@ Item {
                     objectName: "confirmDisable"
                     Layout.fillWidth: true
                     title: "Confirm Disable"
-                    backgroundColor: "red"
+                    backgroundColor: root.destructiveRed
                     foregroundColor: "white"
                     padding: 20
                     onAction: root.model.confirmDisable()
