@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,9 +120,32 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+QByteArray temporaryPrefix(const QByteArray& name) { return '.' + name + ".vesk-"; }
+
 QByteArray temporaryName(const QByteArray& name)
 {
-    return '.' + name + ".vesk-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    return temporaryPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+}
+
+// Temporary files of `name` that a stop in the middle of a write left behind.
+void removeStaleTemporaries(int folder, const QByteArray& name)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    const QByteArray prefix = temporaryPrefix(name);
+    QList<QByteArray> stale;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (QByteArray(entry->d_name).startsWith(prefix))
+            stale << QByteArray(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const QByteArray& entry : stale)
+        ::unlinkat(folder, entry.constData(), 0);
 }
 
 // Replaces `name` in `folder` with a file of `bytes`, mode and owner: a new file beside it, flushed,
@@ -129,6 +153,7 @@ QByteArray temporaryName(const QByteArray& name)
 bool replaceWithFile(int folder, const QByteArray& name, const QByteArray& bytes, mode_t mode, uid_t uid,
                      gid_t gid, QString* error)
 {
+    removeStaleTemporaries(folder, name);
     const QByteArray temporary = temporaryName(name);
     Descriptor out(::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     bool done = out.isOpen() && writeAll(out.get(), bytes) && ::fchown(out.get(), uid, gid) == 0
@@ -147,6 +172,7 @@ bool replaceWithFile(int folder, const QByteArray& name, const QByteArray& bytes
 bool replaceWithLink(int folder, const QByteArray& name, const QByteArray& target, uid_t uid, gid_t gid,
                      QString* error)
 {
+    removeStaleTemporaries(folder, name);
     const QByteArray temporary = temporaryName(name);
     if (::symlinkat(target.constData(), folder, temporary.constData()) != 0) {
         fail(error, QStringLiteral("Cannot link %1: %2").arg(QFile::decodeName(name), systemError()));
@@ -343,6 +369,7 @@ bool ResolverSwitch::removeRecord(QString* error) const
     const Descriptor folder = openCheckedFolder(file.path(), 0, {}, nullptr);
     if (!folder.isOpen())
         return true; // no folder, no record
+    removeStaleTemporaries(folder.get(), QFile::encodeName(file.fileName()));
     if (::unlinkat(folder.get(), QFile::encodeName(file.fileName()).constData(), 0) != 0 && errno != ENOENT) {
         fail(error, QStringLiteral("Cannot remove %1: %2").arg(m_stateFile, systemError()));
         return false;
@@ -519,6 +546,7 @@ bool ResolverSwitch::putBack(const Saved& saved, QString* error)
     if (saved.kind == kindLink)
         return replaceWithLink(folder.get(), name, saved.target, saved.uid, saved.gid, error);
     if (saved.kind == kindAbsent) {
+        removeStaleTemporaries(folder.get(), name);
         if (::unlinkat(folder.get(), name.constData(), 0) != 0 && errno != ENOENT) {
             fail(error, QStringLiteral("Cannot remove %1: %2").arg(saved.path, systemError()));
             return false;
@@ -538,6 +566,7 @@ bool ResolverSwitch::putBack(const Saved& saved, QString* error)
 
 bool ResolverSwitch::restore(QString* error)
 {
+    m_stopped = false;
     if (!hasRecord())
         return true;
     auto record = readRecord(error);
@@ -545,24 +574,25 @@ bool ResolverSwitch::restore(QString* error)
         return false;
     bool resolvedChanged = false;
     bool networkManagerChanged = false;
-    QList<Saved> left;
+    bool allBack = true;
     // Last change first: files before the folders made for them.
     for (auto it = record->saved.crbegin(); it != record->saved.crend(); ++it) {
+        if (!step(QStringLiteral("put back ") + it->path, error))
+            return false;
         if (putBack(*it, error)) {
             resolvedChanged = resolvedChanged || it->path == QLatin1String(resolvedDropIn);
             networkManagerChanged = networkManagerChanged || it->path == QLatin1String(networkManagerDropIn);
         } else {
-            left.prepend(*it);
+            allBack = false;
         }
     }
-    if (!left.isEmpty()) {
-        // What could not be put back stays recorded for the next attempt.
-        record->saved = left;
-        writeRecord(*record, nullptr);
+    // What could not be put back stays recorded, all of it, for the next attempt.
+    if (!allBack)
         return false;
-    }
     // The services read the files again before the record goes: a stop in between repeats this.
     bool reloaded = true;
+    if ((resolvedChanged || networkManagerChanged) && !step(QStringLiteral("reload"), error))
+        return false;
     if (resolvedChanged && m_options.system.isResolvedActive() && !m_options.system.reloadResolved()) {
         fail(error, QStringLiteral("systemd-resolved did not reload"));
         reloaded = false;

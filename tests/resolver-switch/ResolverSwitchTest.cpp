@@ -234,53 +234,76 @@ TEST(ResolverSwitch, FirefoxPoliciesOfTheAdministratorAreMergedAndPutBackByteFor
     EXPECT_EQ(m.snapshot(), before);
 }
 
-// A kill at each step of apply, then the daemon's start: the record alone brings the machine back as
-// it was (Safe Internet off) or finishes what was begun (Safe Internet on).
+// A kill at each step of apply or of restore, then the daemon's start: the record alone brings the
+// machine back as it was (Safe Internet off) or finishes what was begun (Safe Internet on).
 TEST(ResolverSwitch, RecoverAfterAKillAtEachStepRestoresOrCompletes)
 {
     for (const Start start : {Start::resolvedStub, Start::plainFile, Start::linkWithoutResolved}) {
-        SCOPED_TRACE(startName(start));
         ScratchMachine done;
         prepare(done, start);
         ASSERT_TRUE(done.makeSwitch().apply("127.0.2.53"));
         const Tree applied = done.snapshot();
 
-        int stepsTaken = 0;
-        for (int stopAt = 0;; ++stopAt) {
-            for (const bool on : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "stopped at step " << stopAt << (on ? ", on" : ", off"));
-                ScratchMachine m;
-                prepare(m, start);
-                const Tree before = m.snapshot();
-                int step = 0;
-                QStringList steps;
-                m.beforeStep = [&](const QString& name) {
-                    steps << name;
-                    return step++ < stopAt;
-                };
-                const bool finished = m.makeSwitch().apply("127.0.2.53");
-                stepsTaken = step;
-                if (finished)
-                    continue;
-                EXPECT_TRUE(m.hasRecord()) << steps.join(", ").toStdString();
+        for (const bool killedInRestore : {false, true}) {
+            SCOPED_TRACE(testing::Message() << startName(start) << (killedInRestore ? ", restore" : ", apply"));
+            int stepsTaken = 0;
+            for (int stopAt = 0;; ++stopAt) {
+                for (const bool on : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "stopped at step " << stopAt << (on ? ", on" : ", off"));
+                    ScratchMachine m;
+                    prepare(m, start);
+                    const Tree before = m.snapshot();
+                    if (killedInRestore) {
+                        ASSERT_TRUE(m.makeSwitch().apply("127.0.2.53"));
+                    }
+                    int step = 0;
+                    QStringList steps;
+                    m.beforeStep = [&](const QString& name) {
+                        steps << name;
+                        return step++ < stopAt;
+                    };
+                    ResolverSwitch stopping = m.makeSwitch();
+                    const bool finished = killedInRestore ? stopping.restore() : stopping.apply("127.0.2.53");
+                    stepsTaken = step;
+                    if (finished)
+                        continue;
+                    EXPECT_TRUE(m.hasRecord()) << steps.join(", ").toStdString();
 
-                m.beforeStep = nullptr;
-                m.reloads.clear();
-                QString error;
-                ASSERT_TRUE(m.makeSwitch().recover(on ? std::optional<QString>("127.0.2.53") : std::nullopt, &error))
-                    << error.toStdString();
-                EXPECT_EQ(m.snapshot(), on ? applied : before);
-                EXPECT_EQ(m.hasRecord(), on);
-                if (on) {
-                    ASSERT_TRUE(m.makeSwitch().restore());
-                    EXPECT_EQ(m.snapshot(), before);
+                    m.beforeStep = nullptr;
+                    m.reloads.clear();
+                    QString error;
+                    ASSERT_TRUE(m.makeSwitch().recover(on ? std::optional<QString>("127.0.2.53") : std::nullopt, &error))
+                        << error.toStdString();
+                    EXPECT_EQ(m.snapshot(), on ? applied : before);
+                    EXPECT_EQ(m.hasRecord(), on);
+                    if (on) {
+                        ASSERT_TRUE(m.makeSwitch().restore());
+                        EXPECT_EQ(m.snapshot(), before);
+                    }
                 }
+                if (stepsTaken <= stopAt)
+                    break; // it ran through
             }
-            if (stepsTaken <= stopAt)
-                break; // the whole apply ran through
+            EXPECT_GE(stepsTaken, 5);
         }
-        EXPECT_GE(stepsTaken, 5);
     }
+}
+
+// A write cut short leaves its temporary file beside the one it replaces: it goes with the next write.
+TEST(ResolverSwitch, TemporaryFilesOfAnInterruptedWriteAreCleanedUp)
+{
+    ScratchMachine m;
+    prepare(m, Start::plainFile);
+    const Tree before = m.snapshot();
+    ResolverSwitch resolver = m.makeSwitch();
+    ASSERT_TRUE(resolver.apply("127.0.2.53"));
+    m.file("etc/.resolv.conf.vesk-5eed", "nameserver 127.0.2.53\n");
+    m.file("etc/chromium/policies/managed/.vesk-redav.json.vesk-5eed", "{}");
+    m.file("etc/.hosts.vesk-5eed", "not ours to remove");
+    ASSERT_TRUE(resolver.restore());
+    Tree expected = before;
+    expected.insert("etc/.hosts.vesk-5eed", m.snapshot().value("etc/.hosts.vesk-5eed"));
+    EXPECT_EQ(m.snapshot(), expected);
 }
 
 // Where a folder on the way could be changed by someone else, nothing is written there and what was
