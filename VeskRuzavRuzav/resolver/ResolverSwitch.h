@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+class QDBusConnection;
+
 // What the resolver switch asks of the running system. The defaults (ResolverSystem::overDBus) speak
 // to systemd and NetworkManager on the system bus; tests pass their own.
 struct ResolverSystem {
@@ -21,7 +23,9 @@ struct ResolverSystem {
     std::function<bool()> reloadNetworkManager;
 
     // systemd-resolved.service's state and ReloadOrRestartUnit through org.freedesktop.systemd1;
-    // NetworkManager's presence on the bus and its own Reload.
+    // NetworkManager's presence on the bus and its own Reload. Calls block for at most a few seconds.
+    static ResolverSystem overDBus(const QDBusConnection& bus);
+    // The same on the system bus.
     static ResolverSystem overDBus();
 };
 

@@ -15,22 +15,22 @@ const QString systemdManager = QStringLiteral("org.freedesktop.systemd1.Manager"
 const QString resolvedUnit = QStringLiteral("systemd-resolved.service");
 const QString networkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
 
-QDBusMessage callSystemBus(const QString& service, const QString& path, const QString& interface,
+QDBusMessage callOn(const QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
                            const QString& method, const QVariantList& arguments)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    return QDBusConnection::systemBus().call(message, QDBus::Block, busTimeoutMs);
+    return bus.call(message, QDBus::Block, busTimeoutMs);
 }
 
-bool isResolvedActiveOverDBus()
+bool isResolvedActiveOn(const QDBusConnection& bus)
 {
-    const QDBusMessage unit = callSystemBus(systemdService, systemdPath, systemdManager, QStringLiteral("GetUnit"),
+    const QDBusMessage unit = callOn(bus, systemdService, systemdPath, systemdManager, QStringLiteral("GetUnit"),
                                             {resolvedUnit});
     if (unit.type() != QDBusMessage::ReplyMessage || unit.arguments().isEmpty())
         return false; // not loaded: not running
     const QString unitPath = unit.arguments().constFirst().value<QDBusObjectPath>().path();
-    const QDBusMessage state = callSystemBus(systemdService, unitPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    const QDBusMessage state = callOn(bus, systemdService, unitPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                              QStringLiteral("Get"),
                                              {QStringLiteral("org.freedesktop.systemd1.Unit"), QStringLiteral("ActiveState")});
     if (state.type() != QDBusMessage::ReplyMessage || state.arguments().isEmpty())
@@ -41,24 +41,25 @@ bool isResolvedActiveOverDBus()
 
 } // namespace
 
-ResolverSystem ResolverSystem::overDBus()
+ResolverSystem ResolverSystem::overDBus() { return overDBus(QDBusConnection::systemBus()); }
+
+ResolverSystem ResolverSystem::overDBus(const QDBusConnection& bus)
 {
     ResolverSystem system;
-    system.isResolvedActive = [] { return isResolvedActiveOverDBus(); };
-    system.reloadResolved = [] {
+    system.isResolvedActive = [bus] { return isResolvedActiveOn(bus); };
+    system.reloadResolved = [bus] {
         // The unit's job is queued at once; the service reads its configuration again when it runs.
-        const QDBusMessage reply = callSystemBus(systemdService, systemdPath, systemdManager,
+        const QDBusMessage reply = callOn(bus, systemdService, systemdPath, systemdManager,
                                                  QStringLiteral("ReloadOrRestartUnit"),
                                                  {resolvedUnit, QStringLiteral("replace")});
         return reply.type() == QDBusMessage::ReplyMessage;
     };
-    system.isNetworkManagerPresent = [] {
-        const QDBusConnection bus = QDBusConnection::systemBus();
+    system.isNetworkManagerPresent = [bus] {
         return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(networkManagerService).value();
     };
-    system.reloadNetworkManager = [] {
+    system.reloadNetworkManager = [bus] {
         // Flags 0: the configuration, DNS included, read again.
-        const QDBusMessage reply = callSystemBus(networkManagerService, QStringLiteral("/org/freedesktop/NetworkManager"),
+        const QDBusMessage reply = callOn(bus, networkManagerService, QStringLiteral("/org/freedesktop/NetworkManager"),
                                                  networkManagerService, QStringLiteral("Reload"), {quint32(0)});
         return reply.type() == QDBusMessage::ReplyMessage;
     };
