@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -214,6 +215,12 @@ const QByteArray ownMark = "# Written by Vesk Redav while Safe Internet is on; r
 
 } // namespace
 
+namespace {
+const char* const ownFiles[] = {ResolverSwitch::resolvConf, ResolverSwitch::resolvedDropIn,
+                                ResolverSwitch::networkManagerDropIn, ResolverSwitch::firefoxPolicies,
+                                ResolverSwitch::chromiumPolicy};
+} // namespace
+
 QJsonObject ResolverSwitch::Saved::toJson() const
 {
     QJsonObject object{{"path", path}, {"kind", kind}};
@@ -235,9 +242,13 @@ std::optional<ResolverSwitch::Saved> ResolverSwitch::Saved::fromJson(const QJson
     Saved saved;
     saved.path = object.value("path").toString();
     saved.kind = object.value("kind").toString();
-    const QStringList parts = saved.path.split(QLatin1Char('/'));
-    if (saved.path.isEmpty() || saved.path.startsWith(QLatin1Char('/')) || parts.contains(QStringLiteral(".."))
-        || parts.contains(QStringLiteral(".")) || parts.contains(QString()))
+    // Only the files written here and the folders above them: the record never names anything else.
+    const bool isFolderOfOurs = std::any_of(std::begin(ownFiles), std::end(ownFiles), [&](const char* file) {
+        return QLatin1String(file).startsWith(saved.path + QLatin1Char('/'));
+    });
+    const bool isFileOfOurs = std::any_of(std::begin(ownFiles), std::end(ownFiles),
+                                          [&](const char* file) { return saved.path == QLatin1String(file); });
+    if (saved.kind == kindAbsentFolder ? !isFolderOfOurs : !isFileOfOurs)
         return std::nullopt;
     if (saved.kind == kindFile) {
         const auto content = QByteArray::fromBase64Encoding(object.value("content").toString().toLatin1(),

@@ -59,8 +59,10 @@ struct ResolverSwitchOptions {
 // nothing when nothing is recorded, so it is safe to call at any point.
 //
 // The daemon calls recover() at start (it finishes a half-done apply or restore left by a crash or a
-// kill) and restore() on a clean stop, so that a stopped daemon never leaves the machine pointing at a
-// forwarder that no longer answers.
+// kill) and restore() on a clean stop (SIGTERM included), so that a stopped daemon never leaves the
+// machine pointing at a forwarder that no longer answers. After a kill the machine has no name
+// resolution until the daemon runs again: its service is restarted by the service manager, and
+// recover() comes before anything else at its start.
 //
 // Nothing here follows a link: folders are walked from "/" with O_NOFOLLOW, each one owned by the
 // superuser (or this process's user) and writable by nobody else; files are replaced atomically

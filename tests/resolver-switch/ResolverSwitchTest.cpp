@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -340,22 +344,57 @@ TEST(ResolverSwitch, RefusesFoldersThatAreLinksOrWritableByOthers)
     }
 }
 
-TEST(ResolverSwitch, AnUnreadableRecordChangesNothing)
+// A service that does not take the new configuration: Safe Internet is not on, and the machine is as
+// it was.
+TEST(ResolverSwitch, AReloadThatFailsPutsBackWhatWasDone)
 {
     ScratchMachine m;
-    prepare(m, Start::plainFile);
-    QDir().mkpath(QFileInfo(m.state).path());
-    QFile record(m.state);
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write("{\"address\": \"127.0.2.53\", \"saved\": [{\"path\": \"../outside\", \"kind\": \"absent\"}]}");
-    record.close();
+    prepare(m, Start::resolvedStub);
+    m.reloadsSucceed = false;
     const Tree before = m.snapshot();
-
-    ResolverSwitch resolver = m.makeSwitch();
-    EXPECT_FALSE(resolver.apply("127.0.2.53"));
-    EXPECT_FALSE(resolver.restore());
+    QString error;
+    EXPECT_FALSE(m.makeSwitch().apply("127.0.2.53", &error));
+    EXPECT_EQ(error, "NetworkManager did not reload");
     EXPECT_EQ(m.snapshot(), before);
-    EXPECT_TRUE(m.hasRecord());
+    EXPECT_FALSE(m.hasRecord());
+}
+
+// What was there before is in the record alone: a record that cannot be trusted or understood stops
+// both ways, and nothing is changed over it.
+TEST(ResolverSwitch, ARecordThatCannotBeTrustedChangesNothing)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        uid_t owner;
+    } cases[] = {
+        {"not JSON", "{\"address\": \"127.0.2.53\", \"saved\": [", 0},
+        {"a path outside the root", R"({"address": "127.0.2.53", "saved": [{"path": "../outside", "kind": "absent"}]})", 0},
+        {"a file not of ours", R"({"address": "127.0.2.53", "saved": [{"path": "etc/hosts", "kind": "absent"}]})", 0},
+        {"a folder not of ours", R"({"address": "127.0.2.53", "saved": [{"path": "etc/ssl", "kind": "absentFolder"}]})", 0},
+        {"another user's", R"({"address": "127.0.2.53", "saved": [{"path": "etc/resolv.conf", "kind": "absent"}]})", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchMachine m;
+        prepare(m, Start::plainFile);
+        QDir().mkpath(QFileInfo(m.state).path());
+        QFile record(m.state);
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(c.bytes);
+        record.close();
+        ASSERT_EQ(::chown(QFile::encodeName(m.state).constData(), c.owner, 0), 0);
+        const Tree before = m.snapshot();
+
+        ResolverSwitch resolver = m.makeSwitch();
+        QString error;
+        EXPECT_FALSE(resolver.apply("127.0.2.53", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(resolver.restore());
+        EXPECT_FALSE(resolver.recover(std::nullopt));
+        EXPECT_EQ(m.snapshot(), before);
+        EXPECT_TRUE(m.hasRecord());
+    }
 }
 
 TEST(ResolverSwitch, TakesOnlyANumericAddress)

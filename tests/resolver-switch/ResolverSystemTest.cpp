@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <utility>
+
 namespace {
 
 const QString resolvedUnitPath = QStringLiteral("/org/freedesktop/systemd1/unit/systemd_2dresolved_2eservice");
