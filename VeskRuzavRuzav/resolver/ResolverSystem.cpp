@@ -6,6 +6,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
+#include <functional>
+
 namespace {
 
 constexpr int busTimeoutMs = 10'000;
@@ -39,29 +41,39 @@ bool isResolvedActiveOn(const QDBusConnection& bus)
     return active == QLatin1String("active") || active == QLatin1String("reloading");
 }
 
-} // namespace
-
-ResolverSystem ResolverSystem::overDBus() { return overDBus(QDBusConnection::systemBus()); }
-
-ResolverSystem ResolverSystem::overDBus(const QDBusConnection& bus)
+// `connection` gives the connection when a call is made, so that building the actions connects to nothing.
+ResolverSystem systemActionsOn(const std::function<QDBusConnection()>& connection)
 {
     ResolverSystem system;
-    system.isResolvedActive = [bus] { return isResolvedActiveOn(bus); };
-    system.reloadResolved = [bus] {
+    system.isResolvedActive = [connection] { return isResolvedActiveOn(connection()); };
+    system.reloadResolved = [connection] {
+        const QDBusConnection bus = connection();
         // The unit's job is queued at once; the service reads its configuration again when it runs.
         const QDBusMessage reply = callOn(bus, systemdService, systemdPath, systemdManager,
-                                                 QStringLiteral("ReloadOrRestartUnit"),
-                                                 {resolvedUnit, QStringLiteral("replace")});
+                                          QStringLiteral("ReloadOrRestartUnit"), {resolvedUnit, QStringLiteral("replace")});
         return reply.type() == QDBusMessage::ReplyMessage;
     };
-    system.isNetworkManagerPresent = [bus] {
+    system.isNetworkManagerPresent = [connection] {
+        const QDBusConnection bus = connection();
         return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(networkManagerService).value();
     };
-    system.reloadNetworkManager = [bus] {
+    system.reloadNetworkManager = [connection] {
+        const QDBusConnection bus = connection();
         // Flags 0: the configuration, DNS included, read again.
         const QDBusMessage reply = callOn(bus, networkManagerService, QStringLiteral("/org/freedesktop/NetworkManager"),
-                                                 networkManagerService, QStringLiteral("Reload"), {quint32(0)});
+                                          networkManagerService, QStringLiteral("Reload"), {quint32(0)});
         return reply.type() == QDBusMessage::ReplyMessage;
     };
     return system;
+}
+} // namespace
+
+ResolverSystem ResolverSystem::overDBus(const QDBusConnection& bus)
+{
+    return systemActionsOn([bus] { return bus; });
+}
+
+ResolverSystem ResolverSystem::overDBus()
+{
+    return systemActionsOn([] { return QDBusConnection::systemBus(); });
 }
