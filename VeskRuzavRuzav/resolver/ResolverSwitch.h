@@ -49,8 +49,9 @@ struct ResolverSwitchOptions {
 //    policies.json merged with the administrator's, Chromium's own file);
 //  - a NetworkManager drop-in (dns=none) and a reload, so that it neither rewrites resolv.conf nor
 //    hands its servers to systemd-resolved;
-//  - with systemd-resolved running, a drop-in naming the forwarder as the only server for every
-//    domain, and a reload;
+//  - with systemd-resolved running, a drop-in making the forwarder the global server for every
+//    domain (Domains=~.), the servers of the files before it cleared, and a reload; servers that
+//    another program gives resolved for one link keep the domains routed to that link;
 //  - unless /etc/resolv.conf is a link to systemd-resolved's stub (which then carries the forwarder),
 //    /etc/resolv.conf itself, replaced by the forwarder's address.
 //
