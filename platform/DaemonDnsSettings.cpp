@@ -20,8 +20,10 @@ DnsSettingsError daemonUnavailable()
 
 } // namespace
 
-DaemonDnsSettingsManager::DaemonDnsSettingsManager(NotificationCenter& defaultCenter, QString socketPath)
+DaemonDnsSettingsManager::DaemonDnsSettingsManager(NotificationCenter& defaultCenter, Clock& clock,
+                                                   QString socketPath)
     : m_defaultCenter(defaultCenter)
+    , m_clock(clock)
     , m_socketPath(std::move(socketPath))
 {
 }
@@ -94,10 +96,29 @@ void DaemonDnsSettingsManager::applyEnabled(const QJsonObject& answer)
 void DaemonDnsSettingsManager::request(QJsonObject request, std::function<void(const QJsonObject&)> onAnswer,
                                        Completion completion)
 {
+    if (m_pending.size() >= maxPendingRequests) {
+        deliver(std::move(completion), daemonUnavailable());
+        return;
+    }
     const bool isLoad = request.value(QLatin1String("request")).toString() == QLatin1String("load");
     m_pending.append({dnsWire::toLine(request), std::move(onAnswer), std::move(completion), isLoad, false});
     connectIfNeeded();
     flush();
+    armDeadline();
+}
+
+void DaemonDnsSettingsManager::armDeadline()
+{
+    if (m_pending.isEmpty()) {
+        m_deadline.reset();
+        return;
+    }
+    if (m_deadline && m_deadline->isActive())
+        return;
+    m_deadline = m_clock.singleShot(answerDeadline, [this] {
+        m_deadline.reset();
+        connectionLost();
+    });
 }
 
 void DaemonDnsSettingsManager::connectIfNeeded()
@@ -181,6 +202,9 @@ void DaemonDnsSettingsManager::takeAnswer(const QJsonObject& answer)
         return;
     }
     Pending pending = m_pending.takeFirst();
+    // The next request gets its own time.
+    m_deadline.reset();
+    armDeadline();
     if (answer.value(QLatin1String("ok")).toBool(false)) {
         if (pending.onAnswer)
             pending.onAnswer(answer);
@@ -206,6 +230,7 @@ void DaemonDnsSettingsManager::connectionLost()
 {
     if (!m_socket)
         return;
+    m_deadline.reset();
     QLocalSocket* socket = std::exchange(m_socket, nullptr);
     socket->disconnect(&m_context);
     socket->abort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/DnsSettings.h"
 
 #include <QByteArray>
@@ -22,14 +23,19 @@ namespace platform {
 // One connection is kept open while the daemon is there, so that the daemon's "changed" events post
 // configurationDidChangeNotification. Requests are answered in order; completions are queued to the
 // manager's thread, never called within the call. Without the daemon (no socket, a refused or lost
-// connection) every operation answers a service error and a failed load leaves the manager not enabled:
-// the application then sees no configuration in force, which is the truth.
+// connection, no answer within answerDeadline) every operation answers a service error and a failed load
+// leaves the manager not enabled: the application then sees no configuration in force, which is the
+// truth.
 // GUI thread only.
 class DaemonDnsSettingsManager final : public DnsSettingsManager {
 public:
     static constexpr const char* defaultSocketPath = "/run/vesk-redav/dns.sock";
+    // How long the daemon may take over the oldest unanswered request before the connection is given up.
+    static constexpr Duration answerDeadline{10000};
+    // Requests beyond this many unanswered ones are answered at once with the service error.
+    static constexpr qsizetype maxPendingRequests = 32;
 
-    DaemonDnsSettingsManager(NotificationCenter& defaultCenter,
+    DaemonDnsSettingsManager(NotificationCenter& defaultCenter, Clock& clock,
                              QString socketPath = QString::fromLatin1(defaultSocketPath));
     ~DaemonDnsSettingsManager() override;
 
@@ -71,8 +77,12 @@ private:
     void deliver(Completion completion, std::optional<DnsSettingsError> error);
     void applyEnabled(const QJsonObject& answer);
 
+    void armDeadline();
+
     NotificationCenter& m_defaultCenter;
+    Clock& m_clock;
     QString m_socketPath;
+    std::unique_ptr<Timer> m_deadline;
     QObject m_context; // completions are queued to its thread
     QLocalSocket* m_socket = nullptr;
     QByteArray m_buffer;

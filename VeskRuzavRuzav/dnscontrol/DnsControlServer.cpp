@@ -242,8 +242,10 @@ QJsonObject DnsControlServer::answerWithState() const
 
 QJsonObject DnsControlServer::save(const QJsonObject& request, bool& changed)
 {
-    if (request.size() != 3 || !request.contains(QLatin1String("settings")))
+    if (!request.contains(QLatin1String("settings")))
         return failure(platform::dnsSettingsErrors::invalid(QStringLiteral("The configuration has no DNS settings.")));
+    if (request.size() != 3)
+        return failure(platform::dnsSettingsErrors::invalid(QStringLiteral("The configuration is not valid.")));
     const auto settings = wire::settingsFromJson(request.value(QLatin1String("settings")));
     const auto rules = wire::rulesFromJson(request.value(QLatin1String("onDemandRules")));
     if (!settings || !rules)

@@ -9,6 +9,8 @@
 #include "support/Eventually.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
@@ -120,7 +122,7 @@ std::optional<int> codeOf(const std::optional<DnsSettingsError>& error)
 
 TEST_F(DnsControlSocketTest, SavedConfigurationIsStoredEnabledAndRemovedThroughTheBackend)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     const QList<DnsOnDemandRule> rules{
         {OnDemandRuleAction::disconnect, platform::onDemandInterface::wiFi, QStringList{QStringLiteral("Cafe")},
          std::nullopt, QStringList{QStringLiteral("10.0.0.1")}, QUrl(QStringLiteral("https://probe.example/x"))}};
@@ -129,7 +131,7 @@ TEST_F(DnsControlSocketTest, SavedConfigurationIsStoredEnabledAndRemovedThroughT
     EXPECT_EQ(save(app), std::nullopt);
     EXPECT_TRUE(backend.calls.isEmpty()); // a new configuration starts disabled
 
-    platform::DaemonDnsSettingsManager other(center, socketPath);
+    platform::DaemonDnsSettingsManager other(center, clock, socketPath);
     EXPECT_EQ(load(other), std::nullopt);
     EXPECT_EQ(other.dnsSettings(), std::optional<platform::DnsSettings>(doh("https://a.example/dns-query")));
     EXPECT_EQ(other.onDemandRules(), rules);
@@ -173,8 +175,8 @@ TEST_F(DnsControlSocketTest, EveryChangeIsPostedToEveryConnectedApplication)
     int posted = 0;
     const auto token = otherCenter.addObserver(
         QString::fromLatin1(platform::DnsSettingsManager::configurationDidChangeNotification), [&](const auto&) { ++posted; });
-    platform::DaemonDnsSettingsManager app(center, socketPath);
-    platform::DaemonDnsSettingsManager watcher(otherCenter, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager watcher(otherCenter, clock, socketPath);
     EXPECT_EQ(load(watcher), std::nullopt); // connects
 
     app.setDnsSettings(doh("https://a.example/dns-query"));
@@ -193,7 +195,7 @@ TEST_F(DnsControlSocketTest, EveryChangeIsPostedToEveryConnectedApplication)
 TEST_F(DnsControlSocketTest, PeerThatIsNotAllowedIsRefusedAndDisconnected)
 {
     allowSelf = false;
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     const auto error = load(app);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->domain, QString::fromLatin1(wire::serviceDomain));
@@ -213,7 +215,7 @@ TEST_F(DnsControlSocketTest, PeerThatIsNotAllowedIsRefusedAndDisconnected)
 
 TEST_F(DnsControlSocketTest, LockKeepsFilteringOnUntilItsEnd)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -258,7 +260,7 @@ TEST_F(DnsControlSocketTest, LockKeepsFilteringOnUntilItsEnd)
 
 TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     const QByteArray stateBefore = [&] {
@@ -325,7 +327,7 @@ TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
 
 TEST_F(DnsControlSocketTest, WithoutTheDaemonNothingIsConfigured)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -338,7 +340,7 @@ TEST_F(DnsControlSocketTest, WithoutTheDaemonNothingIsConfigured)
     EXPECT_EQ(error->code, wire::serviceUnavailable);
     EXPECT_FALSE(app.isEnabled());
 
-    platform::DaemonDnsSettingsManager absent(center, dir.filePath(QStringLiteral("nothing/here.sock")));
+    platform::DaemonDnsSettingsManager absent(center, clock, dir.filePath(QStringLiteral("nothing/here.sock")));
     EXPECT_EQ(codeOf(load(absent)), wire::serviceUnavailable);
     EXPECT_EQ(codeOf(setEnabled(absent, true)), wire::serviceUnavailable);
     EXPECT_FALSE(absent.isEnabled());
@@ -349,9 +351,56 @@ TEST_F(DnsControlSocketTest, WithoutTheDaemonNothingIsConfigured)
     EXPECT_TRUE(app.isEnabled());
 }
 
+TEST_F(DnsControlSocketTest, DaemonThatDoesNotAnswerIsGivenUpAfterTheDeadline)
+{
+    server.reset();
+    const char* greetings[] = {"", "{\"event\":\"ready\"}\n"};
+    for (const char* greeting : greetings) {
+        QLocalServer silent;
+        QLocalServer::removeServer(socketPath);
+        ASSERT_TRUE(silent.listen(socketPath));
+        QList<QLocalSocket*> accepted;
+        QObject::connect(&silent, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket* s = silent.nextPendingConnection()) {
+                s->write(greeting);
+                accepted << s;
+            }
+        });
+        platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+        Result result;
+        app.loadFromPreferences([&](std::optional<DnsSettingsError> error) { result = error; });
+        ASSERT_TRUE(eventually([&] { return !accepted.isEmpty(); })) << greeting;
+        clock.advance(platform::DaemonDnsSettingsManager::answerDeadline - std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(result.has_value()) << greeting;
+        clock.advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(eventually([&] { return result.has_value(); })) << greeting;
+        EXPECT_EQ(codeOf(*result), wire::serviceUnavailable) << greeting;
+        EXPECT_FALSE(app.isEnabled()) << greeting;
+    }
+}
+
+TEST_F(DnsControlSocketTest, SocketIsOpenToEveryoneInAFolderOnlyTheDaemonWrites)
+{
+    const QFileInfo socket(socketPath);
+    EXPECT_TRUE(socket.permissions().testFlag(QFile::WriteOther));
+    EXPECT_FALSE(QFileInfo(socket.absolutePath()).permissions().testFlag(QFile::WriteOther));
+
+    server.reset();
+    ASSERT_TRUE(QFile::setPermissions(socket.absolutePath(), QFile::permissions(socket.absolutePath())
+                                                                | QFile::WriteGroup | QFile::WriteOther));
+    DnsControlOptions options;
+    options.socketPath = socketPath;
+    options.statePath = statePath;
+    DnsControlServer exposed(options, backend, clock);
+    QString error;
+    EXPECT_FALSE(exposed.start(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_F(DnsControlSocketTest, UnreadableStateRefusesEveryRequestAndIsNotOverwritten)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -406,7 +455,7 @@ TEST_F(DnsControlSocketTest, UnreadableStateRefusesEveryRequestAndIsNotOverwritt
 
 TEST_F(DnsControlSocketTest, FailedSwitchLeavesTheStateAsItWas)
 {
-    platform::DaemonDnsSettingsManager app(center, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
 
