@@ -6,7 +6,10 @@
 #include "platform/DaemonDnsSettings.h"
 #include "platform/DaemonDnsSettingsWire.h"
 #include "platform/NotificationCenter.h"
+#include "safe-internet/ResolverStore.h"
+#include "safe-internet/SafeInternetStatus.h"
 #include "support/Eventually.h"
+#include "support/TestPlatform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -477,6 +480,44 @@ TEST_F(DnsControlSocketTest, FailedSwitchLeavesTheStateAsItWas)
     EXPECT_EQ(load(app), std::nullopt);
     EXPECT_TRUE(app.isEnabled());
     EXPECT_EQ(app.dnsSettings(), std::optional<platform::DnsSettings>(doh("https://a.example/dns-query")));
+}
+
+// The application's Safe Internet status over the daemon: in force only while the daemon says so.
+TEST_F(DnsControlSocketTest, StatusFollowsTheDaemonAndReadsOffWithoutIt)
+{
+    TestPlatform t;
+    ResolverStore store(t->standardDefaults(), t.clock());
+    store.setServers(resolverPresets());
+    for (const Resolver& resolver : resolverPresets()) {
+        if (resolver.level == ProtectionLevel::strong)
+            store.setUsedID(resolver.id);
+    }
+    platform::DaemonDnsSettingsManager user(center, clock, socketPath);
+    user.setDnsSettings(DnsOverHttpsSettings{{}, resolverEndpoint(ProtectionLevel::strong)});
+    ASSERT_EQ(save(user), std::nullopt);
+    ASSERT_EQ(setEnabled(user, true), std::nullopt);
+
+    platform::DaemonDnsSettingsManager manager(t->defaultCenter(), t.clock(), socketPath);
+    SafeInternetStatus status(t.clock(), t->standardDefaults(), manager, t->defaultCenter());
+    status.setPauseSource([] { return false; });
+    status.setGuardEvaluation([] {});
+    status.setStatusReport([](bool) {});
+    status.start();
+    EXPECT_TRUE(eventually([&] { return status.state() == SafeInternetStatus::State::on; }));
+
+    // The user switches it off: the daemon's event makes the status look again at once.
+    ASSERT_EQ(setEnabled(user, false), std::nullopt);
+    EXPECT_TRUE(eventually([&] { return status.state() == SafeInternetStatus::State::pendingSetup; }));
+    ASSERT_EQ(setEnabled(user, true), std::nullopt);
+    EXPECT_TRUE(eventually([&] { return status.state() == SafeInternetStatus::State::on; }));
+
+    // Without the daemon nothing is in force; back, it is again.
+    server.reset();
+    status.refresh();
+    EXPECT_TRUE(eventually([&] { return status.state() == SafeInternetStatus::State::off; }));
+    startServer();
+    status.refresh();
+    EXPECT_TRUE(eventually([&] { return status.state() == SafeInternetStatus::State::on; }));
 }
 
 } // namespace
