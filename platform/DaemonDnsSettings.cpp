@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace platform {
 
@@ -21,10 +22,11 @@ DnsSettingsError daemonUnavailable()
 } // namespace
 
 DaemonDnsSettingsManager::DaemonDnsSettingsManager(NotificationCenter& defaultCenter, Clock& clock,
-                                                   QString socketPath)
+                                                   QString socketPath, uid_t daemonUid)
     : m_defaultCenter(defaultCenter)
     , m_clock(clock)
     , m_socketPath(std::move(socketPath))
+    , m_daemonUid(daemonUid)
 {
 }
 
@@ -180,6 +182,10 @@ void DaemonDnsSettingsManager::takeLines()
         }
         const QString event = object->value(QLatin1String("event")).toString();
         if (event == QLatin1String("ready")) {
+            if (!servedByDaemon()) {
+                connectionLost();
+                return;
+            }
             m_ready = true;
             flush();
         } else if (event == QLatin1String("changed")) {
@@ -193,6 +199,15 @@ void DaemonDnsSettingsManager::takeLines()
     }
     if (m_buffer.size() > dnsWire::maxLineLength)
         connectionLost();
+}
+
+bool DaemonDnsSettingsManager::servedByDaemon() const
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    const int fd = int(m_socket->socketDescriptor());
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+        && length == sizeof credentials && credentials.uid == m_daemonUid;
 }
 
 void DaemonDnsSettingsManager::takeAnswer(const QJsonObject& answer)

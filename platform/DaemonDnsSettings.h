@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 class QLocalSocket;
 
 namespace platform {
@@ -35,8 +37,9 @@ public:
     // Requests beyond this many unanswered ones are answered at once with the service error.
     static constexpr qsizetype maxPendingRequests = 32;
 
+    // `daemonUid`: the user the daemon runs as; a socket served by anyone else is not used.
     DaemonDnsSettingsManager(NotificationCenter& defaultCenter, Clock& clock,
-                             QString socketPath = QString::fromLatin1(defaultSocketPath));
+                             QString socketPath = QString::fromLatin1(defaultSocketPath), uid_t daemonUid = 0);
     ~DaemonDnsSettingsManager() override;
 
     void loadFromPreferences(Completion completion) override;
@@ -71,6 +74,7 @@ private:
     void flush();
     void readAnswers();
     void takeLines();
+    bool servedByDaemon() const;
     void refused(const QJsonObject& answer);
     void connectionLost();
     void takeAnswer(const QJsonObject& answer);
@@ -82,6 +86,7 @@ private:
     NotificationCenter& m_defaultCenter;
     Clock& m_clock;
     QString m_socketPath;
+    uid_t m_daemonUid;
     std::unique_ptr<Timer> m_deadline;
     QObject m_context; // completions are queued to its thread
     QLocalSocket* m_socket = nullptr;

@@ -89,13 +89,18 @@ std::optional<DnsControlState> DnsControlState::fromJson(const QByteArray& bytes
 
 std::optional<DnsControlState> DnsControlState::read(const QString& path, QString* error)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT)
         return DnsControlState{};
+    const QFileInfo info(path);
+    const platform::bounded::Descriptor folder = platform::bounded::openFolder(info.absolutePath(), false, error);
+    if (!folder.isOpen())
+        return std::nullopt;
     platform::bounded::ReadRule rule;
     rule.maxSize = maxFileSize;
     rule.owners = platform::bounded::selfOwners();
-    const std::optional<QByteArray> bytes = platform::bounded::read(path, rule, error);
+    const std::optional<QByteArray> bytes =
+        platform::bounded::readAt(folder.get(), QFile::encodeName(info.fileName()), rule, error);
     if (!bytes)
         return std::nullopt;
     std::optional<DnsControlState> state = fromJson(*bytes);

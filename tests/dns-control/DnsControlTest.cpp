@@ -125,7 +125,7 @@ std::optional<int> codeOf(const std::optional<DnsSettingsError>& error)
 
 TEST_F(DnsControlSocketTest, SavedConfigurationIsStoredEnabledAndRemovedThroughTheBackend)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     const QList<DnsOnDemandRule> rules{
         {OnDemandRuleAction::disconnect, platform::onDemandInterface::wiFi, QStringList{QStringLiteral("Cafe")},
          std::nullopt, QStringList{QStringLiteral("10.0.0.1")}, QUrl(QStringLiteral("https://probe.example/x"))}};
@@ -134,7 +134,7 @@ TEST_F(DnsControlSocketTest, SavedConfigurationIsStoredEnabledAndRemovedThroughT
     EXPECT_EQ(save(app), std::nullopt);
     EXPECT_TRUE(backend.calls.isEmpty()); // a new configuration starts disabled
 
-    platform::DaemonDnsSettingsManager other(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager other(center, clock, socketPath, ::getuid());
     EXPECT_EQ(load(other), std::nullopt);
     EXPECT_EQ(other.dnsSettings(), std::optional<platform::DnsSettings>(doh("https://a.example/dns-query")));
     EXPECT_EQ(other.onDemandRules(), rules);
@@ -178,8 +178,8 @@ TEST_F(DnsControlSocketTest, EveryChangeIsPostedToEveryConnectedApplication)
     int posted = 0;
     const auto token = otherCenter.addObserver(
         QString::fromLatin1(platform::DnsSettingsManager::configurationDidChangeNotification), [&](const auto&) { ++posted; });
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
-    platform::DaemonDnsSettingsManager watcher(otherCenter, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
+    platform::DaemonDnsSettingsManager watcher(otherCenter, clock, socketPath, ::getuid());
     EXPECT_EQ(load(watcher), std::nullopt); // connects
 
     app.setDnsSettings(doh("https://a.example/dns-query"));
@@ -198,7 +198,7 @@ TEST_F(DnsControlSocketTest, EveryChangeIsPostedToEveryConnectedApplication)
 TEST_F(DnsControlSocketTest, PeerThatIsNotAllowedIsRefusedAndDisconnected)
 {
     allowSelf = false;
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     const auto error = load(app);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->domain, QString::fromLatin1(wire::serviceDomain));
@@ -218,7 +218,7 @@ TEST_F(DnsControlSocketTest, PeerThatIsNotAllowedIsRefusedAndDisconnected)
 
 TEST_F(DnsControlSocketTest, LockKeepsFilteringOnUntilItsEnd)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -263,7 +263,7 @@ TEST_F(DnsControlSocketTest, LockKeepsFilteringOnUntilItsEnd)
 
 TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     const QByteArray stateBefore = [&] {
@@ -330,7 +330,7 @@ TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
 
 TEST_F(DnsControlSocketTest, WithoutTheDaemonNothingIsConfigured)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -343,10 +343,17 @@ TEST_F(DnsControlSocketTest, WithoutTheDaemonNothingIsConfigured)
     EXPECT_EQ(error->code, wire::serviceUnavailable);
     EXPECT_FALSE(app.isEnabled());
 
-    platform::DaemonDnsSettingsManager absent(center, clock, dir.filePath(QStringLiteral("nothing/here.sock")));
+    platform::DaemonDnsSettingsManager absent(center, clock, dir.filePath(QStringLiteral("nothing/here.sock")), ::getuid());
     EXPECT_EQ(codeOf(load(absent)), wire::serviceUnavailable);
     EXPECT_EQ(codeOf(setEnabled(absent, true)), wire::serviceUnavailable);
     EXPECT_FALSE(absent.isEnabled());
+
+    // A socket served by another user than the daemon's is not used.
+    startServer();
+    platform::DaemonDnsSettingsManager impostor(center, clock, socketPath, ::getuid() + 1);
+    EXPECT_EQ(codeOf(load(impostor)), wire::serviceUnavailable);
+    EXPECT_FALSE(impostor.isEnabled());
+    server.reset();
 
     // Back again, the daemon answers the next request.
     startServer();
@@ -369,7 +376,7 @@ TEST_F(DnsControlSocketTest, DaemonThatDoesNotAnswerIsGivenUpAfterTheDeadline)
                 accepted << s;
             }
         });
-        platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+        platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
         Result result;
         app.loadFromPreferences([&](std::optional<DnsSettingsError> error) { result = error; });
         ASSERT_TRUE(eventually([&] { return !accepted.isEmpty(); })) << greeting;
@@ -403,7 +410,7 @@ TEST_F(DnsControlSocketTest, SocketIsOpenToEveryoneInAFolderOnlyTheDaemonWrites)
 
 TEST_F(DnsControlSocketTest, UnreadableStateRefusesEveryRequestAndIsNotOverwritten)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
     ASSERT_EQ(setEnabled(app, true), std::nullopt);
@@ -458,7 +465,7 @@ TEST_F(DnsControlSocketTest, UnreadableStateRefusesEveryRequestAndIsNotOverwritt
 
 TEST_F(DnsControlSocketTest, FailedSwitchLeavesTheStateAsItWas)
 {
-    platform::DaemonDnsSettingsManager app(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
     app.setDnsSettings(doh("https://a.example/dns-query"));
     ASSERT_EQ(save(app), std::nullopt);
 
@@ -492,12 +499,12 @@ TEST_F(DnsControlSocketTest, StatusFollowsTheDaemonAndReadsOffWithoutIt)
         if (resolver.level == ProtectionLevel::strong)
             store.setUsedID(resolver.id);
     }
-    platform::DaemonDnsSettingsManager user(center, clock, socketPath);
+    platform::DaemonDnsSettingsManager user(center, clock, socketPath, ::getuid());
     user.setDnsSettings(DnsOverHttpsSettings{{}, resolverEndpoint(ProtectionLevel::strong)});
     ASSERT_EQ(save(user), std::nullopt);
     ASSERT_EQ(setEnabled(user, true), std::nullopt);
 
-    platform::DaemonDnsSettingsManager manager(t->defaultCenter(), t.clock(), socketPath);
+    platform::DaemonDnsSettingsManager manager(t->defaultCenter(), t.clock(), socketPath, ::getuid());
     SafeInternetStatus status(t.clock(), t->standardDefaults(), manager, t->defaultCenter());
     status.setPauseSource([] { return false; });
     status.setGuardEvaluation([] {});
