@@ -125,7 +125,12 @@ void DnsControlServer::acceptConnections()
         const std::optional<uid_t> uid = peerUid(int(socket->socketDescriptor()));
         m_clients.append(client);
         if (!uid || !m_options.isAllowedPeer || !m_options.isAllowedPeer(*uid)) {
-            report(QStringLiteral("DNS control: refused a peer of user %1").arg(uid ? qint64(*uid) : -1));
+            // Once per user, so that a user connecting in a loop cannot fill the log.
+            const qint64 who = uid ? qint64(*uid) : -1;
+            if (!m_refusedReported.contains(who)) {
+                m_refusedReported.insert(who);
+                report(QStringLiteral("DNS control: refused a peer of user %1").arg(who));
+            }
             send(client, failure(wire::serviceError(wire::peerRefused, QStringLiteral("Not allowed."))));
             drop(client);
             continue;

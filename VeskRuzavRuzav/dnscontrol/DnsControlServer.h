@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -100,4 +101,5 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     std::optional<DnsControlState> m_state;
     QList<Client*> m_clients;
+    QSet<qint64> m_refusedReported;
 };
