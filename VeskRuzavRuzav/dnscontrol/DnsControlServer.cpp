@@ -94,7 +94,7 @@ bool DnsControlServer::start(QString* error)
     m_state = DnsControlState::read(m_options.statePath, &reason);
     if (!m_state) {
         report(QStringLiteral("DNS state unreadable, refusing requests: %1").arg(reason));
-    } else if (m_state->enabled && m_state->stored && !m_backend.turnOn(m_state->stored->settings, &reason)) {
+    } else if (m_state->enabled && m_state->stored && !switchOn(m_state->stored->settings, &reason)) {
         report(QStringLiteral("could not turn DNS filtering back on: %1").arg(reason));
     }
 
@@ -218,6 +218,13 @@ QJsonObject DnsControlServer::handle(const QJsonObject& request, bool& changed)
                                               QStringLiteral("The DNS settings of this computer cannot be read.")));
         }
     }
+    // Filtering that should be on and is not (the resolver switch failed at start or at a change) is tried
+    // again at each request, which the application's status makes every half minute.
+    if (m_state->enabled && m_state->stored && !m_filterOn) {
+        QString reason;
+        if (!switchOn(m_state->stored->settings, &reason))
+            report(QStringLiteral("could not turn DNS filtering back on: %1").arg(reason));
+    }
     const QString kind = request.value(QLatin1String("request")).toString();
     if (kind == QLatin1String("load") && request.size() == 1)
         return answerWithState();
@@ -264,13 +271,13 @@ QJsonObject DnsControlServer::save(const QJsonObject& request, bool& changed)
     if (next.stored == m_state->stored)
         return failure(platform::dnsSettingsErrors::unchanged());
     QString reason;
-    if (next.enabled && !m_backend.turnOn(*settings, &reason)) {
+    if (next.enabled && !switchOn(*settings, &reason)) {
         report(QStringLiteral("could not move DNS filtering to the new settings: %1").arg(reason));
         return failure(wire::serviceError(wire::serviceFailed, reason));
     }
     if (!store(next)) {
         if (next.enabled)
-            m_backend.turnOn(m_state->stored->settings, &reason);
+            switchOn(m_state->stored->settings, &reason);
         return failure(wire::serviceError(wire::serviceFailed, QStringLiteral("The DNS settings could not be stored.")));
     }
     changed = true;
@@ -286,7 +293,7 @@ QJsonObject DnsControlServer::remove(bool& changed)
     if (!m_state->stored)
         return answerWithState();
     QString reason;
-    if (m_state->enabled && !m_backend.turnOff(&reason)) {
+    if (m_state->enabled && !switchOff(&reason)) {
         report(QStringLiteral("could not turn DNS filtering off: %1").arg(reason));
         return failure(wire::serviceError(wire::serviceFailed, reason));
     }
@@ -295,7 +302,7 @@ QJsonObject DnsControlServer::remove(bool& changed)
     next.enabled = false;
     if (!store(next)) {
         if (m_state->enabled)
-            m_backend.turnOn(m_state->stored->settings, &reason);
+            switchOn(m_state->stored->settings, &reason);
         return failure(wire::serviceError(wire::serviceFailed, QStringLiteral("The DNS settings could not be stored.")));
     }
     changed = true;
@@ -316,7 +323,7 @@ QJsonObject DnsControlServer::setEnabled(bool enabled, bool& changed)
                                           QStringLiteral("Safe Internet is locked on this computer.")));
     }
     QString reason;
-    const bool switched = enabled ? m_backend.turnOn(m_state->stored->settings, &reason) : m_backend.turnOff(&reason);
+    const bool switched = enabled ? switchOn(m_state->stored->settings, &reason) : switchOff(&reason);
     if (!switched) {
         report(QStringLiteral("could not turn DNS filtering %1: %2").arg(enabled ? "on" : "off", reason));
         return failure(wire::serviceError(wire::serviceFailed, reason));
@@ -325,9 +332,9 @@ QJsonObject DnsControlServer::setEnabled(bool enabled, bool& changed)
     next.enabled = enabled;
     if (!store(next)) {
         if (enabled)
-            m_backend.turnOff(&reason);
+            switchOff(&reason);
         else
-            m_backend.turnOn(m_state->stored->settings, &reason);
+            switchOn(m_state->stored->settings, &reason);
         return failure(wire::serviceError(wire::serviceFailed, QStringLiteral("The DNS settings could not be stored.")));
     }
     changed = true;
@@ -360,6 +367,20 @@ QJsonObject DnsControlServer::lock(const QJsonObject& request)
     if (next != *m_state && !store(next))
         return failure(wire::serviceError(wire::serviceFailed, QStringLiteral("The lock could not be stored.")));
     return answerWithState();
+}
+
+bool DnsControlServer::switchOn(const platform::DnsSettings& settings, QString* error)
+{
+    m_filterOn = m_backend.turnOn(settings, error);
+    return m_filterOn;
+}
+
+bool DnsControlServer::switchOff(QString* error)
+{
+    if (!m_backend.turnOff(error))
+        return false;
+    m_filterOn = false;
+    return true;
 }
 
 bool DnsControlServer::isLocked() const

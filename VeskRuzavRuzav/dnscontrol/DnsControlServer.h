@@ -59,7 +59,9 @@ struct DnsControlOptions {
 // - filtering is switched before the state is stored, and the state is stored before the answer: a
 //   failed switch or write leaves both as they were;
 // - when the state file cannot be read, every request is refused and nothing is written over it; it is
-//   read again at each request.
+//   read again at each request;
+// - while the configuration is enabled but the backend failed to switch filtering on, each request
+//   tries again.
 // Every change of the configuration or its flag is pushed to all clients as a "changed" event.
 class DnsControlServer final : public QObject {
     Q_OBJECT
@@ -90,6 +92,9 @@ private:
     QJsonObject remove(bool& changed);
     QJsonObject setEnabled(bool enabled, bool& changed);
     QJsonObject lock(const QJsonObject& request);
+    // The backend's calls, keeping m_filterOn.
+    bool switchOn(const platform::DnsSettings& settings, QString* error);
+    bool switchOff(QString* error);
     bool isLocked() const;
     // Stores `next`; on failure reports it and answers false.
     bool store(const DnsControlState& next);
@@ -100,6 +105,7 @@ private:
     platform::Clock& m_clock;
     std::unique_ptr<QLocalServer> m_server;
     std::optional<DnsControlState> m_state;
+    bool m_filterOn = false; // the backend's last switch on worked and nothing switched it off since
     QList<Client*> m_clients;
     QSet<qint64> m_refusedReported;
 };

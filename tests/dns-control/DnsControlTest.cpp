@@ -487,6 +487,17 @@ TEST_F(DnsControlSocketTest, FailedSwitchLeavesTheStateAsItWas)
     EXPECT_EQ(load(app), std::nullopt);
     EXPECT_TRUE(app.isEnabled());
     EXPECT_EQ(app.dnsSettings(), std::optional<platform::DnsSettings>(doh("https://a.example/dns-query")));
+
+    // Filtering that failed to come back at start is tried again at the next request.
+    server.reset();
+    backend.calls.clear();
+    startServer();
+    EXPECT_EQ(backend.calls.size(), 1);
+    backend.failing = false;
+    EXPECT_EQ(load(app), std::nullopt);
+    EXPECT_EQ(load(app), std::nullopt);
+    EXPECT_EQ(backend.calls, (QStringList{QStringLiteral("on https://a.example/dns-query"),
+                                          QStringLiteral("on https://a.example/dns-query")}));
 }
 
 // The application's Safe Internet status over the daemon: in force only while the daemon says so.
