@@ -1,0 +1,111 @@
+#pragma once
+
+#include "DnsControlState.h"
+#include "DnsFilterBackend.h"
+
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <sys/types.h>
+
+class QLocalServer;
+class QLocalSocket;
+
+struct DnsControlOptions {
+    static constexpr const char* defaultSocketPath = "/run/vesk-redav/dns.sock";
+    static constexpr const char* defaultStatePath = "/var/lib/vesk-redav/dns-state.json";
+
+    // The control socket; its folder is made when missing and must belong to this process's user and be
+    // writable by nobody else.
+    QString socketPath = QString::fromLatin1(defaultSocketPath);
+    // The state file (DnsControlState), in a folder only the superuser writes.
+    QString statePath = QString::fromLatin1(defaultStatePath);
+    // Whether a peer of this user id may use the socket; asked when it connects and before each request.
+    std::function<bool(uid_t)> isAllowedPeer;
+    // One line on what the daemon did or could not do; may be empty.
+    std::function<void(const QString&)> report;
+
+    qsizetype maxClients = 16;
+    // A client that leaves this many answer bytes unread is dropped.
+    qint64 maxPendingOutput = 256 * 1024;
+    // How far ahead of now a lock may end.
+    std::chrono::hours maxLockSpan{24 * 7};
+
+    // The superuser and the user of the active graphical session (logind's seat file).
+    static std::function<bool(uid_t)> rootOrConsoleUser(const QString& seatFile = QStringLiteral("/run/systemd/seats/seat0"));
+};
+
+// The daemon's side of the DNS settings: a Unix socket on which the application of the console user
+// loads, saves and removes the DNS configuration, enables and disables it, and places locks. The daemon
+// keeps the configuration in its state file and turns filtering on and off through the backend.
+//
+// Rules it enforces whoever asks:
+// - a newly saved configuration starts disabled; saving over one keeps its enabled flag (and moves
+//   filtering to the new settings when it is on); saving the same configuration answers "unchanged";
+// - while a lock holds, the configuration is neither disabled nor removed. A lock names its reason and
+//   its end on the daemon's own clock; a client can place or lengthen one, never shorten or lift it, so
+//   a lock lasts until its end (at most maxLockSpan ahead; the application renews those that have none);
+// - filtering is switched before the state is stored, and the state is stored before the answer: a
+//   failed switch or write leaves both as they were;
+// - when the state file cannot be read, every request is refused and nothing is written over it; it is
+//   read again at each request;
+// - while the configuration is enabled but the backend failed to switch filtering on, each request
+//   tries again.
+// Every change of the configuration or its flag is pushed to all clients as a "changed" event.
+class DnsControlServer final : public QObject {
+    Q_OBJECT
+public:
+    DnsControlServer(DnsControlOptions options, DnsFilterBackend& backend, platform::Clock& clock,
+                     QObject* parent = nullptr);
+    ~DnsControlServer() override;
+
+    // Reads the state, turns filtering back on when the stored configuration is enabled, and listens.
+    // False with a reason when the socket cannot be set up (an unreadable state is not a failure here:
+    // the requests are refused until it reads).
+    bool start(QString* error = nullptr);
+
+    // The state as last read; nothing while it cannot be read.
+    const std::optional<DnsControlState>& state() const { return m_state; }
+    qsizetype clientCount() const { return m_clients.size(); }
+
+private:
+    struct Client;
+
+    void acceptConnections();
+    void readFrom(Client* client);
+    void drop(Client* client);
+    void send(Client* client, const QJsonObject& object);
+    QJsonObject handle(const QJsonObject& request, bool& changed);
+    QJsonObject answerWithState() const;
+    QJsonObject save(const QJsonObject& request, bool& changed);
+    QJsonObject remove(bool& changed);
+    QJsonObject setEnabled(bool enabled, bool& changed);
+    QJsonObject lock(const QJsonObject& request);
+    // The backend's calls, keeping m_filterOn.
+    bool switchOn(const platform::DnsSettings& settings, QString* error);
+    bool switchOff(QString* error);
+    bool isLocked() const;
+    // Stores `next`; on failure reports it and answers false.
+    bool store(const DnsControlState& next);
+    void report(const QString& line) const;
+
+    DnsControlOptions m_options;
+    DnsFilterBackend& m_backend;
+    platform::Clock& m_clock;
+    std::unique_ptr<QLocalServer> m_server;
+    std::optional<DnsControlState> m_state;
+    bool m_filterOn = false; // the backend's last switch on worked and nothing switched it off since
+    QList<Client*> m_clients;
+    QSet<qint64> m_refusedReported;
+};
