@@ -153,7 +153,7 @@ Query parseQuery(const QByteArray& message, int maxBytes)
                 return q;
             sawOpt = true;
             q.edns = true;
-            q.udpLimit = std::max<int>(standardUdpLimit, r.cls);
+            q.udpLimit = std::clamp<int>(r.cls, standardUdpLimit, maxUdpLimit);
             q.dnssecOk = (readU32(message, r.ttlOffset) & 0x8000) != 0;
         }
         pos = r.end;

@@ -12,6 +12,8 @@ namespace dnswire {
 
 constexpr int headerSize = 12;
 constexpr int standardUdpLimit = 512;
+// Larger EDNS0 sizes are taken as this: beyond it datagrams fragment, and answers stay modest.
+constexpr int maxUdpLimit = 4096;
 
 enum Rcode : int { NoError = 0, FormErr = 1, ServFail = 2, NxDomain = 3, NotImp = 4 };
 
@@ -44,7 +46,7 @@ struct Query {
     // The question as sent (name, type, class), and the same with the name in lower case.
     QByteArray question;
     QByteArray questionKey;
-    // The largest UDP answer the client takes: 512, or its EDNS0 size.
+    // The largest UDP answer the client takes: 512, or its EDNS0 size (at most maxUdpLimit).
     int udpLimit = standardUdpLimit;
     bool edns = false;
     bool dnssecOk = false;

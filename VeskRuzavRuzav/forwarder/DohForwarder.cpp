@@ -313,12 +313,11 @@ void DohForwarder::handleQuery(const QByteArray& message, const Client& client)
     pending->questionKey = query.questionKey;
     pending->waiters.append({client, query});
     m_pending.insert(key, pending);
-    sendUpstream(key, query, message);
+    sendUpstream(key, message);
 }
 
-void DohForwarder::sendUpstream(const QByteArray& key, const dnswire::Query& query, const QByteArray& message)
+void DohForwarder::sendUpstream(const QByteArray& key, const QByteArray& message)
 {
-    Q_UNUSED(query);
     const DohUpstream& upstream = m_options.upstreams.at(m_upstreamIndex % m_options.upstreams.size());
     QUrl url = upstream.url;
     QNetworkRequest request;

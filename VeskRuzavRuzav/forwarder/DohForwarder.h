@@ -99,7 +99,7 @@ private:
     void dropConnection(Connection* connection);
     void touchConnection(Connection* connection);
     void handleQuery(const QByteArray& message, const Client& client);
-    void sendUpstream(const QByteArray& key, const dnswire::Query& query, const QByteArray& message);
+    void sendUpstream(const QByteArray& key, const QByteArray& message);
     void upstreamFinished(QNetworkReply* reply);
     void failPending(const QByteArray& key);
     void answer(const Client& client, const dnswire::Query& query, const QByteArray& answer,

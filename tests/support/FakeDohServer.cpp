@@ -305,6 +305,8 @@ bool FakeDohServer::start(QString* error)
         return false;
     }
     d->server->set_keep_alive_timeout(2);
+    // Headers and body go out as separate writes: without this each answer waits for a delayed ACK.
+    d->server->set_tcp_nodelay(true);
     d->server->set_payload_max_length(65535);
     d->server->Post("/dns-query", [this](const httplib::Request& in, httplib::Response& out) { d->handle(in, out); });
     d->port = d->server->bind_to_any_port("127.0.0.1");
