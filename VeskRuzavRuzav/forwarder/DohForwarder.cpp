@@ -17,6 +17,8 @@ namespace {
 
 constexpr int datagramsPerWake = 64;
 constexpr int portAttempts = 8;
+// A TCP client that asks without reading its answers loses its connection once this much waits.
+constexpr qint64 maxUnsentTcpBytes = 256 * 1024;
 const QByteArray dnsMessageType = QByteArrayLiteral("application/dns-message");
 
 bool usableUpstreams(const QList<DohUpstream>& upstreams, QString* error)
@@ -445,7 +447,10 @@ void DohForwarder::send(const Client& client, const QByteArray& bytes)
     dnswire::writeU16(frame, 0, quint16(bytes.size()));
     frame.append(bytes);
     connection->socket->write(frame);
-    touchConnection(connection.get());
+    if (connection->socket->bytesToWrite() > maxUnsentTcpBytes)
+        dropConnection(connection.get());
+    else
+        touchConnection(connection.get());
 }
 
 bool DohForwarder::lookUpCache(const QByteArray& key, const dnswire::Query& query, const Client& client)

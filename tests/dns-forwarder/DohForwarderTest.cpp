@@ -304,6 +304,21 @@ TEST_F(DohForwarderTest, AnswersServfailForBrokenResolversAndKeepsNothing)
     }
 }
 
+TEST_F(DohForwarderTest, MovesToTheNextResolverAfterAFailure)
+{
+    FakeDohServer gone;
+    ASSERT_TRUE(gone.start());
+    const QUrl goneUrl = gone.url();
+    gone.stop();
+    auto o = options();
+    o.upstreams = {DohUpstream{goneUrl, {}}, DohUpstream{fake.url(), {}}};
+    startForwarder(o);
+    const QByteArray query = FakeDohServer::query("example.test", FakeDohServer::typeA, 3);
+    EXPECT_EQ(FakeDohServer::parse(askUdp(query)).rcode, 2);
+    EXPECT_EQ(FakeDohServer::parse(askUdp(query)).answerCount, 1);
+    EXPECT_EQ(fake.requestCount(), 1);
+}
+
 TEST_F(DohForwarderTest, NeverForwardsMalformedQueries)
 {
     const QByteArray good = FakeDohServer::query("example.test", FakeDohServer::typeA, 0x0101);
