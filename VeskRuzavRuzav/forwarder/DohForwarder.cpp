@@ -19,6 +19,8 @@ constexpr int datagramsPerWake = 64;
 constexpr int portAttempts = 8;
 // A TCP client that asks without reading its answers loses its connection once this much waits.
 constexpr qint64 maxUnsentTcpBytes = 256 * 1024;
+// Larger answers are passed on but not kept: with the entry bound this bounds the cache's memory.
+constexpr int maxCachedAnswerBytes = 4096;
 const QByteArray dnsMessageType = QByteArrayLiteral("application/dns-message");
 
 bool usableUpstreams(const QList<DohUpstream>& upstreams, QString* error)
@@ -110,6 +112,9 @@ bool DohForwarder::start(QString* error)
         return fail(QStringLiteral("unusable limits"));
     if (!usableUpstreams(m_options.upstreams, error))
         return false;
+    // It answers whoever asks, without rate limits: only the machine itself may reach it.
+    if (!m_options.listenAddress.isLoopback())
+        return fail(QStringLiteral("not a loopback address: %1").arg(m_options.listenAddress.toString()));
 
     QString lastError;
     for (int attempt = 0; attempt < portAttempts; ++attempt) {
@@ -472,7 +477,7 @@ bool DohForwarder::lookUpCache(const QByteArray& key, const dnswire::Query& quer
 
 void DohForwarder::store(const QByteArray& key, const QByteArray& bytes, const dnswire::Answer& info)
 {
-    if (!info.cacheSeconds || m_options.maxCacheEntries == 0)
+    if (!info.cacheSeconds || m_options.maxCacheEntries == 0 || bytes.size() > maxCachedAnswerBytes)
         return;
     const platform::Duration now = m_options.clock->elapsed();
     if (int(m_cache.size()) >= m_options.maxCacheEntries && !m_cache.contains(key)) {

@@ -72,7 +72,8 @@ public:
     explicit DohForwarder(Options options, QObject* parent = nullptr);
     ~DohForwarder() override;
 
-    // Binds UDP and TCP; false with `error` set when either fails or the options are unusable.
+    // Binds UDP and TCP; false with `error` set when either fails or the options are unusable (the
+    // listening address must be a loopback one).
     bool start(QString* error = nullptr);
     void stop();
     bool isRunning() const;

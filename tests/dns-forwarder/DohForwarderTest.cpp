@@ -462,7 +462,7 @@ TEST_F(DohForwarderTest, SwitchingTheResolverDropsTheCache)
     forwarder.reset();
 }
 
-TEST_F(DohForwarderTest, StartFailsOnATakenPortOrWithoutAnHttpsResolver)
+TEST_F(DohForwarderTest, StartFailsOnATakenPortAnOutsideAddressOrWithoutAnHttpsResolver)
 {
     startForwarder();
     auto o = options();
@@ -477,6 +477,12 @@ TEST_F(DohForwarderTest, StartFailsOnATakenPortOrWithoutAnHttpsResolver)
     DohForwarder plain(o);
     EXPECT_FALSE(plain.start(&error));
     EXPECT_FALSE(plain.isRunning());
+
+    o = options();
+    o.listenAddress = QHostAddress::Any;
+    DohForwarder open(o);
+    EXPECT_FALSE(open.start(&error));
+    EXPECT_FALSE(open.isRunning());
 }
 
 } // namespace
