@@ -44,6 +44,9 @@
 #   make trial-prayer          prayer times in Karachi against the local fake prayer-data service
 #                              (scripts/trial-prayer: a city picked from the search, the day's windows, a
 #                              reminder and its adhan with time skipped, the widget following the window)
+#   make trial-safe-internet-real   as root: the daemon's real Safe Internet service in front of the local
+#                              fake resolver (scripts/trial-safe-internet-real). It CHANGES THIS MACHINE'S
+#                              RESOLVER for its run, and puts it back.
 #   make trial-habits          the habit tracker over a week (scripts/trial-habits.txt: built-in and custom
 #                              habits added, days ticked with time skipped, the runs, the week's, month's
 #                              and year's reports, and the home screen's habit card)
@@ -51,7 +54,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real test test-asan bench clean
 
 all: build
 
@@ -108,6 +111,10 @@ trial-home: programs
 
 trial-habits: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-habits.txt --start-at 2026-12-07T08:00
+
+trial-safe-internet-real: configure
+	@cmake --build --preset $(PRESET) --target VeskRuzavRuzav vesk-fake-doh vesk-dns-request
+	@scripts/trial-safe-internet-real build/$(PRESET)
 
 trial-desktop: programs
 	@scripts/trial-desktop build/$(PRESET)

@@ -7,6 +7,8 @@ int runRuzavCommand(const QStringList& arguments, QTextStream& err, const RuzavV
         return verbs.install();
     if (verb == QLatin1String("watch"))
         return verbs.watch();
-    err << "usage: VeskRuzavRuzav install|watch" << Qt::endl;
+    if (verb == QLatin1String("dns"))
+        return verbs.dns();
+    err << "usage: VeskRuzavRuzav install|watch|dns" << Qt::endl;
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "RuzavCommand.h"
 #include "RuzavDaemon.h"
+#include "SafeInternetService.h"
 
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
@@ -7,6 +8,7 @@
 #include "platform/TrialSwitches.h"
 
 #include <QCoreApplication>
+#include <QSslCertificate>
 #include <QTextStream>
 
 #include <cstdio>
@@ -15,6 +17,15 @@
 // environment, set by whoever starts root, never by the user the daemon guards. The console user is
 // logind's, or the seat file under that root when one is set; a trial's application is opened again as
 // that trial.
+
+namespace {
+
+// Trial runs only: the fake resolver the machine allows besides its configuration, and its test CA.
+constexpr const char* trialResolverVariable = "VESK_DNS_TRIAL_RESOLVER";
+constexpr const char* trialCaVariable = "VESK_DNS_TRIAL_CA";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -41,6 +52,24 @@ int main(int argc, char** argv)
             platform::SystemClock clock;
             RuzavWatchLoop loop(daemon, clock, [](int status) { QCoreApplication::exit(status); });
             return QCoreApplication::exec();
+        },
+        [&] {
+            // The machine itself, or a trial's root; a production start reads none of the trial switches.
+            SafeInternetServiceOptions options;
+            options.seatFile = seatFile;
+            if (underRoot) {
+                options.root = paths.systemRoot();
+                const QUrl resolver(qEnvironmentVariable(trialResolverVariable));
+                if (resolver.isValid() && !resolver.isEmpty())
+                    options.trialResolvers << DohUpstream{resolver, {}};
+                const QString caFile = qEnvironmentVariable(trialCaVariable);
+                if (!caFile.isEmpty())
+                    options.trialCaCertificates = QSslCertificate::fromPath(caFile);
+            } else if (const auto line = platform::setAsideTrialSwitches({QString::fromLatin1(trialResolverVariable),
+                                                                          QString::fromLatin1(trialCaVariable)})) {
+                err << "ruzav: dns: " << *line << Qt::endl;
+            }
+            return runSafeInternetService(options, err);
         },
     };
     return runRuzavCommand(QCoreApplication::arguments().mid(1), err, verbs);

@@ -19,14 +19,17 @@ TEST(RuzavCommand, OnlyTheFirstArgumentChoosesTheVerb)
         {{"install", "extra"}, 10, "install"},
         {{"watch"}, 20, "watch"},
         {{"watch", "install"}, 20, "watch"},
+        {{"dns"}, 30, "dns"},
+        {{"DNS"}, 2, ""},
     };
     for (const auto& c : cases) {
         QString text;
         QTextStream err(&text);
         QString ran;
-        const RuzavVerbs verbs{[&] { ran = "install"; return 10; }, [&] { ran = "watch"; return 20; }};
+        const RuzavVerbs verbs{[&] { ran = "install"; return 10; }, [&] { ran = "watch"; return 20; },
+                                [&] { ran = "dns"; return 30; }};
         EXPECT_EQ(runRuzavCommand(c.arguments, err, verbs), c.status) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(ran, QString::fromLatin1(c.ran));
-        EXPECT_EQ(text, c.status == 2 ? "usage: VeskRuzavRuzav install|watch\n" : "");
+        EXPECT_EQ(text, c.status == 2 ? "usage: VeskRuzavRuzav install|watch|dns\n" : "");
     }
 }

@@ -1,0 +1,123 @@
+#include "ForwardingDnsFilter.h"
+
+#include <QHostInfo>
+
+namespace {
+
+void setFilterError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QList<QHostAddress> systemLookUp(const QString& host)
+{
+    return QHostInfo::fromName(host).addresses();
+}
+
+} // namespace
+
+ForwardingDnsFilter::ForwardingDnsFilter(Options options, ResolverSwitch& resolverSwitch)
+    : m_options(std::move(options))
+    , m_switch(resolverSwitch)
+{
+    if (!m_options.lookUp)
+        m_options.lookUp = systemLookUp;
+}
+
+ForwardingDnsFilter::~ForwardingDnsFilter() = default;
+
+std::optional<DohUpstream> ForwardingDnsFilter::upstreamFor(const platform::DnsSettings& settings, QString* error)
+{
+    const auto* doh = std::get_if<platform::DnsOverHttpsSettings>(&settings);
+    if (!doh) {
+        setFilterError(error, QStringLiteral("DNS-over-TLS resolvers are not supported: the forwarder carries DNS-over-HTTPS only"));
+        return std::nullopt;
+    }
+    if (!doh->serverURL) {
+        setFilterError(error, QStringLiteral("The DNS-over-HTTPS configuration names no resolver URL"));
+        return std::nullopt;
+    }
+    const QUrl wanted = doh->serverURL->adjusted(QUrl::NormalizePathSegments);
+    const DohUpstream* allowed = nullptr;
+    for (const DohUpstream& resolver : m_options.allowedResolvers) {
+        if (resolver.url.adjusted(QUrl::NormalizePathSegments) == wanted)
+            allowed = &resolver;
+    }
+    if (!allowed) {
+        setFilterError(error, QStringLiteral("This computer does not allow the resolver %1").arg(wanted.toDisplayString()));
+        return std::nullopt;
+    }
+    DohUpstream upstream{allowed->url, {}};
+    for (const QString& server : doh->servers) {
+        const QHostAddress address(server);
+        if (address.isNull()) {
+            setFilterError(error, QStringLiteral("\"%1\" is not an IP address").arg(server));
+            return std::nullopt;
+        }
+        upstream.addresses << address;
+    }
+    if (upstream.addresses.isEmpty())
+        upstream.addresses = allowed->addresses;
+    const QString host = upstream.url.host();
+    if (upstream.addresses.isEmpty() && !QHostAddress(host).isNull())
+        upstream.addresses << QHostAddress(host);
+    if (upstream.addresses.isEmpty())
+        upstream.addresses = m_lookedUp.value(host);
+    // Only while nothing of ours is in place does a look-up go through the machine's own resolver.
+    if (upstream.addresses.isEmpty() && !m_forwarder && !m_switch.hasRecord()) {
+        upstream.addresses = m_options.lookUp(host);
+        if (!upstream.addresses.isEmpty())
+            m_lookedUp.insert(host, upstream.addresses);
+    }
+    if (upstream.addresses.isEmpty()) {
+        setFilterError(error, QStringLiteral("The addresses of %1 are not known: name them with the resolver in the "
+                                             "machine's Safe Internet configuration").arg(host));
+        return std::nullopt;
+    }
+    return upstream;
+}
+
+bool ForwardingDnsFilter::turnOn(const platform::DnsSettings& settings, QString* error)
+{
+    const std::optional<DohUpstream> upstream = upstreamFor(settings, error);
+    if (!upstream)
+        return false;
+
+    const bool wasRunning = m_forwarder != nullptr;
+    if (wasRunning) {
+        if (!m_forwarder->setUpstream({*upstream}, error))
+            return false;
+    } else {
+        DohForwarder::Options options = m_options.forwarder;
+        options.upstreams = {*upstream};
+        auto forwarder = std::make_unique<DohForwarder>(options);
+        if (!forwarder->start(error))
+            return false;
+        m_forwarder = std::move(forwarder);
+    }
+
+    // The machine already points at the running forwarder: moving it to another resolver is enough.
+    if (wasRunning && m_switch.hasRecord()) {
+        m_current = *upstream;
+        return true;
+    }
+    if (!m_switch.apply(m_options.forwarder.listenAddress.toString(), error)) {
+        if (wasRunning)
+            m_forwarder->setUpstream({m_current});
+        else
+            m_forwarder.reset();
+        return false;
+    }
+    m_current = *upstream;
+    return true;
+}
+
+bool ForwardingDnsFilter::turnOff(QString* error)
+{
+    // The forwarder keeps answering until nothing points at it any more.
+    if (!m_switch.restore(error))
+        return false;
+    m_forwarder.reset();
+    return true;
+}

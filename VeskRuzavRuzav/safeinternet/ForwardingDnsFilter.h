@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DnsFilterBackend.h"
+#include "DohForwarder.h"
+#include "ResolverSwitch.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The daemon's real filter backend: the DNS-over-HTTPS forwarder on its loopback address and the
+// machine's resolver pointed at it.
+//
+// turnOn takes a DNS-over-HTTPS configuration whose URL the machine allows (anything else is refused
+// with the reason: the forwarder carries DNS-over-HTTPS only). The resolver is reached by the
+// configuration's server addresses, else those the machine's configuration gives it, else the URL's
+// own address, else the host looked up once while the machine still resolves by itself, so that the
+// forwarder never asks itself for its resolver's name. It starts the forwarder, then points the
+// machine's resolver at it; while both are in place it only moves the forwarder to the new resolver. turnOff puts the machine's resolver back first,
+// then stops the forwarder. A step that fails undoes the earlier ones: the machine resolves as before.
+class ForwardingDnsFilter final : public DnsFilterBackend {
+public:
+    struct Options {
+        // Its listening address and port, clock and bounds; `upstreams` is set here.
+        DohForwarder::Options forwarder;
+        // The resolvers the machine allows (SafeInternetConfig::allowedResolvers).
+        QList<DohUpstream> allowedResolvers;
+        // The host's addresses by the machine's own name resolution; the default asks the system.
+        std::function<QList<QHostAddress>(const QString& host)> lookUp;
+    };
+
+    ForwardingDnsFilter(Options options, ResolverSwitch& resolverSwitch);
+    ~ForwardingDnsFilter() override;
+
+    bool turnOn(const platform::DnsSettings& settings, QString* error) override;
+    bool turnOff(QString* error) override;
+
+    // The running forwarder; nullptr while filtering is off.
+    DohForwarder* forwarder() const { return m_forwarder.get(); }
+
+private:
+    std::optional<DohUpstream> upstreamFor(const platform::DnsSettings& settings, QString* error);
+
+    Options m_options;
+    ResolverSwitch& m_switch;
+    std::unique_ptr<DohForwarder> m_forwarder;
+    DohUpstream m_current;
+    QHash<QString, QList<QHostAddress>> m_lookedUp;
+};

@@ -1,0 +1,124 @@
+#include "SafeInternetConfig.h"
+
+#include "platform/BoundedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+void setConfigError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// A URL written as it is compared: scheme and host in lower case (QUrl does that), the path cleaned.
+QUrl comparable(const QUrl& url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments);
+}
+
+} // namespace
+
+QList<DohUpstream> SafeInternetConfig::builtInResolvers()
+{
+    QList<DohUpstream> resolvers;
+    for (const char* host : {"strong.veskdns.quorle.com", "moderate.veskdns.quorle.com", "weak.veskdns.quorle.com"})
+        resolvers << DohUpstream{QUrl(QStringLiteral("https://%1/dns-query").arg(QLatin1String(host))), {}};
+    return resolvers;
+}
+
+std::optional<SafeInternetConfig> SafeInternetConfig::parse(const QByteArray& text, QString* error)
+{
+    SafeInternetConfig config;
+    QList<DohUpstream> named;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList words = QString::fromUtf8(line).simplified().split(QLatin1Char(' '));
+        const auto fail = [&](const QString& why) {
+            setConfigError(error, QStringLiteral("line %1: %2").arg(i + 1).arg(why));
+            return std::nullopt;
+        };
+        if (words[0] == QLatin1String("listen")) {
+            const QHostAddress address(words.value(1));
+            if (words.size() != 2 || address.isNull() || !address.isLoopback())
+                return fail(QStringLiteral("listen takes one loopback address"));
+            config.listenAddress = address;
+        } else if (words[0] == QLatin1String("resolver")) {
+            const QUrl url(words.value(1), QUrl::StrictMode);
+            if (words.size() < 2 || !url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+                return fail(QStringLiteral("resolver takes an https URL"));
+            DohUpstream resolver{comparable(url), {}};
+            for (qsizetype w = 2; w < words.size(); ++w) {
+                const QHostAddress address(words[w]);
+                if (address.isNull())
+                    return fail(QStringLiteral("\"%1\" is not an IP address").arg(words[w]));
+                resolver.addresses << address;
+            }
+            named << resolver;
+        } else {
+            return fail(QStringLiteral("unknown setting \"%1\"").arg(words[0]));
+        }
+    }
+    if (!named.isEmpty())
+        config.allowedResolvers = named;
+    return config;
+}
+
+std::optional<SafeInternetConfig> SafeInternetConfig::read(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    QString why;
+    const platform::bounded::Descriptor folder = platform::bounded::openFolder(info.path(), false, &why);
+    if (!folder.isOpen()) {
+        // A missing folder is a missing file; any other failure (a link, no folder) is refused.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(info.path()).constData(), &st) != 0 && errno == ENOENT)
+            return SafeInternetConfig{};
+        setConfigError(error, why);
+        return std::nullopt;
+    }
+    const QByteArray name = QFile::encodeName(info.fileName());
+    struct stat st {};
+    if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return SafeInternetConfig{};
+        setConfigError(error, QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != 0 || (st.st_mode & S_IWOTH)) {
+        setConfigError(error, QStringLiteral("%1 must be a regular file of the superuser that others cannot write").arg(path));
+        return std::nullopt;
+    }
+    platform::bounded::ReadRule rule;
+    rule.maxSize = maxFileSize;
+    rule.owners = {0};
+    const std::optional<QByteArray> text = platform::bounded::readAt(folder.get(), name, rule, error);
+    if (!text)
+        return std::nullopt;
+    QString parseError;
+    std::optional<SafeInternetConfig> config = parse(*text, &parseError);
+    if (!config)
+        setConfigError(error, path + QStringLiteral(": ") + parseError);
+    return config;
+}
+
+const DohUpstream* SafeInternetConfig::allowed(const QUrl& url) const
+{
+    const QUrl wanted = comparable(url);
+    for (const DohUpstream& resolver : allowedResolvers) {
+        if (resolver.url == wanted)
+            return &resolver;
+    }
+    return nullptr;
+}

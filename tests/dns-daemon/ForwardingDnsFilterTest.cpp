@@ -1,0 +1,164 @@
+// The real filter backend: the forwarder on 127.0.0.1 in front of the fake DNS-over-HTTPS resolver, and
+// the resolver switch on a scratch root.
+#include "DnsDaemonTestSupport.h"
+#include "ForwardingDnsFilter.h"
+
+#include "platform/Clock.h"
+#include "support/Eventually.h"
+#include "support/FakeDohServer.h"
+
+#include <QUdpSocket>
+
+namespace {
+
+using Parsed = FakeDohServer::Parsed;
+
+class ForwardingDnsFilterTest : public ::testing::Test {
+protected:
+    DnsScratchRoot m;
+    FakeDohServer fake;
+    platform::ManualClock clock;
+    bool reloadsSucceed = true;
+    QStringList lookedUp;
+    std::unique_ptr<ResolverSwitch> resolverSwitch;
+    std::unique_ptr<ForwardingDnsFilter> filter;
+    const QByteArray original = "# from DHCP\nnameserver 192.0.2.1\n";
+
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(fake.start(&error)) << error.toStdString();
+        fake.addAddress("example.test", "192.0.2.10", 300);
+        m.file("etc/resolv.conf", original);
+
+        ResolverSwitchOptions switchOptions;
+        switchOptions.root = m.root;
+        // systemd-resolved running, but with resolv.conf its own file: a failing reload fails apply.
+        switchOptions.system.isResolvedActive = [] { return true; };
+        switchOptions.system.reloadResolved = [this] { return reloadsSucceed; };
+        switchOptions.system.isNetworkManagerPresent = [] { return false; };
+        switchOptions.system.reloadNetworkManager = [] { return true; };
+        resolverSwitch = std::make_unique<ResolverSwitch>(switchOptions);
+
+        ForwardingDnsFilter::Options options;
+        options.forwarder.listenAddress = QHostAddress::LocalHost;
+        options.forwarder.port = 0;
+        options.forwarder.clock = &clock;
+        options.forwarder.extraCaCertificates = FakeDohServer::caCertificates();
+        options.allowedResolvers = {DohUpstream{fake.url(), {}},
+                                    DohUpstream{fake.url("doh.test"), {QHostAddress::LocalHost}},
+                                    DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
+        options.lookUp = [this](const QString& host) {
+            lookedUp << host;
+            return QList<QHostAddress>{};
+        };
+        filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+    }
+
+    Parsed ask(const QString& name)
+    {
+        QUdpSocket socket;
+        EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
+        socket.writeDatagram(FakeDohServer::query(name, FakeDohServer::typeA, 0x4242), QHostAddress::LocalHost,
+                             filter->forwarder()->port());
+        if (!eventually([&] { return socket.hasPendingDatagrams(); }))
+            return {};
+        QByteArray buffer(int(socket.pendingDatagramSize()), Qt::Uninitialized);
+        socket.readDatagram(buffer.data(), buffer.size());
+        return FakeDohServer::parse(buffer);
+    }
+};
+
+platform::DnsSettings doh(const QUrl& url, QStringList servers = {})
+{
+    return platform::DnsOverHttpsSettings{servers, url};
+}
+
+TEST_F(ForwardingDnsFilterTest, TurnsOnThroughTheResolverAndOffAsBefore)
+{
+    const auto before = m.etc();
+    QString error;
+    ASSERT_TRUE(filter->turnOn(doh(fake.url()), &error)) << error.toStdString();
+    ASSERT_NE(filter->forwarder(), nullptr);
+    const Parsed answer = ask("example.test");
+    ASSERT_TRUE(answer.valid);
+    EXPECT_EQ(answer.id, 0x4242);
+    EXPECT_EQ(answer.rdata, QList<QByteArray>{QByteArray::fromHex("c000020a")});
+    EXPECT_TRUE(m.read("etc/resolv.conf").contains("nameserver 127.0.0.1\n"));
+    EXPECT_TRUE(m.read(ResolverSwitch::resolvedDropIn)
+                    .contains("127.0.0.1"));
+
+    // Moving to another allowed resolver: its host reached by the configured address, its
+    // certificate still checked against the name.
+    fake.addAddress("moved.test", "192.0.2.11", 300);
+    ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
+    EXPECT_EQ(ask("moved.test").rdata, QList<QByteArray>{QByteArray::fromHex("c000020b")});
+    EXPECT_EQ(fake.requestCount(), 2);
+    EXPECT_TRUE(lookedUp.isEmpty());
+
+    ASSERT_TRUE(filter->turnOff(&error)) << error.toStdString();
+    EXPECT_EQ(filter->forwarder(), nullptr);
+    EXPECT_EQ(m.etc(), before);
+    EXPECT_FALSE(resolverSwitch->hasRecord());
+}
+
+// What the machine does not allow, or the forwarder cannot carry, changes nothing.
+TEST_F(ForwardingDnsFilterTest, RefusesWhatTheMachineDoesNotAllow)
+{
+    const auto before = m.etc();
+    const struct {
+        platform::DnsSettings settings;
+        const char* error;
+    } cases[] = {
+        {doh(QUrl("https://evil.example/dns-query")), "This computer does not allow the resolver https://evil.example/dns-query"},
+        {doh(QUrl("https://127.0.0.1:1/dns-query")), "This computer does not allow the resolver https://127.0.0.1:1/dns-query"},
+        {platform::DnsOverHttpsSettings{{}, std::nullopt}, "The DNS-over-HTTPS configuration names no resolver URL"},
+        {platform::DnsOverTlsSettings{{"192.0.2.1"}, QString("dns.example")},
+         "DNS-over-TLS resolvers are not supported: the forwarder carries DNS-over-HTTPS only"},
+        {doh(fake.url(), {"dns.example"}), "\"dns.example\" is not an IP address"},
+        // Allowed, but its host unknown and the look-up empty.
+        {doh(QUrl("https://dns.example/dns-query")),
+         "The addresses of dns.example are not known: name them with the resolver in the machine's Safe Internet configuration"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(filter->turnOn(c.settings, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(filter->forwarder(), nullptr);
+    }
+    EXPECT_EQ(lookedUp, QStringList{"dns.example"});
+    EXPECT_EQ(m.etc(), before);
+    EXPECT_FALSE(resolverSwitch->hasRecord());
+    EXPECT_EQ(fake.requestCount(), 0);
+}
+
+TEST_F(ForwardingDnsFilterTest, AFailingSwitchLeavesTheForwarderStopped)
+{
+    const auto before = m.etc();
+    reloadsSucceed = false;
+    QString error;
+    EXPECT_FALSE(filter->turnOn(doh(fake.url()), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(filter->forwarder(), nullptr);
+    EXPECT_EQ(m.etc(), before);
+
+    // Once on, a move touches none of the machine's files; a switch off whose reload fails puts the
+    // files back but keeps the forwarder answering until the next one.
+    reloadsSucceed = true;
+    ASSERT_TRUE(filter->turnOn(doh(fake.url()), &error)) << error.toStdString();
+    const auto on = m.etc();
+    reloadsSucceed = false;
+    EXPECT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
+    EXPECT_EQ(m.etc(), on);
+    EXPECT_TRUE(ask("example.test").valid);
+    EXPECT_EQ(fake.requests().size(), 1);
+    EXPECT_FALSE(filter->turnOff(&error));
+    EXPECT_EQ(error, "systemd-resolved did not reload");
+    EXPECT_NE(filter->forwarder(), nullptr);
+    EXPECT_EQ(m.etc(), before);
+    reloadsSucceed = true;
+    EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
+    EXPECT_EQ(filter->forwarder(), nullptr);
+}
+
+} // namespace
