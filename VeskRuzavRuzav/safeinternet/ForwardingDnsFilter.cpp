@@ -48,17 +48,20 @@ std::optional<DohUpstream> ForwardingDnsFilter::upstreamFor(const platform::DnsS
         setFilterError(error, QStringLiteral("This computer does not allow the resolver %1").arg(wanted.toDisplayString()));
         return std::nullopt;
     }
-    DohUpstream upstream{allowed->url, {}};
+    // The machine's own addresses for the resolver come first; the certificate is checked against the
+    // URL's host whichever address is used.
+    DohUpstream upstream{allowed->url, allowed->addresses};
+    QList<QHostAddress> given;
     for (const QString& server : doh->servers) {
         const QHostAddress address(server);
         if (address.isNull()) {
             setFilterError(error, QStringLiteral("\"%1\" is not an IP address").arg(server));
             return std::nullopt;
         }
-        upstream.addresses << address;
+        given << address;
     }
     if (upstream.addresses.isEmpty())
-        upstream.addresses = allowed->addresses;
+        upstream.addresses = given;
     const QString host = upstream.url.host();
     if (upstream.addresses.isEmpty() && !QHostAddress(host).isNull())
         upstream.addresses << QHostAddress(host);

@@ -17,8 +17,8 @@
 //
 // turnOn takes a DNS-over-HTTPS configuration whose URL the machine allows (anything else is refused
 // with the reason: the forwarder carries DNS-over-HTTPS only). The resolver is reached by the
-// configuration's server addresses, else those the machine's configuration gives it, else the URL's
-// own address, else the host looked up once while the machine still resolves by itself, so that the
+// addresses the machine's configuration gives it, else the DNS configuration's server addresses, else
+// the URL's own address, else the host looked up once while the machine still resolves by itself, so that the
 // forwarder never asks itself for its resolver's name. It starts the forwarder, then points the
 // machine's resolver at it; while both are in place it only moves the forwarder to the new resolver. turnOff puts the machine's resolver back first,
 // then stops the forwarder. A step that fails undoes the earlier ones: the machine resolves as before.

@@ -88,10 +88,10 @@ TEST_F(ForwardingDnsFilterTest, TurnsOnThroughTheResolverAndOffAsBefore)
     EXPECT_TRUE(m.read(ResolverSwitch::resolvedDropIn)
                     .contains("127.0.0.1"));
 
-    // Moving to another allowed resolver: its host reached by the configured address, its
-    // certificate still checked against the name.
+    // Moving to another allowed resolver: its host reached by the machine's address for it, not the
+    // one the request gives, its certificate still checked against the name.
     fake.addAddress("moved.test", "192.0.2.11", 300);
-    ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
+    ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test"), {"192.0.2.99"}), &error)) << error.toStdString();
     EXPECT_EQ(ask("moved.test").rdata, QList<QByteArray>{QByteArray::fromHex("c000020b")});
     EXPECT_EQ(fake.requestCount(), 2);
     EXPECT_TRUE(lookedUp.isEmpty());
