@@ -1,6 +1,13 @@
 #include "ForwardingDnsFilter.h"
 
+#include "platform/BoundedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -23,6 +30,52 @@ ForwardingDnsFilter::ForwardingDnsFilter(Options options, ResolverSwitch& resolv
 {
     if (!m_options.lookUp)
         m_options.lookUp = systemLookUp;
+    readAddresses();
+}
+
+// {"<host>":["<address>",...],...}; a file that is missing, not ours or not of that form gives nothing.
+void ForwardingDnsFilter::readAddresses()
+{
+    if (m_options.addressFile.isEmpty())
+        return;
+    const QFileInfo info(m_options.addressFile);
+    const platform::bounded::Descriptor folder = platform::bounded::openFolder(info.absolutePath());
+    if (!folder.isOpen())
+        return;
+    platform::bounded::ReadRule rule;
+    rule.owners = platform::bounded::selfOwners();
+    const std::optional<QByteArray> bytes = platform::bounded::readAt(folder.get(), QFile::encodeName(info.fileName()), rule);
+    if (!bytes)
+        return;
+    const QJsonObject hosts = QJsonDocument::fromJson(*bytes).object();
+    for (auto it = hosts.begin(); it != hosts.end(); ++it) {
+        QList<QHostAddress> addresses;
+        for (const QJsonValue& value : it.value().toArray()) {
+            const QHostAddress address(value.toString());
+            if (!address.isNull())
+                addresses << address;
+        }
+        if (!addresses.isEmpty())
+            m_lookedUp.insert(it.key(), addresses);
+    }
+}
+
+void ForwardingDnsFilter::writeAddresses() const
+{
+    if (m_options.addressFile.isEmpty())
+        return;
+    QJsonObject hosts;
+    for (auto it = m_lookedUp.begin(); it != m_lookedUp.end(); ++it) {
+        QJsonArray addresses;
+        for (const QHostAddress& address : it.value())
+            addresses << address.toString();
+        hosts.insert(it.key(), addresses);
+    }
+    const QFileInfo info(m_options.addressFile);
+    const platform::bounded::Descriptor folder = platform::bounded::openFolder(info.absolutePath(), true);
+    if (folder.isOpen())
+        platform::bounded::writeAt(folder.get(), QFile::encodeName(info.fileName()),
+                                   QJsonDocument(hosts).toJson(QJsonDocument::Compact), 0600);
 }
 
 ForwardingDnsFilter::~ForwardingDnsFilter() = default;
@@ -70,8 +123,10 @@ std::optional<DohUpstream> ForwardingDnsFilter::upstreamFor(const platform::DnsS
     // Only while nothing of ours is in place does a look-up go through the machine's own resolver.
     if (upstream.addresses.isEmpty() && !m_forwarder && !m_switch.hasRecord()) {
         upstream.addresses = m_options.lookUp(host);
-        if (!upstream.addresses.isEmpty())
+        if (!upstream.addresses.isEmpty()) {
             m_lookedUp.insert(host, upstream.addresses);
+            writeAddresses();
+        }
     }
     if (upstream.addresses.isEmpty()) {
         setFilterError(error, QStringLiteral("The addresses of %1 are not known: name them with the resolver in the "

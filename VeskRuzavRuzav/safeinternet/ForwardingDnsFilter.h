@@ -22,6 +22,7 @@
 // forwarder never asks itself for its resolver's name. It starts the forwarder, then points the
 // machine's resolver at it; while both are in place it only moves the forwarder to the new resolver. turnOff puts the machine's resolver back first,
 // then stops the forwarder. A step that fails undoes the earlier ones: the machine resolves as before.
+// Addresses it looked up are kept in its address file for the next run.
 class ForwardingDnsFilter final : public DnsFilterBackend {
 public:
     struct Options {
@@ -31,6 +32,9 @@ public:
         QList<DohUpstream> allowedResolvers;
         // The host's addresses by the machine's own name resolution; the default asks the system.
         std::function<QList<QHostAddress>(const QString& host)> lookUp;
+        // Where the addresses looked up are kept for the next run (a root-owned file), which starts with
+        // the machine already pointing at the forwarder and cannot look them up; empty: kept in memory.
+        QString addressFile;
     };
 
     ForwardingDnsFilter(Options options, ResolverSwitch& resolverSwitch);
@@ -44,6 +48,8 @@ public:
 
 private:
     std::optional<DohUpstream> upstreamFor(const platform::DnsSettings& settings, QString* error);
+    void readAddresses();
+    void writeAddresses() const;
 
     Options m_options;
     ResolverSwitch& m_switch;

@@ -68,6 +68,7 @@ int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStrea
     filterOptions.forwarder.clock = &clock;
     filterOptions.forwarder.extraCaCertificates = options.trialCaCertificates;
     filterOptions.allowedResolvers = config->allowedResolvers;
+    filterOptions.addressFile = at("/var/lib/vesk-redav/resolver-addresses.json");
     ForwardingDnsFilter filter(filterOptions, resolverSwitch);
 
     if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {

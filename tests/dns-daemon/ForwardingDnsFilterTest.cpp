@@ -132,6 +132,40 @@ TEST_F(ForwardingDnsFilterTest, RefusesWhatTheMachineDoesNotAllow)
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
+// A host looked up while the machine resolved by itself is known to the next run, which starts with
+// the machine pointing at the forwarder and cannot look it up.
+TEST_F(ForwardingDnsFilterTest, AddressesLookedUpServeTheNextRun)
+{
+    const auto makeFilter = [&] {
+        ForwardingDnsFilter::Options options;
+        options.forwarder.listenAddress = QHostAddress::LocalHost;
+        options.forwarder.port = 0;
+        options.forwarder.clock = &clock;
+        options.forwarder.extraCaCertificates = FakeDohServer::caCertificates();
+        options.allowedResolvers = {DohUpstream{fake.url("doh.test"), {}}};
+        options.lookUp = [this](const QString& host) {
+            lookedUp << host;
+            return QList<QHostAddress>{QHostAddress::LocalHost};
+        };
+        options.addressFile = m.path("var/lib/addresses.json");
+        return std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+    };
+    filter = makeFilter();
+    QString error;
+    ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
+    EXPECT_TRUE(ask("example.test").valid);
+    EXPECT_EQ(lookedUp, QStringList{"doh.test"});
+
+    // The daemon stopped without putting the resolver back (a kill): the next run starts over it.
+    filter.reset();
+    filter = makeFilter();
+    ASSERT_TRUE(resolverSwitch->hasRecord());
+    ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
+    EXPECT_EQ(ask("example.test").rdata, QList<QByteArray>{QByteArray::fromHex("c000020a")});
+    EXPECT_EQ(lookedUp, QStringList{"doh.test"});
+    EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
+}
+
 TEST_F(ForwardingDnsFilterTest, AFailingSwitchLeavesTheForwarderStopped)
 {
     const auto before = m.etc();
