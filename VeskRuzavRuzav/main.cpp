@@ -13,11 +13,6 @@
 
 #include <cstdio>
 
-// The fixed places live under the platform root (VESK_ROOT for tests and trial runs): root's own
-// environment, set by whoever starts root, never by the user the daemon guards. The console user is
-// logind's, or the seat file under that root when one is set; a trial's application is opened again as
-// that trial.
-
 namespace {
 
 // Trial runs only: the fake resolver the machine allows besides its configuration, and its test CA.
@@ -26,6 +21,10 @@ constexpr const char* trialCaVariable = "VESK_DNS_TRIAL_CA";
 
 } // namespace
 
+// The fixed places live under the platform root (VESK_ROOT for tests and trial runs): root's own
+// environment, set by whoever starts root, never by the user the daemon guards. The console user is
+// logind's, or the seat file under that root when one is set; a trial's application is opened again as
+// that trial, and the dns service takes a trial's fake resolver and its CA only then.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

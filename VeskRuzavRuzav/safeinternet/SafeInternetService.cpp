@@ -35,6 +35,19 @@ int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStrea
     const platform::Paths machine = platform::Paths::underRoot(options.root);
     const auto at = [&](const char* path) { return QDir::cleanPath(machine.fixed(QString::fromLatin1(path))); };
 
+    // A stop asked for from here on ends the event loop, and the clean stop below runs.
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        log << "dns: cannot set up the stop signals" << Qt::endl;
+        return 1;
+    }
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    QSocketNotifier stopNotifier(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
+
     QString error;
     std::optional<SafeInternetConfig> config = SafeInternetConfig::read(at(SafeInternetConfig::defaultPath), &error);
     if (!config) {
@@ -71,17 +84,6 @@ int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStrea
     filterOptions.addressFile = at("/var/lib/vesk-redav/resolver-addresses.json");
     ForwardingDnsFilter filter(filterOptions, resolverSwitch);
 
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        log << "dns: cannot set up the stop signals" << Qt::endl;
-        return 1;
-    }
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-    QSocketNotifier stopNotifier(stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
 
     int status = 1;
     {
