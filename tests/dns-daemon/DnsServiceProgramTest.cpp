@@ -13,6 +13,7 @@
 #include <QUdpSocket>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +48,9 @@ protected:
 
     void SetUp() override
     {
+        // The service binds port 53 and acts on files of the superuser.
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs the superuser";
         QString error;
         ASSERT_TRUE(fake.start(&error)) << error.toStdString();
         fake.addAddress("example.test", "192.0.2.10", 300);

@@ -8,6 +8,7 @@
 #include "support/FakeDohServer.h"
 
 #include <QUdpSocket>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +27,9 @@ protected:
 
     void SetUp() override
     {
+        // The service binds port 53 and acts on files of the superuser.
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs the superuser";
         QString error;
         ASSERT_TRUE(fake.start(&error)) << error.toStdString();
         fake.addAddress("example.test", "192.0.2.10", 300);

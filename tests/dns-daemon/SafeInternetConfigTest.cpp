@@ -3,6 +3,7 @@
 #include "SafeInternetConfig.h"
 
 #include "safe-internet/Resolver.h"
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +84,8 @@ TEST(SafeInternetConfig, AllowsOnlyTheResolversItNames)
 // Absent means the defaults; a file anyone but the superuser could have written is refused.
 TEST(SafeInternetConfig, ReadsOnlyAFileOfTheSuperuser)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the configuration is a file of the superuser";
     DnsScratchRoot m;
     const QString path = m.path("etc/vesk-redav/safe-internet.conf");
     auto config = SafeInternetConfig::read(path);

@@ -159,6 +159,8 @@ const QString resolvConf = ResolverSwitch::resolvConf;
 
 TEST(ResolverSwitch, ApplyPointsResolutionAtTheForwarderAndRestorePutsTheTreeBackAsItWas)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     const struct {
         Start start;
         bool resolvConfReplaced;
@@ -213,6 +215,8 @@ TEST(ResolverSwitch, ApplyPointsResolutionAtTheForwarderAndRestorePutsTheTreeBac
 
 TEST(ResolverSwitch, FirefoxPoliciesOfTheAdministratorAreMergedAndPutBackByteForByte)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     ScratchMachine m;
     prepare(m, Start::plainFile);
     const QByteArray admin = R"({"policies": {"DisableTelemetry": true,
@@ -242,6 +246,8 @@ TEST(ResolverSwitch, FirefoxPoliciesOfTheAdministratorAreMergedAndPutBackByteFor
 // machine back as it was (Safe Internet off) or finishes what was begun (Safe Internet on).
 TEST(ResolverSwitch, RecoverAfterAKillAtEachStepRestoresOrCompletes)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     for (const Start start : {Start::resolvedStub, Start::plainFile, Start::linkWithoutResolved}) {
         ScratchMachine done;
         prepare(done, start);
@@ -296,6 +302,8 @@ TEST(ResolverSwitch, RecoverAfterAKillAtEachStepRestoresOrCompletes)
 // A write cut short leaves its temporary file beside the one it replaces: it goes with the next write.
 TEST(ResolverSwitch, TemporaryFilesOfAnInterruptedWriteAreCleanedUp)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     ScratchMachine m;
     prepare(m, Start::plainFile);
     const Tree before = m.snapshot();
@@ -314,6 +322,8 @@ TEST(ResolverSwitch, TemporaryFilesOfAnInterruptedWriteAreCleanedUp)
 // already done is put back.
 TEST(ResolverSwitch, RefusesFoldersThatAreLinksOrWritableByOthers)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     const struct {
         const char* name;
         std::function<void(ScratchMachine&, const QString& outside)> spoil;
@@ -348,6 +358,8 @@ TEST(ResolverSwitch, RefusesFoldersThatAreLinksOrWritableByOthers)
 // it was.
 TEST(ResolverSwitch, AReloadThatFailsPutsBackWhatWasDone)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     ScratchMachine m;
     prepare(m, Start::resolvedStub);
     m.reloadsSucceed = false;
@@ -363,6 +375,8 @@ TEST(ResolverSwitch, AReloadThatFailsPutsBackWhatWasDone)
 // both ways, and nothing is changed over it.
 TEST(ResolverSwitch, ARecordThatCannotBeTrustedChangesNothing)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     const struct {
         const char* name;
         QByteArray bytes;
@@ -399,6 +413,8 @@ TEST(ResolverSwitch, ARecordThatCannotBeTrustedChangesNothing)
 
 TEST(ResolverSwitch, TakesOnlyANumericAddress)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the switch acts on files of the superuser";
     ScratchMachine m;
     prepare(m, Start::plainFile);
     const Tree before = m.snapshot();
