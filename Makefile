@@ -61,8 +61,10 @@ all: build
 deps:
 	@scripts/install-deps
 
+# Configured once: afterwards the build itself runs CMake again whenever a CMake file or a globbed folder
+# changes, so a second configure here would only cost time on every make.
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@[ -f build/$(PRESET)/build.ninja ] || cmake --preset $(PRESET) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET)
