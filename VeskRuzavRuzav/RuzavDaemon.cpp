@@ -466,6 +466,8 @@ void RuzavDaemon::uninstallRuzav() const
     QFile::remove(m_paths.ruzavdPlist);
     removeTree(m_paths.directory);
     m_jobs.bootout(QStringLiteral("system/") + QString::fromLatin1(RuzavPaths::ruzavdLabel));
+    if (m_system.removeUnits)
+        m_system.removeUnits();
 }
 
 // ---- install ------------------------------------------------------------------------------------------

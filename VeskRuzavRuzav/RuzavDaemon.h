@@ -104,6 +104,9 @@ struct RuzavSystem {
     std::function<void(const QString& line)> report;
     // Time gone by from a fixed point, for the watcher's budget per tick; may be empty (no budget).
     std::function<platform::Duration()> elapsed;
+    // Stops, disables and removes the daemon's init-system units (the guard's own last); may be empty
+    // (no init system runs the daemon).
+    std::function<void()> removeUnits;
 
     // `openArguments`: what the application is opened with (nothing, as at login, outside trial runs).
     static RuzavSystem real(const QString& seatFile, QStringList openArguments = {});
@@ -149,7 +152,7 @@ public:
     bool isTrustedBundle(const QString& path) const;
     // Copies the source beside the stash, verifies the copy and swaps it in. False when nothing changed.
     bool refreshStash(const QString& source) const;
-    // Removes the watcher job and the guard folder.
+    // Removes the watcher job and the guard folder, then the daemon's units.
     void uninstallRuzav() const;
 
     // The install verb. `ownExecutable`: this program's path, empty when unknown. Returns the exit status.

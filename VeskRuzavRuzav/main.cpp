@@ -5,9 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"
+#include "platform/SystemdServiceManager.h"
 #include "platform/TrialSwitches.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QSslCertificate>
 #include <QTextStream>
 
@@ -34,13 +36,27 @@ int main(int argc, char** argv)
     const QString seatFile = underRoot ? paths.fixed(QString::fromLatin1(RuzavPaths::seatFile))
                                        : QString::fromLatin1(RuzavPaths::seatFile);
     platform::JobRegistry jobs(paths.fixed(QString::fromLatin1(RuzavPaths::jobRegistryFolder)));
-    RuzavDaemon daemon(RuzavPaths::under(paths), jobs,
-                       RuzavSystem::real(seatFile, platform::reopenArguments(QProcessEnvironment::systemEnvironment())),
-                       RuzavTrustRule::forThisProcess(),
+    RuzavSystem system = RuzavSystem::real(seatFile, platform::reopenArguments(QProcessEnvironment::systemEnvironment()));
+    // The machine's systemd runs the daemon's units; a trial's root has none.
+    const auto systemd = [underRoot]() -> std::optional<platform::SystemdUnitControl> {
+        if (underRoot || !platform::systemdIsRunning(QDBusConnection::systemBus()))
+            return std::nullopt;
+        return platform::SystemdUnitControl({});
+    };
+    system.removeUnits = [&systemd, &err] {
+        if (const auto units = systemd())
+            runRemoveUnits(*units, err);
+    };
+    RuzavDaemon daemon(RuzavPaths::under(paths), jobs, system, RuzavTrustRule::forThisProcess(),
                        platform::builtInSigningPublicKey());
 
+    const auto install = [&] { return daemon.install(QCoreApplication::applicationFilePath(), err); };
+    const auto noSystemd = [&err](const char* verb) {
+        err << "ruzav: " << verb << ": systemd does not run this machine" << Qt::endl;
+        return 1;
+    };
     const RuzavVerbs verbs{
-        [&] { return daemon.install(QCoreApplication::applicationFilePath(), err); },
+        install,
         [&] {
             // Without its configuration the watcher has nothing to guard: a non-zero exit lets its
             // supervisor start it again, and the next start reads the file again.
@@ -69,6 +85,15 @@ int main(int argc, char** argv)
                 err << "ruzav: dns: " << *line << Qt::endl;
             }
             return runSafeInternetService(options, err);
+        },
+        [&] {
+            // The units run the daemon's own copy, which install puts in a folder only root can write.
+            const auto units = systemd();
+            return units ? runInstallUnits(install, daemon.paths().daemonCopy, *units, err) : noSystemd("install-units");
+        },
+        [&] {
+            const auto units = systemd();
+            return units ? runRemoveUnits(*units, err) : noSystemd("remove-units");
         },
     };
     return runRuzavCommand(QCoreApplication::arguments().mid(1), err, verbs);

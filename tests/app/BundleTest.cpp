@@ -61,5 +61,5 @@ TEST(Bundle, DaemonAnswersAnUnknownVerbWithItsUsageLine)
     daemon.start(bundle + "/Contents/MacOS/VeskRuzavRuzav", {"status"});
     ASSERT_TRUE(daemon.waitForFinished(10000));
     EXPECT_EQ(daemon.exitCode(), 2);
-    EXPECT_EQ(daemon.readAllStandardError(), "usage: VeskRuzavRuzav install|watch|dns\n");
+    EXPECT_EQ(daemon.readAllStandardError(), "usage: VeskRuzavRuzav install|install-units|remove-units|watch|dns\n");
 }

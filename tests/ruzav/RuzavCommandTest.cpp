@@ -30,6 +30,6 @@ TEST(RuzavCommand, OnlyTheFirstArgumentChoosesTheVerb)
                                 [&] { ran = "dns"; return 30; }};
         EXPECT_EQ(runRuzavCommand(c.arguments, err, verbs), c.status) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(ran, QString::fromLatin1(c.ran));
-        EXPECT_EQ(text, c.status == 2 ? "usage: VeskRuzavRuzav install|watch|dns\n" : "");
+        EXPECT_EQ(text, c.status == 2 ? "usage: VeskRuzavRuzav install|install-units|remove-units|watch|dns\n" : "");
     }
 }

@@ -1,0 +1,371 @@
+#include "platform/SystemdServiceManager.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QString systemdService = QStringLiteral("org.freedesktop.systemd1");
+const QString systemdPath = QStringLiteral("/org/freedesktop/systemd1");
+const QString systemdManager = QStringLiteral("org.freedesktop.systemd1.Manager");
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
+} // namespace
+
+std::optional<QString> systemdProgramWord(const QString& program)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : program) {
+        if (isControl(c) || c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))
+            return std::nullopt;
+        if (c == QLatin1Char('%'))
+            out += c;
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+std::optional<QString> systemdPathWord(const QString& path)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : path) {
+        if (isControl(c))
+            return std::nullopt;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        else if (c == QLatin1Char('%'))
+            out += c;
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+namespace {
+
+// Both units: restarted whatever ends them, wanted at boot, and kept from the kernel's settings, its
+// modules, its log and the clock.
+QString commonServiceLines()
+{
+    return QStringLiteral("Restart=always\n"
+                          "RestartSec=2\n"
+                          "ProtectKernelModules=yes\n"
+                          "ProtectKernelLogs=yes\n"
+                          "ProtectClock=yes\n"
+                          "LockPersonality=yes\n"
+                          "SystemCallArchitectures=native\n");
+}
+
+QString installSection()
+{
+    return QStringLiteral("\n[Install]\nWantedBy=multi-user.target\n");
+}
+
+} // namespace
+
+std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& program)
+{
+    if (!QDir::isAbsolutePath(program))
+        return std::nullopt;
+    const auto exec = systemdProgramWord(QDir::cleanPath(program));
+    if (!exec)
+        return std::nullopt;
+
+    // The Safe Internet service: the resolver files under /etc (replaced by a rename there, the browsers'
+    // policy folders made when missing), its state and its control socket; port 53 on loopback; the
+    // console user's id from logind's seat file; systemd and NetworkManager on the system bus.
+    const QString dns = QStringLiteral("[Unit]\n"
+                                       "Description=Vesk Redav Safe Internet\n"
+                                       "After=network.target\n"
+                                       "\n[Service]\n"
+                                       "Type=simple\n"
+                                       "ExecStart=%1 dns\n")
+                            .arg(*exec)
+        + commonServiceLines()
+        + QStringLiteral("ProtectSystem=strict\n"
+                         "ReadWritePaths=/etc\n"
+                         "StateDirectory=vesk-redav\n"
+                         "RuntimeDirectory=vesk-redav\n"
+                         "ProtectHome=yes\n"
+                         "PrivateTmp=yes\n"
+                         "PrivateDevices=yes\n"
+                         "NoNewPrivileges=yes\n"
+                         "ProtectKernelTunables=yes\n"
+                         "ProtectControlGroups=yes\n"
+                         "ProtectHostname=yes\n"
+                         "RestrictNamespaces=yes\n"
+                         "RestrictRealtime=yes\n"
+                         "RestrictSUIDSGID=yes\n"
+                         "MemoryDenyWriteExecute=yes\n"
+                         "RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6 AF_NETLINK\n"
+                         "CapabilityBoundingSet=CAP_NET_BIND_SERVICE CAP_CHOWN CAP_FOWNER CAP_DAC_OVERRIDE\n")
+        + installSection();
+
+    // The guard copies the application anywhere it was installed, and opens it for the console user as
+    // that user, in that user's session: the application inherits the guard's namespaces and bounds, so
+    // the file system stays as it is (no read-only /usr or home, the desktop's /tmp sockets seen, the
+    // consent program's set-user-id kept). A stop or restart of the guard leaves the application it
+    // opened running.
+    const QString guard = QStringLiteral("[Unit]\n"
+                                         "Description=Vesk Redav guard\n"
+                                         "After=systemd-logind.service\n"
+                                         "\n[Service]\n"
+                                         "Type=simple\n"
+                                         "ExecStart=%1 watch\n")
+                              .arg(*exec)
+        + commonServiceLines()
+        + QStringLiteral("KillMode=process\n"
+                         "CapabilityBoundingSet=CAP_CHOWN CAP_FOWNER CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_KILL "
+                         "CAP_SETUID CAP_SETGID CAP_SYS_PTRACE CAP_AUDIT_WRITE\n")
+        + installSection();
+
+    return QList<SystemdUnit>{{QString::fromLatin1(dnsUnit), dns}, {QString::fromLatin1(guardUnit), guard}};
+}
+
+bool systemdIsRunning(const QDBusConnection& bus, const QString& runFolder)
+{
+    if (!bus.isConnected() || !QFileInfo(runFolder).isDir())
+        return false;
+    const auto* interface = bus.interface();
+    return interface && interface->isServiceRegistered(systemdService).value();
+}
+
+// ---- the units over D-Bus -------------------------------------------------------------------------------
+
+SystemdUnitControl::SystemdUnitControl(Options options)
+    : m_options(std::move(options))
+{
+}
+
+std::optional<QVariantList> SystemdUnitControl::call(const QString& method, const QVariantList& arguments,
+                                                     QString* error, QString* errorName) const
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(systemdService, systemdPath, systemdManager, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = m_options.bus.call(message, QDBus::Block, m_options.callTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return reply.arguments();
+    if (errorName)
+        *errorName = reply.errorName();
+    if (error)
+        *error = QStringLiteral("systemd: %1: %2").arg(method, reply.errorMessage().isEmpty() ? reply.errorName()
+                                                                                               : reply.errorMessage());
+    return std::nullopt;
+}
+
+bool SystemdUnitControl::install(const QString& program, QString* error) const
+{
+    const auto units = SystemdDaemonUnits::forProgram(program);
+    if (!units) {
+        if (error)
+            *error = QStringLiteral("The program's path cannot be written into a unit: ") + program;
+        return false;
+    }
+    if (!QDir().mkpath(m_options.unitFolder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create ") + m_options.unitFolder;
+        return false;
+    }
+    QStringList names;
+    for (const SystemdUnit& unit : *units) {
+        // A new file renamed over the old name: a link there is replaced, never followed.
+        QSaveFile file(m_options.unitFolder + QLatin1Char('/') + unit.name);
+        const QByteArray text = unit.text.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther)
+            || !file.commit()) {
+            if (error)
+                *error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+        names << unit.name;
+    }
+    if (!call(QStringLiteral("Reload"), {}, error)
+        || !call(QStringLiteral("EnableUnitFiles"), {names, false, true}, error))
+        return false;
+    for (const QString& name : names) {
+        if (!call(QStringLiteral("StartUnit"), {name, QStringLiteral("replace")}, error))
+            return false;
+    }
+    return true;
+}
+
+bool SystemdUnitControl::remove(QString* error) const
+{
+    const QStringList names = SystemdDaemonUnits::names();
+    bool ok = true;
+    QString first;
+    const auto step = [&](bool done) {
+        if (!done)
+            ok = false;
+    };
+    step(call(QStringLiteral("DisableUnitFiles"), {names, false}, ok ? &first : nullptr).has_value());
+    for (const QString& name : names) {
+        const QString path = m_options.unitFolder + QLatin1Char('/') + name;
+        if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
+            if (!QFile::remove(path) && ok) {
+                ok = false;
+                first = QStringLiteral("Cannot remove ") + path;
+            }
+        }
+    }
+    step(call(QStringLiteral("Reload"), {}, ok ? &first : nullptr).has_value());
+    // A unit systemd has not loaded is stopped already.
+    for (const QString& name : names) {
+        QString stopError;
+        QString errorName;
+        if (!call(QStringLiteral("StopUnit"), {name, QStringLiteral("replace")}, &stopError, &errorName)
+            && errorName != QLatin1String("org.freedesktop.systemd1.NoSuchUnit")) {
+            if (ok)
+                first = stopError;
+            ok = false;
+        }
+    }
+    if (!ok && error)
+        *error = first;
+    return ok;
+}
+
+QStringList SystemdUnitControl::unitFileStates(QString* error) const
+{
+    QStringList states;
+    for (const QString& name : SystemdDaemonUnits::names()) {
+        const auto reply = call(QStringLiteral("GetUnitFileState"), {name}, error);
+        if (reply && !reply->isEmpty())
+            states << reply->first().toString();
+    }
+    return states;
+}
+
+// ---- the service manager --------------------------------------------------------------------------------
+
+SystemdServiceManager::SystemdServiceManager(Options options, ServiceManager* sessionServices)
+    : m_options(std::move(options))
+    , m_session(sessionServices)
+    , m_control(m_options.control)
+{
+    if (!m_options.isRoot)
+        m_options.isRoot = [] { return ::geteuid() == 0; };
+}
+
+bool SystemdServiceManager::isDaemon(ServiceKind kind, const QString& name) const
+{
+    return kind == ServiceKind::daemon && name == m_options.daemonJobName;
+}
+
+ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& name) const
+{
+    if (kind != ServiceKind::daemon)
+        return m_session ? m_session->status(kind, name) : ServiceStatus::notFound;
+    if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile())
+        return ServiceStatus::notFound;
+    const QStringList states = m_control.unitFileStates();
+    if (states.size() == SystemdDaemonUnits::names().size()
+        && std::all_of(states.begin(), states.end(), [](const QString& s) { return s == QLatin1String("enabled"); }))
+        return ServiceStatus::enabled;
+    QMutexLocker lock(&m_mutex);
+    return m_approvalRefused ? ServiceStatus::requiresApproval : ServiceStatus::notRegistered;
+}
+
+int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) const
+{
+    const QString pkexec = m_options.pkexecProgram.isEmpty()
+        ? QStandardPaths::findExecutable(QStringLiteral("pkexec"))
+        : m_options.pkexecProgram;
+    if (pkexec.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The administrator's consent cannot be asked: pkexec is not installed.");
+        return -1;
+    }
+    // The arguments go to the program as they are: no shell reads them.
+    QProcess process;
+    process.setProgram(pkexec);
+    process.setArguments({m_options.daemonProgram, verb});
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted() || !process.waitForFinished(m_options.consentTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        if (error)
+            *error = QStringLiteral("The administrator's consent was not given in time.");
+        return -1;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        if (error)
+            *error = QStringLiteral("%1 %2 ended abnormally.").arg(m_options.daemonProgram, verb);
+        return -1;
+    }
+    return process.exitCode();
+}
+
+bool SystemdServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)
+{
+    if (kind != ServiceKind::daemon) {
+        if (m_session)
+            return m_session->registerService(kind, name, error);
+        if (error)
+            *error = QStringLiteral("No such service: ") + name;
+        return false;
+    }
+    if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile()) {
+        if (error)
+            *error = QStringLiteral("No such service in the application: ") + name;
+        return false;
+    }
+    if (m_options.isRoot())
+        return m_control.install(m_options.daemonProgram, error);
+
+    const int status = runWithConsent(QStringLiteral("install-units"), error);
+    QMutexLocker lock(&m_mutex);
+    m_approvalRefused = status == consentRefused || status == consentNotGiven;
+    if (status == 0)
+        return true;
+    if (error && m_approvalRefused)
+        *error = QStringLiteral("The operation requires the user's approval.");
+    else if (error && status > 0)
+        *error = QStringLiteral("%1 install-units failed (status %2).").arg(m_options.daemonProgram).arg(status);
+    return false;
+}
+
+bool SystemdServiceManager::unregisterService(ServiceKind kind, const QString& name, QString* error)
+{
+    if (kind != ServiceKind::daemon) {
+        if (m_session)
+            return m_session->unregisterService(kind, name, error);
+        if (error)
+            *error = QStringLiteral("No such service: ") + name;
+        return false;
+    }
+    if (!isDaemon(kind, name)) {
+        if (error)
+            *error = QStringLiteral("The service is not registered: ") + name;
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_approvalRefused = false;
+    }
+    if (m_options.isRoot())
+        return m_control.remove(error);
+    const int status = runWithConsent(QStringLiteral("remove-units"), error);
+    if (status == 0)
+        return true;
+    if (error && (status == consentRefused || status == consentNotGiven))
+        *error = QStringLiteral("The operation requires the user's approval.");
+    else if (error && status > 0)
+        *error = QStringLiteral("%1 remove-units failed (status %2).").arg(m_options.daemonProgram).arg(status);
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ServiceManager.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The program of a unit file's command line (ExecStart=): in double quotes, `%` doubled (specifiers);
+// systemd expands no variable there. Nothing when the path holds a control character, a quote or a
+// backslash, which systemd refuses in a program's name.
+std::optional<QString> systemdProgramWord(const QString& program);
+// A path in a unit file's path list (ReadWritePaths=): in double quotes, `\` and `"` escaped, `%`
+// doubled. Nothing when it holds a control character, which a unit file line cannot carry.
+std::optional<QString> systemdPathWord(const QString& path);
+
+// One unit file: its name ("vesk-redav-dns.service") and text.
+struct SystemdUnit {
+    QString name;
+    QString text;
+};
+
+// The root daemon's units for the program at `program` (an absolute path): the guard (`watch`) and
+// the Safe Internet service (`dns`), both restarted whatever ends them and started at boot. The guard
+// last, since a removal stops it last. Nothing when the path cannot be written into a unit.
+struct SystemdDaemonUnits {
+    static constexpr const char* guardUnit = "vesk-redav-ruzavd.service";
+    static constexpr const char* dnsUnit = "vesk-redav-dns.service";
+
+    static std::optional<QList<SystemdUnit>> forProgram(const QString& program);
+    static QStringList names() { return {QString::fromLatin1(dnsUnit), QString::fromLatin1(guardUnit)}; }
+};
+
+// True when systemd runs the machine: org.freedesktop.systemd1 has an owner on `bus` (the system
+// bus) and `runFolder` ("/run/systemd/system", which systemd makes at boot) exists.
+bool systemdIsRunning(const QDBusConnection& bus,
+                      const QString& runFolder = QStringLiteral("/run/systemd/system"));
+
+// The root daemon's units written to systemd's folder and driven over systemd's manager interface
+// (org.freedesktop.systemd1.Manager): what the `install-units` and `remove-units` verbs of the
+// daemon run as root, and what its own removal runs.
+class SystemdUnitControl {
+public:
+    struct Options {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        // Where the units are written: the administrator's unit folder.
+        QString unitFolder = QStringLiteral("/etc/systemd/system");
+        // How long one call may wait for systemd.
+        int callTimeoutMs = 25000;
+    };
+    explicit SystemdUnitControl(Options options);
+
+    // Writes the units for `program`, then Reload, EnableUnitFiles and StartUnit (each unit).
+    bool install(const QString& program, QString* error = nullptr) const;
+    // DisableUnitFiles, the files removed, Reload, then StopUnit (the guard last: it may be the caller).
+    // Goes on past a failed step; false with the first failure's text.
+    bool remove(QString* error = nullptr) const;
+    // The units' file state as systemd reports it ("enabled", "disabled", …); empty when it knows none.
+    QStringList unitFileStates(QString* error = nullptr) const;
+
+private:
+    std::optional<QVariantList> call(const QString& method, const QVariantList& arguments, QString* error,
+                                     QString* errorName = nullptr) const;
+
+    Options m_options;
+};
+
+// The service manager of a machine that systemd runs. The root daemon (kind daemon, by its job's name)
+// is a pair of system units: registered as root through SystemdUnitControl, otherwise through the
+// administrator's consent (`pkexec <daemon program> install-units`, whose refusal is "requires
+// approval"). The login item and the launch agent go to `sessionServices`.
+class SystemdServiceManager final : public ServiceManager {
+public:
+    struct Options {
+        // The daemon's job as the application names it.
+        QString daemonJobName;
+        // The installed daemon program that the consent runs.
+        QString daemonProgram;
+        SystemdUnitControl::Options control;
+        // The consent program ("pkexec" found on PATH when empty).
+        QString pkexecProgram;
+        std::function<bool()> isRoot;
+        // How long the consent may take (the administrator types a password).
+        int consentTimeoutMs = 5 * 60 * 1000;
+    };
+    SystemdServiceManager(Options options, ServiceManager* sessionServices);
+
+    ServiceStatus status(ServiceKind kind, const QString& name) const override;
+    bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+
+    static constexpr int consentRefused = 126;
+    static constexpr int consentNotGiven = 127;
+
+private:
+    bool isDaemon(ServiceKind kind, const QString& name) const;
+    // Runs the daemon program's `verb` through the consent program: 0, the program's status, or -1.
+    int runWithConsent(const QString& verb, QString* error) const;
+
+    Options m_options;
+    ServiceManager* m_session = nullptr;
+    SystemdUnitControl m_control;
+    mutable QMutex m_mutex;
+    bool m_approvalRefused = false;
+};
+
+} // namespace platform

@@ -1,0 +1,280 @@
+#include "platform/SystemdServiceManager.h"
+
+#include "FakeSystemd.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString systemdJobName = QStringLiteral("com.quorle.veskruzav.mac.ruzav.plist");
+
+bool writeSystemdTestFile(const QString& path, const QByteArray& bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeOther);
+}
+
+QString unitText(const QList<platform::SystemdUnit>& units, const char* name)
+{
+    for (const auto& unit : units) {
+        if (unit.name == QLatin1String(name))
+            return unit.text;
+    }
+    return {};
+}
+
+// A scratch machine: a unit folder, the daemon program at a path that needs quoting, a private bus
+// with a fake systemd on it, and the manager's connection to that bus.
+struct SystemdScratch {
+    QTemporaryDir dir;
+    QString unitFolder = dir.filePath("etc/systemd/system");
+    QString program = dir.filePath("Vesk Redav 100% $HOME.app/Contents/MacOS/VeskRuzavRuzav");
+    PrivateBus bus;
+    FakeSystemd systemd{unitFolder};
+    bool ready = false;
+
+    SystemdScratch()
+    {
+        QDir().mkpath(unitFolder);
+        ready = !bus.address.isEmpty() && writeSystemdTestFile(program, "#!/bin/sh\n", true)
+            && systemd.serveOn(bus, QStringLiteral("fake-systemd"));
+    }
+    platform::SystemdUnitControl::Options control()
+    {
+        platform::SystemdUnitControl::Options options;
+        options.bus = bus.connect(QStringLiteral("manager"));
+        options.unitFolder = unitFolder;
+        options.callTimeoutMs = 5000;
+        return options;
+    }
+    platform::SystemdServiceManager manager(bool root, const QString& pkexec = {})
+    {
+        platform::SystemdServiceManager::Options options;
+        options.daemonJobName = systemdJobName;
+        options.daemonProgram = program;
+        options.control = control();
+        options.pkexecProgram = pkexec;
+        options.isRoot = [root] { return root; };
+        return platform::SystemdServiceManager(options, nullptr);
+    }
+};
+
+} // namespace
+
+TEST(SystemdUnits, QuoteWordsAsUnitFilesReadThem)
+{
+    const struct {
+        const char* word;
+        const char* program; // nullptr: refused
+        const char* path;
+    } cases[] = {
+        {"/opt/Vesk Redav.app/x", R"("/opt/Vesk Redav.app/x")", R"("/opt/Vesk Redav.app/x")"},
+        {"/100%/$HOME", R"("/100%%/$HOME")", R"("/100%%/$HOME")"},
+        {R"(/a"b\c)", nullptr, R"("/a\"b\\c")"},
+        {"/it's", nullptr, R"("/it's")"},
+        {"/a\nExecStartPre=/bin/sh", nullptr, nullptr},
+    };
+    const auto expected = [](const char* text) {
+        return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::systemdProgramWord(QString::fromUtf8(c.word)), expected(c.program)) << c.word;
+        EXPECT_EQ(platform::systemdPathWord(QString::fromUtf8(c.word)), expected(c.path)) << c.word;
+    }
+    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("relative/VeskRuzavRuzav"), std::nullopt);
+    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("/opt/it's/VeskRuzavRuzav"), std::nullopt);
+}
+
+// Each unit runs its verb, comes back whatever ends it, starts at boot; the Safe Internet service is
+// confined to its files and port, the guard keeps what the application it opens needs.
+TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
+{
+    const auto units = platform::SystemdDaemonUnits::forProgram("/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav");
+    ASSERT_TRUE(units);
+    const QString dns = unitText(*units, platform::SystemdDaemonUnits::dnsUnit);
+    const QString guard = unitText(*units, platform::SystemdDaemonUnits::guardUnit);
+    const struct {
+        const QString& text;
+        QStringList has;
+        QStringList hasNot;
+    } cases[] = {
+        {dns,
+         {"ExecStart=\"/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav\" dns\n", "Restart=always\n",
+          "WantedBy=multi-user.target\n", "ProtectSystem=strict\n", "ReadWritePaths=/etc\n",
+          "StateDirectory=vesk-redav\n", "RuntimeDirectory=vesk-redav\n", "ProtectHome=yes\n", "PrivateTmp=yes\n",
+          "NoNewPrivileges=yes\n", "CapabilityBoundingSet=CAP_NET_BIND_SERVICE "},
+         {"KillMode"}},
+        {guard,
+         {"ExecStart=\"/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav\" watch\n", "Restart=always\n",
+          "WantedBy=multi-user.target\n", "KillMode=process\n", "CAP_SETUID CAP_SETGID"},
+         {"ProtectSystem", "ProtectHome", "PrivateTmp", "NoNewPrivileges", "CAP_NET_BIND_SERVICE"}},
+    };
+    for (const auto& c : cases) {
+        for (const QString& line : c.has)
+            EXPECT_TRUE(c.text.contains(line)) << line.toStdString() << "\n" << c.text.toStdString();
+        for (const QString& word : c.hasNot)
+            EXPECT_FALSE(c.text.contains(word)) << word.toStdString() << "\n" << c.text.toStdString();
+    }
+    EXPECT_EQ(units->last().name, platform::SystemdDaemonUnits::guardUnit); // stopped last
+}
+
+// systemd's own checker reads the units, the quoted program found at its path; the same units for a
+// program that is not there fail, so the path was read as written.
+TEST(SystemdUnits, PassSystemdsChecker)
+{
+    const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+    if (analyze.isEmpty())
+        GTEST_SKIP() << "systemd-analyze is not installed (scripts/install-deps brings it)";
+    QTemporaryDir dir;
+    const QString program = dir.filePath("Vesk Redav 100% $HOME.app/VeskRuzavRuzav");
+    const auto verify = [&](const QString& programPath) {
+        const auto units = platform::SystemdDaemonUnits::forProgram(programPath);
+        QStringList files;
+        for (const auto& unit : *units) {
+            files << dir.filePath("units/" + unit.name);
+            EXPECT_TRUE(writeSystemdTestFile(files.last(), unit.text.toUtf8()));
+        }
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(analyze, QStringList{"verify", "--man=no"} + files);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAll())};
+    };
+    ASSERT_TRUE(writeSystemdTestFile(program, "#!/bin/sh\n", true));
+    const auto [status, output] = verify(program);
+    EXPECT_EQ(status, 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("vesk-redav")) << output.toStdString();
+
+    const auto [missingStatus, missingOutput] = verify(program + "-missing");
+    EXPECT_NE(missingStatus, 0) << missingOutput.toStdString();
+}
+
+TEST(SystemdServiceManager, SeesSystemdOnlyWhenItOwnsItsNameAndRuns)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir run;
+    QDBusConnection owner = bus.connect(QStringLiteral("owner"));
+    const QDBusConnection looker = bus.connect(QStringLiteral("looker"));
+    const QString booted = run.filePath("systemd/system");
+    EXPECT_FALSE(platform::systemdIsRunning(looker, booted));
+    ASSERT_TRUE(owner.registerService(QStringLiteral("org.freedesktop.systemd1")));
+    EXPECT_FALSE(platform::systemdIsRunning(looker, booted)); // not booted by systemd
+    ASSERT_TRUE(QDir().mkpath(booted));
+    EXPECT_TRUE(platform::systemdIsRunning(looker, booted));
+    ASSERT_TRUE(owner.unregisterService(QStringLiteral("org.freedesktop.systemd1")));
+    EXPECT_FALSE(platform::systemdIsRunning(looker, booted));
+}
+
+// As root: the unit files written, then systemd told in order; the status read back; the removal in
+// its own order, the guard stopped last.
+TEST(SystemdServiceManager, RegistersStatusAndRemovesTheDaemonOverTheBus)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    auto manager = s.manager(true);
+    const auto daemon = platform::ServiceKind::daemon;
+    EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
+    EXPECT_EQ(manager.status(daemon, "other.plist"), platform::ServiceStatus::notFound);
+    s.systemd.takeCalls();
+
+    QString error;
+    ASSERT_TRUE(manager.registerService(daemon, systemdJobName, &error)) << error.toStdString();
+    EXPECT_EQ(s.systemd.takeCalls(),
+              (QStringList{"Reload() [vesk-redav-dns.service,vesk-redav-ruzavd.service]",
+                           "EnableUnitFiles(asbb) [vesk-redav-dns.service,vesk-redav-ruzavd.service] false true",
+                           "StartUnit(ss) vesk-redav-dns.service replace",
+                           "StartUnit(ss) vesk-redav-ruzavd.service replace"}));
+    QFile guard(s.unitFolder + "/vesk-redav-ruzavd.service");
+    ASSERT_TRUE(guard.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(guard.readAll().contains(platform::systemdProgramWord(s.program)->toUtf8() + " watch\n"));
+    EXPECT_EQ(guard.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::enabled);
+
+    s.systemd.setFileState("vesk-redav-dns.service", "disabled"); // one of the pair switched off by hand
+    EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
+    s.systemd.takeCalls();
+
+    EXPECT_FALSE(manager.unregisterService(daemon, "other.plist"));
+    ASSERT_TRUE(manager.unregisterService(daemon, systemdJobName, &error)) << error.toStdString();
+    EXPECT_EQ(s.systemd.takeCalls(),
+              (QStringList{"DisableUnitFiles(asb) [vesk-redav-dns.service,vesk-redav-ruzavd.service] false",
+                           "Reload() []", "StopUnit(ss) vesk-redav-dns.service replace",
+                           "StopUnit(ss) vesk-redav-ruzavd.service replace"}));
+    EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
+    // Removing what is not loaded any more stops nothing and is no failure.
+    EXPECT_TRUE(manager.unregisterService(daemon, systemdJobName, &error)) << error.toStdString();
+}
+
+// A call systemd refuses ends the registration with systemd's words; a removal goes on past it.
+TEST(SystemdServiceManager, AFailingCallGivesSystemdsError)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    auto manager = s.manager(true);
+    s.systemd.setFailing("EnableUnitFiles");
+    QString error;
+    EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_EQ(error, "systemd: EnableUnitFiles: Access denied");
+    EXPECT_EQ(s.systemd.takeCalls().size(), 2); // no start after the refusal
+
+    s.systemd.setFailing("DisableUnitFiles");
+    error.clear();
+    EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_EQ(error, "systemd: DisableUnitFiles: Access denied");
+    EXPECT_FALSE(QFileInfo::exists(s.unitFolder + "/vesk-redav-dns.service"));
+    EXPECT_EQ(s.systemd.takeCalls().size(), 4);
+}
+
+// Not root: the daemon's install-units verb through the consent program; its refusal is "requires
+// approval" until the next registration or removal.
+TEST(SystemdServiceManager, AsksTheAdministratorsConsentWhenNotRoot)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString heard = s.dir.filePath("consent-arguments");
+    const struct {
+        int exitCode;
+        bool registered;
+        platform::ServiceStatus status;
+        const char* error;
+    } cases[] = {
+        {0, true, platform::ServiceStatus::enabled, ""},
+        {126, false, platform::ServiceStatus::requiresApproval, "The operation requires the user's approval."},
+        {127, false, platform::ServiceStatus::requiresApproval, "The operation requires the user's approval."},
+        {1, false, platform::ServiceStatus::notRegistered, "install-units failed (status 1)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        const QString pkexec = s.dir.filePath(QStringLiteral("pkexec-%1").arg(c.exitCode));
+        ASSERT_TRUE(writeSystemdTestFile(
+            pkexec, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(c.exitCode).toUtf8(),
+            true));
+        for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
+            s.systemd.setFileState(unit, c.exitCode == 0 ? "enabled" : "disabled");
+        auto manager = s.manager(false, pkexec);
+        QString error;
+        EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error), c.registered);
+        EXPECT_TRUE(*c.error ? error.endsWith(QString::fromLatin1(c.error)) : error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), c.status);
+        QFile arguments(heard);
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arguments.readAll(), s.program.toUtf8() + "\ninstall-units\n");
+    }
+}
