@@ -47,6 +47,9 @@
 #   make trial-safe-internet-real   as root: the daemon's real Safe Internet service in front of the local
 #                              fake resolver (scripts/trial-safe-internet-real). It CHANGES THIS MACHINE'S
 #                              RESOLVER for its run, and puts it back.
+#   make trial-service-manager as root where systemd runs: the daemon's units installed, enabled and
+#                              started, the guard killed and started again by systemd, everything removed
+#                              (scripts/trial-service-manager; it says so and does nothing without systemd)
 #   make trial-habits          the habit tracker over a week (scripts/trial-habits.txt: built-in and custom
 #                              habits added, days ticked with time skipped, the runs, the week's, month's
 #                              and year's reports, and the home screen's habit card)
@@ -54,7 +57,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real trial-service-manager test test-asan bench clean
 
 all: build
 
@@ -117,6 +120,9 @@ trial-habits: programs
 trial-safe-internet-real: configure
 	@cmake --build --preset $(PRESET) --target VeskRuzavRuzav vesk-fake-doh vesk-dns-request
 	@scripts/trial-safe-internet-real build/$(PRESET)
+
+trial-service-manager: programs
+	@scripts/trial-service-manager build/$(PRESET)
 
 trial-desktop: programs
 	@scripts/trial-desktop build/$(PRESET)

@@ -106,7 +106,6 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
                          "RestrictNamespaces=yes\n"
                          "RestrictRealtime=yes\n"
                          "RestrictSUIDSGID=yes\n"
-                         "MemoryDenyWriteExecute=yes\n"
                          "RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6 AF_NETLINK\n"
                          "CapabilityBoundingSet=CAP_NET_BIND_SERVICE CAP_CHOWN CAP_FOWNER CAP_DAC_OVERRIDE\n")
         + installSection();
