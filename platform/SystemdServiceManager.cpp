@@ -151,7 +151,8 @@ std::optional<QVariantList> SystemdUnitControl::call(const QString& method, cons
 {
     QDBusMessage message = QDBusMessage::createMethodCall(systemdService, systemdPath, systemdManager, method);
     message.setArguments(arguments);
-    const QDBusMessage reply = m_options.bus.call(message, QDBus::Block, m_options.callTimeoutMs);
+    const QDBusConnection bus = m_options.bus ? *m_options.bus : QDBusConnection::systemBus();
+    const QDBusMessage reply = bus.call(message, QDBus::Block, m_options.callTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply.arguments();
     if (errorName)

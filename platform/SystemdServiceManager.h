@@ -50,7 +50,8 @@ bool systemdIsRunning(const QDBusConnection& bus,
 class SystemdUnitControl {
 public:
     struct Options {
-        QDBusConnection bus = QDBusConnection::systemBus();
+        // Nothing: the system bus, connected at the first call.
+        std::optional<QDBusConnection> bus;
         // Where the units are written: the administrator's unit folder.
         QString unitFolder = QStringLiteral("/etc/systemd/system");
         // How long one call may wait for systemd.

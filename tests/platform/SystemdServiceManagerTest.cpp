@@ -131,7 +131,8 @@ TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
 }
 
 // systemd's own checker reads the units, the quoted program found at its path; the same units for a
-// program that is not there fail, so the path was read as written.
+// program that is not there fail, so the path was read as written. Its unit path is the scratch folder,
+// where stand-ins for the targets every service depends on keep it from the machine's own units.
 TEST(SystemdUnits, PassSystemdsChecker)
 {
     const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
@@ -146,7 +147,12 @@ TEST(SystemdUnits, PassSystemdsChecker)
             files << dir.filePath("units/" + unit.name);
             EXPECT_TRUE(writeSystemdTestFile(files.last(), unit.text.toUtf8()));
         }
+        for (const char* target : {"sysinit.target", "basic.target", "shutdown.target", "multi-user.target"})
+            EXPECT_TRUE(writeSystemdTestFile(dir.filePath(QStringLiteral("units/") + target), "[Unit]\n"));
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SYSTEMD_UNIT_PATH", dir.filePath("units"));
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(analyze, QStringList{"verify", "--man=no"} + files);
         EXPECT_TRUE(process.waitForFinished(60000));
