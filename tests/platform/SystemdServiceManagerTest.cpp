@@ -284,3 +284,27 @@ TEST(SystemdServiceManager, AsksTheAdministratorsConsentWhenNotRoot)
         EXPECT_EQ(arguments.readAll(), s.program.toUtf8() + "\ninstall-units\n");
     }
 }
+
+// The login item and the launch agent are the session's: they go to the manager given for them.
+TEST(SystemdServiceManager, LeavesTheSessionsServicesToItsOwnManager)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString bundle = s.dir.filePath("Vesk Redav.app");
+    const QString agent = "com.quorle.veskruzav.mac.agent.plist";
+    ASSERT_TRUE(writeSystemdTestFile(bundle + "/Contents/Library/LaunchAgents/" + agent, "<plist/>"));
+    platform::SimulatedServiceManager session(bundle);
+    platform::SystemdServiceManager::Options options;
+    options.daemonJobName = systemdJobName;
+    options.daemonProgram = s.program;
+    options.control = s.control();
+    options.isRoot = [] { return true; };
+    platform::SystemdServiceManager manager(options, &session);
+    EXPECT_TRUE(manager.registerService(platform::ServiceKind::agent, agent));
+    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
+    EXPECT_EQ(manager.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
+    EXPECT_TRUE(manager.unregisterService(platform::ServiceKind::agent, agent));
+    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+    EXPECT_EQ(s.systemd.takeCalls(), QStringList());
+}
