@@ -194,8 +194,10 @@ bool SystemdUnitControl::install(const QString& program, QString* error) const
     if (!call(QStringLiteral("Reload"), {}, error)
         || !call(QStringLiteral("EnableUnitFiles"), {names, false, true}, error))
         return false;
+    // Started, or started again when it runs: install replaced the program, and a unit already running
+    // would go on with the old one.
     for (const QString& name : names) {
-        if (!call(QStringLiteral("StartUnit"), {name, QStringLiteral("replace")}, error))
+        if (!call(QStringLiteral("RestartUnit"), {name, QStringLiteral("replace")}, error))
             return false;
     }
     return true;

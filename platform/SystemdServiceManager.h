@@ -59,7 +59,7 @@ public:
     };
     explicit SystemdUnitControl(Options options);
 
-    // Writes the units for `program`, then Reload, EnableUnitFiles and StartUnit (each unit).
+    // Writes the units for `program`, then Reload, EnableUnitFiles and RestartUnit (each unit).
     bool install(const QString& program, QString* error = nullptr) const;
     // DisableUnitFiles, the files removed, Reload, then StopUnit (the guard last: it may be the caller).
     // Goes on past a failed step; false with the first failure's text.

@@ -92,14 +92,14 @@ public:
                 m_fileStates.insert(unit, enable ? QStringLiteral("enabled") : QStringLiteral("disabled"));
             if (enable)
                 reply << true;
-        } else if (method == QLatin1String("StartUnit") || method == QLatin1String("StopUnit")) {
+        } else if (method == QLatin1String("RestartUnit") || method == QLatin1String("StopUnit")) {
             const QString unit = arguments.value(0).toString();
             if (method == QLatin1String("StopUnit") && !m_started.remove(unit)) {
                 connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"),
                                                          QStringLiteral("Unit %1 not loaded.").arg(unit)));
                 return true;
             }
-            if (method == QLatin1String("StartUnit"))
+            if (method == QLatin1String("RestartUnit"))
                 m_started.insert(unit);
             reply << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/1")));
         } else if (method == QLatin1String("GetUnitFileState")) {

@@ -203,8 +203,8 @@ TEST(SystemdServiceManager, RegistersStatusAndRemovesTheDaemonOverTheBus)
     EXPECT_EQ(s.systemd.takeCalls(),
               (QStringList{"Reload() [vesk-redav-dns.service,vesk-redav-ruzavd.service]",
                            "EnableUnitFiles(asbb) [vesk-redav-dns.service,vesk-redav-ruzavd.service] false true",
-                           "StartUnit(ss) vesk-redav-dns.service replace",
-                           "StartUnit(ss) vesk-redav-ruzavd.service replace"}));
+                           "RestartUnit(ss) vesk-redav-dns.service replace",
+                           "RestartUnit(ss) vesk-redav-ruzavd.service replace"}));
     QFile guard(s.unitFolder + "/vesk-redav-ruzavd.service");
     ASSERT_TRUE(guard.open(QIODevice::ReadOnly));
     EXPECT_TRUE(guard.readAll().contains(platform::systemdProgramWord(s.program)->toUtf8() + " watch\n"));
