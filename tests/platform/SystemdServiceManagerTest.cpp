@@ -26,7 +26,7 @@ bool writeSystemdTestFile(const QString& path, const QByteArray& bytes, bool exe
     return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeOther);
 }
 
-QString unitText(const QList<platform::SystemdUnit>& units, const char* name)
+QString systemdUnitText(const QList<platform::SystemdUnit>& units, const char* name)
 {
     for (const auto& unit : units) {
         if (unit.name == QLatin1String(name))
@@ -103,8 +103,8 @@ TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
 {
     const auto units = platform::SystemdDaemonUnits::forProgram("/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav");
     ASSERT_TRUE(units);
-    const QString dns = unitText(*units, platform::SystemdDaemonUnits::dnsUnit);
-    const QString guard = unitText(*units, platform::SystemdDaemonUnits::guardUnit);
+    const QString dns = systemdUnitText(*units, platform::SystemdDaemonUnits::dnsUnit);
+    const QString guard = systemdUnitText(*units, platform::SystemdDaemonUnits::guardUnit);
     const struct {
         const QString& text;
         QStringList has;
