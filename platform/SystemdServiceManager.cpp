@@ -282,18 +282,25 @@ ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& nam
 
 int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) const
 {
-    const QString pkexec = m_options.pkexecProgram.isEmpty()
-        ? QStandardPaths::findExecutable(QStringLiteral("pkexec"))
-        : m_options.pkexecProgram;
-    if (pkexec.isEmpty()) {
+    // Root runs the verb itself; anyone else through the consent program.
+    const bool root = m_options.isRoot();
+    const QString pkexec = root || !m_options.pkexecProgram.isEmpty()
+        ? m_options.pkexecProgram
+        : QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    if (!root && pkexec.isEmpty()) {
         if (error)
             *error = QStringLiteral("The administrator's consent cannot be asked: pkexec is not installed.");
         return -1;
     }
     // The arguments go to the program as they are: no shell reads them.
     QProcess process;
-    process.setProgram(pkexec);
-    process.setArguments({m_options.daemonProgram, verb});
+    if (root) {
+        process.setProgram(m_options.daemonProgram);
+        process.setArguments({verb});
+    } else {
+        process.setProgram(pkexec);
+        process.setArguments({m_options.daemonProgram, verb});
+    }
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted() || !process.waitForFinished(m_options.consentTimeoutMs)) {
@@ -325,12 +332,9 @@ bool SystemdServiceManager::registerService(ServiceKind kind, const QString& nam
             *error = QStringLiteral("No such service in the application: ") + name;
         return false;
     }
-    if (m_options.isRoot())
-        return m_control.install(m_options.daemonProgram, error);
-
     const int status = runWithConsent(QStringLiteral("install-units"), error);
     QMutexLocker lock(&m_mutex);
-    m_approvalRefused = status == consentRefused || status == consentNotGiven;
+    m_approvalRefused = !m_options.isRoot() && (status == consentRefused || status == consentNotGiven);
     if (status == 0)
         return true;
     if (error && m_approvalRefused)
@@ -358,12 +362,10 @@ bool SystemdServiceManager::unregisterService(ServiceKind kind, const QString& n
         QMutexLocker lock(&m_mutex);
         m_approvalRefused = false;
     }
-    if (m_options.isRoot())
-        return m_control.remove(error);
     const int status = runWithConsent(QStringLiteral("remove-units"), error);
     if (status == 0)
         return true;
-    if (error && (status == consentRefused || status == consentNotGiven))
+    if (error && !m_options.isRoot() && (status == consentRefused || status == consentNotGiven))
         *error = QStringLiteral("The operation requires the user's approval.");
     else if (error && status > 0)
         *error = QStringLiteral("%1 remove-units failed (status %2).").arg(m_options.daemonProgram).arg(status);

@@ -75,15 +75,17 @@ private:
 };
 
 // The service manager of a machine that systemd runs. The root daemon (kind daemon, by its job's name)
-// is a pair of system units: registered as root through SystemdUnitControl, otherwise through the
-// administrator's consent (`pkexec <daemon program> install-units`, whose refusal is "requires
-// approval"). The login item and the launch agent go to `sessionServices`.
+// is a pair of system units that the daemon program's own `install-units` and `remove-units` verbs
+// install and remove (so that the units run the daemon's copy in its root-only folder): run directly
+// as root, otherwise through the administrator's consent (`pkexec <daemon program> <verb>`, whose
+// refusal is "requires approval"). Its status is the units' file state, read over systemd's manager
+// interface. The login item and the launch agent go to `sessionServices`.
 class SystemdServiceManager final : public ServiceManager {
 public:
     struct Options {
         // The daemon's job as the application names it.
         QString daemonJobName;
-        // The installed daemon program that the consent runs.
+        // The installed daemon program whose verbs install and remove the units.
         QString daemonProgram;
         SystemdUnitControl::Options control;
         // The consent program ("pkexec" found on PATH when empty).
@@ -103,7 +105,7 @@ public:
 
 private:
     bool isDaemon(ServiceKind kind, const QString& name) const;
-    // Runs the daemon program's `verb` through the consent program: 0, the program's status, or -1.
+    // Runs the daemon program's `verb`, through the consent program unless root: its status, or -1.
     int runWithConsent(const QString& verb, QString* error) const;
 
     Options m_options;

@@ -185,13 +185,14 @@ TEST(SystemdServiceManager, SeesSystemdOnlyWhenItOwnsItsNameAndRuns)
     EXPECT_FALSE(platform::systemdIsRunning(looker, booted));
 }
 
-// As root: the unit files written, then systemd told in order; the status read back; the removal in
+// The unit files written, then systemd told in order; the manager's status read back; the removal in
 // its own order, the guard stopped last.
-TEST(SystemdServiceManager, RegistersStatusAndRemovesTheDaemonOverTheBus)
+TEST(SystemdServiceManager, InstallsReportsAndRemovesTheUnitsOverTheBus)
 {
     SystemdScratch s;
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
+    const platform::SystemdUnitControl units(s.control());
     auto manager = s.manager(true);
     const auto daemon = platform::ServiceKind::daemon;
     EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
@@ -199,7 +200,7 @@ TEST(SystemdServiceManager, RegistersStatusAndRemovesTheDaemonOverTheBus)
     s.systemd.takeCalls();
 
     QString error;
-    ASSERT_TRUE(manager.registerService(daemon, systemdJobName, &error)) << error.toStdString();
+    ASSERT_TRUE(units.install(s.program, &error)) << error.toStdString();
     EXPECT_EQ(s.systemd.takeCalls(),
               (QStringList{"Reload() [vesk-redav-dns.service,vesk-redav-ruzavd.service]",
                            "EnableUnitFiles(asbb) [vesk-redav-dns.service,vesk-redav-ruzavd.service] false true",
@@ -215,73 +216,86 @@ TEST(SystemdServiceManager, RegistersStatusAndRemovesTheDaemonOverTheBus)
     EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
     s.systemd.takeCalls();
 
-    EXPECT_FALSE(manager.unregisterService(daemon, "other.plist"));
-    ASSERT_TRUE(manager.unregisterService(daemon, systemdJobName, &error)) << error.toStdString();
+    ASSERT_TRUE(units.remove(&error)) << error.toStdString();
     EXPECT_EQ(s.systemd.takeCalls(),
               (QStringList{"DisableUnitFiles(asb) [vesk-redav-dns.service,vesk-redav-ruzavd.service] false",
                            "Reload() []", "StopUnit(ss) vesk-redav-dns.service replace",
                            "StopUnit(ss) vesk-redav-ruzavd.service replace"}));
     EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::notRegistered);
     // Removing what is not loaded any more stops nothing and is no failure.
-    EXPECT_TRUE(manager.unregisterService(daemon, systemdJobName, &error)) << error.toStdString();
+    EXPECT_TRUE(units.remove(&error)) << error.toStdString();
 }
 
-// A call systemd refuses ends the registration with systemd's words; a removal goes on past it.
+// A call systemd refuses ends the installation with systemd's words; a removal goes on past it.
 TEST(SystemdServiceManager, AFailingCallGivesSystemdsError)
 {
     SystemdScratch s;
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
-    auto manager = s.manager(true);
+    const platform::SystemdUnitControl units(s.control());
     s.systemd.setFailing("EnableUnitFiles");
     QString error;
-    EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_FALSE(units.install(s.program, &error));
     EXPECT_EQ(error, "systemd: EnableUnitFiles: Access denied");
     EXPECT_EQ(s.systemd.takeCalls().size(), 2); // no start after the refusal
 
     s.systemd.setFailing("DisableUnitFiles");
     error.clear();
-    EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_FALSE(units.remove(&error));
     EXPECT_EQ(error, "systemd: DisableUnitFiles: Access denied");
     EXPECT_FALSE(QFileInfo::exists(s.unitFolder + "/vesk-redav-dns.service"));
     EXPECT_EQ(s.systemd.takeCalls().size(), 4);
 }
 
-// Not root: the daemon's install-units verb through the consent program; its refusal is "requires
-// approval" until the next registration or removal.
-TEST(SystemdServiceManager, AsksTheAdministratorsConsentWhenNotRoot)
+// Registration runs the daemon program's install-units verb: itself as root, through the consent
+// program otherwise, whose refusal is "requires approval" until the next registration or removal.
+TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
 {
     SystemdScratch s;
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
-    const QString heard = s.dir.filePath("consent-arguments");
+    const QString heard = s.dir.filePath("heard-arguments");
+    const auto standIn = [&](const QString& path, int exitCode) {
+        return writeSystemdTestFile(
+            path, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(exitCode).toUtf8(),
+            true);
+    };
+    const QString approval = "The operation requires the user's approval.";
     const struct {
+        bool root;
         int exitCode;
         bool registered;
         platform::ServiceStatus status;
-        const char* error;
+        QString error;
     } cases[] = {
-        {0, true, platform::ServiceStatus::enabled, ""},
-        {126, false, platform::ServiceStatus::requiresApproval, "The operation requires the user's approval."},
-        {127, false, platform::ServiceStatus::requiresApproval, "The operation requires the user's approval."},
-        {1, false, platform::ServiceStatus::notRegistered, "install-units failed (status 1)."},
+        {false, 0, true, platform::ServiceStatus::enabled, ""},
+        {false, 126, false, platform::ServiceStatus::requiresApproval, approval},
+        {false, 127, false, platform::ServiceStatus::requiresApproval, approval},
+        {false, 1, false, platform::ServiceStatus::notRegistered, "install-units failed (status 1)."},
+        {true, 0, true, platform::ServiceStatus::enabled, ""},
+        {true, 126, false, platform::ServiceStatus::notRegistered, "install-units failed (status 126)."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.exitCode);
-        const QString pkexec = s.dir.filePath(QStringLiteral("pkexec-%1").arg(c.exitCode));
-        ASSERT_TRUE(writeSystemdTestFile(
-            pkexec, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(c.exitCode).toUtf8(),
-            true));
+        SCOPED_TRACE(QStringLiteral("root %1, status %2").arg(c.root).arg(c.exitCode).toStdString());
+        const QString pkexec = s.dir.filePath("pkexec");
+        ASSERT_TRUE(standIn(c.root ? s.program : pkexec, c.exitCode));
         for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
             s.systemd.setFileState(unit, c.exitCode == 0 ? "enabled" : "disabled");
-        auto manager = s.manager(false, pkexec);
+        auto manager = s.manager(c.root, pkexec);
         QString error;
         EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error), c.registered);
-        EXPECT_TRUE(*c.error ? error.endsWith(QString::fromLatin1(c.error)) : error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(c.error.isEmpty() ? error.isEmpty() : error.endsWith(c.error)) << error.toStdString();
         EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), c.status);
         QFile arguments(heard);
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-        EXPECT_EQ(arguments.readAll(), s.program.toUtf8() + "\ninstall-units\n");
+        EXPECT_EQ(arguments.readAll(), (c.root ? QByteArray() : s.program.toUtf8() + "\n") + "install-units\n");
+        if (c.status == platform::ServiceStatus::requiresApproval) {
+            ASSERT_TRUE(standIn(pkexec, 0));
+            EXPECT_TRUE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName, &error));
+            EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), platform::ServiceStatus::notRegistered);
+            ASSERT_TRUE(arguments.seek(0));
+            EXPECT_EQ(arguments.readAll(), s.program.toUtf8() + "\nremove-units\n");
+        }
     }
 }
 
