@@ -36,21 +36,6 @@ std::optional<QString> systemdProgramWord(const QString& program)
     return out + QLatin1Char('"');
 }
 
-std::optional<QString> systemdPathWord(const QString& path)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : path) {
-        if (isControl(c))
-            return std::nullopt;
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\');
-        else if (c == QLatin1Char('%'))
-            out += c;
-        out += c;
-    }
-    return out + QLatin1Char('"');
-}
-
 namespace {
 
 // Both units: restarted whatever ends them, wanted at boot, and kept from the kernel's settings, its

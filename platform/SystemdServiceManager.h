@@ -18,9 +18,6 @@ namespace platform {
 // systemd expands no variable there. Nothing when the path holds a control character, a quote or a
 // backslash, which systemd refuses in a program's name.
 std::optional<QString> systemdProgramWord(const QString& program);
-// A path in a unit file's path list (ReadWritePaths=): in double quotes, `\` and `"` escaped, `%`
-// doubled. Nothing when it holds a control character, which a unit file line cannot carry.
-std::optional<QString> systemdPathWord(const QString& path);
 
 // One unit file: its name ("vesk-redav-dns.service") and text.
 struct SystemdUnit {

@@ -73,25 +73,22 @@ struct SystemdScratch {
 
 } // namespace
 
-TEST(SystemdUnits, QuoteWordsAsUnitFilesReadThem)
+TEST(SystemdUnits, QuoteTheProgramAsUnitFilesReadIt)
 {
     const struct {
-        const char* word;
-        const char* program; // nullptr: refused
-        const char* path;
+        const char* program;
+        const char* word; // nullptr: refused, as systemd refuses such a program name
     } cases[] = {
-        {"/opt/Vesk Redav.app/x", R"("/opt/Vesk Redav.app/x")", R"("/opt/Vesk Redav.app/x")"},
-        {"/100%/$HOME", R"("/100%%/$HOME")", R"("/100%%/$HOME")"},
-        {R"(/a"b\c)", nullptr, R"("/a\"b\\c")"},
-        {"/it's", nullptr, R"("/it's")"},
-        {"/a\nExecStartPre=/bin/sh", nullptr, nullptr},
-    };
-    const auto expected = [](const char* text) {
-        return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+        {"/opt/Vesk Redav.app/x", R"("/opt/Vesk Redav.app/x")"},
+        {"/100%/$HOME", R"("/100%%/$HOME")"},
+        {R"(/a"b)", nullptr},
+        {R"(/a\b)", nullptr},
+        {"/it's", nullptr},
+        {"/a\nExecStartPre=/bin/sh", nullptr},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::systemdProgramWord(QString::fromUtf8(c.word)), expected(c.program)) << c.word;
-        EXPECT_EQ(platform::systemdPathWord(QString::fromUtf8(c.word)), expected(c.path)) << c.word;
+        const auto expected = c.word ? std::optional<QString>(QString::fromUtf8(c.word)) : std::nullopt;
+        EXPECT_EQ(platform::systemdProgramWord(QString::fromUtf8(c.program)), expected) << c.program;
     }
     EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("relative/VeskRuzavRuzav"), std::nullopt);
     EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("/opt/it's/VeskRuzavRuzav"), std::nullopt);
