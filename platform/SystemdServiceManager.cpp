@@ -38,8 +38,8 @@ std::optional<QString> systemdProgramWord(const QString& program)
 
 namespace {
 
-// Both units: restarted whatever ends them, wanted at boot, and kept from the kernel's settings, its
-// modules, its log and the clock.
+// Both units: restarted whatever ends them, however often (each [Unit] section sets no start limit),
+// wanted at boot, and kept from the kernel's modules, its log and the clock.
 QString commonServiceLines()
 {
     return QStringLiteral("Restart=always\n"
@@ -72,6 +72,7 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
     const QString dns = QStringLiteral("[Unit]\n"
                                        "Description=Vesk Redav Safe Internet\n"
                                        "After=network.target\n"
+                                       "StartLimitIntervalSec=0\n"
                                        "\n[Service]\n"
                                        "Type=simple\n"
                                        "ExecStart=%1 dns\n")
@@ -103,6 +104,7 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
     const QString guard = QStringLiteral("[Unit]\n"
                                          "Description=Vesk Redav guard\n"
                                          "After=systemd-logind.service\n"
+                                         "StartLimitIntervalSec=0\n"
                                          "\n[Service]\n"
                                          "Type=simple\n"
                                          "ExecStart=%1 watch\n")

@@ -109,13 +109,13 @@ TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
     } cases[] = {
         {dns,
          {"ExecStart=\"/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav\" dns\n", "Restart=always\n",
-          "WantedBy=multi-user.target\n", "ProtectSystem=strict\n", "ReadWritePaths=/etc\n",
+          "StartLimitIntervalSec=0\n", "WantedBy=multi-user.target\n", "ProtectSystem=strict\n", "ReadWritePaths=/etc\n",
           "StateDirectory=vesk-redav\n", "RuntimeDirectory=vesk-redav\n", "ProtectHome=yes\n", "PrivateTmp=yes\n",
           "NoNewPrivileges=yes\n", "CapabilityBoundingSet=CAP_NET_BIND_SERVICE "},
          {"KillMode"}},
         {guard,
          {"ExecStart=\"/opt/Vesk Redav.app/Contents/MacOS/VeskRuzavRuzav\" watch\n", "Restart=always\n",
-          "WantedBy=multi-user.target\n", "KillMode=process\n", "CAP_SETUID CAP_SETGID"},
+          "StartLimitIntervalSec=0\n", "WantedBy=multi-user.target\n", "KillMode=process\n", "CAP_SETUID CAP_SETGID"},
          {"ProtectSystem", "ProtectHome", "PrivateTmp", "NoNewPrivileges", "CAP_NET_BIND_SERVICE"}},
     };
     for (const auto& c : cases) {
