@@ -76,7 +76,8 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
 
     HomeEnvironment home;
     home.dns = {&platform.dnsSettingsManager(), &platform.standardDefaults(), &platform.clock(),
-                &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL};
+                &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL,
+                &platform.dnsConfigurationControl()};
     home.defaultCenter = &platform.defaultCenter();
     home.urlOpener = &platform.urlOpener();
     home.roleState = &roles;
