@@ -109,7 +109,9 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
     HomeHowToActivateModel::setEnvironment(
         {Bundle::atPath(platform.mainBundlePath()).displayName(),
          [&blocking](const QUrl& url) { return blocking.preferences.canOpenURL(url); },
-         [&platform](const QUrl& url) { platform.urlOpener().open(url); }});
+         [&platform](const QUrl& url) { platform.urlOpener().open(url); },
+         // The system has no settings window for the configuration: the daemon takes the user's word.
+         [&platform](bool on) { platform.dnsConfigurationControl().setEnabledByUser(on, {}); }});
 }
 
 HomeServices::~HomeServices()

@@ -1,6 +1,7 @@
 #include "HomeWorld.h"
 
 #include "home/HomeDnsSwitch.h"
+#include "home/HomeHowToActivateModel.h"
 #include "home/SafeInternetStatusCardModel.h"
 #include "platform/DaemonDnsSettings.h"
 #include "support/Eventually.h"
@@ -139,4 +140,27 @@ TEST(HomeDnsControl, WithoutTheDaemonTheHomeScreenClaimsNothing)
         EXPECT_EQ(w.store.usedID(), chosenBefore ? std::optional(w.preset(ProtectionLevel::strong).id) : std::nullopt);
         EXPECT_TRUE(w.t->simulatedDnsConfigurationControl().requests().isEmpty());
     }
+}
+
+// Where the system has no settings window, the tutorial's action is the user's own switch: on from the
+// activation, off from the other; nothing is opened. Without the switch it opens System Settings.
+TEST(HomeDnsControl, TheTutorialsActionThrowsTheUsersSwitch)
+{
+    QList<bool> thrown;
+    QList<QUrl> opened;
+    HomeHowToActivateEnvironment env;
+    env.canOpenURL = [](const QUrl&) { return true; };
+    env.openURL = [&opened](const QUrl& url) { opened << url; };
+    env.switchConfiguration = [&thrown](bool on) { thrown << on; };
+    HomeHowToActivateModel tutorial(env);
+    tutorial.openSettings();
+    tutorial.setActivate(false);
+    tutorial.openSettings();
+    EXPECT_EQ(thrown, (QList<bool>{true, false}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    env.switchConfiguration = {};
+    HomeHowToActivateModel withSettings(env);
+    withSettings.openSettings();
+    EXPECT_EQ(opened.size(), 1);
 }
