@@ -13,7 +13,8 @@ class DnsConfigurationControl;
 
 // Holds Safe Internet on at the system while the application's screens forbid lowering or switching it
 // off (the strict rule: DNS-change prevention, a family child's or a fleet computer), so that a switch-off
-// or removal that goes around the screens is refused. The hold is a lease: a lock that ends `leaseSpan`
+// or removal that goes around the screens is refused (a parent's unlock on a child's computer lifts the
+// rule, as it lifts the screens' lock). The hold is a lease: a lock that ends `leaseSpan`
 // from now, placed at once and renewed every `renewEvery` and on every "veskBlockingPolicyChanged" while
 // the rule holds. When the rule stops holding nothing is renewed and the last lock runs out within
 // `leaseSpan`. Refusals are not retried before the next renewal. GUI thread only.
@@ -21,8 +22,10 @@ class SafeInternetLockLease {
 public:
     static constexpr const char* lockReason = "safe-internet-strict";
     static constexpr const char* blockingPolicyChanged = "veskBlockingPolicyChanged";
-    static constexpr std::chrono::hours renewEvery{1};
-    static constexpr std::chrono::hours leaseSpan{2};
+    // Short enough that a lock outlives the rule (a parent's unlock, a guard switched off) only briefly:
+    // no client can lift a lock before its end.
+    static constexpr std::chrono::minutes renewEvery{10};
+    static constexpr std::chrono::minutes leaseSpan{30};
 
     // `mustHold`: whether the strict rule holds, asked afresh at each renewal.
     SafeInternetLockLease(platform::Clock& clock, platform::DnsConfigurationControl& control,

@@ -45,7 +45,12 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
 
     lockLease = std::make_unique<SafeInternetLockLease>(platform.clock(), platform.dnsConfigurationControl(),
                                                         platform.defaultCenter(),
-                                                        [rule = strictRule()] { return rule.isStrict(); });
+                                                        [rule = strictRule(), roles = &roleState] {
+                                                            const bool parentUnlocked =
+                                                                roles->role() == DeviceRole::familyChild
+                                                                && roles->isParentUnlocked();
+                                                            return rule.isStrict() && !parentUnlocked;
+                                                        });
 
     auto* statusPtr = status.get();
     auto* monitorPtr = monitor.get();

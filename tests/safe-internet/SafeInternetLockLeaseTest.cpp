@@ -24,8 +24,8 @@ QList<QDateTime> lockEnds(const SimulatedDnsConfigurationControl& control)
 
 } // namespace
 
-// While the strict rule holds, the lock is placed at once and renewed every hour, each time two hours
-// ahead; once it stops holding nothing is renewed, and the daemon lets the last lock run out.
+// While the strict rule holds, the lock is placed at once and renewed every ten minutes, each time half an
+// hour ahead; once it stops holding nothing is renewed, and the daemon lets the last lock run out.
 TEST(SafeInternetLockLease, RenewedHourlyWhileTheRuleHolds)
 {
     TestPlatform t;
@@ -33,12 +33,12 @@ TEST(SafeInternetLockLease, RenewedHourlyWhileTheRuleHolds)
     bool strict = true;
     const QDateTime start = t.clock().now();
     SafeInternetLockLease lease(t.clock(), control, t->defaultCenter(), [&strict] { return strict; });
-    EXPECT_EQ(lockEnds(control), QList<QDateTime>{start.addSecs(2 * 3600)});
+    EXPECT_EQ(lockEnds(control), QList<QDateTime>{start.addSecs(30 * 60)});
 
-    t.clock().advance(std::chrono::minutes(59));
+    t.clock().advance(std::chrono::seconds(599));
     EXPECT_EQ(control.requests().size(), 1);
-    t.clock().advance(std::chrono::minutes(1));
-    EXPECT_EQ(lockEnds(control), (QList<QDateTime>{start.addSecs(2 * 3600), start.addSecs(3 * 3600)}));
+    t.clock().advance(std::chrono::seconds(1));
+    EXPECT_EQ(lockEnds(control), (QList<QDateTime>{start.addSecs(30 * 60), start.addSecs(40 * 60)}));
 
     strict = false;
     t.clock().advance(std::chrono::hours(3));
@@ -49,7 +49,7 @@ TEST(SafeInternetLockLease, RenewedHourlyWhileTheRuleHolds)
     control.clearRequests();
     t->defaultCenter().post(QString::fromLatin1(SafeInternetLockLease::blockingPolicyChanged));
     QCoreApplication::processEvents();
-    EXPECT_EQ(lockEnds(control), QList<QDateTime>{t.clock().now().addSecs(2 * 3600)});
+    EXPECT_EQ(lockEnds(control), QList<QDateTime>{t.clock().now().addSecs(30 * 60)});
 }
 
 // A computer without the rule places no lock at all.
