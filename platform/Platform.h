@@ -91,8 +91,9 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's), and the computer's sleep and wake as the login
-    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices).
+    // (Paths::forApplication(): never the environment's), the computer's sleep and wake as the login
+    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices), and
+    // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
