@@ -36,7 +36,7 @@ BENCHMARK(MonitorTickHealthyResolver)->Unit(benchmark::kMicrosecond)->UseRealTim
 static void StatusPollUnchanged(benchmark::State& state)
 {
     safe_internet_test::MonitorRig rig;
-    SafeInternetStatus status(rig.t.clock(), rig.t->standardDefaults(), rig.t->dnsSettingsManager(),
+    SafeInternetStatus status(rig.t.clock(), rig.t->standardDefaults(), rig.t->simulatedDnsSettingsManager(),
                               rig.t->defaultCenter());
     QCoro::waitFor(status.refresh());
     for (auto _ : state)

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Console.h"
+#include "platform/DaemonDnsSettings.h"
 #include "platform/KeychainFactory.h"
 #include "platform/LogindSleep.h"
 #include "platform/X11Desktop.h"
@@ -28,7 +29,6 @@ Platform::Platform(Parts parts)
     , m_networkPaths(std::make_unique<NetworkPaths>(parts.networkSource))
     , m_analytics(std::make_unique<RecordingAnalytics>())
     , m_productAnalytics(std::make_unique<ProductAnalyticsClient>(*m_analytics))
-    , m_dnsSettingsManager(std::make_unique<SimulatedDnsSettingsManager>(m_defaultCenter))
     , m_nameLookup(std::make_shared<SystemNameLookup>())
     , m_urlOpener(parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<RecordingUrlOpener>())
     , m_processLauncher(parts.processLauncher ? std::move(parts.processLauncher)
@@ -41,6 +41,20 @@ Platform::Platform(Parts parts)
     , m_desktopApplications(std::move(parts.desktopApplications))
     , m_widgetCenter(parts.widgetCenter ? std::move(parts.widgetCenter) : std::make_unique<RecordingWidgetCenter>())
 {
+    DnsFacilities dns;
+    if (parts.dns)
+        dns = parts.dns(m_defaultCenter, *m_clock);
+    if (dns.manager && dns.control) {
+        m_dnsSettingsManager = std::move(dns.manager);
+        m_dnsConfigurationControl = std::move(dns.control);
+    } else {
+        auto manager = std::make_unique<SimulatedDnsSettingsManager>(m_defaultCenter);
+        auto control = std::make_unique<SimulatedDnsConfigurationControl>(*manager, *m_clock);
+        m_simulatedDnsSettingsManager = manager.get();
+        m_simulatedDnsConfigurationControl = control.get();
+        m_dnsSettingsManager = std::move(manager);
+        m_dnsConfigurationControl = std::move(control);
+    }
     if (parts.locationManager) {
         m_locationManager = std::move(parts.locationManager);
     } else {
@@ -92,6 +106,20 @@ SimulatedSyntheticEvents& Platform::simulatedSyntheticEvents()
     return *m_simulatedSyntheticEvents;
 }
 
+SimulatedDnsSettingsManager& Platform::simulatedDnsSettingsManager()
+{
+    if (!m_simulatedDnsSettingsManager)
+        qFatal("The DNS configuration is the daemon's: there is no simulated one to drive");
+    return *m_simulatedDnsSettingsManager;
+}
+
+SimulatedDnsConfigurationControl& Platform::simulatedDnsConfigurationControl()
+{
+    if (!m_simulatedDnsConfigurationControl)
+        qFatal("The DNS configuration is the daemon's: there is no simulated switch to read");
+    return *m_simulatedDnsConfigurationControl;
+}
+
 SimulatedLocationManager& Platform::simulatedLocationManager()
 {
     if (!m_simulatedLocationManager)
@@ -129,6 +157,14 @@ void useRealDesktop(Platform::Parts& parts, const QString& mainBundleIdentifier)
         consoleLine(QStringLiteral("Vesk Redav: ") + choice.problem);
 }
 
+// The DNS configuration the root daemon keeps, asked over its control socket.
+Platform::DnsFacilities daemonDns(NotificationCenter& defaultCenter, Clock& clock)
+{
+    auto manager = std::make_unique<DaemonDnsSettingsManager>(defaultCenter, clock);
+    auto control = std::make_unique<DaemonDnsConfigurationControl>(*manager);
+    return {std::move(manager), std::move(control)};
+}
+
 } // namespace
 
 std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBundleIdentifier)
@@ -146,6 +182,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.widgetCenter = std::make_unique<DBusWidgetCenter>();
     parts.locationManager = std::make_unique<QtLocationManager>();
     parts.desktopApplications = systemDesktopEntries;
+    parts.dns = daemonDns;
     useRealDesktop(parts, mainBundleIdentifier);
     auto platform = std::make_unique<Platform>(std::move(parts));
     // The desktop has no permission that lets one program read another's windows: there is nothing for

@@ -4,6 +4,7 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DnsConfigurationControl.h"
 #include "platform/DnsSettings.h"
 #include "platform/Keychain.h"
 #include "platform/NameLookup.h"
@@ -47,6 +48,12 @@ public:
         std::unique_ptr<SyntheticEvents> syntheticEvents;
     };
 
+    // The DNS configuration's manager and the switch only the user may throw.
+    struct DnsFacilities {
+        std::unique_ptr<DnsSettingsManager> manager;
+        std::unique_ptr<DnsConfigurationControl> control;
+    };
+
     struct Parts {
         std::unique_ptr<Clock> clock;
         std::unique_ptr<Keychain> keychain;
@@ -70,6 +77,9 @@ public:
         std::unique_ptr<WidgetCenter> widgetCenter;
         // The location service; a simulated one (answering as a test or trial sets it) when not given.
         std::unique_ptr<LocationManager> locationManager;
+        // The DNS settings manager and the user's switch of its configuration (the root daemon's for the
+        // application); the simulated ones, driven by tests and trial runs, when not given.
+        std::function<DnsFacilities(NotificationCenter& defaultCenter, Clock& clock)> dns;
     };
 
     explicit Platform(Parts parts);
@@ -81,8 +91,9 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's), and the computer's sleep and wake as the login
-    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices).
+    // (Paths::forApplication(): never the environment's), the computer's sleep and wake as the login
+    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices), and
+    // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
@@ -128,8 +139,17 @@ public:
     // The product-analytics client the application records through: the events go on to analytics()
     // with the project's super-properties.
     ProductAnalyticsClient& productAnalytics() { return *m_productAnalytics; }
-    // The system DNS settings manager (the encrypted DNS configuration only the user enables).
-    SimulatedDnsSettingsManager& dnsSettingsManager() { return *m_dnsSettingsManager; }
+    // The system DNS settings manager (the encrypted DNS configuration only the user enables): the root
+    // daemon's for the application, simulated for tests and trial runs.
+    DnsSettingsManager& dnsSettingsManager() { return *m_dnsSettingsManager; }
+    // The user's switch of that configuration and its locks (the daemon's, or the simulated one).
+    DnsConfigurationControl& dnsConfigurationControl() { return *m_dnsConfigurationControl; }
+    // Whether the DNS configuration is simulated.
+    bool isDnsSimulated() const { return m_simulatedDnsSettingsManager != nullptr; }
+    // The simulated configuration and its switch, with their drivers, for tests and trial runs; fatal
+    // when the daemon keeps the configuration.
+    SimulatedDnsSettingsManager& simulatedDnsSettingsManager();
+    SimulatedDnsConfigurationControl& simulatedDnsConfigurationControl();
     // The system's name resolution (real getaddrinfo); shared, since lookups outlive their callers on
     // worker threads.
     std::shared_ptr<NameLookup> nameLookup() const { return m_nameLookup; }
@@ -185,7 +205,10 @@ private:
     SimulatedWindowList* m_simulatedWindowList = nullptr;
     std::unique_ptr<RecordingAnalytics> m_analytics;
     std::unique_ptr<ProductAnalyticsClient> m_productAnalytics;
-    std::unique_ptr<SimulatedDnsSettingsManager> m_dnsSettingsManager;
+    std::unique_ptr<DnsSettingsManager> m_dnsSettingsManager;
+    std::unique_ptr<DnsConfigurationControl> m_dnsConfigurationControl;
+    SimulatedDnsSettingsManager* m_simulatedDnsSettingsManager = nullptr;
+    SimulatedDnsConfigurationControl* m_simulatedDnsConfigurationControl = nullptr;
     std::shared_ptr<NameLookup> m_nameLookup;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<ProcessLauncher> m_processLauncher;

@@ -85,7 +85,7 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
     if (!again && commandsInScript.contains(QStringLiteral("safe-internet-servers"))) {
         m_network = std::make_unique<TrialNetwork>();
         if (m_network->start()) {
-            m_network->followConfiguration(app.platform().dnsSettingsManager(), app.platform().defaultCenter());
+            m_network->followConfiguration(app.platform().simulatedDnsSettingsManager(), app.platform().defaultCenter());
         } else {
             consoleLine(QStringLiteral("trial: the local Safe Internet servers could not start"));
             m_network.reset();
@@ -100,7 +100,7 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
 void TrialSafeInternetCommands::attach()
 {
     VeskRuzavMacApp& app = *m_app();
-    auto& dnsSettings = app.platform().dnsSettingsManager();
+    auto& dnsSettings = app.platform().simulatedDnsSettingsManager();
     const SafeInternetMonitor& monitor = app.safeInternetMonitor();
     connect(&monitor, &SafeInternetMonitor::tickFinished, this, [this, &dnsSettings, &monitor] {
         const auto& stored = dnsSettings.stored();
@@ -168,7 +168,7 @@ QCoro::Task<> TrialSafeInternetCommands::turnOn(int line)
     }
     // The road of the screens that switch Safe Internet on: the selected resolver's configuration is
     // saved, and the user then enables it in System Settings.
-    auto& manager = platform.dnsSettingsManager();
+    auto& manager = platform.simulatedDnsSettingsManager();
     std::optional<platform::DnsSettingsError> error = co_await loadDnsPreferences(manager);
     if (!self)
         co_return;

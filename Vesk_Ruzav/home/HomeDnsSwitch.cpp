@@ -3,6 +3,7 @@
 #include "platform/Analytics.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
+#include "platform/DnsConfigurationControl.h"
 #include "safe-internet/ResolverStore.h"
 
 #include <QPointer>
@@ -200,14 +201,14 @@ void HomeDnsSwitch::selectProtectionLevel(ProtectionLevel level)
                                     [level](const Resolver& resolver) { return resolver.level == level; });
     if (found == resolvers.cend())
         return;
-    installResolver(*found);
+    installResolver(*found, true);
     if (m_hooks.closeLevelChoice)
         m_hooks.closeLevelChoice();
     if (!m_isEnabled && m_hooks.showActivationTutorial)
         m_hooks.showActivationTutorial();
 }
 
-void HomeDnsSwitch::installResolver(const Resolver& resolver)
+void HomeDnsSwitch::installResolver(const Resolver& resolver, bool enable)
 {
     if (!m_services.manager)
         return;
@@ -215,26 +216,29 @@ void HomeDnsSwitch::installResolver(const Resolver& resolver)
     emit stateChanged();
     QPointer<HomeDnsSwitch> self(this);
     platform::DnsSettingsManager* manager = m_services.manager;
-    manager->loadFromPreferences([self, manager, resolver](std::optional<platform::DnsSettingsError>) {
+    manager->loadFromPreferences([self, manager, resolver, enable](std::optional<platform::DnsSettingsError>) {
         if (!self)
             return;
         const std::optional<QList<platform::DnsOnDemandRule>> rules = resolver.neOnDemandRules();
         if (!rules) {
             // A configuration goes in whole or not at all.
-            self->finishSave(resolver, platform::dnsSettingsErrors::invalid(
-                                           QStringLiteral("The resolver's on-demand rules cannot be installed")));
+            self->finishSave(resolver,
+                             platform::dnsSettingsErrors::invalid(
+                                 QStringLiteral("The resolver's on-demand rules cannot be installed")),
+                             false);
             return;
         }
         manager->setDnsSettings(resolver.configuration.dnsSettings());
         manager->setOnDemandRules(*rules);
-        manager->saveToPreferences([self, resolver](std::optional<platform::DnsSettingsError> error) {
+        manager->saveToPreferences([self, resolver, enable](std::optional<platform::DnsSettingsError> error) {
             if (self)
-                self->finishSave(resolver, error);
+                self->finishSave(resolver, error, enable);
         });
     });
 }
 
-void HomeDnsSwitch::finishSave(const Resolver& resolver, const std::optional<platform::DnsSettingsError>& error)
+void HomeDnsSwitch::finishSave(const Resolver& resolver, const std::optional<platform::DnsSettingsError>& error,
+                               bool enable)
 {
     m_isSaving = false;
     if (!error || platform::dnsSettingsErrors::isUnchanged(*error)) {
@@ -244,6 +248,15 @@ void HomeDnsSwitch::finishSave(const Resolver& resolver, const std::optional<pla
             log(LogLevel::debug, QStringLiteral("DNS settings was saved"));
         deriveSelectedProtection();
         emit stateChanged();
+        if (enable && m_services.control) {
+            // The switch reports through the configuration's change notification; a refusal is logged and
+            // the state stays what the system reports.
+            QPointer<HomeDnsSwitch> self(this);
+            m_services.control->setEnabledByUser(true, [self](std::optional<platform::DnsSettingsError> refused) {
+                if (self && refused)
+                    self->log(LogLevel::error, refused->localizedDescription);
+            });
+        }
         return;
     }
     log(LogLevel::error, error->localizedDescription);

@@ -18,13 +18,16 @@
 
 namespace platform {
 class AnalyticsClient;
+class DnsConfigurationControl;
 class Defaults;
 } // namespace platform
 
 // The home screen's hold on the system DNS configuration: it reads the configuration's state, installs
 // the resolver of a chosen protection level, removes the configuration, and replaces a configuration
-// an older release left behind. The user still enables an installed configuration in the system
-// settings; the switch only follows what the system reports.
+// an older release left behind. The system has no settings window of its own for the configuration: the
+// level the user chose and confirmed in the level choice is the user's word, so once the chosen level is
+// stored the switch asks the configuration control to switch it on (a legacy replacement does not). The
+// switch otherwise only follows what the system reports.
 //
 // The resolver list and the selected resolver live in the standard defaults ("servers", "usedID"). The
 // selection names the installed resolver only once the system has stored its settings: a failed save
@@ -49,6 +52,8 @@ public:
         platform::AnalyticsClient* analytics = nullptr;
         // The Safe Internet monitor's fallback resolver: compared with, never installed.
         QUrl fallbackURL;
+        // Switches the configuration on for the user once a chosen level is stored; none: never.
+        platform::DnsConfigurationControl* control = nullptr;
     };
 
     // What the switch asks of the screen around it.
@@ -83,7 +88,8 @@ public:
     void loadDNSStatus();
     // The level choice: `none` removes the configuration, any other level installs its first preset.
     void selectProtectionLevel(ProtectionLevel level);
-    void installResolver(const Resolver& resolver);
+    // Installs the resolver; `enable`: then switches the configuration on (the user chose it).
+    void installResolver(const Resolver& resolver, bool enable = false);
     void removeDNSSettings();
 
     // The level's case name as recorded: "none", "strong", "moderate", "weak".
@@ -96,7 +102,7 @@ signals:
 private:
     void applyLoad(const std::optional<platform::DnsSettingsError>& error);
     void checkLegacyDNSServers();
-    void finishSave(const Resolver& resolver, const std::optional<platform::DnsSettingsError>& error);
+    void finishSave(const Resolver& resolver, const std::optional<platform::DnsSettingsError>& error, bool enable);
     void deriveSelectedProtection();
     void setUsedID(const std::optional<QUuid>& id);
     void record(const char* event, const QVariantMap& properties = {});

@@ -83,6 +83,10 @@ QVariantList HomeHowToActivateModel::steps() const
 
 void HomeHowToActivateModel::openSettings()
 {
+    if (m_env.switchConfiguration) {
+        m_env.switchConfiguration(m_isActivate);
+        return;
+    }
     const QUrl network(QString::fromLatin1(networkPaneAddress), QUrl::StrictMode);
     if (network.isValid() && m_env.canOpenURL && m_env.canOpenURL(network)) {
         if (m_env.openURL)

@@ -20,6 +20,9 @@ struct HomeHowToActivateEnvironment {
     std::function<bool(const QUrl&)> canOpenURL;
     // Hands the address to the workspace.
     std::function<void(const QUrl&)> openURL;
+    // The user's own switch of the DNS configuration (on: true), where the system has no settings window
+    // for it; when given, the action throws it instead of opening System Settings.
+    std::function<void(bool on)> switchConfiguration;
 };
 
 // The tutorial that walks the user through switching the application's DNS filter on (or off) in System
@@ -68,7 +71,8 @@ public:
     QList<Step> tutorialSteps() const;
     QVariantList steps() const;
 
-    // Opens the Network pane; where nothing opens it, the settings' root, with an error line.
+    // Opens the Network pane; where nothing opens it, the settings' root, with an error line. With the
+    // user's own switch, throws it instead: on for the activation, off otherwise.
     Q_INVOKABLE void openSettings();
 
 signals:

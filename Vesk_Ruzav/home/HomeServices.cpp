@@ -76,7 +76,8 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
 
     HomeEnvironment home;
     home.dns = {&platform.dnsSettingsManager(), &platform.standardDefaults(), &platform.clock(),
-                &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL};
+                &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL,
+                &platform.dnsConfigurationControl()};
     home.defaultCenter = &platform.defaultCenter();
     home.urlOpener = &platform.urlOpener();
     home.roleState = &roles;
@@ -108,7 +109,9 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
     HomeHowToActivateModel::setEnvironment(
         {Bundle::atPath(platform.mainBundlePath()).displayName(),
          [&blocking](const QUrl& url) { return blocking.preferences.canOpenURL(url); },
-         [&platform](const QUrl& url) { platform.urlOpener().open(url); }});
+         [&platform](const QUrl& url) { platform.urlOpener().open(url); },
+         // The system has no settings window for the configuration: the daemon takes the user's word.
+         [&platform](bool on) { platform.dnsConfigurationControl().setEnabledByUser(on, {}); }});
 }
 
 HomeServices::~HomeServices()

@@ -223,7 +223,7 @@ void TrialHomeCommands::run(int line, const QString& command, const QStringList&
         }
     } else if (command == QLatin1String("dns-settings")) {
         home();
-        auto& settings = m_reach.platform()->dnsSettingsManager();
+        auto& settings = m_reach.platform()->simulatedDnsSettingsManager();
         if (!settings.stored()) {
             consoleLine(QStringLiteral("System Settings: no DNS filter of Vesk Redav is listed"));
             return;

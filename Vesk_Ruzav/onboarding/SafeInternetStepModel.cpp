@@ -36,6 +36,7 @@ SafeInternetStepEnvironment SafeInternetStepEnvironment::over(platform::Platform
 {
     SafeInternetStepEnvironment environment;
     environment.dnsSettings = &platform.dnsSettingsManager();
+    environment.dnsControl = &platform.dnsConfigurationControl();
     environment.standardDefaults = &platform.standardDefaults();
     environment.clock = &platform.clock();
     environment.defaultCenter = &platform.defaultCenter();
@@ -337,6 +338,15 @@ void SafeInternetStepModel::handleSaveResult(std::optional<QUuid> previousID,
     m_isSavingDNS = false;
     if (!error || platform::dnsSettingsErrors::isUnchanged(*error)) {
         emit stateChanged();
+        if (m_env.dnsControl) {
+            // What follows arrives as the configuration's change notification; a refusal is logged and the
+            // step keeps what the system reports.
+            const std::shared_ptr<bool> alive = m_alive;
+            m_env.dnsControl->setEnabledByUser(true, [this, alive](std::optional<platform::DnsSettingsError> refused) {
+                if (*alive && refused)
+                    m_logger.log(LogLevel::error, refused->localizedDescription);
+            });
+        }
         openHowTo();
         return;
     }

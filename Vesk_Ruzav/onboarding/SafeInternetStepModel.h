@@ -29,6 +29,7 @@ class VeskIdManager;
 namespace platform {
 class AnalyticsClient;
 class Clock;
+class DnsConfigurationControl;
 class Defaults;
 class Platform;
 class Timer;
@@ -39,6 +40,8 @@ class Timer;
 struct SafeInternetStepEnvironment {
     // The system DNS settings manager; its configuration is installed, removed and read here.
     platform::DnsSettingsManager* dnsSettings = nullptr;
+    // Switches the configuration on for the user once the chosen level is saved; none: never.
+    platform::DnsConfigurationControl* dnsControl = nullptr;
     // "servers" (read), "usedID" (written) and the organisation's DNS profile (read).
     platform::Defaults* standardDefaults = nullptr;
     platform::Clock* clock = nullptr;
@@ -76,6 +79,9 @@ struct SafeInternetStepEnvironment {
 // signing in ("Sign in to Continue"); on a managed Mac (`requiresSetup`) by "Continue" once the
 // configuration is enabled.
 //
+// The system has no settings window for the configuration: the level the user chose and confirmed is the
+// user's word, so once it is saved the step asks the configuration control to switch it on, and the
+// tutorial that follows closes as soon as the system reports it enabled.
 // The tutorial opens only once the chosen level is saved: a failed save shows the failure sheet, puts the
 // previous selection back and opens nothing. While the step is shown the guard over System Settings'
 // network-filter pane stands aside so that the user can switch the configuration on there; the pause

@@ -58,10 +58,12 @@ const SafeInternetEndpoints& SafeInternetEndpoints::standard()
 }
 
 SafeInternetHealthProbes::SafeInternetHealthProbes(std::shared_ptr<platform::NameLookup> nameLookup,
-                                                   SafeInternetEndpoints endpoints, SafeInternetProbeTimeouts timeouts)
+                                                   SafeInternetEndpoints endpoints, SafeInternetProbeTimeouts timeouts,
+                                                   platform::Clock* clock)
     : m_nameLookup(std::move(nameLookup))
     , m_endpoints(std::move(endpoints))
     , m_timeouts(timeouts)
+    , m_clock(clock)
     , m_probeQuery(encodeProbeQuery(dnsQueryMessage(m_endpoints.probeQueryName)))
 {
 }
@@ -133,7 +135,11 @@ QCoro::Task<bool> SafeInternetHealthProbes::filterInEffect() const
             const QSet<QString> blockAddresses = lookup->resolveAddresses(blockAnswer);
             result.resolveFromAnyThread(canaryAddresses.intersects(blockAddresses));
         });
-    QTimer::singleShot(m_timeouts.filterCheck, QCoreApplication::instance(), [result] { result.resolve(false); });
+    std::unique_ptr<platform::Timer> deadline;
+    if (m_clock)
+        deadline = m_clock->singleShot(m_timeouts.filterCheck, [result] { result.resolve(false); });
+    else
+        QTimer::singleShot(m_timeouts.filterCheck, QCoreApplication::instance(), [result] { result.resolve(false); });
     co_return co_await result;
 }
 

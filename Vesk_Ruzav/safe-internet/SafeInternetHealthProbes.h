@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/NameLookup.h"
 
 #include <QByteArray>
@@ -60,10 +61,11 @@ public:
         std::optional<int> httpStatus;
     };
 
-    // `nameLookup` is the system resolver of the filter check.
+    // `nameLookup` is the system resolver of the filter check. `clock`, when given, times the filter check
+    // (it must outlive the probes' tasks); otherwise it runs on real time.
     explicit SafeInternetHealthProbes(std::shared_ptr<platform::NameLookup> nameLookup,
                                       SafeInternetEndpoints endpoints = SafeInternetEndpoints::standard(),
-                                      SafeInternetProbeTimeouts timeouts = {});
+                                      SafeInternetProbeTimeouts timeouts = {}, platform::Clock* clock = nullptr);
 
     const SafeInternetEndpoints& endpoints() const { return m_endpoints; }
 
@@ -85,8 +87,8 @@ public:
     // not followed); none: no answer.
     QCoro::Task<std::optional<bool>> checkCaptivePortal() const;
     // True when the canary host resolves, through the system resolver, to an address the block-answer
-    // host also has. The lookups run on a worker thread; after the filter-check timeout the answer is
-    // false and a late lookup result is dropped.
+    // host also has. The lookups run on a worker thread; after the filter-check timeout (on the clock
+    // when one was given) the answer is false and a late lookup result is dropped.
     QCoro::Task<bool> filterInEffect() const;
 
     // The one network road of the probes: a fresh session without cache, cookies or proxies that never
@@ -102,5 +104,6 @@ private:
     std::shared_ptr<platform::NameLookup> m_nameLookup;
     SafeInternetEndpoints m_endpoints;
     SafeInternetProbeTimeouts m_timeouts;
+    platform::Clock* m_clock = nullptr;
     QByteArray m_probeQuery;
 };

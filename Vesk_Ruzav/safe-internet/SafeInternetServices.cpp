@@ -5,6 +5,7 @@
 #include "blocking/BlockingServices.h"
 #include "safe-internet/OrgDnsLevelApplier.h"
 #include "safe-internet/ResolverStore.h"
+#include "safe-internet/SafeInternetLockLease.h"
 #include "safe-internet/SafeInternetMonitor.h"
 #include "safe-internet/SafeInternetStatus.h"
 #include "safe-internet/SafeInternetStrictRule.h"
@@ -31,7 +32,8 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
                                                   platform.defaultCenter());
     monitor = std::make_unique<SafeInternetMonitor>(
         platform.clock(), defaults, platform.keychain(), platform.dnsSettingsManager(),
-        SafeInternetHealthProbes(nameLookup ? std::move(nameLookup) : platform.nameLookup(), std::move(endpoints)),
+        SafeInternetHealthProbes(nameLookup ? std::move(nameLookup) : platform.nameLookup(), std::move(endpoints), {},
+                                 &platform.clock()),
         strictRule(), platform.networkPaths().createMonitor(), platform.productAnalytics());
     settingsGuard = std::make_unique<SystemSettingsRuzav>(
         platform.clock(), platform.workspace(), platform.accessibility(), platform.syntheticEvents(),
@@ -40,6 +42,15 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
         [](const QString& key) { return appLocalized(key); });
     orgDnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults, platform.clock(), platform.dnsSettingsManager(),
                                                        [roles = &roleState] { return roles->role(); });
+
+    lockLease = std::make_unique<SafeInternetLockLease>(platform.clock(), platform.dnsConfigurationControl(),
+                                                        platform.defaultCenter(),
+                                                        [rule = strictRule(), roles = &roleState] {
+                                                            const bool parentUnlocked =
+                                                                roles->role() == DeviceRole::familyChild
+                                                                && roles->isParentUnlocked();
+                                                            return rule.isStrict() && !parentUnlocked;
+                                                        });
 
     auto* statusPtr = status.get();
     auto* monitorPtr = monitor.get();
@@ -53,6 +64,7 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
 SafeInternetServices::~SafeInternetServices()
 {
     uninstallShared();
+    lockLease.reset();
     orgDnsLevel.reset();
     settingsGuard.reset();
     monitor.reset();

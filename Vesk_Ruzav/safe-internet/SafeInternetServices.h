@@ -9,6 +9,7 @@ class AccessibilityPermissionManager;
 class BlockingServices;
 class DeviceRoleState;
 class OrgDnsLevelApplier;
+class SafeInternetLockLease;
 class SafeInternetMonitor;
 class SafeInternetStatus;
 class ShieldPresenter;
@@ -19,8 +20,8 @@ class NameLookup;
 class Platform;
 } // namespace platform
 
-// Safe Internet: the resolver list seeded once, the status, the monitor, the system-settings guard and the
-// organisation's DNS level, wired to each other. `nameLookup` and `endpoints` say where the probes look
+// Safe Internet: the resolver list seeded once, the status, the monitor, the system-settings guard, the
+// organisation's DNS level and the strict rule's hold on the configuration, wired to each other. `nameLookup` and `endpoints` say where the probes look
 // (a trial run's local servers, or the platform's resolver and the standard endpoints).
 class SafeInternetServices {
 public:
@@ -40,4 +41,6 @@ public:
     std::unique_ptr<SafeInternetMonitor> monitor;
     std::unique_ptr<SystemSettingsRuzav> settingsGuard;
     std::unique_ptr<OrgDnsLevelApplier> orgDnsLevel;
+    // Holds filtering on at the system while the strict rule forbids lowering or switching it off.
+    std::unique_ptr<SafeInternetLockLease> lockLease;
 };

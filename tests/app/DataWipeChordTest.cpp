@@ -47,7 +47,7 @@ protected:
     DevDataEraser::Services services()
     {
         DevDataEraser::Services s{t->standardDefaults(), roles, wiper};
-        s.dnsSettingsManager = &t->dnsSettingsManager();
+        s.dnsSettingsManager = &t->simulatedDnsSettingsManager();
         s.relaunchGuard = &relaunchGuard;
         s.leaveOrganisation = [this] {
             ++organisationsLeft;
@@ -152,7 +152,7 @@ TEST_F(DataWipeChordTest, TheRightCodeLeavesTheOrganisationRemovesDnsWipesAndRel
 {
     roles.setRole(DeviceRole::familyChild);
     unlock.adopt(QStringLiteral("parent-token"), 900);
-    platform::SimulatedDnsSettingsManager& dns = t->dnsSettingsManager();
+    platform::SimulatedDnsSettingsManager& dns = t->simulatedDnsSettingsManager();
     dns.setDnsSettings(platform::DnsOverHttpsSettings{{}, QUrl("https://dns.example/dns-query")});
     dns.saveToPreferences([](auto) {});
     settle();
@@ -194,7 +194,7 @@ TEST(DataWipeChordTeardown, AnEraserGoneBeforeTheAnswerWipesNothing)
                                             QStringLiteral("/opt/Vesk Redav.app/Contents/MacOS/Vesk Redav"),
                                             t->processLauncher(), [] {}, {}});
         DevDataEraser::Services services{t->standardDefaults(), roles, wiper};
-        services.dnsSettingsManager = &t->dnsSettingsManager();
+        services.dnsSettingsManager = &t->simulatedDnsSettingsManager();
         services.terminate = [&] { ++terminations; };
         auto eraser = std::make_unique<DevDataEraser>(services);
         EXPECT_EQ(eraser->eraseAndRelaunch(), DevDataEraser::Refusal::none);

@@ -48,7 +48,7 @@ protected:
         : language(t->standardDefaults(), QStringLiteral("en"))
         , skips(t->standardDefaults(), t.clock())
         , resolvers(t->standardDefaults(), t.clock())
-        , status(t.clock(), t->standardDefaults(), t->dnsSettingsManager(), t->defaultCenter())
+        , status(t.clock(), t->standardDefaults(), t->simulatedDnsSettingsManager(), t->defaultCenter())
     {
         LanguageManager::setShared(&language);
         resolvers.setServers(resolverPresets());
@@ -101,7 +101,7 @@ protected:
                 protecting = resolver.id;
         }
         resolvers.setUsedID(state == State::off ? std::nullopt : protecting);
-        t->dnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
+        t->simulatedDnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
             platform::DnsOverHttpsSettings{{}, QUrl("https://strong.veskdns.quorle.com/dns-query")}, {},
             state != State::pendingSetup});
         paused = state == State::paused;

@@ -20,7 +20,7 @@ const QUrl fallback(QStringLiteral("https://family.fallback.example/dns-query"))
 // The switch over a test platform, with the presets stored and the screen's hooks counted.
 struct DnsWorld {
     TestPlatform t;
-    SimulatedDnsSettingsManager& manager = t->dnsSettingsManager();
+    SimulatedDnsSettingsManager& manager = t->simulatedDnsSettingsManager();
     ResolverStore store{t->standardDefaults(), t.clock()};
     int askedForLevel = 0;
     int closedChoice = 0;

@@ -144,7 +144,7 @@ TEST(HomeModel, EveryRoadToTheLevelChoiceIsGated)
             } else if (road == std::string("notification")) {
                 w.t->defaultCenter().post(QString::fromLatin1(HomeModel::showProtectionSelectionSheetNotification));
             } else {
-                w.t->dnsSettingsManager().setStored(std::nullopt); // posts the change notification
+                w.t->simulatedDnsSettingsManager().setStored(std::nullopt); // posts the change notification
                 HomeWorld::settle();
             }
             EXPECT_EQ(model.showProtectionSelectionSheet(), opens);
@@ -216,7 +216,7 @@ TEST(HomeModel, LevelChoiceWeakensOnlyBehindThePin)
         EXPECT_FALSE(model.levelGate()->isAsking());
         EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(to));
         EXPECT_FALSE(model.showProtectionSelectionSheet());
-        EXPECT_EQ(w.t->dnsSettingsManager().stored().has_value(), to != ProtectionLevel::none);
+        EXPECT_EQ(w.t->simulatedDnsSettingsManager().stored().has_value(), to != ProtectionLevel::none);
     }
 
     // A locked child: refused outright.
@@ -297,8 +297,8 @@ TEST(HomeModel, TheLevelLockHoldsOnEveryRoad)
                 HomeWorld::settle();
                 const ProtectionLevel expected = mac.allowed ? ProtectionLevel::weak : ProtectionLevel::strong;
                 EXPECT_EQ(model.selectedProtection(), protectionLevelRawValue(expected));
-                ASSERT_TRUE(w.t->dnsSettingsManager().stored().has_value());
-                EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(expected).configuration.dnsSettings());
+                ASSERT_TRUE(w.t->simulatedDnsSettingsManager().stored().has_value());
+                EXPECT_EQ(w.t->simulatedDnsSettingsManager().stored()->settings, w.preset(expected).configuration.dnsSettings());
             }
         }
     }
@@ -315,7 +315,7 @@ TEST(HomeModel, ThePinNeverLiftsTheOrganisationsLock)
         w.setRole(DeviceRole::fleet);
         ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
         w.install(ProtectionLevel::strong);
-        ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(false));
+        ASSERT_TRUE(w.t->simulatedDnsSettingsManager().setEnabledByUser(false));
         HomeModel model(w.environment());
         model.appeared();
         HomeWorld::settle();
@@ -332,13 +332,13 @@ TEST(HomeModel, ThePinNeverLiftsTheOrganisationsLock)
         }
         ASSERT_TRUE(gate->isAsking());
 
-        ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
+        ASSERT_TRUE(w.t->simulatedDnsSettingsManager().setEnabledByUser(true));
         HomeWorld::settle();
         ASSERT_TRUE(model.isEnabled());
         gate->submit(QStringLiteral("1357"));
         HomeWorld::settle();
         EXPECT_EQ(model.selectedProtection(), "Strong Protection");
-        EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
+        EXPECT_EQ(w.t->simulatedDnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
     }
 }
 
@@ -362,7 +362,7 @@ TEST(HomeModel, AFailedFirstLoadStillGuardsTheStoredLevel)
         w.setRole(c.role);
         ASSERT_TRUE(w.pins.setPin(QStringLiteral("1357")));
         w.install(ProtectionLevel::strong);
-        w.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+        w.t->simulatedDnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
                                            platform::dnsSettingsErrors::invalid(QStringLiteral("Load failed")));
         HomeModel model(w.environment());
         model.appeared();
@@ -383,7 +383,7 @@ TEST(HomeModel, AFailedFirstLoadStillGuardsTheStoredLevel)
         }
         HomeWorld::settle();
         EXPECT_EQ(gate->isAsking(), !locked);
-        EXPECT_EQ(w.t->dnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
+        EXPECT_EQ(w.t->simulatedDnsSettingsManager().stored()->settings, w.preset(ProtectionLevel::strong).configuration.dnsSettings());
         if (locked)
             continue;
         EXPECT_TRUE(gate->submit(QStringLiteral("1357")));
@@ -417,7 +417,7 @@ TEST(HomeModel, CardTapsAndTheReturnHome)
 
     ASSERT_TRUE(model.chooseLevel(QStringLiteral("Strong Protection")));
     HomeWorld::settle();
-    ASSERT_TRUE(w.t->dnsSettingsManager().setEnabledByUser(true));
+    ASSERT_TRUE(w.t->simulatedDnsSettingsManager().setEnabledByUser(true));
     HomeWorld::settle();
     EXPECT_EQ(seen, (QStringList{"tab:blocker", "tab:habitTracker", "push:mindfulPause", "push:howToActivate:true", "root",
                              "tab:home"}));

@@ -201,7 +201,7 @@ TEST(HomeScreen, TheStatusCardOffersOnlyWhatTheLevelLockAllows)
         if (c.installed)
             w.install(ProtectionLevel::strong);
         if (c.failFirstLoad)
-            w.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+            w.t->simulatedDnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
                                                platform::dnsSettingsErrors::invalid(QStringLiteral("Load failed")));
         HomeModel::setEnvironment(w.environment());
         const auto reset = qScopeGuard([] { HomeModel::setEnvironment({}); });

@@ -38,7 +38,7 @@ struct HomeWorld {
     HomeEnvironment environment()
     {
         HomeEnvironment env;
-        env.dns = {&t->dnsSettingsManager(), &t->standardDefaults(), &t.clock(), &t->analytics(),
+        env.dns = {&t->simulatedDnsSettingsManager(), &t->standardDefaults(), &t.clock(), &t->analytics(),
                    QUrl(QStringLiteral("https://family.fallback.example/dns-query"))};
         env.defaultCenter = &t->defaultCenter();
         env.urlOpener = &opener;
@@ -82,7 +82,7 @@ struct HomeWorld {
     // Installs `level` as the system holds it, enabled, and selects it.
     void install(ProtectionLevel level)
     {
-        t->dnsSettingsManager().setStored(
+        t->simulatedDnsSettingsManager().setStored(
             platform::SimulatedDnsSettingsManager::Stored{preset(level).configuration.dnsSettings(), {}, true});
         store.setUsedID(preset(level).id);
     }

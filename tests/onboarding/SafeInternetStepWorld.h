@@ -132,7 +132,7 @@ struct StepWorld {
     }
 
     TestPlatform t;
-    SimulatedDnsSettingsManager& manager = t->dnsSettingsManager();
+    SimulatedDnsSettingsManager& manager = t->simulatedDnsSettingsManager();
     ResolverStore store{t->standardDefaults(), t.clock()};
     OnceResult<bool> login;
     int logins = 0;

@@ -617,7 +617,7 @@ struct EnrolledMac : EngineFixture {
         context->setAccessTokenSource([this] { return store.read(StorageKeys::accessToken); });
         client = std::make_unique<GraphQLClient>(*context, t.clock(), nullptr, service.rootAddress());
         permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), defaults(), t->defaultCenter(), t.clock());
-        dnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults(), t.clock(), t->dnsSettingsManager(),
+        dnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults(), t.clock(), t->simulatedDnsSettingsManager(),
                                                         [this] { return roleState->role(); });
 
         OrgCheckIn::Hooks hooks = OrganisationServices::applicationHooks(

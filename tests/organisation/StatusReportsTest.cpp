@@ -266,16 +266,16 @@ TEST(OrgStatusReports, EachPermissionChangeStartsOneUnforcedRun)
                 store.setUsedID(resolver.id);
         }
         f.dnsState = OrgStatusReports::DnsState{true, 0, QUrl("https://strong.veskdns.quorle.com/dns-query")};
-        f.t->dnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
+        f.t->simulatedDnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
             platform::DnsOverHttpsSettings{{}, QUrl("https://strong.veskdns.quorle.com/dns-query")}, {}, false});
-        SafeInternetStatus status(f.t.clock(), f.defaults(), f.t->dnsSettingsManager(), f.t->defaultCenter());
+        SafeInternetStatus status(f.t.clock(), f.defaults(), f.t->simulatedDnsSettingsManager(), f.t->defaultCenter());
         status.setStatusReport([&](bool forced) { f.reports->start(forced); });
         status.start();
         for (int i = 0; i < 5; ++i) // settle the first read (no report: nothing changed)
             QCoreApplication::processEvents();
         EXPECT_EQ(f.draws.size(), 0);
 
-        f.t->dnsSettingsManager().setEnabledByUser(true); // on
+        f.t->simulatedDnsSettingsManager().setEnabledByUser(true); // on
         ASSERT_TRUE(f.pumpUntil([&] { return f.reports->isReportingStatus(); }));
         f.t.clock().advance(120s);
         ASSERT_TRUE(f.pumpUntil([&] { return f.runs == 1; }));

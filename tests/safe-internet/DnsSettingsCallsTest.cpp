@@ -13,7 +13,7 @@ using namespace platform;
 TEST(DnsSettingsCalls, InstallAndRemoveAResolver)
 {
     TestPlatform t;
-    SimulatedDnsSettingsManager& manager = t->dnsSettingsManager();
+    SimulatedDnsSettingsManager& manager = t->simulatedDnsSettingsManager();
     const Resolver strong = resolverPresets()[1];
 
     auto install = [&]() -> QCoro::Task<std::optional<DnsSettingsError>> {

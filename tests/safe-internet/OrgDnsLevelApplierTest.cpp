@@ -45,21 +45,21 @@ class OrgDnsLevelApplyTest : public ::testing::Test {
 protected:
     OrgDnsLevelApplyTest()
         : store(t->standardDefaults(), t.clock())
-        , applier(t->standardDefaults(), t.clock(), t->dnsSettingsManager(), [this] { return role; })
+        , applier(t->standardDefaults(), t.clock(), t->simulatedDnsSettingsManager(), [this] { return role; })
     {
         store.setServers(resolverPresets());
     }
 
     void installStrong()
     {
-        t->dnsSettingsManager().setStored(Stored{
+        t->simulatedDnsSettingsManager().setStored(Stored{
             platform::DnsOverHttpsSettings{{}, OrgDnsLevelApplier::dohURL(ProtectionLevel::strong)}, {}, true});
     }
     void apply(const QString& profile) { QCoro::waitFor(applier.apply(profile)); }
     std::optional<QString> levelKey() { return t->standardDefaults().string(OrgDnsLevel::levelKey); }
     std::optional<QUrl> storedURL()
     {
-        return std::get<platform::DnsOverHttpsSettings>(t->dnsSettingsManager().stored()->settings).serverURL;
+        return std::get<platform::DnsOverHttpsSettings>(t->simulatedDnsSettingsManager().stored()->settings).serverURL;
     }
     QUuid presetID(ProtectionLevel level) { return *applier.resolverID(level); }
 
@@ -76,15 +76,15 @@ TEST_F(OrgDnsLevelApplyTest, AppliesOncePerChange)
     installStrong();
     apply("weak");
     EXPECT_EQ(storedURL(), QUrl("https://weak.veskdns.quorle.com/dns-query"));
-    EXPECT_TRUE(t->dnsSettingsManager().stored()->enabled);
+    EXPECT_TRUE(t->simulatedDnsSettingsManager().stored()->enabled);
     EXPECT_EQ(levelKey(), "Weak Protection");
     EXPECT_EQ(store.usedID(), presetID(ProtectionLevel::weak));
 
     // The same level again: nothing is loaded or saved, also after the user chose another resolver.
     store.setUsedID(presetID(ProtectionLevel::strong));
-    const int loads = t->dnsSettingsManager().callCount(Operation::load);
+    const int loads = t->simulatedDnsSettingsManager().callCount(Operation::load);
     apply(" LOW ");
-    EXPECT_EQ(t->dnsSettingsManager().callCount(Operation::load), loads);
+    EXPECT_EQ(t->simulatedDnsSettingsManager().callCount(Operation::load), loads);
     EXPECT_EQ(store.usedID(), presetID(ProtectionLevel::strong));
 
     // A text without a level never removes the configuration.
@@ -96,19 +96,19 @@ TEST_F(OrgDnsLevelApplyTest, DoesNothingWhereItMustNot)
 {
     // Never installed here: nothing saved, nothing recorded.
     apply("strong");
-    EXPECT_EQ(t->dnsSettingsManager().callCount(Operation::save), 0);
+    EXPECT_EQ(t->simulatedDnsSettingsManager().callCount(Operation::save), 0);
     EXPECT_FALSE(levelKey());
 
     // A family child's Mac.
     installStrong();
     role = DeviceRole::familyChild;
     apply("weak");
-    EXPECT_EQ(t->dnsSettingsManager().callCount(Operation::load), 1);
+    EXPECT_EQ(t->simulatedDnsSettingsManager().callCount(Operation::load), 1);
     EXPECT_FALSE(levelKey());
 
     // A failed save leaves everything for the next check-in.
     role = DeviceRole::fleet;
-    t->dnsSettingsManager().failNext(Operation::save, platform::dnsSettingsErrors::invalid("no"));
+    t->simulatedDnsSettingsManager().failNext(Operation::save, platform::dnsSettingsErrors::invalid("no"));
     apply("weak");
     EXPECT_FALSE(levelKey());
     EXPECT_EQ(storedURL(), OrgDnsLevelApplier::dohURL(ProtectionLevel::strong));
@@ -117,7 +117,7 @@ TEST_F(OrgDnsLevelApplyTest, DoesNothingWhereItMustNot)
 TEST_F(OrgDnsLevelApplyTest, UnchangedSaveCountsAsSuccess)
 {
     installStrong();
-    t->dnsSettingsManager().failNext(Operation::save, platform::dnsSettingsErrors::unchanged());
+    t->simulatedDnsSettingsManager().failNext(Operation::save, platform::dnsSettingsErrors::unchanged());
     apply("strong");
     EXPECT_EQ(levelKey(), "Strong Protection");
     EXPECT_EQ(store.usedID(), presetID(ProtectionLevel::strong));

@@ -272,3 +272,27 @@ TEST(SafeInternetHealthProbes, SlowFilterCheckAnswersFalseAndDropsTheLateResult)
     QCoreApplication::processEvents();
     EXPECT_EQ(lookup->asked.size(), 2);
 }
+
+// Given the project's clock, the filter check's time limit runs on it: a lookup that hangs answers false
+// exactly when the clock reaches the limit, however long it really took.
+TEST(SafeInternetHealthProbes, FilterCheckTimedOnTheClock)
+{
+    auto lookup = std::make_shared<TableLookup>();
+    lookup->blockedHost = "canary.test";
+    platform::ManualClock clock;
+    std::optional<bool> answer;
+    {
+        SafeInternetHealthProbes probes(lookup, endpointsWith(QUrl()), {300ms, 1000ms, 5000ms}, &clock);
+        auto check = [&probes, &answer]() -> QCoro::Task<void> { answer = co_await probes.filterInEffect(); };
+        QCoro::Task<void> running = check();
+        clock.advance(4999ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(answer.has_value());
+        clock.advance(1ms);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer, std::optional(false));
+    }
+    lookup->gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}

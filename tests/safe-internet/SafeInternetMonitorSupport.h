@@ -82,14 +82,14 @@ public:
     // The user has installed and enabled the selected resolver, in active mode.
     void installEnabled(QList<platform::DnsOnDemandRule> rules = {})
     {
-        t->dnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
+        t->simulatedDnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
             platform::DnsOverHttpsSettings{{}, resolver.url("/dns-query")}, std::move(rules), true});
     }
 
     std::unique_ptr<SafeInternetMonitor> makeMonitor()
     {
         auto monitor = std::make_unique<SafeInternetMonitor>(
-            t.clock(), t->standardDefaults(), t->keychain(), t->dnsSettingsManager(),
+            t.clock(), t->standardDefaults(), t->keychain(), t->simulatedDnsSettingsManager(),
             SafeInternetHealthProbes(lookup, endpoints, {std::chrono::milliseconds(2000), std::chrono::milliseconds(3000),
                                                          std::chrono::milliseconds(2000)}),
             SafeInternetStrictRule(DeviceRoleStore(t->keychain()), [] { return QSet<QString>{}; },
@@ -122,7 +122,7 @@ public:
 
     std::optional<platform::DnsOverHttpsSettings> storedSettings()
     {
-        const auto& stored = t->dnsSettingsManager().stored();
+        const auto& stored = t->simulatedDnsSettingsManager().stored();
         if (!stored)
             return std::nullopt;
         return std::get<platform::DnsOverHttpsSettings>(stored->settings);
@@ -130,7 +130,7 @@ public:
 
     SafeInternetMonitor::Mode storedMode(const SafeInternetMonitor& monitor)
     {
-        const auto& stored = t->dnsSettingsManager().stored();
+        const auto& stored = t->simulatedDnsSettingsManager().stored();
         return monitor.modeOfConfiguration(stored->onDemandRules, storedSettings()->serverURL);
     }
 

@@ -78,7 +78,7 @@ TEST(SafeInternetMonitor, SwitchesModesAsResolverAndPortalChange)
     rig.advance(*monitor, 60s);
     rig.advance(*monitor, 5s);
     EXPECT_EQ(rig.storedMode(*monitor), Mode::portal);
-    EXPECT_EQ(rig.t->dnsSettingsManager().stored()->onDemandRules.size(), 1);
+    EXPECT_EQ(rig.t->simulatedDnsSettingsManager().stored()->onDemandRules.size(), 1);
 
     // Someone removes the rule by hand: the next tick reads active and decides from there.
     rig.installEnabled();
@@ -89,7 +89,7 @@ TEST(SafeInternetMonitor, SwitchesModesAsResolverAndPortalChange)
     // A relaunch that finds the fallback in force restores the answering resolver on its first tick.
     monitor.reset();
     rig.resolverUp = true;
-    rig.t->dnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
+    rig.t->simulatedDnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
         platform::DnsOverHttpsSettings{rig.endpoints.fallbackServers, rig.endpoints.fallbackURL}, {}, true});
     auto relaunched = rig.makeMonitor();
     relaunched->start();
@@ -159,7 +159,7 @@ TEST(SafeInternetMonitor, FailedSwitchKeepsTheMachine)
     rig.settle(*monitor);
     ASSERT_EQ(monitor->machine().pending, Mode::veskDown);
 
-    rig.t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::save,
+    rig.t->simulatedDnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::save,
                                          platform::dnsSettingsErrors::invalid("refused"));
     StdoutCapture capture;
     rig.advance(*monitor, 5s);
@@ -236,7 +236,7 @@ TEST(SafeInternetMonitor, IdleWithoutConfiguration)
         std::function<void(MonitorRig&)> arrange;
     };
     const Case cases[] = {
-        {"disabled by the user", [](MonitorRig& rig) { rig.t->dnsSettingsManager().setEnabledByUser(false); }},
+        {"disabled by the user", [](MonitorRig& rig) { rig.t->simulatedDnsSettingsManager().setEnabledByUser(false); }},
         {"no-protection resolver",
          [](MonitorRig& rig) {
              Resolver none = rig.selected;
@@ -299,7 +299,7 @@ TEST(SafeInternetMonitor, QuitPreparation)
         EXPECT_TRUE(monitor->prepareForQuit([&] { ++replies; }));
         ASSERT_TRUE(eventually([&] { return replies == 1; }));
         EXPECT_EQ(rig.storedMode(*monitor), Mode::active);
-        EXPECT_TRUE(rig.t->dnsSettingsManager().stored()->onDemandRules.isEmpty());
+        EXPECT_TRUE(rig.t->simulatedDnsSettingsManager().stored()->onDemandRules.isEmpty());
         EXPECT_EQ(rig.storedSettings()->serverURL, rig.resolver.url("/dns-query"));
         rig.advance(*monitor, 60s); // the deadline finds nothing left to call, and no tick runs
         EXPECT_EQ(replies, 1);

@@ -18,7 +18,7 @@ class SafeInternetStatusTest : public ::testing::Test {
 protected:
     SafeInternetStatusTest()
         : store(t->standardDefaults(), t.clock())
-        , status(t.clock(), t->standardDefaults(), t->dnsSettingsManager(), t->defaultCenter())
+        , status(t.clock(), t->standardDefaults(), t->simulatedDnsSettingsManager(), t->defaultCenter())
         , policyToken(t->defaultCenter().addObserver("veskBlockingPolicyChanged", [this](const auto&) { ++policyPosts; }))
     {
         store.setServers(resolverPresets());
@@ -37,7 +37,7 @@ protected:
 
     void install(bool enabled)
     {
-        t->dnsSettingsManager().setStored(
+        t->simulatedDnsSettingsManager().setStored(
             Stored{platform::DnsOverHttpsSettings{{}, QUrl("https://strong.veskdns.quorle.com/dns-query")}, {}, enabled});
     }
 
@@ -81,7 +81,7 @@ TEST_F(SafeInternetStatusTest, StateFromSelectionAndConfiguration)
         store.setUsedID(std::nullopt);
         if (c.selection)
             select(*c.selection);
-        t->dnsSettingsManager().setStored(std::nullopt);
+        t->simulatedDnsSettingsManager().setStored(std::nullopt);
         if (c.installedEnabled)
             install(*c.installedEnabled);
         paused = c.paused;
@@ -103,7 +103,7 @@ TEST_F(SafeInternetStatusTest, AnnouncesOnlyFilteringChanges)
     EXPECT_EQ(policyPosts, 0);
 
     // The user enables it in System Settings: the change notification is enough.
-    t->dnsSettingsManager().setEnabledByUser(true);
+    t->simulatedDnsSettingsManager().setEnabledByUser(true);
     drain();
     EXPECT_EQ(status.state(), State::on);
     EXPECT_EQ(guardEvaluations, 2);
@@ -134,7 +134,7 @@ TEST_F(SafeInternetStatusTest, AnnouncesOnlyFilteringChanges)
     status.refresh();
     drain();
     ASSERT_EQ(status.state(), State::paused);
-    t->dnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
+    t->simulatedDnsSettingsManager().failNext(platform::SimulatedDnsSettingsManager::Operation::load,
                                      platform::dnsSettingsErrors::invalid("no"));
     status.refresh();
     drain();

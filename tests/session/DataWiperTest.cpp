@@ -261,7 +261,7 @@ TEST(DataWiperRelaunch, TheShellHandsOverAnyPathUnchanged)
 TEST(DataWiperDns, TheContinuationRunsOnceAfterTheRemovalOrAtOnce)
 {
     TestPlatform t;
-    SimulatedDnsSettingsManager& manager = t->dnsSettingsManager();
+    SimulatedDnsSettingsManager& manager = t->simulatedDnsSettingsManager();
 
     // Without settings: at once, nothing removed.
     int runs = 0;

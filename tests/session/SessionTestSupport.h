@@ -137,7 +137,7 @@ protected:
         services.orgPolicy = &blocking->orgPolicy;
         services.relaunchRuzav = relaunch.get();
         services.uninstallProtection = &protection;
-        services.dnsSettingsManager = &t->dnsSettingsManager();
+        services.dnsSettingsManager = &t->simulatedDnsSettingsManager();
         services.dataWiper = wiper.get();
         services.gracePeriod = grace.get();
         services.appIcons = icons.get();

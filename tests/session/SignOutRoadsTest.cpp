@@ -52,7 +52,7 @@ protected:
         defaults().set(VeskIdManager::cachedChildDevicesKey, QByteArray("[]"));
         defaults().set(QStringLiteral("cached_permissions_child-1"), QByteArray("{}"));
         defaults().set(EmergencyGracePeriodManager::usedCodesKey, QStringList{QStringLiteral("111111")});
-        t->dnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
+        t->simulatedDnsSettingsManager().setStored(platform::SimulatedDnsSettingsManager::Stored{
             platform::DnsOverHttpsSettings{{QStringLiteral("1.1.1.1")}, QUrl(QStringLiteral("https://dns.example/q"))},
             {},
             true});
@@ -125,7 +125,7 @@ TEST_P(SignOutRoadTest, EachRoadForgetsWhatItMust)
     else
         EXPECT_FALSE(defaults().contains(VeskIdManager::hasCompletedOnboardingKey));
 
-    EXPECT_EQ(t->dnsSettingsManager().stored().has_value(), !c.erased);
+    EXPECT_EQ(t->simulatedDnsSettingsManager().stored().has_value(), !c.erased);
     EXPECT_EQ(defaults().contains(userSettingKey), !c.erased);
     EXPECT_EQ(launcher.launches().size(), c.erased ? 1 : 0);
     EXPECT_EQ(terminations, c.erased ? 1 : 0);
