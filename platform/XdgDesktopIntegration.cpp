@@ -485,9 +485,14 @@ QString XdgLoginItems::autostartPath(const QString& name) const
 
 QStringList XdgLoginItems::command(ServiceKind kind, const QString& name) const
 {
+    return sessionServiceCommand(m_bundlePath, kind, name);
+}
+
+QStringList sessionServiceCommand(const QString& bundlePath, ServiceKind kind, const QString& name)
+{
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
         return {};
-    const QString library = m_bundlePath + QStringLiteral("/Contents/Library/");
+    const QString library = bundlePath + QStringLiteral("/Contents/Library/");
     if (kind == ServiceKind::loginItem) {
         const QDir items(library + QStringLiteral("LoginItems"));
         for (const QString& app : items.entryList({QStringLiteral("*.app")}, QDir::Dirs)) {
@@ -517,7 +522,7 @@ QStringList XdgLoginItems::command(ServiceKind kind, const QString& name) const
         const QString first = QDir::cleanPath(arguments.first());
         if (QDir::isAbsolutePath(first) || first.startsWith(QLatin1String("..")))
             return {};
-        arguments[0] = m_bundlePath + QLatin1Char('/') + first;
+        arguments[0] = bundlePath + QLatin1Char('/') + first;
         return arguments;
     }
     return {};

@@ -105,6 +105,10 @@ private:
     ProcessRunner* m_runner = nullptr;
 };
 
+// The program and arguments that start a login item or an agent of the bundle at `bundlePath` (its paths
+// taken inside the bundle), or empty when the bundle has no such service.
+QStringList sessionServiceCommand(const QString& bundlePath, ServiceKind kind, const QString& name);
+
 // The session's kinds of the service manager as XDG autostart entries: a login item (a helper
 // application under Contents/Library/LoginItems, by its bundle identifier) or an agent (a property list
 // under Contents/Library/LaunchAgents, by its file name) is enabled while its autostart entry
