@@ -294,6 +294,11 @@ bool XdgDesktopIntegration::uninstall(QString* error)
     for (const DesktopFile& file : entries(QStringLiteral("/")))
         ok = xdgRemoveFile(path(file), error) && ok;
     ok = xdgRemoveFile(iconPath(), error) && ok;
+    // The session's services of the application (XdgLoginItems) start nothing once it is gone.
+    const QDir autostart(m_folders.configHome + QStringLiteral("/autostart"));
+    for (const QString& entry :
+         autostart.entryList({QLatin1String(applicationId) + QStringLiteral(".*.desktop")}, QDir::Files | QDir::System))
+        ok = xdgRemoveFile(autostart.filePath(entry), error) && ok;
     ok = removeDefaultHandlers(error) && ok;
     updateDesktopDatabase();
     return ok;

@@ -22,7 +22,8 @@ public:
     // Writes (or rewrites) every entry for the bundle at `bundlePath`. False with a reason when a file
     // cannot be written or the bundle's paths cannot be put in an entry.
     virtual bool install(const QString& bundlePath, QString* error = nullptr) = 0;
-    // Removes everything install wrote, and the default-handler lines naming the application.
+    // Removes everything install wrote, the application's session services' autostart entries, and the
+    // default-handler lines naming the application.
     virtual bool uninstall(QString* error = nullptr) = 0;
     // Whether the application's entry is installed.
     virtual bool isInstalled() const = 0;

@@ -202,6 +202,8 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
     ASSERT_TRUE(integration.install(bundle));
     EXPECT_EQ(integrationTree(xdgRoot()), installed);
 
+    platform::XdgLoginItems items(bundle, folders);
+    ASSERT_TRUE(items.registerService(platform::ServiceKind::loginItem, QStringLiteral("com.quorle.veskruzav.mac.Helper")));
     ASSERT_TRUE(integration.uninstall(&error)) << error.toStdString();
     EXPECT_FALSE(integration.isInstalled());
     QMap<QString, QByteArray> after = integrationTree(xdgRoot());
