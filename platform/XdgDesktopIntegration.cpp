@@ -376,7 +376,14 @@ bool XdgDesktopIntegration::setDefaultHandlers(const QStringList& schemes, QStri
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const QString key = equals < 0 ? QString() : line.left(equals).trimmed();
         if (pending.contains(key)) {
-            lines[i] = key + QLatin1Char('=') + value;
+            // First in the list, before the handlers named there already, which take over again when
+            // the application's name is taken out.
+            QStringList handlers;
+            for (const QString& handler : line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (handler.trimmed() != xdgAppEntryName())
+                    handlers << handler.trimmed();
+            handlers.prepend(xdgAppEntryName());
+            lines[i] = key + QLatin1Char('=') + handlers.join(QLatin1Char(';')) + QLatin1Char(';');
             pending.removeAll(key);
         }
     }

@@ -195,7 +195,8 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
     EXPECT_TRUE(QFileInfo(integration.iconPath()).isFile());
     const QByteArray mimeApps = readIntegrationFile(integration.mimeAppsPath());
     EXPECT_TRUE(mimeApps.contains("x-scheme-handler/https=firefox.desktop;\n"));
-    EXPECT_TRUE(mimeApps.contains("x-scheme-handler/com.quorle.veskruzav=com.quorle.veskruzav.mac.desktop;\n"));
+    // First, before the handler named there already, which takes over again after the uninstall.
+    EXPECT_TRUE(mimeApps.contains("x-scheme-handler/com.quorle.veskruzav=com.quorle.veskruzav.mac.desktop;old-copy.desktop;\n"));
     EXPECT_TRUE(mimeApps.contains("text/plain=gedit.desktop;\n"));
     // Installing again changes nothing.
     const QMap<QString, QByteArray> installed = integrationTree(xdgRoot());
@@ -206,15 +207,7 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
     ASSERT_TRUE(items.registerService(platform::ServiceKind::loginItem, QStringLiteral("com.quorle.veskruzav.mac.Helper")));
     ASSERT_TRUE(integration.uninstall(&error)) << error.toStdString();
     EXPECT_FALSE(integration.isInstalled());
-    QMap<QString, QByteArray> after = integrationTree(xdgRoot());
-    // The old handler line of the application's own scheme was replaced by the install, and goes.
-    QMap<QString, QByteArray> expected = before;
-    expected[QStringLiteral("config/mimeapps.list")] = "[Default Applications]\n"
-                                                       "x-scheme-handler/https=firefox.desktop;\n"
-                                                       "\n"
-                                                       "[Added Associations]\n"
-                                                       "text/plain=gedit.desktop;\n";
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(integrationTree(xdgRoot()), before);
 }
 
 TEST_F(XdgIntegrationFixture, aFreshTreeIsLeftEmptyOfFiles)
