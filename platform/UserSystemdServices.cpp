@@ -183,4 +183,38 @@ bool UserSystemdServices::unregisterService(ServiceKind kind, const QString& nam
     return call(QStringLiteral("Reload"), {}, error);
 }
 
+std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundlePath, const XdgFolders& folders,
+                                                          const QDBusConnection& sessionBus)
+{
+    if (UserSystemdServices::isAvailable(sessionBus))
+        return std::make_unique<UserSystemdServices>(bundlePath, folders, sessionBus);
+    return std::make_unique<XdgLoginItems>(bundlePath, folders);
+}
+
+SplitServiceManager::SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system)
+    : m_session(std::move(session))
+    , m_system(std::move(system))
+{
+}
+
+ServiceManager& SplitServiceManager::managerFor(ServiceKind kind) const
+{
+    return kind == ServiceKind::daemon ? *m_system : *m_session;
+}
+
+ServiceStatus SplitServiceManager::status(ServiceKind kind, const QString& name) const
+{
+    return managerFor(kind).status(kind, name);
+}
+
+bool SplitServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)
+{
+    return managerFor(kind).registerService(kind, name, error);
+}
+
+bool SplitServiceManager::unregisterService(ServiceKind kind, const QString& name, QString* error)
+{
+    return managerFor(kind).unregisterService(kind, name, error);
+}
+
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "platform/ServiceManager.h"
 #include "platform/XdgDesktopIntegration.h"
 
@@ -45,6 +47,28 @@ private:
     QString m_bundlePath;
     XdgFolders m_folders;
     QDBusConnection m_bus;
+};
+
+// The session's service manager on this machine: units of the user's systemd when it answers on
+// `sessionBus`, else autostart entries (XdgLoginItems).
+std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundlePath, const XdgFolders& folders,
+                                                          const QDBusConnection& sessionBus);
+
+// Sends each kind to the manager that runs it: login items and agents to the session's, daemons to the
+// system's.
+class SplitServiceManager final : public ServiceManager {
+public:
+    SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system);
+
+    ServiceStatus status(ServiceKind kind, const QString& name) const override;
+    bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+
+private:
+    ServiceManager& managerFor(ServiceKind kind) const;
+
+    std::unique_ptr<ServiceManager> m_session;
+    std::unique_ptr<ServiceManager> m_system;
 };
 
 // `argument` as one argument of a unit's ExecStart: in double quotes with \ and " escaped, % written %%

@@ -159,6 +159,10 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
     ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
     EXPECT_TRUE(platform::UserSystemdServices::isAvailable(appBus));
 
+    // Where the user's systemd answers, the session's services are its units.
+    EXPECT_NE(dynamic_cast<platform::UserSystemdServices*>(platform::makeSessionServiceManager(bundle, folders, appBus).get()),
+              nullptr);
+
     const struct {
         platform::ServiceKind kind;
         const char* name;
@@ -211,6 +215,38 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
     EXPECT_FALSE(services.registerService(platform::ServiceKind::agent, QStringLiteral("missing.plist")));
     if (!analyze)
         GTEST_SKIP() << "systemd-analyze is not installed: the units' text was not verified";
+}
+
+TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartEntriesAndDaemonsGoElsewhere)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString bundle = scratch.path() + QStringLiteral("/Vesk Redav.app");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
+                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist"),
+                      "<plist version=\"1.0\"><dict/></plist>\n");
+    const platform::XdgFolders folders{scratch.path() + QStringLiteral("/data"), scratch.path() + QStringLiteral("/config")};
+    std::unique_ptr<platform::ServiceManager> session =
+        platform::makeSessionServiceManager(bundle, folders, bus.connect(QStringLiteral("application")));
+    ASSERT_NE(dynamic_cast<platform::XdgLoginItems*>(session.get()), nullptr);
+
+    platform::SplitServiceManager services(std::move(session), std::make_unique<platform::SimulatedServiceManager>(bundle));
+    const QString helper = QStringLiteral("com.quorle.veskruzav.mac.Helper");
+    const QString daemon = QStringLiteral("com.quorle.veskruzav.mac.ruzav.plist");
+    ASSERT_TRUE(services.registerService(platform::ServiceKind::loginItem, helper));
+    ASSERT_TRUE(services.registerService(platform::ServiceKind::daemon, daemon));
+    EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
+    EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::enabled);
+    EXPECT_TRUE(QFileInfo::exists(folders.configHome + QStringLiteral("/autostart/com.quorle.veskruzav.mac.Helper.desktop")));
+    ASSERT_TRUE(services.unregisterService(platform::ServiceKind::daemon, daemon));
+    EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::notRegistered);
+    EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
 }
 
 } // namespace
