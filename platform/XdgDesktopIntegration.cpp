@@ -291,7 +291,12 @@ bool XdgDesktopIntegration::install(const QString& bundlePath, QString* error)
 bool XdgDesktopIntegration::uninstall(QString* error)
 {
     bool ok = true;
-    for (const DesktopFile& file : entries(QStringLiteral("/")))
+    const QList<DesktopFile> written{
+        {DesktopFile::Folder::data, QStringLiteral("applications/") + xdgAppEntryName(), {}},
+        {DesktopFile::Folder::data, QStringLiteral("applications/") + xdgWidgetEntryName(), {}},
+        {DesktopFile::Folder::config, QStringLiteral("autostart/") + xdgWidgetEntryName(), {}},
+    };
+    for (const DesktopFile& file : written)
         ok = xdgRemoveFile(path(file), error) && ok;
     ok = xdgRemoveFile(iconPath(), error) && ok;
     // The session's services of the application (XdgLoginItems) start nothing once it is gone.
