@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TrialSwitches.h"
+#include "platform/XdgDesktopIntegration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
             return 0;
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         root.setRealRelaunchHelper(true);
+        root.setDesktopIntegration(std::make_unique<platform::XdgDesktopIntegration>(platform::XdgFolders::user()));
         // Termination signals and the session's end reach the quit policy like any other request.
         SystemQuitRequests quitRequests(QDBusConnection::systemBus());
         QObject::connect(&quitRequests, &SystemQuitRequests::quitRequested, &root,

@@ -174,8 +174,14 @@ bool ApplicationsFolderInstaller::installCopy(const QString& source, const QStri
         && BundleReplacement::compareVersions(BundleReplacement::bundleVersion(replacement.newCopyPath()).value_or(QString()),
                                               floorVersion)
             >= 0;
-    if (ready && replacement.commit())
+    if (ready && replacement.commit()) {
+        if (m_hooks.enterDesktop) {
+            QString error;
+            if (!m_hooks.enterDesktop(installLocationPath(), &error))
+                platform::consoleLine(QStringLiteral("Install check: the desktop's entries were not written (%1)").arg(error));
+        }
         return true;
+    }
     replacement.discardNewCopy();
     return false;
 }

@@ -40,6 +40,9 @@ public:
         std::function<void(const QString& message, const QString& informative, const QString& button)> showAlert;
         // Whether a process other than this one runs the bundle at the given path.
         std::function<bool(const QString& bundlePath)> isBundleRunning;
+        // Enters the copy it installed into the desktop (its entries, icon and link handlers), false with
+        // a reason when it could not; nothing when not set.
+        std::function<bool(const QString& bundlePath, QString* error)> enterDesktop;
     };
 
     enum class Outcome {

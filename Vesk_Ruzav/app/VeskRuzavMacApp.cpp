@@ -543,6 +543,7 @@ bool VeskRuzavMacApp::ensureRightCopy()
         ApplicationsFolderInstaller::Hooks hooks;
         if (m_processExit)
             hooks.exitProcess = [this](int) { m_processExit(); };
+        hooks.enterDesktop = [this](const QString& bundle, QString* error) { return m_desktop->install(bundle, error); };
         ApplicationsFolderInstaller installer(platform, guard.get(), platform::builtInSigningPublicKey(), std::move(hooks));
         if (installer.ensureInstalled() != ApplicationsFolderInstaller::Outcome::mayRun)
             return false;

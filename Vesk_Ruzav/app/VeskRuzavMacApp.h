@@ -2,6 +2,7 @@
 
 #include "app/QuitPolicy.h"
 #include "platform/SoundPlayer.h"
+#include "platform/XdgDesktopIntegration.h"
 #include "onboarding/OnboardingServices.h"
 #include "safe-internet/SafeInternetHealthProbes.h"
 
@@ -129,6 +130,11 @@ public:
     // rather than the simulated one (tests, trial runs). Off unless switched on before start.
     void setRealRelaunchHelper(bool real) { m_realRelaunchHelper = real; }
     bool usesRealRelaunchHelper() const { return m_realRelaunchHelper; }
+    // Where a copy that installs itself into the Applications folder enters the desktop (its entries, icon
+    // and link handlers): a recorder that writes nothing unless another is set before start (the user's
+    // desktop, platform::XdgDesktopIntegration, for the application itself).
+    void setDesktopIntegration(std::unique_ptr<platform::DesktopIntegration> desktop) { m_desktop = std::move(desktop); }
+    platform::DesktopIntegration& desktopIntegration() { return *m_desktop; }
     ShellServices& shell() { return *m_shell; }
     ProtectionServices& protection() { return *m_protection; }
     LockServices& lock() { return *m_lock; }
@@ -172,6 +178,7 @@ private:
     std::function<bool()> m_emergencyQuit;
     bool m_installCheck = true;
     bool m_realRelaunchHelper = false;
+    std::unique_ptr<platform::DesktopIntegration> m_desktop = std::make_unique<platform::RecordingDesktopIntegration>();
 
     std::unique_ptr<AccountServices> m_account;
     std::unique_ptr<UiKitServices> m_uiKit;

@@ -2,6 +2,7 @@
 
 #include "support/SignedBundles.h"
 #include "app/BundleReplacement.h"
+#include "platform/XdgDesktopIntegration.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "support/TestPlatform.h"
 
@@ -31,6 +32,7 @@ struct InstallerFixture {
     QString source;
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<MacRelaunchRuzav> guard;
+    platform::RecordingDesktopIntegration desktop;
     std::unique_ptr<ApplicationsFolderInstaller> installer;
     QList<int> exits;
     QStringList alerts;
@@ -53,6 +55,7 @@ struct InstallerFixture {
             EXPECT_EQ(bundle, installed);
             return installedRunning;
         };
+        hooks.enterDesktop = [this](const QString& bundle, QString* error) { return desktop.install(bundle, error); };
         installer = std::make_unique<ApplicationsFolderInstaller>(*platform, guard.get(), key.publicKey, hooks);
     }
 
@@ -154,6 +157,7 @@ TEST(InstallLocation, ADownloadedCopyInstallsItselfStartsTheInstalledCopyAndEnds
     EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"}); // no new or old copy left
     EXPECT_FALSE(QFileInfo::exists(f.source));                                 // its folder is writable
     EXPECT_EQ(f.launches(), f.launchOfInstalledCopy());
+    EXPECT_EQ(f.desktop.calls(), QStringList{"install " + f.installed}); // the installed copy enters the desktop
     EXPECT_TRUE(f.guard->allowsQuit());
     EXPECT_FALSE(f.guard->sessionActive());
     EXPECT_EQ(f.platform->standardDefaults().value(MacRelaunchRuzav::sessionActiveKey), false);
@@ -191,6 +195,7 @@ TEST(InstallLocation, AnInstalledCopyIsKeptWhenValidAndNotOlderAndReplacedOtherw
         EXPECT_EQ(BundleReplacement::bundleVersion(f.installed), c.replaced ? c.own : c.installedVersion) << c.name;
         EXPECT_EQ(folderEntries(f.applications), QStringList{"Vesk Redav.app"}) << c.name;
         EXPECT_EQ(f.launches().size(), c.launched ? 1 : 0) << c.name;
+        EXPECT_EQ(f.desktop.calls().size(), c.replaced ? 1 : 0) << c.name;
         EXPECT_EQ(QFileInfo::exists(f.source), !c.launched) << c.name;
         // The guard is released only when no installed copy runs to keep protection.
         EXPECT_EQ(f.guard->allowsQuit(), !c.running) << c.name;
@@ -209,6 +214,7 @@ TEST(InstallLocation, ACopyThatFailsItsSignatureIsRemovedAndTheUserIsToldBeforeT
     EXPECT_TRUE(folderEntries(f.applications).isEmpty()); // neither the copy nor a new or old one
     EXPECT_TRUE(QFileInfo::exists(f.source));
     EXPECT_TRUE(f.launches().isEmpty());
+    EXPECT_TRUE(f.desktop.calls().isEmpty());
     EXPECT_TRUE(f.guard->allowsQuit());
 }
 

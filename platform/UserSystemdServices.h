@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/ServiceManager.h"
+#include "platform/XdgDesktopIntegration.h"
+
+namespace platform {
+
+// The session's kinds of the service manager as units of the user's systemd, reached over the session
+// bus (org.freedesktop.systemd1, as `systemctl --user` does): a login item (a helper application under
+// Contents/Library/LoginItems, by its bundle identifier) or an agent (a property list under
+// Contents/Library/LaunchAgents, by its file name) becomes "<name>.service" (".plist" left off) in
+// "<config>/systemd/user", started with the graphical session. Registering writes the unit, reloads,
+// enables and starts it; unregistering stops and disables it and removes the unit. Status is the unit
+// file's state as the user's systemd reports it. Daemons are not the session's: notFound.
+class UserSystemdServices final : public ServiceManager {
+public:
+    static constexpr const char* service = "org.freedesktop.systemd1";
+    static constexpr const char* path = "/org/freedesktop/systemd1";
+    static constexpr const char* managerInterface = "org.freedesktop.systemd1.Manager";
+
+    UserSystemdServices(QString bundlePath, XdgFolders folders, QDBusConnection sessionBus);
+
+    // Whether the user's systemd answers on `sessionBus` (else the session's services are autostart
+    // entries: XdgLoginItems).
+    static bool isAvailable(const QDBusConnection& sessionBus);
+
+    ServiceStatus status(ServiceKind kind, const QString& name) const override;
+    bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+
+    // The unit's name and text for the service, or empty with a reason when it is not in the bundle.
+    static QString unitName(const QString& name);
+    QByteArray unitText(ServiceKind kind, const QString& name, QString* error = nullptr) const;
+    QString unitPath(const QString& name) const;
+
+private:
+    QStringList command(ServiceKind kind, const QString& name) const;
+    bool call(const QString& method, const QVariantList& arguments, QString* error, QVariantList* reply = nullptr) const;
+
+    QString m_bundlePath;
+    XdgFolders m_folders;
+    QDBusConnection m_bus;
+};
+
+// The session's service manager on this machine: units of the user's systemd when it answers on
+// `sessionBus`, else autostart entries (XdgLoginItems).
+std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundlePath, const XdgFolders& folders,
+                                                          const QDBusConnection& sessionBus);
+
+// Sends each kind to the manager that runs it: login items and agents to the session's, daemons to the
+// system's.
+class SplitServiceManager final : public ServiceManager {
+public:
+    SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system);
+
+    ServiceStatus status(ServiceKind kind, const QString& name) const override;
+    bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+
+private:
+    ServiceManager& managerFor(ServiceKind kind) const;
+
+    std::unique_ptr<ServiceManager> m_session;
+    std::unique_ptr<ServiceManager> m_system;
+};
+
+// `argument` as one argument of a unit's ExecStart: in double quotes with \ and " escaped, % written %%
+// and, past the `program` (where systemd reads no variable and keeps "$$" as written), $ written $$: no
+// specifier or variable is read from it. Empty when it holds a control character.
+QString systemdExecArgument(const QString& argument, bool program = false);
+
+} // namespace platform

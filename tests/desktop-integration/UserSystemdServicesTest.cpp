@@ -1,0 +1,254 @@
+#include "platform/UserSystemdServices.h"
+
+#include "support/PrivateBus.h"
+
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QStandardPaths>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The user's systemd as far as the service manager's calls go: units are read from the user's unit
+// folder on Reload, enabled only when loaded, and every call is recorded.
+class FakeUserSystemd : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.systemd1.Manager")
+public:
+    explicit FakeUserSystemd(QString unitFolder)
+        : m_unitFolder(std::move(unitFolder))
+    {
+    }
+    QStringList calls;
+    QSet<QString> enabled;
+    QSet<QString> running;
+
+public slots:
+    void Reload()
+    {
+        calls << QStringLiteral("Reload");
+        m_loaded.clear();
+        for (const QString& unit : QDir(m_unitFolder).entryList({QStringLiteral("*.service")}, QDir::Files))
+            m_loaded.insert(unit);
+    }
+    QString GetUnitFileState(const QString& unit)
+    {
+        if (!m_loaded.contains(unit)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("No such unit"));
+            return {};
+        }
+        return enabled.contains(unit) ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    }
+    bool EnableUnitFiles(const QStringList& units, bool runtime, bool force)
+    {
+        calls << QStringLiteral("EnableUnitFiles %1 %2 %3").arg(units.join(','), runtime ? "runtime" : "persistent",
+                                                                 force ? "force" : "no-force");
+        for (const QString& unit : units) {
+            if (!m_loaded.contains(unit)) {
+                sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("No such unit"));
+                return false;
+            }
+            enabled.insert(unit);
+        }
+        return true;
+    }
+    void DisableUnitFiles(const QStringList& units, bool runtime)
+    {
+        calls << QStringLiteral("DisableUnitFiles %1 %2").arg(units.join(','), runtime ? "runtime" : "persistent");
+        for (const QString& unit : units)
+            enabled.remove(unit);
+    }
+    QDBusObjectPath StartUnit(const QString& unit, const QString& mode)
+    {
+        calls << QStringLiteral("StartUnit %1 %2").arg(unit, mode);
+        running.insert(unit);
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/1"));
+    }
+    QDBusObjectPath StopUnit(const QString& unit, const QString& mode)
+    {
+        calls << QStringLiteral("StopUnit %1 %2").arg(unit, mode);
+        if (!running.remove(unit)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("Unit not loaded"));
+            return {};
+        }
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/2"));
+    }
+
+private:
+    QString m_unitFolder;
+    QSet<QString> m_loaded;
+};
+
+void writeUnitTestFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(SystemdExecArgument, quotesAndKeepsSpecifiersAndVariablesOut)
+{
+    const struct {
+        const char* argument;
+        bool program;
+        const char* value;
+    } cases[] = {
+        {"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav", true, "\"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav\""},
+        {"/a\"b\\c", false, "\"/a\\\"b\\\\c\""},
+        {"/100%h/$HOME", false, "\"/100%%h/$$HOME\""},
+        {"/100%h/$HOME", true, "\"/100%%h/$HOME\""},
+        {"/a\nb", false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::systemdExecArgument(QString::fromUtf8(c.argument), c.program), QString::fromUtf8(c.value))
+            << c.argument;
+}
+
+// Registering, querying and removing the helper and the agent through the user's manager on a private
+// bus, with each unit checked by systemd-analyze.
+TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManager)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString bundle = scratch.path() + QStringLiteral("/Apps $HOME 100%/Vesk Redav.app");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
+                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
+    QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
+    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
+                      agent.readAll());
+    for (const char* program : {"/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper",
+                                "/Contents/MacOS/Vesk Redav"}) {
+        writeUnitTestFile(bundle + QLatin1String(program), "#!/bin/sh\n");
+        QFile(bundle + QLatin1String(program)).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const platform::XdgFolders folders{scratch.path() + QStringLiteral("/data"), scratch.path() + QStringLiteral("/config")};
+
+    QDBusConnection managerBus = bus.connect(QStringLiteral("systemd"));
+    QDBusConnection appBus = bus.connect(QStringLiteral("application"));
+    platform::UserSystemdServices services(bundle, folders, appBus);
+    EXPECT_FALSE(platform::UserSystemdServices::isAvailable(appBus));
+    FakeUserSystemd systemd(folders.configHome + QStringLiteral("/systemd/user"));
+    // The manager answers from a thread of its own, as another process would, while the calls block.
+    QThread managerThread;
+    managerThread.start();
+    systemd.moveToThread(&managerThread);
+    const auto stopManager = qScopeGuard([&managerThread] {
+        managerThread.quit();
+        managerThread.wait();
+    });
+    ASSERT_TRUE(managerBus.registerObject(QString::fromLatin1(platform::UserSystemdServices::path), &systemd,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
+    EXPECT_TRUE(platform::UserSystemdServices::isAvailable(appBus));
+
+    // Where the user's systemd answers, the session's services are its units.
+    EXPECT_NE(dynamic_cast<platform::UserSystemdServices*>(platform::makeSessionServiceManager(bundle, folders, appBus).get()),
+              nullptr);
+
+    const struct {
+        platform::ServiceKind kind;
+        const char* name;
+        const char* unit;
+    } cases[] = {
+        {platform::ServiceKind::loginItem, "com.quorle.veskruzav.mac.Helper", "com.quorle.veskruzav.mac.Helper.service"},
+        {platform::ServiceKind::agent, "com.quorle.veskruzav.mac.agent.plist", "com.quorle.veskruzav.mac.agent.service"},
+    };
+    const bool analyze = !QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty();
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString unit = QString::fromLatin1(c.unit);
+        systemd.calls.clear();
+        EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
+        QString error;
+        ASSERT_TRUE(services.registerService(c.kind, name, &error)) << error.toStdString();
+        EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::enabled) << c.name;
+        EXPECT_TRUE(systemd.running.contains(unit));
+        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("Reload"), QStringLiteral("EnableUnitFiles ") + unit
+                                                  + QStringLiteral(" persistent force"),
+                                              QStringLiteral("StartUnit ") + unit + QStringLiteral(" replace")}));
+        const QString unitFile = services.unitPath(name);
+        EXPECT_EQ(unitFile, folders.configHome + QStringLiteral("/systemd/user/") + unit);
+        if (analyze) {
+            QProcess verify;
+            verify.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SYSTEMD_LOG_LEVEL"), QStringLiteral("warning"));
+            verify.setProcessEnvironment(env);
+            verify.start(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), QStringLiteral("--man=no"), unitFile});
+            ASSERT_TRUE(verify.waitForFinished(60000));
+            const QString output = QString::fromUtf8(verify.readAll());
+            EXPECT_EQ(verify.exitCode(), 0) << output.toStdString();
+            EXPECT_FALSE(output.contains(unit)) << output.toStdString();
+        }
+
+        systemd.calls.clear();
+        ASSERT_TRUE(services.unregisterService(c.kind, name, &error)) << error.toStdString();
+        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("StopUnit ") + unit + QStringLiteral(" replace"),
+                                              QStringLiteral("DisableUnitFiles ") + unit + QStringLiteral(" persistent"),
+                                              QStringLiteral("Reload")}));
+        EXPECT_FALSE(QFileInfo::exists(unitFile));
+        EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
+        // Removing a unit that no longer runs still disables it.
+        EXPECT_TRUE(services.unregisterService(c.kind, name));
+    }
+    EXPECT_EQ(services.status(platform::ServiceKind::daemon, QStringLiteral("com.quorle.veskruzav.mac.ruzav.plist")),
+              platform::ServiceStatus::notFound);
+    EXPECT_EQ(services.status(platform::ServiceKind::agent, QStringLiteral("missing.plist")), platform::ServiceStatus::notFound);
+    EXPECT_FALSE(services.registerService(platform::ServiceKind::agent, QStringLiteral("missing.plist")));
+    if (!analyze)
+        GTEST_SKIP() << "systemd-analyze is not installed: the units' text was not verified";
+}
+
+TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartEntriesAndDaemonsGoElsewhere)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString bundle = scratch.path() + QStringLiteral("/Vesk Redav.app");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
+                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist"),
+                      "<plist version=\"1.0\"><dict/></plist>\n");
+    const platform::XdgFolders folders{scratch.path() + QStringLiteral("/data"), scratch.path() + QStringLiteral("/config")};
+    std::unique_ptr<platform::ServiceManager> session =
+        platform::makeSessionServiceManager(bundle, folders, bus.connect(QStringLiteral("application")));
+    ASSERT_NE(dynamic_cast<platform::XdgLoginItems*>(session.get()), nullptr);
+
+    platform::SplitServiceManager services(std::move(session), std::make_unique<platform::SimulatedServiceManager>(bundle));
+    const QString helper = QStringLiteral("com.quorle.veskruzav.mac.Helper");
+    const QString daemon = QStringLiteral("com.quorle.veskruzav.mac.ruzav.plist");
+    ASSERT_TRUE(services.registerService(platform::ServiceKind::loginItem, helper));
+    ASSERT_TRUE(services.registerService(platform::ServiceKind::daemon, daemon));
+    EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
+    EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::enabled);
+    EXPECT_TRUE(QFileInfo::exists(folders.configHome + QStringLiteral("/autostart/com.quorle.veskruzav.mac.Helper.desktop")));
+    ASSERT_TRUE(services.unregisterService(platform::ServiceKind::daemon, daemon));
+    EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::notRegistered);
+    EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
+}
+
+} // namespace
+
+#include "UserSystemdServicesTest.moc"

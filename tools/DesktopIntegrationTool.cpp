@@ -1,0 +1,63 @@
+// vesk-desktop-integration: the installed application's entries in the user's desktop.
+//
+//   vesk-desktop-integration install <bundle>   writes the entries, the icon and the link handlers
+//   vesk-desktop-integration uninstall          removes them
+//   vesk-desktop-integration status             prints "installed" or "not installed" and the handled schemes
+//
+// The folders are the user's ($XDG_DATA_HOME and $XDG_CONFIG_HOME, else ~/.local/share and ~/.config).
+#include "platform/ProcessRunner.h"
+#include "platform/XdgDesktopIntegration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall | status\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty())
+        return usage();
+    platform::SystemProcessRunner runner;
+    platform::XdgDesktopIntegration integration(platform::XdgFolders::user(), &runner);
+    QString error;
+    const QString verb = arguments.first();
+    if (verb == QLatin1String("install") && arguments.size() == 2) {
+        const QString bundle = QDir::cleanPath(QFileInfo(arguments[1]).absoluteFilePath());
+        if (!QFileInfo(bundle + QStringLiteral("/Contents/Info.plist")).isFile()) {
+            std::fprintf(stderr, "vesk-desktop-integration: %s is not an application bundle\n", qPrintable(bundle));
+            return 1;
+        }
+        if (!integration.install(bundle, &error)) {
+            std::fprintf(stderr, "vesk-desktop-integration: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    if (verb == QLatin1String("uninstall") && arguments.size() == 1) {
+        if (!integration.uninstall(&error)) {
+            std::fprintf(stderr, "vesk-desktop-integration: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    if (verb == QLatin1String("status") && arguments.size() == 1) {
+        std::printf("%s\n", integration.isInstalled() ? "installed" : "not installed");
+        for (const QString& scheme : integration.defaultHandlerSchemes())
+            std::printf("x-scheme-handler/%s\n", qPrintable(scheme));
+        return 0;
+    }
+    return usage();
+}
