@@ -14,22 +14,6 @@ namespace {
 // A call to the user's manager waits at most this long.
 constexpr int userSystemdCallTimeoutMs = 25000;
 
-bool userUnitWrite(const QString& path, const QByteArray& bytes, QString* error)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        if (error)
-            *error = QStringLiteral("cannot make the folder of %1").arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString systemdExecArgument(const QString& argument, bool program)
@@ -149,7 +133,7 @@ ServiceStatus UserSystemdServices::status(ServiceKind kind, const QString& name)
 bool UserSystemdServices::registerService(ServiceKind kind, const QString& name, QString* error)
 {
     const QByteArray text = unitText(kind, name, error);
-    if (text.isEmpty() || !userUnitWrite(unitPath(name), text, error))
+    if (text.isEmpty() || !writeUserDesktopFile(unitPath(name), text, error))
         return false;
     const QString unit = unitName(name);
     return call(QStringLiteral("Reload"), {}, error)

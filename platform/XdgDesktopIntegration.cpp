@@ -50,21 +50,6 @@ std::optional<QVariantMap> xdgReadPlist(const QString& path)
     return parsed->toMap();
 }
 
-bool xdgWriteFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        if (error)
-            *error = QStringLiteral("cannot make the folder of %1").arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
 
 bool xdgRemoveFile(const QString& path, QString* error)
 {
@@ -136,6 +121,22 @@ bool xdgIsSchemeKey(const QString& key)
 }
 
 } // namespace
+
+bool writeUserDesktopFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder of %1").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
 
 bool RecordingDesktopIntegration::install(const QString& bundlePath, QString*)
 {
@@ -276,10 +277,10 @@ bool XdgDesktopIntegration::install(const QString& bundlePath, QString* error)
     if (files.isEmpty())
         return false;
     for (const DesktopFile& file : files)
-        if (!xdgWriteFile(path(file), file.text, error))
+        if (!writeUserDesktopFile(path(file), file.text, error))
             return false;
     if (const auto icon = xdgReadBounded(bundlePath + QLatin1Char('/') + QLatin1String(bundleIcon))) {
-        if (!xdgWriteFile(iconPath(), *icon, error))
+        if (!writeUserDesktopFile(iconPath(), *icon, error))
             return false;
     }
     if (!setDefaultHandlers(urlSchemes(bundlePath), error))
@@ -405,7 +406,7 @@ bool XdgDesktopIntegration::setDefaultHandlers(const QStringList& schemes, QStri
         --at;
     for (const QString& key : pending)
         lines.insert(at++, key + QLatin1Char('=') + value);
-    return xdgWriteFile(file, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
+    return writeUserDesktopFile(file, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }
 
 bool XdgDesktopIntegration::removeDefaultHandlers(QString* error)
@@ -472,7 +473,7 @@ bool XdgDesktopIntegration::removeDefaultHandlers(QString* error)
         blank = blank && line.trimmed().isEmpty();
     if (blank)
         return xdgRemoveFile(file, error);
-    return xdgWriteFile(file, (kept.join(QLatin1Char('\n')) + (endsWithNewline ? QStringLiteral("\n") : QString())).toUtf8(),
+    return writeUserDesktopFile(file, (kept.join(QLatin1Char('\n')) + (endsWithNewline ? QStringLiteral("\n") : QString())).toUtf8(),
                         error);
 }
 
@@ -582,7 +583,7 @@ bool XdgLoginItems::registerService(ServiceKind kind, const QString& name, QStri
         return false;
     }
     const QByteArray entry = autostartEntry(kind, name, error);
-    return !entry.isEmpty() && xdgWriteFile(autostartPath(name), entry, error);
+    return !entry.isEmpty() && writeUserDesktopFile(autostartPath(name), entry, error);
 }
 
 bool XdgLoginItems::unregisterService(ServiceKind kind, const QString& name, QString* error)

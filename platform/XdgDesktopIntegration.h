@@ -55,6 +55,10 @@ struct XdgFolders {
     static XdgFolders user();
 };
 
+// Writes a file of the user's desktop folders whole (a new file renamed over the old one), making its
+// folder first. False with a reason when either fails.
+bool writeUserDesktopFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // One file of the integration: its path relative to its XDG folder and its text.
 struct DesktopFile {
     enum class Folder { data, config };
