@@ -46,10 +46,8 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
     lockLease = std::make_unique<SafeInternetLockLease>(platform.clock(), platform.dnsConfigurationControl(),
                                                         platform.defaultCenter(),
                                                         [rule = strictRule(), roles = &roleState] {
-                                                            const bool parentUnlocked =
-                                                                roles->role() == DeviceRole::familyChild
-                                                                && roles->isParentUnlocked();
-                                                            return rule.isStrict() && !parentUnlocked;
+                                                            // A parent's unlock is held only on a child's computer.
+                                                            return rule.isStrict() && !roles->isParentUnlocked();
                                                         });
 
     auto* statusPtr = status.get();
