@@ -26,7 +26,7 @@ QList<QDateTime> lockEnds(const SimulatedDnsConfigurationControl& control)
 
 // While the strict rule holds, the lock is placed at once and renewed every ten minutes, each time half an
 // hour ahead; once it stops holding nothing is renewed, and the daemon lets the last lock run out.
-TEST(SafeInternetLockLease, RenewedHourlyWhileTheRuleHolds)
+TEST(SafeInternetLockLease, RenewedEveryTenMinutesWhileTheRuleHolds)
 {
     TestPlatform t;
     SimulatedDnsConfigurationControl& control = t->simulatedDnsConfigurationControl();
