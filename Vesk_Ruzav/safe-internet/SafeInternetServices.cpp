@@ -49,6 +49,8 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
                                                             // A parent's unlock is held only on a child's computer.
                                                             return rule.isStrict() && !roles->isParentUnlocked();
                                                         });
+    unlockRenewal = QObject::connect(&roleState, &DeviceRoleState::isParentUnlockedChanged,
+                                     [lease = lockLease.get()] { lease->renew(); });
 
     auto* statusPtr = status.get();
     auto* monitorPtr = monitor.get();
@@ -62,6 +64,7 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
 SafeInternetServices::~SafeInternetServices()
 {
     uninstallShared();
+    QObject::disconnect(unlockRenewal);
     lockLease.reset();
     orgDnsLevel.reset();
     settingsGuard.reset();

@@ -3,6 +3,8 @@
 #include "safe-internet/SafeInternetHealthProbes.h"
 
 #include <functional>
+#include <QMetaObject>
+
 #include <memory>
 
 class AccessibilityPermissionManager;
@@ -43,4 +45,6 @@ public:
     std::unique_ptr<OrgDnsLevelApplier> orgDnsLevel;
     // Holds filtering on at the system while the strict rule forbids lowering or switching it off.
     std::unique_ptr<SafeInternetLockLease> lockLease;
+    // A parent's unlock that starts or ends changes whether the lock must hold: renewed at once.
+    QMetaObject::Connection unlockRenewal;
 };
