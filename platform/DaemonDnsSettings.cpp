@@ -1,10 +1,10 @@
 #include "platform/DaemonDnsSettings.h"
 
 #include "platform/DaemonDnsSettingsWire.h"
+#include "platform/JsonCoding.h"
 
 #include <QLocalSocket>
 #include <QMetaObject>
-#include <QTimeZone>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -83,10 +83,9 @@ void DaemonDnsSettingsManager::setEnabledByUser(bool enabled, Completion complet
 
 void DaemonDnsSettingsManager::holdLock(const QString& reason, const QDateTime& until, Completion completion)
 {
-    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     request({{QStringLiteral("request"), QStringLiteral("lock")},
              {QStringLiteral("reason"), reason},
-             {QStringLiteral("until"), double(reference.msecsTo(until)) / 1000.0}},
+             {QStringLiteral("until"), json::fromDate(until)}},
             {}, std::move(completion));
 }
 

@@ -30,9 +30,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
-#include <optional>
 
 namespace platform {
 

@@ -62,25 +62,6 @@ bool xdgRemoveFile(const QString& path, QString* error)
     return false;
 }
 
-// Escapes a string value of an entry (Name, Comment): backslash and line breaks.
-QString xdgStringValue(const QString& value)
-{
-    QString out;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else
-            out += c;
-    }
-    return out;
-}
-
 // An Exec value for a command: every argument quoted.
 QString xdgExec(const QStringList& command, QString* error)
 {
@@ -560,8 +541,8 @@ QByteArray XdgLoginItems::autostartEntry(ServiceKind kind, const QString& name, 
     return xdgEntryText({
         {QStringLiteral("Type"), QStringLiteral("Application")},
         {QStringLiteral("Version"), QStringLiteral("1.4")},
-        {QStringLiteral("Name"), xdgStringValue(kind == ServiceKind::agent ? QStringLiteral("Vesk Redav")
-                                                                           : QStringLiteral("Vesk Redav Helper"))},
+        {QStringLiteral("Name"), kind == ServiceKind::agent ? QStringLiteral("Vesk Redav")
+                                                            : QStringLiteral("Vesk Redav Helper")},
         {QStringLiteral("Exec"), exec},
         {QStringLiteral("Terminal"), QStringLiteral("false")},
         {QStringLiteral("NoDisplay"), QStringLiteral("true")},
