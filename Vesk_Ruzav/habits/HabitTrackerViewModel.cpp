@@ -383,16 +383,9 @@ double HabitTrackerViewModel::progressForDate(const QString& day) const
 
 std::pair<int, int> HabitTrackerViewModel::progressOf(QDate day) const
 {
-    HabitStore* habits = store();
-    if (!habits || !day.isValid())
+    if (!day.isValid())
         return {0, 0};
-    const TrackedHabits tracked(habits->selectedHabits());
-    QSet<QString> done;
-    for (const HabitCompletion& row : habits->completionsBetween(day, day)) {
-        if (row.isCompleted)
-            done.insert(row.habitId);
-    }
-    return tracked.counts(done);
+    return todayHabitProgress(store(), day);
 }
 
 std::pair<int, int> HabitTrackerViewModel::selectedDayProgress() const

@@ -305,6 +305,12 @@ qint64 dayNumber(int year, int month, int day)
 
 int longitudeZone(double longitude) { return static_cast<int>(std::floor(longitude / 15 + 0.5)); }
 
+qint64 engineDayAt(qint64 secs, double longitude)
+{
+    const qint64 zoneSeconds = 3600 * static_cast<qint64>(longitudeZone(longitude));
+    return static_cast<qint64>(std::floor(double(secs + zoneSeconds) / 86400));
+}
+
 SolarPosition solarPosition(qint64 day, double f, double latitude, double longitude, double zoneHours)
 {
     Place place(latitude, longitude);
@@ -447,10 +453,8 @@ QList<PrayerMoment> civilDayMoments(int year, int month, int day, const QTimeZon
     const qint64 to = end.toSecsSinceEpoch();
     // The engine days that cover the civil day, with one more on each side for a Fajr or an Isha that the
     // rules carry over an engine midnight.
-    const qint64 zoneSeconds = 3600 * static_cast<qint64>(longitudeZone(longitude));
-    const auto engineDay = [&](qint64 t) { return static_cast<qint64>(std::floor(double(t + zoneSeconds) / 86400)); };
     QList<PrayerMoment> moments;
-    for (qint64 d = engineDay(from) - 1; d <= engineDay(to - 1) + 1; ++d) {
+    for (qint64 d = engineDayAt(from, longitude) - 1; d <= engineDayAt(to - 1, longitude) + 1; ++d) {
         const QDate gregorian = QDate(1970, 1, 1).addDays(d);
         for (const PrayerMoment& moment : buildDayMoments(gregorian.year(), gregorian.month(), gregorian.day(), method,
                                                           madhab, isRamadan, latitude, longitude, 0)) {

@@ -55,6 +55,10 @@ qint64 dayNumber(int year, int month, int day);
 // The whole-hour zone of a longitude: floor(longitude / 15 + 0.5) hours east of UTC.
 int longitudeZone(double longitude);
 
+// The engine day (counted from 1970-01-01 on the clock of the longitude zone) that holds the instant
+// `secs` (seconds since the epoch).
+qint64 engineDayAt(qint64 secs, double longitude);
+
 // The sun at fraction `f` of day `day`, seen from (latitude, longitude), on the clock of `zoneHours`.
 SolarPosition solarPosition(qint64 day, double f, double latitude, double longitude, double zoneHours);
 

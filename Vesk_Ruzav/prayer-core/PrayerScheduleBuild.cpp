@@ -4,8 +4,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 // The four-day schedule of the screens and the widget: the previous day's isha, then every window of
 // today, tomorrow and the day after, each day with the Hijri month in force during its isha.
 //
@@ -34,8 +32,8 @@ PrayerSchedule PrayerSchedule::build(const PrayerSettings& settings, const QList
     // The engine days that cover the four civil days, with one more on each side for a Fajr or an Isha
     // that the rules carry over an engine midnight.
     const qint64 zoneSeconds = 3600 * static_cast<qint64>(prayer::longitudeZone(settings.longitude));
-    const auto engineDay = [&](qint64 t) { return static_cast<qint64>(std::floor(double(t + zoneSeconds) / 86400)); };
-    for (qint64 day = engineDay(yesterdayStart) - 1; day <= engineDay(end - 1) + 1; ++day) {
+    for (qint64 day = prayer::engineDayAt(yesterdayStart, settings.longitude) - 1;
+         day <= prayer::engineDayAt(end - 1, settings.longitude) + 1; ++day) {
         const QDate gregorian = QDate(1970, 1, 1).addDays(day);
         // The civil date of the engine day's noon, at the time of day of `now`: the Hijri month of the
         // civil day whose sun the engine day follows.

@@ -3,8 +3,6 @@
 
 #include "prayer/LiveCountdownModel.h"
 
-#include "platform/Clock.h"
-
 #include "support/QmlWarningGuard.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +12,11 @@ using namespace std::chrono_literals;
 namespace {
 
 // The Prayers screen shown in English, on the afternoon of 10 March 2026 in Istanbul (asr, maghrib next).
-struct EnglishPrayersScreen {
+struct EnglishPrayersScreen : PrayersScreenRig {
     EnglishPrayersScreen()
-        : clock(QDateTime(QDate(2026, 3, 10), QTime(13, 20, 12), QTimeZone::utc()))
+        : PrayersScreenRig(QDateTime(QDate(2026, 3, 10), QTime(13, 20, 12), QTimeZone::utc()))
     {
-        auto fake = std::make_unique<FakePrayerSource>();
-        source = fake.get();
-        source->settingsValue = placeIn(QStringLiteral("Europe/Istanbul"));
-        model = std::make_unique<PrayersScreenModel>(std::move(fake), clock, &handMadeSchedule);
-        scene = std::make_unique<KitScene>(R"(import VeskRuzav.Prayer
-Window {
-    width: 900; height: 820; visible: true
-    AppLanguageModifier { anchors.fill: parent
-        PrayersView { objectName: "prayers"; anchors.fill: parent }
-    }
-})");
-        if (QQuickItem* view = scene->find("prayers"))
-            view->setProperty("model", QVariant::fromValue(model.get()));
-        QCoreApplication::processEvents();
-    }
-
-    void reattach()
-    {
-        if (QQuickItem* view = scene->find("prayers"))
-            view->setProperty("model", QVariant::fromValue(model.get()));
-        QCoreApplication::processEvents();
+        show(placeIn(QStringLiteral("Europe/Istanbul")));
     }
 
     // Whether the date line's separator lies between the Hijri and the civil date, on the screen.
@@ -72,18 +50,6 @@ Window {
     }
 
     static QRectF box(const QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); }
-
-    QString text(const char* name) const
-    {
-        QQuickItem* item = scene->find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<none>");
-    }
-
-    KitTestEnvironment kit;
-    platform::ManualClock clock;
-    FakePrayerSource* source = nullptr;
-    std::unique_ptr<PrayersScreenModel> model;
-    std::unique_ptr<KitScene> scene;
 };
 
 } // namespace
@@ -101,7 +67,7 @@ TEST(PrayersScreenLanguage, ChoosingArabicWhileTheTabShowsTurnsItArabic)
     // model goes on serving. Until the settings carry the new language the dates keep their English
     // words, now in a right-to-left line.
     s.kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    s.reattach();
+    s.attach();
     saveScreen(s.scene->root.get(), QStringLiteral("prayers-language-mixed"));
     EXPECT_TRUE(s.separatesTheDates()) << "English dates in an Arabic layout";
     EXPECT_TRUE(s.separatesTheNextPrayersTitleAndTime()) << "an English time in an Arabic layout";

@@ -2,6 +2,9 @@
 
 #include "prayer/PrayersScreenModel.h"
 
+#include "platform/Clock.h"
+#include "ui-kit/UiKitTestSupport.h"
+
 #include <QDateTime>
 
 // A prayer-time service as the Prayers screen sees it, driven by the test.
@@ -70,3 +73,58 @@ inline PrayerSchedule handMadeSchedule(const PrayerSettings& settings, const QLi
         schedule.moments.append(day(today.addDays(i)));
     return schedule;
 }
+
+// The Prayers screen in a window on the manual clock, served by a FakePrayerSource through the screen's
+// model. The kit is set up first, so a test can choose the look before calling show().
+struct PrayersScreenRig {
+    explicit PrayersScreenRig(const QDateTime& start)
+        : clock(start)
+    {
+    }
+
+    // Builds the model over a source holding `settings` and the window showing it.
+    void show(std::optional<PrayerSettings> settings)
+    {
+        auto fake = std::make_unique<FakePrayerSource>();
+        source = fake.get();
+        source->settingsValue = std::move(settings);
+        model = std::make_unique<PrayersScreenModel>(std::move(fake), clock, &handMadeSchedule);
+        scene = std::make_unique<KitScene>(R"(import VeskRuzav.Prayer
+Window {
+    width: 900; height: 820; visible: true
+    AppLanguageModifier { anchors.fill: parent
+        PrayersView { objectName: "prayers"; anchors.fill: parent }
+    }
+    MacModalHost { anchors.fill: parent }
+})");
+        attach();
+    }
+
+    // Hands the model to the view (again, after a language change rebuilt the view).
+    void attach()
+    {
+        if (QQuickItem* view = scene->find("prayers"))
+            view->setProperty("model", QVariant::fromValue(model.get()));
+        QCoreApplication::processEvents();
+    }
+
+    bool shown(const char* name) const
+    {
+        QQuickItem* item = scene->find(name);
+        return item && item->isVisible();
+    }
+
+    // The item's text, a narrow no-break space (which some locales' time texts use) read as a blank.
+    QString text(const char* name) const
+    {
+        QQuickItem* item = scene->find(name);
+        return item ? item->property("text").toString().replace(QChar(0x202F), QLatin1Char(' '))
+                    : QStringLiteral("<none>");
+    }
+
+    KitTestEnvironment kit;
+    platform::ManualClock clock;
+    FakePrayerSource* source = nullptr;
+    std::unique_ptr<PrayersScreenModel> model;
+    std::unique_ptr<KitScene> scene;
+};

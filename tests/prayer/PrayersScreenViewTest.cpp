@@ -3,7 +3,6 @@
 
 #include "prayer/LiveCountdownModel.h"
 
-#include "platform/Clock.h"
 #include "ui-kit/AppAppearance.h"
 #include "ui-kit/CatalogueCheck.h"
 #include "ui-kit/UiKitTestSupport.h"
@@ -20,52 +19,15 @@ namespace {
 const QDateTime afternoon(QDate(2026, 3, 10), QTime(13, 20, 12), QTimeZone::utc());
 
 // The Prayers screen in a window, in one look ("en", "ar" with the settings in Arabic too, "dark").
-struct PrayersScreen {
+struct PrayersScreen : PrayersScreenRig {
     PrayersScreen(const char* look, bool withSettings, QDateTime start = afternoon)
-        : clock(start)
+        : PrayersScreenRig(start)
     {
-        const bool arabic = QByteArray(look) == "ar";
-        if (arabic)
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
-        auto fake = std::make_unique<FakePrayerSource>();
-        source = fake.get();
-        if (withSettings)
-            source->settingsValue = placeIn(QStringLiteral("Europe/Istanbul"), QStringLiteral("Istanbul"),
-                                            arabic ? QStringLiteral("ar") : QStringLiteral("en"));
-        model = std::make_unique<PrayersScreenModel>(std::move(fake), clock, &handMadeSchedule);
-        scene = std::make_unique<KitScene>(R"(import VeskRuzav.Prayer
-Window {
-    width: 900; height: 820; visible: true
-    AppLanguageModifier { anchors.fill: parent
-        PrayersView { objectName: "prayers"; anchors.fill: parent }
+        applyLook(kit, look);
+        const QString language = QByteArray(look) == "ar" ? QStringLiteral("ar") : QStringLiteral("en");
+        show(withSettings ? std::optional(placeIn(QStringLiteral("Europe/Istanbul"), QStringLiteral("Istanbul"), language))
+                          : std::nullopt);
     }
-    MacModalHost { anchors.fill: parent }
-})");
-        if (QQuickItem* view = scene->find("prayers"))
-            view->setProperty("model", QVariant::fromValue(model.get()));
-        QCoreApplication::processEvents();
-    }
-
-    bool shown(const char* name) const
-    {
-        QQuickItem* item = scene->find(name);
-        return item && item->isVisible();
-    }
-    // The item's text, a narrow no-break space (which some locales' time texts use) read as a blank.
-    QString text(const char* name) const
-    {
-        QQuickItem* item = scene->find(name);
-        return item ? item->property("text").toString().replace(QChar(0x202F), QLatin1Char(' '))
-                    : QStringLiteral("<none>");
-    }
-
-    KitTestEnvironment kit;
-    platform::ManualClock clock;
-    FakePrayerSource* source = nullptr;
-    std::unique_ptr<PrayersScreenModel> model;
-    std::unique_ptr<KitScene> scene;
 };
 
 } // namespace
