@@ -1,6 +1,7 @@
 #include "habits/HabitNotificationManager.h"
 
 #include "backend/AnalyticsManager.h"
+#include "habits/HabitStore.h"
 #include "platform/Clock.h"
 #include "platform/UserNotifications.h"
 
@@ -160,4 +161,12 @@ void HabitNotificationManager::scheduleEveningReminder(int completed, int total,
     }
     qCWarning(lcHabitReminders).noquote() << "Failed to schedule evening habit notification:"
                                           << refusalReason(d->center);
+}
+
+void HabitNotificationManager::scheduleReminders(const HabitStore* store)
+{
+    scheduleMorningReminder();
+    const QDate day = eveningReminderDay();
+    const auto [completed, total] = todayHabitProgress(store, day);
+    scheduleEveningReminder(completed, total, day);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AnalyticsManager;
+class HabitStore;
 
 namespace platform {
 class Clock;
@@ -38,6 +39,8 @@ public:
     // has passed.
     void scheduleEveningReminder(int completed, int total);
     void scheduleEveningReminder(int completed, int total, QDate day);
+    // Plans both reminders, the evening one with the counts `store` holds for the day it fires on.
+    void scheduleReminders(const HabitStore* store);
     // The evening reminder's text for these counts.
     static QString eveningBody(int completed, int total);
 

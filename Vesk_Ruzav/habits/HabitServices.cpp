@@ -48,10 +48,7 @@ void HabitServices::planReminders()
 {
     if (!m_reminders || !m_store || m_store->selectedHabits().isEmpty())
         return;
-    m_reminders->scheduleMorningReminder();
-    const QDate day = m_reminders->eveningReminderDay();
-    const auto [completed, total] = todayHabitProgress(m_store.get(), day);
-    m_reminders->scheduleEveningReminder(completed, total, day);
+    m_reminders->scheduleReminders(m_store.get());
 }
 
 void HabitServices::eraseKeptData()

@@ -399,8 +399,7 @@ void HabitTrackerViewModel::scheduleReminders()
 {
     if (!m_environment || !m_environment->reminders)
         return;
-    m_environment->reminders->scheduleMorningReminder();
-    planEveningReminder();
+    m_environment->reminders->scheduleReminders(store());
 }
 
 void HabitTrackerViewModel::planEveningReminder()
@@ -410,7 +409,7 @@ void HabitTrackerViewModel::planEveningReminder()
     // Whatever day the screen shows, the reminder speaks of the day it fires on.
     HabitNotificationManager& reminders = *m_environment->reminders;
     const QDate day = reminders.eveningReminderDay();
-    const auto [completed, total] = progressOf(day);
+    const auto [completed, total] = todayHabitProgress(store(), day);
     reminders.scheduleEveningReminder(completed, total, day);
 }
 
