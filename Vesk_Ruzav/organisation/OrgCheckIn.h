@@ -30,8 +30,9 @@ class OrgUploads;
 // after a forced arming, while a fleet Mac has no DNS profile), on an activation of the application (at
 // most one such tick in 30 s; an activation while a tick runs gets its tick when that one ends), and on
 // demand. One tick at a time: a tick asked for while one runs is dropped; requestForcedTick waits for the
-// running one first. The restrictions are read whole, page by page, as the restriction repository reads them. The timers are the clock's, so they fire in
-// any event loop, a menu's nested one too. Nothing is logged or shown. GUI thread only.
+// running one first. The restrictions are read whole, page by page, as the restriction repository reads
+// them. The timers are the clock's, so they fire in any event loop, a menu's nested one too. Nothing is
+// logged or shown. GUI thread only.
 class OrgCheckIn : public QObject, public OrgCheckInLink {
     Q_OBJECT
 

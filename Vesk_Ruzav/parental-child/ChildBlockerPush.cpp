@@ -174,10 +174,9 @@ QCoro::Task<void> ChildBlockerPush::write(qint64 generation, ChildBlocker::Model
     };
 
     const QString appFeature = ChildBlocker::appBlockerFeature;
-    const std::optional<bool> appEnable = std::nullopt;
     bool appWritten = false;
     try {
-        appWritten = co_await m_repository.updateRestrictionItems(deviceIds, appFeature, appEnable, appEdit);
+        appWritten = co_await m_repository.updateRestrictionItems(deviceIds, appFeature, std::nullopt, appEdit);
     } catch (const std::exception& error) {
         qCInfo(lcPush, "The app blocker was not written: %s", error.what());
     }

@@ -11,6 +11,7 @@
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/TextContrast.h"
+#include "ui-kit/KitLooks.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,16 +106,6 @@ protected:
                                 {[] { return false; }, [this] { ++failures; }, [] {}}};
     QStringList pasted;
 };
-
-const char* looks[] = {"en", "ar", "dark"};
-
-void applyLook(KitTestEnvironment& kit, const char* look)
-{
-    if (QByteArray(look) == "ar")
-        kit.language->setSelectedLanguage(QStringLiteral("ar"));
-    if (QByteArray(look) == "dark")
-        AppAppearance::save(AppAppearance::dark);
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/TextContrast.h"
+#include "ui-kit/KitLooks.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -223,14 +224,11 @@ TEST(EmergencyPassScreens, CodeFieldKeepsSixDigitsAndSaysWhyACodeIsRefused)
 TEST(EmergencyPassScreens, RenderInEveryLook)
 {
     QmlWarningGuard guard;
-    for (const char* look : {"en", "ar", "dark"}) {
+    for (const char* look : looks) {
         for (auto setup : {PassWorld::Setup::used, PassWorld::Setup::free}) {
             PassWorld world(setup);
             KitTestEnvironment kit;
-            if (QByteArray(look) == "ar")
-                kit.language->setSelectedLanguage(QStringLiteral("ar"));
-            if (QByteArray(look) == "dark")
-                AppAppearance::save(AppAppearance::dark);
+            applyLook(kit, look);
             Screen screen(world);
             ASSERT_TRUE(screen.scene.root) << screen.scene.errors.join('\n').toStdString();
             const QImage card = screen.scene.root->grabWindow();

@@ -7,6 +7,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestPlatform.h"
 #include "ui-kit/TextContrast.h"
+#include "ui-kit/KitLooks.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QTimeZone>
@@ -174,15 +175,12 @@ void expectAlertTextsRead(QQuickWindow* window)
 // text of the alerts reads on what it is drawn on.
 TEST(EmergencyQuitScreens, RenderInEveryLook)
 {
-    for (const char* look : {"en", "ar", "dark"}) {
+    for (const char* look : looks) {
         SCOPED_TRACE(look);
         QmlWarningGuard warnings;
         {
             KitTestEnvironment kit;
-            if (QByteArray(look) == "ar")
-                kit.language->setSelectedLanguage(QStringLiteral("ar"));
-            if (QByteArray(look) == "dark")
-                AppAppearance::save(AppAppearance::dark);
+            applyLook(kit, look);
             platform::ManualClock clock;
             EmergencyQuitPresenter presenter(clock);
 

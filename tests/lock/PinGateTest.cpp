@@ -5,6 +5,7 @@
 
 #include "platform/MemoryKeychain.h"
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/KitLooks.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
@@ -157,12 +158,9 @@ TEST_F(PinGateScreen, PadGuardsTheActionAsACardOnlyItsCloseButtonCloses)
 TEST_F(PinGateScreen, PadRendersInEveryLook)
 {
     ASSERT_TRUE(pins.setPin(pin));
-    for (const char* look : {"en", "ar", "dark"}) {
+    for (const char* look : looks) {
         KitTestEnvironment kit;
-        if (QByteArray(look) == "ar")
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
+        applyLook(kit, look);
         KitScene scene(window);
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         QMetaObject::invokeMethod(scene.root.get(), "ask");

@@ -8,6 +8,7 @@
 #include "platform/MemoryKeychain.h"
 #include "account/ScriptedKeychain.h"
 #include "support/QmlWarningGuard.h"
+#include "ui-kit/KitLooks.h"
 #include "ui-kit/UiKitTestSupport.h"
 
 #include <QSignalSpy>
@@ -213,12 +214,9 @@ TEST_F(PinScreens, SectionSetsUpAndRemovesThePinOnThePads)
 // The section, the setup steps and the pad in each mode, in English, Arabic and dark, to PNG files.
 TEST_F(PinScreens, RenderInEveryLook)
 {
-    for (const char* look : {"en", "ar", "dark"}) {
+    for (const char* look : looks) {
         KitTestEnvironment kit;
-        if (QByteArray(look) == "ar")
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
+        applyLook(kit, look);
         pins.removePin();
         {
             KitScene scene(window);
@@ -277,13 +275,10 @@ TEST_F(PinScreens, TheLockPadSaysWhenThePinCannotBeRead)
     platform::UnavailableKeychain unavailable;
     PinCodeManager unreadable(unavailable, clock);
     const QString line = QStringLiteral("Secure storage is unavailable. Vesk Redav stays locked until it can read your PIN.");
-    for (const char* look : {"en", "ar", "dark"}) {
+    for (const char* look : looks) {
         SCOPED_TRACE(look);
         KitTestEnvironment kit;
-        if (QByteArray(look) == "ar")
-            kit.language->setSelectedLanguage(QStringLiteral("ar"));
-        if (QByteArray(look) == "dark")
-            AppAppearance::save(AppAppearance::dark);
+        applyLook(kit, look);
         PinCodeManager::setShared(&pins);
         {
             KitScene scene(padWindow);

@@ -110,7 +110,7 @@ Item {
                             text: root.copied ? qsTrId("Copied!") : qsTrId("Copy Code")
                             font: Theme.appFont(15, Font.Medium)
                             // Plain green reads on the light sheet; on the dark one the pale accent does.
-                            color: root.copied ? (Theme.isDarkAt(root) ? root.colors.accentGreen : "green") : root.colors.accentGreen
+                            color: root.copied && !Theme.isDarkAt(root) ? "green" : root.colors.accentGreen
                         }
                     }
                 }
