@@ -3,6 +3,7 @@
 #include "platform/BoundedFile.h"
 #include "platform/ConsoleUser.h"
 #include "platform/DaemonDnsSettingsWire.h"
+#include "platform/JsonCoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,8 +25,6 @@ struct DnsControlServer::Client {
 };
 
 namespace {
-
-const QDateTime controlReferenceDate(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
 
 QJsonObject failure(const platform::DnsSettingsError& error)
 {
@@ -345,13 +343,13 @@ QJsonObject DnsControlServer::lock(const QJsonObject& request)
 {
     static const QRegularExpression reasonPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]{0,63}$"));
     const QJsonValue reason = request.value(QLatin1String("reason"));
-    const QJsonValue until = request.value(QLatin1String("until"));
+    const std::optional<QDateTime> until = platform::json::toDate(request.value(QLatin1String("until")));
     const QDateTime now = m_clock.now();
-    const QDateTime end = controlReferenceDate.addMSecs(qint64(until.toDouble() * 1000.0));
-    if (request.size() != 3 || !reason.isString() || !reasonPattern.match(reason.toString()).hasMatch()
-        || !until.isDouble() || end <= now
-        || end > now.addSecs(std::chrono::duration_cast<std::chrono::seconds>(m_options.maxLockSpan).count()))
+    if (request.size() != 3 || !reason.isString() || !reasonPattern.match(reason.toString()).hasMatch() || !until
+        || *until <= now
+        || *until > now.addSecs(std::chrono::duration_cast<std::chrono::seconds>(m_options.maxLockSpan).count()))
         return failure(wire::serviceError(wire::requestInvalid, QStringLiteral("The lock is not valid.")));
+    const QDateTime end = *until;
 
     DnsControlState next = *m_state;
     next.locks.removeIf([&](const DnsLevelLock& held) { return held.until <= now; });

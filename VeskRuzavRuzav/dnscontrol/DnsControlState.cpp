@@ -2,33 +2,17 @@
 
 #include "platform/BoundedFile.h"
 #include "platform/DaemonDnsSettingsWire.h"
+#include "platform/JsonCoding.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimeZone>
 
 #include <cerrno>
 
 #include <sys/stat.h>
-
-namespace {
-
-const QDateTime referenceDate2001(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-
-double secondsSince2001(const QDateTime& date)
-{
-    return double(referenceDate2001.msecsTo(date)) / 1000.0;
-}
-
-QDateTime dateFromSeconds(double seconds)
-{
-    return referenceDate2001.addMSecs(qint64(seconds * 1000.0));
-}
-
-} // namespace
 
 QByteArray DnsControlState::toJson() const
 {
@@ -42,7 +26,7 @@ QByteArray DnsControlState::toJson() const
     QJsonArray lockArray;
     for (const DnsLevelLock& lock : locks) {
         lockArray.append(QJsonObject{{QStringLiteral("reason"), lock.reason},
-                                     {QStringLiteral("until"), secondsSince2001(lock.until)}});
+                                     {QStringLiteral("until"), platform::json::fromDate(lock.until)}});
     }
     object.insert(QStringLiteral("locks"), lockArray);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -79,10 +63,10 @@ std::optional<DnsControlState> DnsControlState::fromJson(const QByteArray& bytes
     for (const QJsonValue& item : locks.toArray()) {
         const QJsonObject lock = item.toObject();
         const QJsonValue reason = lock.value(QLatin1String("reason"));
-        const QJsonValue until = lock.value(QLatin1String("until"));
-        if (!item.isObject() || lock.size() != 2 || !reason.isString() || !until.isDouble())
+        const std::optional<QDateTime> until = platform::json::toDate(lock.value(QLatin1String("until")));
+        if (!item.isObject() || lock.size() != 2 || !reason.isString() || !until)
             return std::nullopt;
-        state.locks.append({reason.toString(), dateFromSeconds(until.toDouble())});
+        state.locks.append({reason.toString(), *until});
     }
     return state;
 }

@@ -1,5 +1,7 @@
 #include "ForwardingDnsFilter.h"
 
+#include "SafeInternetConfig.h"
+
 #include "platform/BoundedFile.h"
 
 #include <QFile>
@@ -91,14 +93,10 @@ std::optional<DohUpstream> ForwardingDnsFilter::upstreamFor(const platform::DnsS
         setFilterError(error, QStringLiteral("The DNS-over-HTTPS configuration names no resolver URL"));
         return std::nullopt;
     }
-    const QUrl wanted = doh->serverURL->adjusted(QUrl::NormalizePathSegments);
-    const DohUpstream* allowed = nullptr;
-    for (const DohUpstream& resolver : m_options.allowedResolvers) {
-        if (resolver.url.adjusted(QUrl::NormalizePathSegments) == wanted)
-            allowed = &resolver;
-    }
+    const DohUpstream* allowed = SafeInternetConfig::find(m_options.allowedResolvers, *doh->serverURL);
     if (!allowed) {
-        setFilterError(error, QStringLiteral("This computer does not allow the resolver %1").arg(wanted.toDisplayString()));
+        setFilterError(error, QStringLiteral("This computer does not allow the resolver %1")
+                                  .arg(doh->serverURL->adjusted(QUrl::NormalizePathSegments).toDisplayString()));
         return std::nullopt;
     }
     // The machine's own addresses for the resolver come first; the certificate is checked against the

@@ -115,9 +115,14 @@ std::optional<SafeInternetConfig> SafeInternetConfig::read(const QString& path, 
 
 const DohUpstream* SafeInternetConfig::allowed(const QUrl& url) const
 {
+    return find(allowedResolvers, url);
+}
+
+const DohUpstream* SafeInternetConfig::find(const QList<DohUpstream>& resolvers, const QUrl& url)
+{
     const QUrl wanted = comparable(url);
-    for (const DohUpstream& resolver : allowedResolvers) {
-        if (resolver.url == wanted)
+    for (const DohUpstream& resolver : resolvers) {
+        if (comparable(resolver.url) == wanted)
             return &resolver;
     }
     return nullptr;

@@ -36,4 +36,7 @@ struct SafeInternetConfig {
 
     // The allowed resolver of `url`; nullptr when the machine does not allow it.
     const DohUpstream* allowed(const QUrl& url) const;
+    // The first of `resolvers` whose URL is `url` (scheme and host in any case, the path cleaned); nullptr
+    // when none is.
+    static const DohUpstream* find(const QList<DohUpstream>& resolvers, const QUrl& url);
 };

@@ -81,6 +81,19 @@ TEST(SafeInternetConfig, AllowsOnlyTheResolversItNames)
         EXPECT_EQ(config->allowed(QUrl(other)), nullptr) << other;
 }
 
+// A resolver named twice (the machine's entry, then a trial's) is the first: its addresses are kept, and
+// the URLs of both sides are compared cleaned.
+TEST(SafeInternetConfig, FindTakesTheFirstEntryOfAUrl)
+{
+    const QList<DohUpstream> resolvers{
+        DohUpstream{QUrl("https://dns.example/a/../dns-query"), {QHostAddress("192.0.2.7")}},
+        DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
+    const DohUpstream* found = SafeInternetConfig::find(resolvers, QUrl("https://DNS.example/dns-query"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &resolvers.first());
+    EXPECT_EQ(SafeInternetConfig::find(resolvers, QUrl("https://dns.example/other")), nullptr);
+}
+
 // Absent means the defaults; a file anyone but the superuser could have written is refused.
 TEST(SafeInternetConfig, ReadsOnlyAFileOfTheSuperuser)
 {
