@@ -81,11 +81,13 @@ void DaemonDnsSettingsManager::setEnabledByUser(bool enabled, Completion complet
             [this](const QJsonObject& answer) { applyEnabled(answer); }, std::move(completion));
 }
 
-void DaemonDnsSettingsManager::holdLock(const QString& reason, const QDateTime& until, Completion completion)
+void DaemonDnsSettingsManager::holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level,
+                                        Completion completion)
 {
     request({{QStringLiteral("request"), QStringLiteral("lock")},
              {QStringLiteral("reason"), reason},
-             {QStringLiteral("until"), json::fromDate(until)}},
+             {QStringLiteral("until"), json::fromDate(until)},
+             {QStringLiteral("level"), dnsWire::strengthName(level)}},
             {}, std::move(completion));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/DaemonDnsSettingsWire.h"
 #include "platform/DnsSettings.h"
 
 #include <QByteArray>
@@ -55,9 +56,10 @@ public:
     // What the user does in the system's settings: switches the stored configuration on or off. The daemon
     // refuses to switch it off while a lock holds.
     void setEnabledByUser(bool enabled, Completion completion);
-    // Holds filtering on until `until` (the daemon's clock): while any lock holds, the configuration is
-    // neither disabled nor removed. A lock of the same reason is only ever lengthened.
-    void holdLock(const QString& reason, const QDateTime& until, Completion completion);
+    // Holds filtering on until `until` (the daemon's clock) at `level`: while any lock holds, the
+    // configuration is neither disabled nor removed nor moved to a resolver that filters less. A lock of
+    // the same reason and level is only ever lengthened.
+    void holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level, Completion completion);
 
 private:
     struct Pending {

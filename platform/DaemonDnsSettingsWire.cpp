@@ -204,4 +204,26 @@ std::optional<QJsonObject> fromLine(const QByteArray& line)
     return document.object();
 }
 
+QString strengthName(DnsFilterStrength strength)
+{
+    switch (strength) {
+    case DnsFilterStrength::weak:
+        return QStringLiteral("weak");
+    case DnsFilterStrength::moderate:
+        return QStringLiteral("moderate");
+    case DnsFilterStrength::strong:
+        return QStringLiteral("strong");
+    }
+    return {};
+}
+
+std::optional<DnsFilterStrength> strengthFromName(const QString& name)
+{
+    for (const DnsFilterStrength strength : {DnsFilterStrength::weak, DnsFilterStrength::moderate, DnsFilterStrength::strong}) {
+        if (name == strengthName(strength))
+            return strength;
+    }
+    return std::nullopt;
+}
+
 } // namespace platform::dnsWire

@@ -17,7 +17,8 @@
 //   {"request":"load"}
 //   {"request":"save","settings":S,"onDemandRules":[R...]}
 //   {"request":"remove"} {"request":"enable"} {"request":"disable"}
-//   {"request":"lock","reason":"<text>","until":<seconds since 2001-01-01T00:00:00Z>}
+//   {"request":"lock","reason":"<text>","until":<seconds since 2001-01-01T00:00:00Z>,"level":"<L>"}
+//   (L: "strong", "moderate" or "weak", the filtering level the lock protects)
 // Each request is answered in order, with
 //   {"ok":true,"stored":{"settings":S,"onDemandRules":[R...]},"enabled":<bool>}   ("stored" left out when
 //   nothing is stored)
@@ -28,6 +29,14 @@
 // (optional members left out); R is {"action":1..4,"interfaceTypeMatch":<int>, "ssidMatch":[...],
 // "dnsSearchDomainMatch":[...], "dnsServerAddressMatch":[...], "probeURL":"<url>"} (optional members
 // left out). Decoding is strict: anything else is refused.
+namespace platform {
+
+// How strongly a resolver filters, as the daemon ranks them: a lock protects one of these, and while it
+// holds the daemon refuses a configuration whose resolver filters less.
+enum class DnsFilterStrength { weak = 1, moderate = 2, strong = 3 };
+
+} // namespace platform
+
 namespace platform::dnsWire {
 
 inline constexpr qsizetype maxLineLength = 64 * 1024;
@@ -50,6 +59,10 @@ QJsonArray rulesToJson(const QList<DnsOnDemandRule>& rules);
 std::optional<QList<DnsOnDemandRule>> rulesFromJson(const QJsonValue& value);
 QJsonObject errorToJson(const DnsSettingsError& error);
 std::optional<DnsSettingsError> errorFromJson(const QJsonValue& value);
+
+// "strong", "moderate", "weak"; and back (exactly those texts, nothing for any other).
+QString strengthName(DnsFilterStrength strength);
+std::optional<DnsFilterStrength> strengthFromName(const QString& name);
 
 // The object as one line (compact JSON and a newline).
 QByteArray toLine(const QJsonObject& object);

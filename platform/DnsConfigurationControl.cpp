@@ -12,9 +12,10 @@ void DaemonDnsConfigurationControl::setEnabledByUser(bool enabled, Completion co
     m_manager.setEnabledByUser(enabled, std::move(completion));
 }
 
-void DaemonDnsConfigurationControl::holdLock(const QString& reason, const QDateTime& until, Completion completion)
+void DaemonDnsConfigurationControl::holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level,
+                                             Completion completion)
 {
-    m_manager.holdLock(reason, until, std::move(completion));
+    m_manager.holdLock(reason, until, level, std::move(completion));
 }
 
 SimulatedDnsConfigurationControl::SimulatedDnsConfigurationControl(SimulatedDnsSettingsManager& manager,
@@ -53,9 +54,10 @@ void SimulatedDnsConfigurationControl::setEnabledByUser(bool enabled, Completion
     deliver(std::move(completion), std::move(error));
 }
 
-void SimulatedDnsConfigurationControl::holdLock(const QString& reason, const QDateTime& until, Completion completion)
+void SimulatedDnsConfigurationControl::holdLock(const QString& reason, const QDateTime& until,
+                                                DnsFilterStrength level, Completion completion)
 {
-    m_requests.append({Request::Kind::lock, reason, until});
+    m_requests.append({Request::Kind::lock, reason, until, level});
     QDateTime& held = m_locks[reason];
     if (!held.isValid() || until > held)
         held = until;

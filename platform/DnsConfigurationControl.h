@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/DaemonDnsSettingsWire.h"
 #include "platform/DnsSettings.h"
 
 #include <QDateTime>
@@ -28,9 +29,11 @@ public:
 
     // Switches the stored configuration on or off. Refused while a lock holds (off) or while none is stored.
     virtual void setEnabledByUser(bool enabled, Completion completion) = 0;
-    // Holds the configuration on until `until`: while any lock holds it is neither switched off nor
-    // removed. A lock of the same reason is only ever lengthened, never shortened or lifted.
-    virtual void holdLock(const QString& reason, const QDateTime& until, Completion completion) = 0;
+    // Holds the configuration on until `until` at `level`: while any lock holds it is neither switched
+    // off nor removed, nor moved to a resolver that filters less than the strongest level locked. A lock
+    // of the same reason and level is only ever lengthened, never shortened, lowered or lifted.
+    virtual void holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level,
+                          Completion completion) = 0;
 };
 
 // The daemon's: the requests go over the DNS settings manager's connection.
@@ -39,7 +42,8 @@ public:
     explicit DaemonDnsConfigurationControl(DaemonDnsSettingsManager& manager) : m_manager(manager) {}
 
     void setEnabledByUser(bool enabled, Completion completion) override;
-    void holdLock(const QString& reason, const QDateTime& until, Completion completion) override;
+    void holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level,
+                  Completion completion) override;
 
 private:
     DaemonDnsSettingsManager& m_manager;
@@ -56,6 +60,7 @@ public:
         Kind kind = Kind::enable;
         QString reason;  // locks only
         QDateTime until; // locks only
+        DnsFilterStrength level = DnsFilterStrength::strong; // locks only
         bool operator==(const Request&) const = default;
     };
 
@@ -63,7 +68,8 @@ public:
     ~SimulatedDnsConfigurationControl() override;
 
     void setEnabledByUser(bool enabled, Completion completion) override;
-    void holdLock(const QString& reason, const QDateTime& until, Completion completion) override;
+    void holdLock(const QString& reason, const QDateTime& until, DnsFilterStrength level,
+                  Completion completion) override;
 
     const QList<Request>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }

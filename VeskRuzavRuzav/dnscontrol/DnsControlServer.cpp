@@ -89,12 +89,19 @@ DnsControlServer::~DnsControlServer()
 bool DnsControlServer::start(QString* error)
 {
     QString reason;
-    m_state = DnsControlState::read(m_options.statePath, &reason);
-    if (!m_state) {
+    std::optional<DnsControlState> state = DnsControlState::read(m_options.statePath, &reason);
+    if (!state)
         report(QStringLiteral("DNS state unreadable, refusing requests: %1").arg(reason));
-    } else if (m_state->enabled && m_state->stored && !switchOn(m_state->stored->settings, &reason)) {
+    return start(std::move(state), error);
+}
+
+bool DnsControlServer::start(std::optional<DnsControlState> state, QString* error)
+{
+    QString reason;
+    m_state = std::move(state);
+    // An unreadable state refuses the requests until it reads.
+    if (m_state && m_state->enabled && m_state->stored && !switchOn(m_state->stored->settings, &reason))
         report(QStringLiteral("could not turn DNS filtering back on: %1").arg(reason));
-    }
 
     const QString folder = QFileInfo(m_options.socketPath).absolutePath();
     if (!checkSocketFolder(folder, error))
@@ -268,6 +275,15 @@ QJsonObject DnsControlServer::save(const QJsonObject& request, bool& changed)
     next.stored = DnsControlState::Stored{*settings, *rules};
     if (next.stored == m_state->stored)
         return failure(platform::dnsSettingsErrors::unchanged());
+    if (const std::optional<platform::DnsFilterStrength> floor = lockedLevel()) {
+        const DnsResolverStanding standing = m_options.standingOf ? m_options.standingOf(*settings)
+                                                                  : DnsResolverStanding{};
+        if (!standing.fallback && (!standing.strength || *standing.strength < *floor)) {
+            report(QStringLiteral("refused a resolver weaker than the locked level %1").arg(wire::strengthName(*floor)));
+            return failure(wire::serviceError(
+                wire::levelLocked, QStringLiteral("Safe Internet is locked on this computer at a stronger level.")));
+        }
+    }
     QString reason;
     if (next.enabled && !switchOn(*settings, &reason)) {
         report(QStringLiteral("could not move DNS filtering to the new settings: %1").arg(reason));
@@ -344,8 +360,11 @@ QJsonObject DnsControlServer::lock(const QJsonObject& request)
     static const QRegularExpression reasonPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]{0,63}$"));
     const QJsonValue reason = request.value(QLatin1String("reason"));
     const std::optional<QDateTime> until = platform::json::toDate(request.value(QLatin1String("until")));
+    const std::optional<platform::DnsFilterStrength> level =
+        wire::strengthFromName(request.value(QLatin1String("level")).toString());
     const QDateTime now = m_clock.now();
-    if (request.size() != 3 || !reason.isString() || !reasonPattern.match(reason.toString()).hasMatch() || !until
+    if (request.size() != 4 || !reason.isString() || !reasonPattern.match(reason.toString()).hasMatch() || !until
+        || !level
         || *until <= now
         || *until > now.addSecs(std::chrono::duration_cast<std::chrono::seconds>(m_options.maxLockSpan).count()))
         return failure(wire::serviceError(wire::requestInvalid, QStringLiteral("The lock is not valid.")));
@@ -355,13 +374,13 @@ QJsonObject DnsControlServer::lock(const QJsonObject& request)
     next.locks.removeIf([&](const DnsLevelLock& held) { return held.until <= now; });
     bool found = false;
     for (DnsLevelLock& held : next.locks) {
-        if (held.reason == reason.toString()) {
+        if (held.reason == reason.toString() && held.level == *level) {
             held.until = std::max(held.until, end);
             found = true;
         }
     }
     if (!found)
-        next.locks.append({reason.toString(), end});
+        next.locks.append({reason.toString(), end, *level});
     if (next != *m_state && !store(next))
         return failure(wire::serviceError(wire::serviceFailed, QStringLiteral("The lock could not be stored.")));
     return answerWithState();
@@ -386,6 +405,17 @@ bool DnsControlServer::isLocked() const
     const QDateTime now = m_clock.now();
     return std::any_of(m_state->locks.begin(), m_state->locks.end(),
                        [&](const DnsLevelLock& lock) { return lock.until > now; });
+}
+
+std::optional<platform::DnsFilterStrength> DnsControlServer::lockedLevel() const
+{
+    const QDateTime now = m_clock.now();
+    std::optional<platform::DnsFilterStrength> strongest;
+    for (const DnsLevelLock& lock : m_state->locks) {
+        if (lock.until > now && (!strongest || lock.level > *strongest))
+            strongest = lock.level;
+    }
+    return strongest;
 }
 
 bool DnsControlServer::store(const DnsControlState& next)

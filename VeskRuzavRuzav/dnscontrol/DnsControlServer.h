@@ -22,6 +22,16 @@
 class QLocalServer;
 class QLocalSocket;
 
+// Where a resolver stands against a lock.
+struct DnsResolverStanding {
+    // How strongly it filters; none: nothing the daemon knows of (refused under any lock).
+    std::optional<platform::DnsFilterStrength> strength;
+    // The outside family-safe resolver the application falls back to while its own resolver cannot be
+    // reached on a locked computer: allowed whatever level a lock protects, since refusing it would
+    // leave that computer with no name resolution at all.
+    bool fallback = false;
+};
+
 struct DnsControlOptions {
     static constexpr const char* defaultSocketPath = "/run/vesk-redav/dns.sock";
     static constexpr const char* defaultStatePath = "/var/lib/vesk-redav/dns-state.json";
@@ -33,6 +43,9 @@ struct DnsControlOptions {
     QString statePath = QString::fromLatin1(defaultStatePath);
     // Whether a peer of this user id may use the socket; asked when it connects and before each request.
     std::function<bool(uid_t)> isAllowedPeer;
+    // Where the resolver of a configuration stands (the machine's configuration says); unset: nowhere,
+    // so that no configuration is saved while a lock holds.
+    std::function<DnsResolverStanding(const platform::DnsSettings&)> standingOf;
     // One line on what the daemon did or could not do; may be empty.
     std::function<void(const QString&)> report;
 
@@ -53,9 +66,12 @@ struct DnsControlOptions {
 // Rules it enforces whoever asks:
 // - a newly saved configuration starts disabled; saving over one keeps its enabled flag (and moves
 //   filtering to the new settings when it is on); saving the same configuration answers "unchanged";
-// - while a lock holds, the configuration is neither disabled nor removed. A lock names its reason and
-//   its end on the daemon's own clock; a client can place or lengthen one, never shorten or lift it, so
-//   a lock lasts until its end (at most maxLockSpan ahead; the application renews those that have none);
+// - while a lock holds, the configuration is neither disabled nor removed, nor saved with a resolver that
+//   filters less than the strongest level a lock protects (the fallback resolver excepted). A lock names
+//   its reason, the level it protects and its end on the daemon's own clock; a client can place or
+//   lengthen one, never shorten, lower or lift it, so a lock lasts until its end (at most maxLockSpan
+//   ahead; the application renews those that have none). A lock of the same reason at another level is
+//   another lock: a lower level takes over once the stronger lock has run out;
 // - filtering is switched before the state is stored, and the state is stored before the answer: a
 //   failed switch or write leaves both as they were;
 // - when the state file cannot be read, every request is refused and nothing is written over it; it is
@@ -74,6 +90,9 @@ public:
     // False with a reason when the socket cannot be set up (an unreadable state is not a failure here:
     // the requests are refused until it reads).
     bool start(QString* error = nullptr);
+    // The same over the state its caller has just read (nothing: it could not be read), which is not
+    // read again.
+    bool start(std::optional<DnsControlState> state, QString* error);
 
     // The state as last read; nothing while it cannot be read.
     const std::optional<DnsControlState>& state() const { return m_state; }
@@ -96,6 +115,8 @@ private:
     bool switchOn(const platform::DnsSettings& settings, QString* error);
     bool switchOff(QString* error);
     bool isLocked() const;
+    // The strongest level the live locks protect; none while no lock holds.
+    std::optional<platform::DnsFilterStrength> lockedLevel() const;
     // Stores `next`; on failure reports it and answers false.
     bool store(const DnsControlState& next);
     void report(const QString& line) const;

@@ -26,7 +26,8 @@ QByteArray DnsControlState::toJson() const
     QJsonArray lockArray;
     for (const DnsLevelLock& lock : locks) {
         lockArray.append(QJsonObject{{QStringLiteral("reason"), lock.reason},
-                                     {QStringLiteral("until"), platform::json::fromDate(lock.until)}});
+                                     {QStringLiteral("until"), platform::json::fromDate(lock.until)},
+                                     {QStringLiteral("level"), platform::dnsWire::strengthName(lock.level)}});
     }
     object.insert(QStringLiteral("locks"), lockArray);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -64,9 +65,14 @@ std::optional<DnsControlState> DnsControlState::fromJson(const QByteArray& bytes
         const QJsonObject lock = item.toObject();
         const QJsonValue reason = lock.value(QLatin1String("reason"));
         const std::optional<QDateTime> until = platform::json::toDate(lock.value(QLatin1String("until")));
-        if (!item.isObject() || lock.size() != 2 || !reason.isString() || !until)
+        const QJsonValue levelName = lock.value(QLatin1String("level"));
+        const std::optional<platform::DnsFilterStrength> level =
+            levelName.isUndefined() ? platform::DnsFilterStrength::strong
+                                    : platform::dnsWire::strengthFromName(levelName.toString());
+        if (!item.isObject() || lock.size() != (levelName.isUndefined() ? 2 : 3) || !reason.isString() || !until
+            || !level)
             return std::nullopt;
-        state.locks.append({reason.toString(), *until});
+        state.locks.append({reason.toString(), *until, *level});
     }
     return state;
 }

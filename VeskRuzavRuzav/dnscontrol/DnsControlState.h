@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DaemonDnsSettingsWire.h"
 #include "platform/DnsSettings.h"
 
 #include <QByteArray>
@@ -9,18 +10,21 @@
 
 #include <optional>
 
-// A hold on filtering: while it lasts, the configuration may not be switched off or removed.
+// A hold on filtering: while it lasts, the configuration may not be switched off or removed, nor moved
+// to a resolver that filters less than `level`.
 struct DnsLevelLock {
     QString reason;
     QDateTime until;
+    platform::DnsFilterStrength level = platform::DnsFilterStrength::strong;
     bool operator==(const DnsLevelLock&) const = default;
 };
 
 // What the daemon keeps of the DNS configuration between runs: the stored configuration, whether it is
 // enabled, and the locks that hold it. Kept as one compact JSON object:
 //   {"stored":{"settings":S,"onDemandRules":[R...]},"enabled":<bool>,
-//    "locks":[{"reason":"<text>","until":<seconds since 2001-01-01T00:00:00Z>}...]}
-// ("stored" left out when nothing is stored; S and R as on the control socket).
+//    "locks":[{"reason":"<text>","until":<seconds since 2001-01-01T00:00:00Z>,"level":"<L>"}...]}
+// ("stored" left out when nothing is stored; S, R and L as on the control socket). A lock written
+// before locks had a level reads as protecting the strongest level.
 struct DnsControlState {
     struct Stored {
         platform::DnsSettings settings;

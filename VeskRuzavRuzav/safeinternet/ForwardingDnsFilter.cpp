@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 void setFilterError(QString* error, const QString& text)
@@ -25,6 +29,33 @@ QList<QHostAddress> systemLookUp(const QString& host)
 }
 
 } // namespace
+
+// One look-up on its own thread; the thread keeps it alive for as long as the look-up runs.
+struct ForwardingDnsFilter::LookUp {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<QList<QHostAddress>> addresses;
+};
+
+std::optional<QList<QHostAddress>> ForwardingDnsFilter::lookUp(const QString& host)
+{
+    std::shared_ptr<LookUp> pending = m_lookUps.value(host);
+    if (!pending) {
+        pending = std::make_shared<LookUp>();
+        m_lookUps.insert(host, pending);
+        std::thread([pending, host, lookUp = m_options.lookUp] {
+            QList<QHostAddress> addresses = lookUp(host);
+            const std::lock_guard<std::mutex> hold(pending->mutex);
+            pending->addresses = std::move(addresses);
+            pending->done.notify_all();
+        }).detach();
+    }
+    std::unique_lock<std::mutex> hold(pending->mutex);
+    if (!pending->done.wait_for(hold, m_options.lookUpWait, [&] { return pending->addresses.has_value(); }))
+        return std::nullopt;
+    m_lookUps.remove(host);
+    return pending->addresses;
+}
 
 ForwardingDnsFilter::ForwardingDnsFilter(Options options, ResolverSwitch& resolverSwitch)
     : m_options(std::move(options))
@@ -120,7 +151,13 @@ std::optional<DohUpstream> ForwardingDnsFilter::upstreamFor(const platform::DnsS
         upstream.addresses = m_lookedUp.value(host);
     // Only while nothing of ours is in place does a look-up go through the machine's own resolver.
     if (upstream.addresses.isEmpty() && !m_forwarder && !m_switch.hasRecord()) {
-        upstream.addresses = m_options.lookUp(host);
+        const std::optional<QList<QHostAddress>> found = lookUp(host);
+        if (!found) {
+            setFilterError(error, QStringLiteral("The addresses of %1 are still being looked up: try again in a "
+                                                 "moment").arg(host));
+            return std::nullopt;
+        }
+        upstream.addresses = *found;
         if (!upstream.addresses.isEmpty()) {
             m_lookedUp.insert(host, upstream.addresses);
             writeAddresses();

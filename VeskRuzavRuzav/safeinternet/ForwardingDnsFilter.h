@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -30,8 +31,12 @@ public:
         DohForwarder::Options forwarder;
         // The resolvers the machine allows (SafeInternetConfig::allowedResolvers).
         QList<DohUpstream> allowedResolvers;
-        // The host's addresses by the machine's own name resolution; the default asks the system.
+        // The host's addresses by the machine's own name resolution; the default asks the system. It
+        // runs on a thread of its own (it may block), one at a time per host.
         std::function<QList<QHostAddress>(const QString& host)> lookUp;
+        // How long turnOn waits for a look-up: the daemon answers nobody meanwhile. A look-up still
+        // running then fails this turnOn and is kept: its answer serves the next one.
+        std::chrono::milliseconds lookUpWait{3000};
         // Where the addresses looked up are kept for the next run (a root-owned file), which starts with
         // the machine already pointing at the forwarder and cannot look them up; empty: kept in memory.
         QString addressFile;
@@ -56,4 +61,9 @@ private:
     std::unique_ptr<DohForwarder> m_forwarder;
     DohUpstream m_current;
     QHash<QString, QList<QHostAddress>> m_lookedUp;
+    struct LookUp;
+    // The look-ups started and not yet taken, by host.
+    QHash<QString, std::shared_ptr<LookUp>> m_lookUps;
+    // Waits at most lookUpWait for the host's addresses; nothing when they did not come.
+    std::optional<QList<QHostAddress>> lookUp(const QString& host);
 };

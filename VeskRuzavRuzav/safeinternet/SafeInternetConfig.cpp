@@ -25,20 +25,59 @@ QUrl comparable(const QUrl& url)
     return url.adjusted(QUrl::NormalizePathSegments);
 }
 
+// The application's resolvers (its presets' endpoints, and the fallback resolver its monitor moves to
+// when its own cannot be reached), with the levels the application gives them.
+struct BuiltInResolver {
+    const char* url;
+    DnsResolverStanding standing;
+    const char* addresses[4];
+};
+
+const BuiltInResolver builtIns[] = {
+    {"https://strong.veskdns.quorle.com/dns-query", {platform::DnsFilterStrength::strong, false}, {}},
+    {"https://moderate.veskdns.quorle.com/dns-query", {platform::DnsFilterStrength::moderate, false}, {}},
+    {"https://weak.veskdns.quorle.com/dns-query", {platform::DnsFilterStrength::weak, false}, {}},
+    {"https://family.cloudflare-dns.com/dns-query",
+     {std::nullopt, true},
+     {"1.1.1.3", "1.0.0.3", "2606:4700:4700::1113", "2606:4700:4700::1003"}},
+};
+
 } // namespace
 
 QList<DohUpstream> SafeInternetConfig::builtInResolvers()
 {
     QList<DohUpstream> resolvers;
-    for (const char* host : {"strong.veskdns.quorle.com", "moderate.veskdns.quorle.com", "weak.veskdns.quorle.com"})
-        resolvers << DohUpstream{QUrl(QStringLiteral("https://%1/dns-query").arg(QLatin1String(host))), {}};
+    for (const BuiltInResolver& builtIn : builtIns) {
+        DohUpstream resolver{QUrl(QString::fromLatin1(builtIn.url)), {}};
+        for (const char* address : builtIn.addresses) {
+            if (address)
+                resolver.addresses << QHostAddress(QString::fromLatin1(address));
+        }
+        resolvers << resolver;
+    }
     return resolvers;
+}
+
+QHash<QUrl, DnsResolverStanding> SafeInternetConfig::builtInStandings()
+{
+    QHash<QUrl, DnsResolverStanding> standings;
+    for (const BuiltInResolver& builtIn : builtIns)
+        standings.insert(comparable(QUrl(QString::fromLatin1(builtIn.url))), builtIn.standing);
+    return standings;
+}
+
+DnsResolverStanding SafeInternetConfig::standingOf(const platform::DnsSettings& settings) const
+{
+    const auto* doh = std::get_if<platform::DnsOverHttpsSettings>(&settings);
+    const DohUpstream* resolver = doh && doh->serverURL ? allowed(*doh->serverURL) : nullptr;
+    return resolver ? standings.value(comparable(resolver->url)) : DnsResolverStanding{};
 }
 
 std::optional<SafeInternetConfig> SafeInternetConfig::parse(const QByteArray& text, QString* error)
 {
     SafeInternetConfig config;
     QList<DohUpstream> named;
+    QHash<QUrl, DnsResolverStanding> standings;
     const QList<QByteArray> lines = text.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
@@ -59,7 +98,17 @@ std::optional<SafeInternetConfig> SafeInternetConfig::parse(const QByteArray& te
             if (words.size() < 2 || !url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
                 return fail(QStringLiteral("resolver takes an https URL"));
             DohUpstream resolver{comparable(url), {}};
-            for (qsizetype w = 2; w < words.size(); ++w) {
+            qsizetype w = 2;
+            if (words.size() > 2 && QHostAddress(words[2]).isNull()) {
+                DnsResolverStanding standing;
+                standing.strength = platform::dnsWire::strengthFromName(words[2]);
+                standing.fallback = words[2] == QLatin1String("fallback");
+                if (!standing.strength && !standing.fallback)
+                    return fail(QStringLiteral("\"%1\" is neither a level nor an IP address").arg(words[2]));
+                standings.insert(resolver.url, standing);
+                ++w;
+            }
+            for (; w < words.size(); ++w) {
                 const QHostAddress address(words[w]);
                 if (address.isNull())
                     return fail(QStringLiteral("\"%1\" is not an IP address").arg(words[w]));
@@ -70,8 +119,10 @@ std::optional<SafeInternetConfig> SafeInternetConfig::parse(const QByteArray& te
             return fail(QStringLiteral("unknown setting \"%1\"").arg(words[0]));
         }
     }
-    if (!named.isEmpty())
+    if (!named.isEmpty()) {
         config.allowedResolvers = named;
+        config.standings = standings;
+    }
     return config;
 }
 

@@ -30,11 +30,94 @@ void requestStop(int)
 
 } // namespace
 
-int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStream& log)
+SafeInternetService::SafeInternetService(SafeInternetServiceOptions options, QTextStream& log)
+    : m_options(std::move(options))
+    , m_log(log)
+    , m_clock(std::make_unique<platform::SystemClock>())
 {
-    const platform::Paths machine = platform::Paths::underRoot(options.root);
+}
+
+SafeInternetService::~SafeInternetService()
+{
+    stop();
+}
+
+bool SafeInternetService::start()
+{
+    const platform::Paths machine = platform::Paths::underRoot(m_options.root);
     const auto at = [&](const char* path) { return QDir::cleanPath(machine.fixed(QString::fromLatin1(path))); };
 
+    QString error;
+    std::optional<SafeInternetConfig> config = SafeInternetConfig::read(at(SafeInternetConfig::defaultPath), &error);
+    if (!config) {
+        m_log << "dns: cannot read the configuration: " << error << Qt::endl;
+        return false;
+    }
+    config->allowedResolvers << m_options.trialResolvers;
+    m_config = std::make_unique<SafeInternetConfig>(*config);
+
+    DnsControlOptions control;
+    control.socketPath = at(DnsControlOptions::defaultSocketPath);
+    control.statePath = at(DnsControlOptions::defaultStatePath);
+    control.isAllowedPeer = DnsControlOptions::rootOrConsoleUser(m_options.seatFile);
+    control.standingOf = [config = m_config.get()](const platform::DnsSettings& settings) {
+        return config->standingOf(settings);
+    };
+    control.report = [log = &m_log](const QString& line) { *log << "dns: " << line << Qt::endl; };
+
+    ResolverSwitchOptions switchOptions;
+    switchOptions.root = m_options.root;
+    if (m_options.resolverSystem)
+        switchOptions.system = *m_options.resolverSystem;
+    m_switch = std::make_unique<ResolverSwitch>(switchOptions);
+
+    // What a previous run left: put back unless the stored configuration is enabled, in which case the
+    // server's start below turns filtering on and so completes it. An unreadable state keeps the
+    // machine as it is.
+    const QString listen = m_config->listenAddress.toString();
+    const std::optional<DnsControlState> state = DnsControlState::read(control.statePath, &error);
+    if (!state)
+        m_log << "dns: cannot read the state: " << error << Qt::endl;
+    else if (!state->enabled && !m_switch->recover(std::nullopt, &error))
+        m_log << "dns: cannot recover the resolver: " << error << Qt::endl;
+
+    ForwardingDnsFilter::Options filterOptions;
+    filterOptions.forwarder.listenAddress = m_config->listenAddress;
+    if (m_options.forwarderPort)
+        filterOptions.forwarder.port = *m_options.forwarderPort;
+    filterOptions.forwarder.clock = m_clock.get();
+    filterOptions.forwarder.extraCaCertificates = m_options.trialCaCertificates;
+    filterOptions.allowedResolvers = m_config->allowedResolvers;
+    filterOptions.addressFile = at("/var/lib/vesk-redav/resolver-addresses.json");
+    m_filter = std::make_unique<ForwardingDnsFilter>(filterOptions, *m_switch);
+
+    m_server = std::make_unique<DnsControlServer>(control, *m_filter, *m_clock);
+    if (!m_server->start(state, &error)) {
+        m_log << "dns: cannot serve " << control.socketPath << ": " << error << Qt::endl;
+        return false;
+    }
+    m_log << "dns: serving " << control.socketPath << ", forwarder on " << listen << Qt::endl;
+    return true;
+}
+
+bool SafeInternetService::stop()
+{
+    m_server.reset();
+    if (!m_filter)
+        return true;
+    // A stopped daemon never leaves the machine pointing at a forwarder that no longer answers.
+    QString error;
+    const bool putBack = m_filter->turnOff(&error);
+    if (!putBack)
+        m_log << "dns: cannot put the resolver back: " << error << Qt::endl;
+    m_filter.reset();
+    m_switch.reset();
+    m_log << "dns: stopped" << Qt::endl;
+    return putBack;
+}
+
+int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStream& log)
+{
     // A stop asked for from here on ends the event loop, and the clean stop below runs.
     if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         log << "dns: cannot set up the stop signals" << Qt::endl;
@@ -48,58 +131,9 @@ int runSafeInternetService(const SafeInternetServiceOptions& options, QTextStrea
     QSocketNotifier stopNotifier(stopPipe[0], QSocketNotifier::Read);
     QObject::connect(&stopNotifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
 
-    QString error;
-    std::optional<SafeInternetConfig> config = SafeInternetConfig::read(at(SafeInternetConfig::defaultPath), &error);
-    if (!config) {
-        log << "dns: cannot read the configuration: " << error << Qt::endl;
-        return 1;
-    }
-    config->allowedResolvers << options.trialResolvers;
-
-    DnsControlOptions control;
-    control.socketPath = at(DnsControlOptions::defaultSocketPath);
-    control.statePath = at(DnsControlOptions::defaultStatePath);
-    control.isAllowedPeer = DnsControlOptions::rootOrConsoleUser(options.seatFile);
-    control.report = [&log](const QString& line) { log << "dns: " << line << Qt::endl; };
-
-    ResolverSwitchOptions switchOptions;
-    switchOptions.root = options.root;
-    ResolverSwitch resolverSwitch(switchOptions);
-
-    // What a previous run left: on when the stored configuration is enabled (its forwarder comes up
-    // with the server below), put back otherwise. An unreadable state keeps the machine as it is.
-    const QString listen = config->listenAddress.toString();
-    const std::optional<DnsControlState> state = DnsControlState::read(control.statePath, &error);
-    if (!state)
-        log << "dns: cannot read the state: " << error << Qt::endl;
-    else if (!resolverSwitch.recover(state->enabled ? std::optional<QString>(listen) : std::nullopt, &error))
-        log << "dns: cannot recover the resolver: " << error << Qt::endl;
-
-    platform::SystemClock clock;
-    ForwardingDnsFilter::Options filterOptions;
-    filterOptions.forwarder.listenAddress = config->listenAddress;
-    filterOptions.forwarder.clock = &clock;
-    filterOptions.forwarder.extraCaCertificates = options.trialCaCertificates;
-    filterOptions.allowedResolvers = config->allowedResolvers;
-    filterOptions.addressFile = at("/var/lib/vesk-redav/resolver-addresses.json");
-    ForwardingDnsFilter filter(filterOptions, resolverSwitch);
-
-
-    int status = 1;
-    {
-        DnsControlServer server(control, filter, clock);
-        if (!server.start(&error)) {
-            log << "dns: cannot serve " << control.socketPath << ": " << error << Qt::endl;
-        } else {
-            log << "dns: serving " << control.socketPath << ", forwarder on " << listen << Qt::endl;
-            status = QCoreApplication::exec();
-        }
-    }
-    // A stopped daemon never leaves the machine pointing at a forwarder that no longer answers.
-    if (!filter.turnOff(&error)) {
-        log << "dns: cannot put the resolver back: " << error << Qt::endl;
+    SafeInternetService service(options, log);
+    int status = service.start() ? QCoreApplication::exec() : 1;
+    if (!service.stop())
         status = 1;
-    }
-    log << "dns: stopped" << Qt::endl;
     return status;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "DohForwarder.h"
+#include "ResolverSwitch.h"
 
 #include <QList>
+#include "platform/Clock.h"
 #include <QSslCertificate>
 #include <QString>
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 // What the `dns` verb runs: the daemon's Safe Internet service, from start to a clean stop.
 struct SafeInternetServiceOptions {
@@ -20,6 +24,49 @@ struct SafeInternetServiceOptions {
     // checked against besides the system's.
     QList<DohUpstream> trialResolvers;
     QList<QSslCertificate> trialCaCertificates;
+    // Tests only: what the resolver switch asks of the running system (the system bus's otherwise),
+    // and the forwarder's port (53 otherwise).
+    std::optional<ResolverSystem> resolverSystem;
+    std::optional<quint16> forwarderPort;
+};
+
+class DnsControlServer;
+class ForwardingDnsFilter;
+struct SafeInternetConfig;
+
+// The daemon's Safe Internet service: the machine's configuration, the control socket and the
+// forwarding backend. start() finishes what a previous run left and serves; stop() (also on
+// destruction) puts the machine's resolver back and stops the forwarder, leaving the stored state as it
+// is, so that the next start turns filtering on again.
+//
+// What a previous run left is finished in one step: with the stored configuration enabled the server's
+// start turns filtering on, which brings the forwarder up and completes (or renews) the resolver's
+// pointing at it, so the resolver is written and reloaded once; otherwise whatever a previous run left
+// in place is put back. An unreadable state keeps the machine as it is.
+class SafeInternetService {
+public:
+    SafeInternetService(SafeInternetServiceOptions options, QTextStream& log);
+    ~SafeInternetService();
+    SafeInternetService(const SafeInternetService&) = delete;
+    SafeInternetService& operator=(const SafeInternetService&) = delete;
+
+    // False, with a line in the log, when the configuration cannot be read or the socket cannot be served.
+    bool start();
+    // False, with a line in the log, when the resolver could not be put back. Safe to call again.
+    bool stop();
+
+    // While started: the control server and the backend.
+    DnsControlServer* server() const { return m_server.get(); }
+    ForwardingDnsFilter* filter() const { return m_filter.get(); }
+
+private:
+    SafeInternetServiceOptions m_options;
+    QTextStream& m_log;
+    std::unique_ptr<platform::Clock> m_clock;
+    std::unique_ptr<SafeInternetConfig> m_config;
+    std::unique_ptr<ResolverSwitch> m_switch;
+    std::unique_ptr<ForwardingDnsFilter> m_filter;
+    std::unique_ptr<DnsControlServer> m_server;
 };
 
 // Reads the machine's configuration, finishes what a previous run left (the resolver pointed at the

@@ -1,13 +1,15 @@
 #include "safe-internet/SafeInternetLockLease.h"
 
 #include "platform/DnsConfigurationControl.h"
+#include "platform/Keychain.h"
 
 SafeInternetLockLease::SafeInternetLockLease(platform::Clock& clock, platform::DnsConfigurationControl& control,
                                              platform::NotificationCenter& defaultCenter,
-                                             std::function<bool()> mustHold)
+                                             std::function<bool()> mustHold, LevelSource level)
     : m_clock(clock)
     , m_control(control)
     , m_mustHold(std::move(mustHold))
+    , m_level(std::move(level))
 {
     m_timer = m_clock.repeating(std::chrono::duration_cast<platform::Duration>(renewEvery), [this] { renew(); });
     m_observer = defaultCenter.addObserver(QString::fromLatin1(blockingPolicyChanged),
@@ -23,5 +25,31 @@ void SafeInternetLockLease::renew()
         return;
     m_control.holdLock(QString::fromLatin1(lockReason),
                        m_clock.now().addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(leaseSpan).count()),
-                       {});
+                       m_level ? m_level() : platform::DnsFilterStrength::weak, {});
+}
+
+bool safeInternetLockMustHold(const SafeInternetStrictRule& rule, const DeviceRoleStore& roles, bool parentUnlocked)
+{
+    if (parentUnlocked)
+        return false;
+    const DeviceRoleStore::RawRole raw = roles.readRaw();
+    const bool unreadable = raw.status == platform::keychain::success ? !raw.text.has_value()
+                                                                       : raw.status != platform::keychain::itemNotFound;
+    return unreadable || rule.isStrict();
+}
+
+platform::DnsFilterStrength safeInternetLockLevel(DeviceRole role, std::optional<ProtectionLevel> fleetLevel)
+{
+    if (role == DeviceRole::fleet && fleetLevel) {
+        switch (*fleetLevel) {
+        case ProtectionLevel::strong:
+            return platform::DnsFilterStrength::strong;
+        case ProtectionLevel::moderate:
+            return platform::DnsFilterStrength::moderate;
+        case ProtectionLevel::weak:
+        case ProtectionLevel::none:
+            break;
+        }
+    }
+    return platform::DnsFilterStrength::weak;
 }

@@ -45,9 +45,15 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
 
     lockLease = std::make_unique<SafeInternetLockLease>(platform.clock(), platform.dnsConfigurationControl(),
                                                         platform.defaultCenter(),
-                                                        [rule = strictRule(), roles = &roleState] {
+                                                        [rule = strictRule(), roles = &roleState,
+                                                         keychain = &platform.keychain()] {
                                                             // A parent's unlock is held only on a child's computer.
-                                                            return rule.isStrict() && !roles->isParentUnlocked();
+                                                            return safeInternetLockMustHold(rule, DeviceRoleStore(*keychain),
+                                                                                            roles->isParentUnlocked());
+                                                        },
+                                                        [keychain = &platform.keychain(), org = orgDnsLevel.get()] {
+                                                            return safeInternetLockLevel(DeviceRoleStore(*keychain).current(),
+                                                                                         org->fleetLevel());
                                                         });
     unlockRenewal = QObject::connect(&roleState, &DeviceRoleState::isParentUnlockedChanged,
                                      [lease = lockLease.get()] { lease->renew(); });

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DaemonDnsSettings.h"
 #include "platform/DaemonDnsSettingsWire.h"
+#include "platform/JsonCoding.h"
 #include "platform/NotificationCenter.h"
 #include "safe-internet/ResolverStore.h"
 #include "safe-internet/SafeInternetStatus.h"
@@ -68,6 +69,13 @@ protected:
     platform::NotificationCenter center;
     QList<uid_t> askedAbout;
     bool allowSelf = true;
+    // Where the resolvers stand, by URL; any other stands nowhere.
+    QHash<QString, DnsResolverStanding> standings{
+        {QStringLiteral("https://a.example/dns-query"), {platform::DnsFilterStrength::strong, false}},
+        {QStringLiteral("https://b.example/dns-query"), {platform::DnsFilterStrength::moderate, false}},
+        {QStringLiteral("https://c.example/dns-query"), {platform::DnsFilterStrength::weak, false}},
+        {QStringLiteral("https://fallback.example/dns-query"), {std::nullopt, true}},
+    };
     std::unique_ptr<DnsControlServer> server;
 
     void startServer()
@@ -78,6 +86,10 @@ protected:
         options.isAllowedPeer = [this](uid_t uid) {
             askedAbout << uid;
             return allowSelf;
+        };
+        options.standingOf = [this](const platform::DnsSettings& settings) {
+            const auto* https = std::get_if<DnsOverHttpsSettings>(&settings);
+            return https && https->serverURL ? standings.value(https->serverURL->toString()) : DnsResolverStanding{};
         };
         server = std::make_unique<DnsControlServer>(options, backend, clock);
         QString error;
@@ -112,9 +124,10 @@ protected:
     {
         return run([&](auto done) { m.setEnabledByUser(enabled, done); });
     }
-    std::optional<DnsSettingsError> lock(platform::DaemonDnsSettingsManager& m, const QString& reason, QDateTime until)
+    std::optional<DnsSettingsError> lock(platform::DaemonDnsSettingsManager& m, const QString& reason, QDateTime until,
+                                         platform::DnsFilterStrength level = platform::DnsFilterStrength::strong)
     {
-        return run([&](auto done) { m.holdLock(reason, until, done); });
+        return run([&](auto done) { m.holdLock(reason, until, level, done); });
     }
 };
 
@@ -261,6 +274,80 @@ TEST_F(DnsControlSocketTest, LockKeepsFilteringOnUntilItsEnd)
     EXPECT_FALSE(app.isEnabled());
 }
 
+// A lock protects a level: while it holds, a save moves only to a resolver that filters as much or more,
+// or to the fallback resolver; the monitor's own moves (portal rule on and off, fallback and back) pass.
+TEST_F(DnsControlSocketTest, LockedLevelRefusesWeakerResolvers)
+{
+    platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
+    app.setDnsSettings(doh("https://b.example/dns-query"));
+    ASSERT_EQ(save(app), std::nullopt);
+    ASSERT_EQ(setEnabled(app, true), std::nullopt);
+    const QDateTime now = clock.now();
+    ASSERT_EQ(lock(app, QStringLiteral("strict"), now.addSecs(30 * 60), platform::DnsFilterStrength::moderate),
+              std::nullopt);
+
+    const QList<DnsOnDemandRule> portalRule{{OnDemandRuleAction::disconnect, platform::onDemandInterface::any,
+                                             std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    struct Case {
+        const char* name;
+        platform::DnsSettings settings;
+        QList<DnsOnDemandRule> rules;
+        std::optional<int> answer;
+    };
+    const Case cases[] = {
+        {"weaker", doh("https://c.example/dns-query"), {}, wire::levelLocked},
+        {"unknown to the machine", doh("https://x.example/dns-query"), {}, wire::levelLocked},
+        {"DNS over TLS", DnsOverTlsSettings{{QStringLiteral("1.1.1.1")}, QStringLiteral("dot.example")}, {},
+         wire::levelLocked},
+        {"portal rule on the locked resolver", doh("https://b.example/dns-query"), portalRule, std::nullopt},
+        {"portal rule taken off", doh("https://b.example/dns-query"), {}, std::nullopt},
+        {"fallback", doh("https://fallback.example/dns-query"), {}, std::nullopt},
+        {"back from the fallback", doh("https://b.example/dns-query"), {}, std::nullopt},
+        {"stronger", doh("https://a.example/dns-query"), {}, std::nullopt},
+        {"equal again", doh("https://b.example/dns-query"), {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        backend.calls.clear();
+        app.setDnsSettings(c.settings);
+        app.setOnDemandRules(c.rules);
+        EXPECT_EQ(codeOf(save(app)), c.answer) << c.name;
+        EXPECT_EQ(backend.calls.size(), c.answer ? 0 : 1) << c.name; // a refused save switches nothing
+        EXPECT_EQ(load(app), std::nullopt);
+        EXPECT_EQ(app.dnsSettings(), std::optional<platform::DnsSettings>(
+                                         c.answer ? doh("https://b.example/dns-query") : c.settings))
+            << c.name;
+    }
+
+    // A lower level of the same reason does not lower the lock: it takes over once the stronger one ends.
+    ASSERT_EQ(lock(app, QStringLiteral("strict"), now.addSecs(60 * 60), platform::DnsFilterStrength::weak),
+              std::nullopt);
+    app.setDnsSettings(doh("https://c.example/dns-query"));
+    EXPECT_EQ(codeOf(save(app)), wire::levelLocked);
+    clock.advance(std::chrono::minutes(30));
+    EXPECT_EQ(save(app), std::nullopt);
+    EXPECT_EQ(codeOf(setEnabled(app, false)), wire::levelLocked);
+    app.setDnsSettings(doh("https://x.example/dns-query"));
+    EXPECT_EQ(codeOf(save(app)), wire::levelLocked);
+    // Without a lock any configuration is saved.
+    clock.advance(std::chrono::minutes(30));
+    EXPECT_EQ(save(app), std::nullopt);
+}
+
+// The state file keeps each lock's level; a lock written before locks had one protects the strongest.
+TEST(DnsControlStateRecord, LocksKeepTheirLevel)
+{
+    const auto old = DnsControlState::fromJson(R"({"enabled":false,"locks":[{"reason":"strict","until":1000}]})");
+    ASSERT_TRUE(old.has_value());
+    ASSERT_EQ(old->locks.size(), 1);
+    EXPECT_EQ(old->locks[0].level, platform::DnsFilterStrength::strong);
+
+    DnsControlState state;
+    state.locks = {{QStringLiteral("strict"), platform::json::toDate(QJsonValue(1000.0)).value(),
+                    platform::DnsFilterStrength::weak}};
+    EXPECT_EQ(DnsControlState::fromJson(state.toJson()), std::optional(state));
+    EXPECT_FALSE(DnsControlState::fromJson(R"({"enabled":false,"locks":[{"reason":"s","until":1,"level":"max"}]})"));
+}
+
 TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
 {
     platform::DaemonDnsSettingsManager app(center, clock, socketPath, ::getuid());
@@ -299,6 +386,7 @@ TEST_F(DnsControlSocketTest, GarbageAndOverLongLinesAreRefusedWithoutHarm)
         R"({"request":"save","settings":{"doh":{"servers":[],"serverURL":"http://plain.example/q"}},"onDemandRules":[]})",
         R"({"request":"save","settings":{"doh":{"servers":[]}},"onDemandRules":[{"action":7,"interfaceTypeMatch":0}]})",
         R"({"request":"remove","now":true})",
+        R"({"request":"lock","reason":"strict","until":1000})",
     };
     for (const char* line : garbage) {
         raw.write(QByteArray(line) + '\n');

@@ -1,13 +1,20 @@
 // The real filter backend: the forwarder on 127.0.0.1 in front of the fake DNS-over-HTTPS resolver, and
 // the resolver switch on a scratch root.
+#include "DnsControlServer.h"
 #include "DnsDaemonTestSupport.h"
 #include "ForwardingDnsFilter.h"
 
 #include "platform/Clock.h"
+#include "platform/DaemonDnsSettings.h"
+#include "platform/NotificationCenter.h"
 #include "support/Eventually.h"
 #include "support/FakeDohServer.h"
 
+#include <QTemporaryDir>
 #include <QUdpSocket>
+
+#include <condition_variable>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -197,6 +204,81 @@ TEST_F(ForwardingDnsFilterTest, AFailingSwitchLeavesTheForwarderStopped)
     reloadsSucceed = true;
     EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
     EXPECT_EQ(filter->forwarder(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A look-up that never answers does not hold the daemon: turnOn fails at once with the reason, the
+// control socket keeps answering, no second look-up is started meanwhile, and once the look-up answers
+// the next request turns filtering on with its addresses.
+TEST_F(ForwardingDnsFilterTest, ALookUpThatDoesNotAnswerHoldsNothing)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        int calls = 0;
+    };
+    auto gate = std::make_shared<Gate>();
+    ForwardingDnsFilter::Options options;
+    options.forwarder.listenAddress = QHostAddress::LocalHost;
+    options.forwarder.port = 0;
+    options.forwarder.clock = &clock;
+    options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
+    options.lookUpWait = std::chrono::milliseconds(0);
+    options.lookUp = [gate](const QString&) {
+        std::unique_lock<std::mutex> hold(gate->mutex);
+        ++gate->calls;
+        gate->opened.wait(hold, [&] { return gate->open; });
+        return QList<QHostAddress>{QHostAddress::LocalHost};
+    };
+    filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+
+    QTemporaryDir dir;
+    DnsControlOptions control;
+    control.socketPath = dir.filePath("run/dns.sock");
+    control.statePath = dir.filePath("state/dns-state.json");
+    control.isAllowedPeer = [](uid_t) { return true; };
+    DnsControlServer server(control, *filter, clock);
+    ASSERT_TRUE(server.start());
+    platform::NotificationCenter center;
+    platform::DaemonDnsSettingsManager app(center, clock, control.socketPath, ::getuid());
+    const auto run = [&](auto operation) {
+        std::optional<std::optional<platform::DnsSettingsError>> result;
+        operation([&](std::optional<platform::DnsSettingsError> error) { result = error; });
+        EXPECT_TRUE(eventually([&] { return result.has_value(); }));
+        return result.value_or(std::nullopt);
+    };
+
+    app.setDnsSettings(doh(QUrl("https://dns.example/dns-query")));
+    ASSERT_EQ(run([&](auto done) { app.saveToPreferences(done); }), std::nullopt);
+    const auto refused = run([&](auto done) { app.setEnabledByUser(true, done); });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->localizedDescription,
+              "The addresses of dns.example are still being looked up: try again in a moment");
+    EXPECT_EQ(run([&](auto done) { app.loadFromPreferences(done); }), std::nullopt);
+    EXPECT_FALSE(app.isEnabled());
+    EXPECT_TRUE(run([&](auto done) { app.setEnabledByUser(true, done); }).has_value());
+    EXPECT_FALSE(resolverSwitch->hasRecord());
+    const auto calls = [&] {
+        std::lock_guard<std::mutex> hold(gate->mutex);
+        return gate->calls;
+    };
+    EXPECT_TRUE(eventually([&] { return calls() == 1; }));
+    {
+        std::lock_guard<std::mutex> hold(gate->mutex);
+        gate->open = true;
+    }
+    gate->opened.notify_all();
+
+    EXPECT_TRUE(eventually([&] { return !run([&](auto done) { app.setEnabledByUser(true, done); }).has_value(); }));
+    EXPECT_TRUE(app.isEnabled());
+    EXPECT_NE(filter->forwarder(), nullptr);
+    EXPECT_EQ(calls(), 1);
+    QString error;
+    EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "SafeInternetConfig.h"
 
 #include "safe-internet/Resolver.h"
+#include "safe-internet/SafeInternetHealthProbes.h"
 #include <unistd.h>
 
 namespace {
@@ -21,16 +22,49 @@ QStringList urls(const QList<DohUpstream>& resolvers)
 
 } // namespace
 
-// The built-in resolvers are the DNS-over-HTTPS endpoints of the application's presets.
-TEST(SafeInternetConfig, BuiltInResolversAreThePresetEndpoints)
+// The built-in resolvers are the DNS-over-HTTPS endpoints of the application's presets at the
+// application's levels, and the monitor's fallback resolver with its addresses.
+TEST(SafeInternetConfig, BuiltInResolversAreThePresetEndpointsAndTheFallback)
 {
-    QStringList presets;
+    const SafeInternetConfig config;
+    QStringList expected;
     for (const Resolver& preset : resolverPresets()) {
-        if (const DoHConfiguration* doh = preset.configuration.doh(); doh && doh->serverURL)
-            presets << doh->serverURL->toString();
+        const DoHConfiguration* doh = preset.configuration.doh();
+        if (!doh || !doh->serverURL)
+            continue;
+        expected << doh->serverURL->toString();
+        const DnsResolverStanding standing = config.standingOf(platform::DnsOverHttpsSettings{{}, *doh->serverURL});
+        const int rank = standing.strength ? int(*standing.strength) : 0;
+        // ProtectionLevel runs strong (1), moderate, weak (3); the daemon's strengths the other way.
+        EXPECT_EQ(rank, 4 - int(preset.level)) << doh->serverURL->toString().toStdString();
+        EXPECT_FALSE(standing.fallback);
     }
-    EXPECT_EQ(urls(SafeInternetConfig::builtInResolvers()), presets);
-    EXPECT_EQ(SafeInternetConfig{}.listenAddress, QHostAddress("127.0.2.53"));
+    const SafeInternetEndpoints& endpoints = SafeInternetEndpoints::standard();
+    expected << endpoints.fallbackURL.toString() + " " + endpoints.fallbackServers.join(' ');
+    EXPECT_EQ(urls(SafeInternetConfig::builtInResolvers()), expected);
+    EXPECT_TRUE(config.standingOf(platform::DnsOverHttpsSettings{endpoints.fallbackServers, endpoints.fallbackURL}).fallback);
+    EXPECT_FALSE(config.standingOf(platform::DnsOverHttpsSettings{{}, QUrl("https://other.example/dns-query")}).strength);
+    EXPECT_FALSE(config.standingOf(platform::DnsOverTlsSettings{{"1.1.1.1"}, "dns.example"}).strength);
+    EXPECT_EQ(config.listenAddress, QHostAddress("127.0.2.53"));
+}
+
+// A level after the URL; without one a resolver stands nowhere against a lock.
+TEST(SafeInternetConfig, ReadsEachResolversLevel)
+{
+    const auto config = SafeInternetConfig::parse("resolver https://a.example/q strong 192.0.2.7\n"
+                                                  "resolver https://b.example/q weak\n"
+                                                  "resolver https://c.example/q fallback\n"
+                                                  "resolver https://d.example/q 192.0.2.8\n");
+    ASSERT_TRUE(config);
+    const auto standing = [&](const char* url) { return config->standingOf(platform::DnsOverHttpsSettings{{}, QUrl(url)}); };
+    EXPECT_EQ(standing("https://A.example/q").strength, platform::DnsFilterStrength::strong);
+    EXPECT_EQ(standing("https://b.example/q").strength, platform::DnsFilterStrength::weak);
+    EXPECT_TRUE(standing("https://c.example/q").fallback);
+    EXPECT_FALSE(standing("https://d.example/q").strength);
+    EXPECT_FALSE(standing("https://d.example/q").fallback);
+    // The built-in levels went with the built-in resolvers.
+    EXPECT_FALSE(standing("https://strong.veskdns.quorle.com/dns-query").strength);
+    EXPECT_EQ(urls(config->allowedResolvers).first(), QStringLiteral("https://a.example/q 192.0.2.7"));
 }
 
 TEST(SafeInternetConfig, ParsesTheSettingsAndRefusesAnythingElse)
@@ -53,7 +87,9 @@ TEST(SafeInternetConfig, ParsesTheSettingsAndRefusesAnythingElse)
         {"listen\n", nullptr, {}, "line 1: listen takes one loopback address"},
         {"\nresolver http://dns.example/dns-query\n", nullptr, {}, "line 2: resolver takes an https URL"},
         {"resolver\n", nullptr, {}, "line 1: resolver takes an https URL"},
-        {"resolver https://dns.example/q dns.example\n", nullptr, {}, "line 1: \"dns.example\" is not an IP address"},
+        {"resolver https://dns.example/q dns.example\n", nullptr, {},
+         "line 1: \"dns.example\" is neither a level nor an IP address"},
+        {"resolver https://dns.example/q 192.0.2.7 strong\n", nullptr, {}, "line 1: \"strong\" is not an IP address"},
         {"Listen 127.0.0.1\n", nullptr, {}, "line 1: unknown setting \"Listen\""},
     };
     for (const auto& c : cases) {
@@ -103,7 +139,7 @@ TEST(SafeInternetConfig, ReadsOnlyAFileOfTheSuperuser)
     const QString path = m.path("etc/vesk-redav/safe-internet.conf");
     auto config = SafeInternetConfig::read(path);
     ASSERT_TRUE(config);
-    EXPECT_EQ(config->allowedResolvers.size(), 3);
+    EXPECT_EQ(config->allowedResolvers.size(), 4);
 
     m.file("etc/vesk-redav/safe-internet.conf", "listen 127.0.4.4\n", 0640);
     config = SafeInternetConfig::read(path);

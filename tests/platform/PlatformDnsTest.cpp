@@ -74,8 +74,8 @@ TEST(PlatformDns, TheSimulatedSwitchFollowsRequestsAsTheDaemonDoes)
     manager.setStored(platform::SimulatedDnsSettingsManager::Stored{platform::DnsOverHttpsSettings{}, {}, false});
     control.setEnabledByUser(true, answer);
     const QDateTime now = t.clock().now();
-    control.holdLock(QStringLiteral("a"), now.addSecs(3600), answer);
-    control.holdLock(QStringLiteral("a"), now.addSecs(60), answer);
+    control.holdLock(QStringLiteral("a"), now.addSecs(3600), platform::DnsFilterStrength::strong, answer);
+    control.holdLock(QStringLiteral("a"), now.addSecs(60), platform::DnsFilterStrength::strong, answer);
     control.setEnabledByUser(false, answer);
     settleDns();
     ASSERT_EQ(answers.size(), 6);
