@@ -1,5 +1,8 @@
 #include "home/HomeHowToActivateModel.h"
 
+#include "platform/DaemonDnsSettingsWire.h"
+
+#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -34,6 +37,26 @@ void HomeHowToActivateModel::setActivate(bool activate)
         return;
     m_isActivate = activate;
     emit isActivateChanged();
+    setSwitchFailure({});
+}
+
+void HomeHowToActivateModel::setSwitchFailure(const QString& text)
+{
+    if (text == m_switchFailure)
+        return;
+    m_switchFailure = text;
+    emit switchFailureChanged();
+}
+
+QString HomeHowToActivateModel::failureText(const platform::DnsSettingsError& refusal)
+{
+    namespace wire = platform::dnsWire;
+    if (refusal.domain == QLatin1String(wire::serviceDomain) && refusal.code == wire::levelLocked)
+        return QString::fromLatin1(lockedText);
+    if (refusal.domain == QLatin1String(wire::serviceDomain)
+        && (refusal.code == wire::serviceUnavailable || refusal.code == wire::peerRefused))
+        return QString::fromLatin1(noServiceText);
+    return QString::fromLatin1(switchFailedText);
 }
 
 QString HomeHowToActivateModel::title() const
@@ -84,7 +107,19 @@ QVariantList HomeHowToActivateModel::steps() const
 void HomeHowToActivateModel::openSettings()
 {
     if (m_env.switchConfiguration) {
-        m_env.switchConfiguration(m_isActivate);
+        setSwitchFailure({});
+        QPointer<HomeHowToActivateModel> self(this);
+        const bool on = m_isActivate;
+        m_env.switchConfiguration(on, [self, on](std::optional<platform::DnsSettingsError> refusal) {
+            // An answer for the page's other mode is stale.
+            if (!self || self->m_isActivate != on)
+                return;
+            if (refusal) {
+                self->m_logger.log(LogLevel::error, QStringLiteral("could not switch the DNS configuration %1: %2")
+                                                        .arg(on ? "on" : "off", refusal->localizedDescription));
+            }
+            self->setSwitchFailure(refusal ? failureText(*refusal) : QString());
+        });
         return;
     }
     const QUrl network(QString::fromLatin1(networkPaneAddress), QUrl::StrictMode);

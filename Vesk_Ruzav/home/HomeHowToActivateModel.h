@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/Logger.h"
+#include "platform/DnsSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -21,8 +22,10 @@ struct HomeHowToActivateEnvironment {
     // Hands the address to the workspace.
     std::function<void(const QUrl&)> openURL;
     // The user's own switch of the DNS configuration (on: true), where the system has no settings window
-    // for it; when given, the action throws it instead of opening System Settings.
-    std::function<void(bool on)> switchConfiguration;
+    // for it; when given, the action throws it instead of opening System Settings. `done` follows later
+    // with the refusal, if any.
+    using SwitchDone = std::function<void(std::optional<platform::DnsSettingsError> refusal)>;
+    std::function<void(bool on, SwitchDone done)> switchConfiguration;
 };
 
 // The tutorial that walks the user through switching the application's DNS filter on (or off) in System
@@ -39,6 +42,9 @@ class HomeHowToActivateModel : public QObject {
     Q_PROPERTY(QString appName READ appName CONSTANT)
     // [{id, number, title (a text key), takesName (the title holds the name as %1), image, hasConnector}].
     Q_PROPERTY(QVariantList steps READ steps NOTIFY isActivateChanged)
+    // Why the last switch was refused, as a text key; empty while none was (or once the page's mode
+    // changes or a switch is thrown again).
+    Q_PROPERTY(QString switchFailure READ switchFailure NOTIFY switchFailureChanged)
 
 public:
     static constexpr const char* networkPaneAddress = "x-apple.systempreferences:com.apple.preference.network";
@@ -47,6 +53,10 @@ public:
         "Network preference pane URL failed to resolve; opening System Settings root";
     // Shown when the bundle names itself neither way.
     static constexpr const char* fallbackAppName = "Vesk Redav";
+    // What a refused switch shows: a lock holds (switching off), the service is not there, anything else.
+    static constexpr const char* lockedText = "Safe Internet is locked on this computer for now. Try again later.";
+    static constexpr const char* noServiceText = "The Safe Internet service is not running on this computer.";
+    static constexpr const char* switchFailedText = "Vesk Redav couldn't save the DNS settings. Try again.";
 
     struct Step {
         int id = 0;
@@ -75,11 +85,18 @@ public:
     // user's own switch, throws it instead: on for the activation, off otherwise.
     Q_INVOKABLE void openSettings();
 
+    QString switchFailure() const { return m_switchFailure; }
+    // The text key a refusal shows.
+    static QString failureText(const platform::DnsSettingsError& refusal);
+
 signals:
     void isActivateChanged();
+    void switchFailureChanged();
 
 private:
     HomeHowToActivateEnvironment m_env;
     Logger m_logger{QStringLiteral("VeskRuzav"), true};
     bool m_isActivate = true;
+    QString m_switchFailure;
+    void setSwitchFailure(const QString& text);
 };

@@ -111,7 +111,9 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
          [&blocking](const QUrl& url) { return blocking.preferences.canOpenURL(url); },
          [&platform](const QUrl& url) { platform.urlOpener().open(url); },
          // The system has no settings window for the configuration: the daemon takes the user's word.
-         [&platform](bool on) { platform.dnsConfigurationControl().setEnabledByUser(on, {}); }});
+         [&platform](bool on, HomeHowToActivateEnvironment::SwitchDone done) {
+             platform.dnsConfigurationControl().setEnabledByUser(on, std::move(done));
+         }});
 }
 
 HomeServices::~HomeServices()

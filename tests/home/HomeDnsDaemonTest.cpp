@@ -4,7 +4,12 @@
 #include "home/HomeHowToActivateModel.h"
 #include "home/SafeInternetStatusCardModel.h"
 #include "platform/DaemonDnsSettings.h"
+#include "platform/DaemonDnsSettingsWire.h"
+#include "platform/DnsConfigurationControl.h"
 #include "support/Eventually.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -151,7 +156,7 @@ TEST(HomeDnsControl, TheTutorialsActionThrowsTheUsersSwitch)
     HomeHowToActivateEnvironment env;
     env.canOpenURL = [](const QUrl&) { return true; };
     env.openURL = [&opened](const QUrl& url) { opened << url; };
-    env.switchConfiguration = [&thrown](bool on) { thrown << on; };
+    env.switchConfiguration = [&thrown](bool on, HomeHowToActivateEnvironment::SwitchDone) { thrown << on; };
     HomeHowToActivateModel tutorial(env);
     tutorial.openSettings();
     tutorial.setActivate(false);
@@ -163,4 +168,62 @@ TEST(HomeDnsControl, TheTutorialsActionThrowsTheUsersSwitch)
     HomeHowToActivateModel withSettings(env);
     withSettings.openSettings();
     EXPECT_EQ(opened.size(), 1);
+}
+
+// A refused switch is shown on the page until the next one: a lock, no service, anything else; a switch
+// that goes through, or a change of the page's mode, clears it.
+TEST(HomeDnsControl, TheTutorialShowsARefusedSwitch)
+{
+    namespace wire = platform::dnsWire;
+    const struct {
+        platform::DnsSettingsError refusal;
+        const char* shown;
+    } cases[] = {
+        {wire::serviceError(wire::levelLocked, "locked"), HomeHowToActivateModel::lockedText},
+        {wire::serviceError(wire::serviceUnavailable, "gone"), HomeHowToActivateModel::noServiceText},
+        {wire::serviceError(wire::peerRefused, "not you"), HomeHowToActivateModel::noServiceText},
+        {wire::serviceError(wire::serviceFailed, "switch failed"), HomeHowToActivateModel::switchFailedText},
+        {platform::dnsSettingsErrors::invalid("no configuration"), HomeHowToActivateModel::switchFailedText},
+    };
+    for (const auto& c : cases) {
+        HomeHowToActivateEnvironment::SwitchDone pending;
+        HomeHowToActivateEnvironment env;
+        env.switchConfiguration = [&pending](bool, HomeHowToActivateEnvironment::SwitchDone done) { pending = done; };
+        HomeHowToActivateModel tutorial(env);
+        QSignalSpy changed(&tutorial, &HomeHowToActivateModel::switchFailureChanged);
+        tutorial.setActivate(false);
+        tutorial.openSettings();
+        ASSERT_TRUE(pending);
+        EXPECT_TRUE(tutorial.switchFailure().isEmpty());
+        pending(c.refusal);
+        EXPECT_EQ(tutorial.switchFailure(), QString::fromLatin1(c.shown)) << c.refusal.localizedDescription.toStdString();
+        EXPECT_EQ(changed.size(), 1);
+        tutorial.openSettings();
+        EXPECT_TRUE(tutorial.switchFailure().isEmpty());
+        pending(std::nullopt);
+        EXPECT_TRUE(tutorial.switchFailure().isEmpty());
+        // An answer for the other mode, arriving after the page changed, is not shown.
+        tutorial.openSettings();
+        tutorial.setActivate(true);
+        pending(c.refusal);
+        EXPECT_TRUE(tutorial.switchFailure().isEmpty());
+    }
+}
+
+// On the real road without the daemon: the switch goes to the daemon's control, which is not there, and
+// the page says so.
+TEST(HomeDnsControl, TheTutorialSaysSoWithoutTheDaemon)
+{
+    TestPlatform t;
+    QTemporaryDir dir;
+    platform::DaemonDnsSettingsManager absent(t->defaultCenter(), t.clock(), dir.filePath("run/dns.sock"), ::getuid());
+    platform::DaemonDnsConfigurationControl control(absent);
+    HomeHowToActivateEnvironment env;
+    env.switchConfiguration = [&control](bool on, HomeHowToActivateEnvironment::SwitchDone done) {
+        control.setEnabledByUser(on, std::move(done));
+    };
+    HomeHowToActivateModel tutorial(env);
+    tutorial.openSettings();
+    EXPECT_TRUE(eventually([&] { return !tutorial.switchFailure().isEmpty(); }));
+    EXPECT_EQ(tutorial.switchFailure(), QString::fromLatin1(HomeHowToActivateModel::noServiceText));
 }

@@ -1,5 +1,6 @@
 #include "home/HomeHowToActivateModel.h"
 #include "home/SafeInternetStatusCardModel.h"
+#include "platform/DaemonDnsSettingsWire.h"
 
 #include "ui-kit/KitLooks.h"
 
@@ -222,6 +223,39 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
         view.click(view.find("mainCTAButtonPill"));
         EXPECT_EQ(opened.size(), 1) << look;
         opened.clear();
+    }
+    HomeHowToActivateModel::setEnvironment({});
+    EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();
+}
+
+// Where the daemon takes the user's switch, a refusal shows above the action until the next switch.
+TEST(StatusTutorial, RendersARefusedSwitch)
+{
+    QmlWarningGuard guard;
+    std::optional<platform::DnsSettingsError> answer =
+        platform::dnsWire::serviceError(platform::dnsWire::levelLocked, QStringLiteral("locked"));
+    HomeHowToActivateEnvironment environment{QStringLiteral("Vesk Redav"), {}, {}};
+    environment.switchConfiguration = [&answer](bool, HomeHowToActivateEnvironment::SwitchDone done) { done(answer); };
+    HomeHowToActivateModel::setEnvironment(environment);
+    for (const char* look : looks) {
+        KitTestEnvironment kit;
+        applyLook(kit, look);
+        KitScene view(tutorialScene);
+        ASSERT_TRUE(view.root) << view.errors.join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.find("switchFailure") != nullptr; }));
+        view.root->setProperty("activate", false);
+        EXPECT_FALSE(view.find("switchFailure")->isVisible());
+        answer = platform::dnsWire::serviceError(platform::dnsWire::levelLocked, QStringLiteral("locked"));
+        view.click(view.find("mainCTAButtonPill"));
+        ASSERT_TRUE(view.find("switchFailure")->isVisible()) << look;
+        if (QByteArray(look) == "en") {
+            EXPECT_EQ(view.find("switchFailure")->property("text").toString(),
+                      QString::fromLatin1(HomeHowToActivateModel::lockedText));
+        }
+        saveScreen(view.root.get(), QStringLiteral("tutorial-refused-%1").arg(look));
+        answer = std::nullopt;
+        view.click(view.find("mainCTAButtonPill"));
+        EXPECT_FALSE(view.find("switchFailure")->isVisible()) << look;
     }
     HomeHowToActivateModel::setEnvironment({});
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

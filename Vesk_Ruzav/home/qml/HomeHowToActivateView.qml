@@ -270,9 +270,32 @@ Item {
             anchors.rightMargin: 20
             padding: 16
 
-            RowLayout {
+            ColumnLayout {
                 anchors.fill: parent
                 spacing: 8
+                // Why the last switch was refused (a lock, no service), until the next one; on a plate
+                // of the page's colour so that it reads over the steps behind.
+                Rectangle {
+                    Layout.fillWidth: true
+                    visible: tutorial.switchFailure !== ""
+                    implicitHeight: failureText.implicitHeight + 16
+                    radius: 12
+                    color: root.colors.appBackground
+                    Text {
+                        id: failureText
+                        objectName: "switchFailure"
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        visible: tutorial.switchFailure !== ""
+                        text: tutorial.switchFailure === "" ? "" : qsTrId(tutorial.switchFailure)
+                        textFormat: Text.PlainText
+                        font: Theme.appFont(14, Font.Medium)
+                        color: "#FF3B30"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
                 MainCTAButton {
                     objectName: "openSettings"
                     Layout.fillWidth: true
