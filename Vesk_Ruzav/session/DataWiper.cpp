@@ -3,6 +3,7 @@
 #include "account/KeychainAccess.h"
 #include "account/StorageKeys.h"
 #include "platform/Defaults.h"
+#include "platform/Console.h"
 #include "platform/DnsSettings.h"
 #include "platform/Keychain.h"
 #include "platform/Paths.h"
@@ -180,8 +181,15 @@ void DataWiper::removeDNSSettings(platform::DnsSettingsManager& manager, std::fu
             continuation();
         return;
     }
-    // The removal's outcome does not matter: the wipe goes on either way.
-    manager.removeFromPreferences([continuation = std::move(continuation)](std::optional<platform::DnsSettingsError>) {
+    // The wipe goes on whatever the removal's outcome. A refusal is said: on a computer whose Safe
+    // Internet is locked the filter stays in force until the lock runs out, and then until someone
+    // removes it, since the lock protects it from everyone who asks.
+    manager.removeFromPreferences([continuation = std::move(continuation)](std::optional<platform::DnsSettingsError> error) {
+        if (error) {
+            platform::consoleLine(QStringLiteral("[DataWiper] Safe Internet stays on: the DNS configuration was not "
+                                                 "removed (%1)")
+                                      .arg(error->localizedDescription));
+        }
         if (continuation)
             continuation();
     });

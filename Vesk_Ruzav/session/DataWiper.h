@@ -70,7 +70,8 @@ public:
     void wipeAndRelaunch();
 
     // When the loaded manager holds DNS settings, removes its configuration from the system preferences
-    // and runs `continuation` in the removal's completion, whatever its outcome; when it holds none, runs
+    // and runs `continuation` in the removal's completion, whatever its outcome (a refusal, such as a
+    // lock on Safe Internet, is written to the console); when it holds none, runs
     // `continuation` at once. The caller must have loaded the manager's preferences first.
     static void removeDNSSettings(platform::DnsSettingsManager& manager, std::function<void()> continuation);
     // The same operation under its other name.

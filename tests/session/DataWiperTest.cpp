@@ -1,6 +1,7 @@
 #include "session/DataWiper.h"
 
 #include "platform/Platform.h"
+#include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
 #include <QCoreApplication>
@@ -284,6 +285,7 @@ TEST(DataWiperDns, TheContinuationRunsOnceAfterTheRemovalOrAtOnce)
 
         runs = 0;
         bool storedWhenRun = true;
+        StdoutCapture console;
         DataWiper::removeDNSConfigurationThen(manager, [&] {
             ++runs;
             storedWhenRun = manager.stored().has_value();
@@ -293,6 +295,10 @@ TEST(DataWiperDns, TheContinuationRunsOnceAfterTheRemovalOrAtOnce)
         QCoreApplication::processEvents();
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(storedWhenRun, failing);
+        // A refused removal (a lock holds) is said, not passed over in silence.
+        EXPECT_EQ(console.finish(), failing ? QStringLiteral("[DataWiper] Safe Internet stays on: the DNS configuration "
+                                                             "was not removed (no)\n")
+                                            : QString());
     }
 }
 
