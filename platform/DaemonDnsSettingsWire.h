@@ -46,7 +46,7 @@ inline constexpr qsizetype maxListLength = 64;
 // The errors of the DNS service itself (the daemon and the way to it).
 inline constexpr const char* serviceDomain = "VeskRedavDnsServiceErrorDomain";
 inline constexpr int serviceUnavailable = 1; // no daemon, a refused or lost connection
-inline constexpr int levelLocked = 2;        // a lock holds: filtering may not be switched off
+inline constexpr int levelLocked = 2;        // a lock holds: filtering may not be switched off or lowered
 inline constexpr int serviceFailed = 3;      // the daemon could not read its state or switch filtering
 inline constexpr int requestInvalid = 4;     // a request the daemon does not understand
 inline constexpr int peerRefused = 5;        // the connecting user may not change DNS settings
