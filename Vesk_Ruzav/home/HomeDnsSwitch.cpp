@@ -266,14 +266,22 @@ void HomeDnsSwitch::finishSave(const Resolver& resolver, const std::optional<pla
 
 void HomeDnsSwitch::removeDNSSettings()
 {
+    const std::optional<QUuid> previous = usedID();
     setUsedID(std::nullopt);
     m_selectedProtection = ProtectionLevel::none;
     emit stateChanged();
     if (!m_services.manager || !m_services.manager->dnsSettings())
         return;
     QPointer<HomeDnsSwitch> self(this);
-    m_services.manager->removeFromPreferences([self](std::optional<platform::DnsSettingsError>) {
-        if (self)
-            self->loadDNSStatus();
+    m_services.manager->removeFromPreferences([self, previous](std::optional<platform::DnsSettingsError> error) {
+        if (!self)
+            return;
+        if (error) {
+            // Refused (a lock holds Safe Internet on): the configuration stays, and so does the selection
+            // that names it, so the screen does not show a level that is not in force.
+            self->log(LogLevel::error, error->localizedDescription);
+            self->setUsedID(previous);
+        }
+        self->loadDNSStatus();
     });
 }

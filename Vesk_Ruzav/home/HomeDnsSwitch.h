@@ -31,8 +31,8 @@ class Defaults;
 //
 // The resolver list and the selected resolver live in the standard defaults ("servers", "usedID"). The
 // selection names the installed resolver only once the system has stored its settings: a failed save
-// leaves the previous selection and reloads the state, so the screen never shows a level that is not
-// installed. GUI thread only; the manager's completions arrive later on the same thread.
+// leaves the previous selection and reloads the state, and so does a refused removal, so the screen never
+// shows a level that is not installed. GUI thread only; the manager's completions arrive later on the same thread.
 class HomeDnsSwitch : public QObject {
     Q_OBJECT
 

@@ -168,6 +168,24 @@ TEST(HomeDnsSwitch, NoneRemovesOnlyWhatIsLoaded)
     }
 }
 
+// A refused removal (a lock holds Safe Internet on) leaves the selection naming the configuration that
+// stays in force.
+TEST(HomeDnsSwitch, RefusedRemovalKeepsTheSelection)
+{
+    DnsWorld w;
+    w.manager.setStored(SimulatedDnsSettingsManager::Stored{w.preset(ProtectionLevel::weak).configuration.dnsSettings(), {}, true});
+    w.store.setUsedID(w.preset(ProtectionLevel::weak).id);
+    w.load();
+    w.manager.failNext(Operation::remove, {QString::fromLatin1(platform::dnsSettingsErrors::managerDomain),
+                                           platform::dnsSettingsErrors::configurationCannotBeRemoved, "locked"});
+    w.dns->selectProtectionLevel(ProtectionLevel::none);
+    DnsWorld::settle();
+    EXPECT_TRUE(w.manager.stored().has_value());
+    EXPECT_EQ(w.store.usedID(), std::optional(w.preset(ProtectionLevel::weak).id));
+    EXPECT_EQ(w.dns->selectedProtection(), ProtectionLevel::weak);
+    EXPECT_TRUE(w.dns->isEnabled());
+}
+
 // The configuration removed outside the application: with a selection the level is asked again (and the
 // disabled event recorded); without one the state only resets.
 TEST(HomeDnsSwitch, RemovedInSettings)
