@@ -374,15 +374,20 @@ void SafeInternetStepModel::showSaveFailure()
 
 void SafeInternetStepModel::removeDNSProfile()
 {
+    const std::optional<QUuid> previous = usedID();
     setUsedID(std::nullopt);
     m_selectedProtection = ProtectionLevel::none;
     emit stateChanged();
     if (!m_env.dnsSettings || !m_env.dnsSettings->dnsSettings())
         return;
     const std::shared_ptr<bool> alive = m_alive;
-    m_env.dnsSettings->removeFromPreferences([this, alive](std::optional<platform::DnsSettingsError>) {
-        if (*alive)
-            refreshDNSState();
+    m_env.dnsSettings->removeFromPreferences([this, alive, previous](std::optional<platform::DnsSettingsError> error) {
+        if (!*alive)
+            return;
+        // Refused (a lock holds Safe Internet on): the selection keeps naming the configuration in force.
+        if (error)
+            setUsedID(previous);
+        refreshDNSState();
     });
 }
 

@@ -330,6 +330,18 @@ TEST(SafeInternetStep, FleetLevelAndNoProtection)
     EXPECT_EQ(none.store.usedID(), std::nullopt);
     EXPECT_EQ(none.model->primaryAction(), "setUp");
     EXPECT_FALSE(none.model->showHowTo());
+
+    // A refused removal (a lock holds Safe Internet on) keeps the selection of the level still in force.
+    StepWorld locked;
+    locked.appear();
+    locked.chooseLevel(ProtectionLevel::strong);
+    locked.model->closeHowTo();
+    locked.manager.failNext(Operation::remove, {QString::fromLatin1(platform::dnsSettingsErrors::managerDomain),
+                                                platform::dnsSettingsErrors::configurationCannotBeRemoved, "locked"});
+    locked.chooseLevel(ProtectionLevel::none);
+    EXPECT_TRUE(locked.manager.stored().has_value());
+    EXPECT_EQ(locked.store.usedID(), locked.preset(ProtectionLevel::strong).id);
+    EXPECT_EQ(locked.model->selectedProtection(), ProtectionLevel::strong);
 }
 
 // Each scroll-depth threshold is reported once, in order, with its own "depth" over the common one.
