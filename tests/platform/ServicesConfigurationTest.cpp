@@ -13,9 +13,6 @@
 
 namespace {
 
-using platform::OutsideService;
-using platform::ServicesConfiguration;
-
 const QByteArray everyKey = "# the machine's services\n"
                             "\n"
                             "account = https://id.example.org/v2\n"
@@ -51,18 +48,18 @@ public:
     }
     static void chmod(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path), mode), 0); }
 
-    ServicesConfiguration read(ServicesConfiguration::ReadOptions options) const
+    platform::ServicesConfiguration read(platform::ServicesConfiguration::ReadOptions options) const
     {
-        return ServicesConfiguration::read(folder(), options);
+        return platform::ServicesConfiguration::read(folder(), options);
     }
-    ServicesConfiguration read() const { return read(trusting()); }
-    ServicesConfiguration::ReadOptions trusting() const { return {::geteuid(), root()}; }
+    platform::ServicesConfiguration read() const { return read(trusting()); }
+    platform::ServicesConfiguration::ReadOptions trusting() const { return {::geteuid(), root()}; }
 
 private:
     QTemporaryDir m_scratch;
 };
 
-QString noteText(const ServicesConfiguration& configuration) { return configuration.notes().join(QLatin1Char('\n')); }
+QString noteText(const platform::ServicesConfiguration& configuration) { return configuration.notes().join(QLatin1Char('\n')); }
 
 } // namespace
 
@@ -133,12 +130,12 @@ TEST(ServicesConfiguration, FilesAndTheAddressesTheyGive)
          false, "", "(it is no regular file)"},
         {"too large",
          [](const ScratchServicesFolder& m) {
-             m.write(everyKey + "#" + QByteArray(ServicesConfiguration::maxBytes - everyKey.size(), 'x'));
+             m.write(everyKey + "#" + QByteArray(platform::ServicesConfiguration::maxBytes - everyKey.size(), 'x'));
          },
          false, false, "", "(it is larger than 65536 bytes)"},
         {"as large as allowed",
          [](const ScratchServicesFolder& m) {
-             m.write(everyKey + "#" + QByteArray(ServicesConfiguration::maxBytes - everyKey.size() - 1, 'x'));
+             m.write(everyKey + "#" + QByteArray(platform::ServicesConfiguration::maxBytes - everyKey.size() - 1, 'x'));
          },
          false, true, "https://id.example.org/v2", ""},
     };
@@ -147,35 +144,35 @@ TEST(ServicesConfiguration, FilesAndTheAddressesTheyGive)
         SCOPED_TRACE(c.name);
         ScratchServicesFolder machine;
         c.setup(machine);
-        ServicesConfiguration::ReadOptions options = machine.trusting();
+        platform::ServicesConfiguration::ReadOptions options = machine.trusting();
         if (c.strangerTrusted) {
             // Only the file is judged (no folder lies below `checkedFrom`), and root stands for a stranger.
             options.trustedOwner = ::geteuid() + 1;
             options.checkedFrom = machine.folder() + QStringLiteral("/below");
         }
-        const ServicesConfiguration configuration = machine.read(options);
+        const platform::ServicesConfiguration configuration = machine.read(options);
 
         if (c.note[0] == '\0')
             EXPECT_TRUE(configuration.notes().isEmpty()) << noteText(configuration).toStdString();
         else
             EXPECT_TRUE(noteText(configuration).contains(QString::fromUtf8(c.note))) << noteText(configuration).toStdString();
 
-        const QUrl account = c.account[0] ? QUrl(QString::fromUtf8(c.account)) : ServicesConfiguration::builtIn(OutsideService::account);
-        EXPECT_EQ(configuration.address(OutsideService::account), account);
+        const QUrl account = c.account[0] ? QUrl(QString::fromUtf8(c.account)) : platform::ServicesConfiguration::builtIn(platform::OutsideService::account);
+        EXPECT_EQ(configuration.address(platform::OutsideService::account), account);
         const struct {
-            OutsideService service;
+            platform::OutsideService service;
             const char* configured;
         } others[] = {
-            {OutsideService::prayerData, "https://prayer.example.org/"},
-            {OutsideService::appLookup, "http://127.0.0.1:5301/"},
-            {OutsideService::updateFeed, "https://updates.example.org/feed.json?channel=beta"},
-            {OutsideService::remoteValues, "http://localhost:5302/values.json"},
-            {OutsideService::analytics, "https://events.example.org/"},
-            {OutsideService::siteIcons, "http://[::1]:5303"},
+            {platform::OutsideService::prayerData, "https://prayer.example.org/"},
+            {platform::OutsideService::appLookup, "http://127.0.0.1:5301/"},
+            {platform::OutsideService::updateFeed, "https://updates.example.org/feed.json?channel=beta"},
+            {platform::OutsideService::remoteValues, "http://localhost:5302/values.json"},
+            {platform::OutsideService::analytics, "https://events.example.org/"},
+            {platform::OutsideService::siteIcons, "http://[::1]:5303"},
         };
         for (const auto& other : others) {
-            const QUrl expected = c.configured ? QUrl(QString::fromUtf8(other.configured)) : ServicesConfiguration::builtIn(other.service);
-            EXPECT_EQ(configuration.address(other.service), expected) << ServicesConfiguration::keyOf(other.service).toStdString();
+            const QUrl expected = c.configured ? QUrl(QString::fromUtf8(other.configured)) : platform::ServicesConfiguration::builtIn(other.service);
+            EXPECT_EQ(configuration.address(other.service), expected) << platform::ServicesConfiguration::keyOf(other.service).toStdString();
             EXPECT_EQ(configuration.configured(other.service).has_value(), c.configured);
         }
     }
@@ -188,13 +185,13 @@ TEST(ServicesConfiguration, TheMachineFileMustBeRootsAndSaysWhyNot)
     if (::geteuid() == 0) {
         // As root: a file handed to another user is refused though its folders are root's.
         ASSERT_EQ(::chown(QFile::encodeName(machine.file()), 4321, 4321), 0);
-        const ServicesConfiguration configuration = machine.read({0, machine.root()});
-        EXPECT_FALSE(configuration.configured(OutsideService::account));
+        const platform::ServicesConfiguration configuration = machine.read({0, machine.root()});
+        EXPECT_FALSE(configuration.configured(platform::OutsideService::account));
         EXPECT_TRUE(noteText(configuration).contains("it belongs to user 4321")) << noteText(configuration).toStdString();
     }
     // Root's own checks on a scratch folder of this user: refused at the first folder checked, by name.
-    const ServicesConfiguration strict = ::geteuid() == 0 ? machine.read({4321, machine.root()}) : machine.read({0, machine.root()});
-    EXPECT_FALSE(strict.configured(OutsideService::account));
+    const platform::ServicesConfiguration strict = ::geteuid() == 0 ? machine.read({4321, machine.root()}) : machine.read({0, machine.root()});
+    EXPECT_FALSE(strict.configured(platform::OutsideService::account));
     EXPECT_EQ(strict.notes().size(), 1);
     EXPECT_TRUE(noteText(strict).startsWith(machine.file() + " is not used (the folder " + machine.root() + " is not trusted"))
         << noteText(strict).toStdString();
@@ -202,13 +199,13 @@ TEST(ServicesConfiguration, TheMachineFileMustBeRootsAndSaysWhyNot)
 
 TEST(ServicesConfiguration, TheInstalledOneIsWhatEveryoneReads)
 {
-    EXPECT_EQ(ServicesConfiguration::installed().address(OutsideService::siteIcons),
-              ServicesConfiguration::builtIn(OutsideService::siteIcons));
-    ServicesConfiguration::install(ServicesConfiguration::fromText("site-icons = https://icons.example.org\n"));
-    EXPECT_EQ(ServicesConfiguration::installed().address(OutsideService::siteIcons), QUrl("https://icons.example.org"));
-    EXPECT_EQ(ServicesConfiguration::installed().address(OutsideService::account),
-              ServicesConfiguration::builtIn(OutsideService::account));
-    ServicesConfiguration::install({});
-    EXPECT_EQ(ServicesConfiguration::installed().address(OutsideService::siteIcons),
-              ServicesConfiguration::builtIn(OutsideService::siteIcons));
+    EXPECT_EQ(platform::ServicesConfiguration::installed().address(platform::OutsideService::siteIcons),
+              platform::ServicesConfiguration::builtIn(platform::OutsideService::siteIcons));
+    platform::ServicesConfiguration::install(platform::ServicesConfiguration::fromText("site-icons = https://icons.example.org\n"));
+    EXPECT_EQ(platform::ServicesConfiguration::installed().address(platform::OutsideService::siteIcons), QUrl("https://icons.example.org"));
+    EXPECT_EQ(platform::ServicesConfiguration::installed().address(platform::OutsideService::account),
+              platform::ServicesConfiguration::builtIn(platform::OutsideService::account));
+    platform::ServicesConfiguration::install({});
+    EXPECT_EQ(platform::ServicesConfiguration::installed().address(platform::OutsideService::siteIcons),
+              platform::ServicesConfiguration::builtIn(platform::OutsideService::siteIcons));
 }
