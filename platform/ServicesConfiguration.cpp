@@ -58,8 +58,8 @@ std::optional<QString> servicesUntrustedBecause(const struct stat& info, uid_t t
 enum class ServicesReadOutcome { read, missing, refused };
 
 // The whole of `folder`/`name`, walked and checked as the class comment says.
-ServicesReadOutcome readServicesFileChecked(const QString& folder, const QString& name, const ServicesConfiguration::ReadOptions& options,
-                        QByteArray* bytes, QString* refusal)
+ServicesReadOutcome readServicesFileChecked(const QString& folder, const QString& name,
+    const ServicesConfiguration::ReadOptions& options, QByteArray* bytes, QString* refusal)
 {
     const QString cleanFolder = QDir::cleanPath(folder);
     if (!cleanFolder.startsWith(QLatin1Char('/'))) {
@@ -77,7 +77,7 @@ ServicesReadOutcome readServicesFileChecked(const QString& folder, const QString
     const auto checkFolder = [&]() -> bool {
         if (!isChecked(path))
             return true;
-        struct stat info {};
+        struct stat info { };
         if (::fstat(current.get(), &info) != 0) {
             *refusal = QStringLiteral("%1 cannot be read: %2").arg(path, servicesErrnoText(errno));
             return false;
@@ -96,18 +96,20 @@ ServicesReadOutcome readServicesFileChecked(const QString& folder, const QString
         return ServicesReadOutcome::refused;
     for (const QString& part : cleanFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path = path == QLatin1String("/") ? path + part : path + QLatin1Char('/') + part;
-        const int fd = ::openat(current.get(), QFile::encodeName(part).constData(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(
+            current.get(), QFile::encodeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
             if (error == ENOENT)
                 return ServicesReadOutcome::missing;
             // A link gives ENOTDIR (or ELOOP), as a file where a folder should be does: tell them apart.
-            struct stat link {};
-            const bool isLink = ::fstatat(current.get(), QFile::encodeName(part).constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+            struct stat link { };
+            const bool isLink
+                = ::fstatat(current.get(), QFile::encodeName(part).constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISLNK(link.st_mode);
-            *refusal = isLink ? QStringLiteral("the folder %1 is a link").arg(path)
-                              : QStringLiteral("the folder %1 cannot be opened: %2").arg(path, servicesErrnoText(error));
+            *refusal = isLink
+                ? QStringLiteral("the folder %1 is a link").arg(path)
+                : QStringLiteral("the folder %1 cannot be opened: %2").arg(path, servicesErrnoText(error));
             return ServicesReadOutcome::refused;
         }
         current = bounded::Descriptor(fd);
@@ -116,16 +118,17 @@ ServicesReadOutcome readServicesFileChecked(const QString& folder, const QString
     }
 
     // Never blocks on a FIFO, never follows a link.
-    const bounded::Descriptor file(::openat(current.get(), QFile::encodeName(name).constData(),
-                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const bounded::Descriptor file(::openat(
+        current.get(), QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen()) {
         const int error = errno;
         if (error == ENOENT)
             return ServicesReadOutcome::missing;
-        *refusal = error == ELOOP ? QStringLiteral("it is a link") : QStringLiteral("it cannot be opened: %1").arg(servicesErrnoText(error));
+        *refusal = error == ELOOP ? QStringLiteral("it is a link")
+                                  : QStringLiteral("it cannot be opened: %1").arg(servicesErrnoText(error));
         return ServicesReadOutcome::refused;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(file.get(), &info) != 0) {
         *refusal = QStringLiteral("it cannot be read: %1").arg(servicesErrnoText(errno));
         return ServicesReadOutcome::refused;
@@ -206,7 +209,8 @@ ServicesConfiguration ServicesConfiguration::fromText(const QByteArray& text)
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            configuration.m_notes << QStringLiteral("line %1 is no \"key = value\" line; it is ignored.").arg(lineNumber);
+            configuration.m_notes
+                << QStringLiteral("line %1 is no \"key = value\" line; it is ignored.").arg(lineNumber);
             continue;
         }
         const QString key = line.left(equals).trimmed();
@@ -223,11 +227,13 @@ ServicesConfiguration ServicesConfiguration::fromText(const QByteArray& text)
                 if (!c.isPrint())
                     c = QLatin1Char('?');
             }
-            configuration.m_notes << QStringLiteral("line %1: the unknown key \"%2\" is ignored.").arg(lineNumber).arg(shown);
+            configuration.m_notes
+                << QStringLiteral("line %1: the unknown key \"%2\" is ignored.").arg(lineNumber).arg(shown);
             continue;
         }
         if (const auto seen = seenOn.constFind(key); seen != seenOn.cend()) {
-            configuration.m_notes << QStringLiteral("line %1: %2 is given again (first on line %3); the last one counts.")
+            configuration.m_notes << QStringLiteral(
+                "line %1: %2 is given again (first on line %3); the last one counts.")
                                          .arg(lineNumber)
                                          .arg(key)
                                          .arg(*seen);
