@@ -11,6 +11,7 @@
 #include "platform/X11Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/ServicesConfiguration.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TrialSwitches.h"
@@ -120,6 +121,11 @@ int main(int argc, char** argv)
                                                                               bundleIdentifier);
         if (launchURL && platform::SingleInstanceChannel::handOff(socket, parser.positionalArguments().first()))
             return 0;
+        // Where the outside services are: the machine's configuration, read once before any service is made.
+        const platform::ServicesConfiguration services = platform::ServicesConfiguration::readMachine();
+        for (const QString& note : services.notes())
+            platform::consoleLine(QStringLiteral("Vesk Redav: ") + note);
+        platform::ServicesConfiguration::install(services);
         VeskRuzavMacApp root(platform::Platform::createForApplication(bundleIdentifier));
         root.setRealRelaunchHelper(true);
         root.setDesktopIntegration(std::make_unique<platform::XdgDesktopIntegration>(platform::XdgFolders::user()));

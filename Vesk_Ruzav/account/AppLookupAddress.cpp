@@ -3,7 +3,7 @@
 #include "backend/AccountServiceAddress.h"
 #include "backend/ServiceAddressOverride.h"
 
-#include <QHostAddress>
+#include "platform/ServicesConfiguration.h"
 
 namespace AppLookupAddress {
 
@@ -11,7 +11,8 @@ namespace {
 
 ServiceAddressOverride& addressOverride()
 {
-    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the built-in lookup address"));
+    static ServiceAddressOverride instance(platform::OutsideService::appLookup, environmentVariable,
+                                           QStringLiteral("the lookup's own address"));
     return instance;
 }
 
@@ -19,7 +20,7 @@ ServiceAddressOverride& addressOverride()
 
 QUrl defaultRoot()
 {
-    return QUrl(QStringLiteral("https://apps.quorle.com/"));
+    return AccountServiceAddress::normalisedRoot(platform::ServicesConfiguration::builtIn(platform::OutsideService::appLookup));
 }
 
 void setOverride(std::optional<QString> configured)
@@ -39,7 +40,7 @@ void overrideFromEnvironment()
 
 QUrl root()
 {
-    return addressOverride().rootOr(defaultRoot());
+    return addressOverride().root();
 }
 
 QUrl lookupAddress()
@@ -49,10 +50,7 @@ QUrl lookupAddress()
 
 bool isLoopbackHost(const QString& host)
 {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return platform::ServicesConfiguration::isLoopbackHost(host);
 }
 
 bool isAllowedIconAddress(const QUrl& address)

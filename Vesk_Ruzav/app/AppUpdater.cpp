@@ -5,6 +5,7 @@
 #include "platform/CodeSignature.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
+#include "platform/ServicesConfiguration.h"
 #include "protection/MacRelaunchRuzav.h"
 #include "ui-kit/Localization.h"
 
@@ -124,10 +125,17 @@ void AppUpdater::setCanCheck(bool value)
 
 QUrl AppUpdater::feedUrl() const
 {
-    const QUrl stored(m_platform.standardDefaults().string(QString::fromLatin1(feedUrlKey)).value_or(QString()));
-    if (isAllowedAddress(stored, m_transport.allowsLoopbackHttp))
-        return stored;
-    return QUrl(QString::fromLatin1(defaultFeedUrl));
+    if (m_feedUrl)
+        return *m_feedUrl;
+    return platform::ServicesConfiguration::installed().address(platform::OutsideService::updateFeed);
+}
+
+bool AppUpdater::allowsLoopbackHttp() const
+{
+    if (m_transport.allowsLoopbackHttp)
+        return true;
+    const QUrl feed = feedUrl();
+    return feed.scheme() == QLatin1String("http") && isAllowedAddress(feed, true);
 }
 
 std::optional<QString> AppUpdater::runningVersion() const
@@ -181,9 +189,10 @@ QCoro::Task<AppUpdater::CheckOutcome> AppUpdater::check(bool userInitiated)
     if (!self || !release.reply)
         co_return finish(CheckOutcome::busy);
     const bool withinCap = readFeed();
-    const bool allowed = isAllowedAddress(reply->url(), m_transport.allowsLoopbackHttp);
+    const bool loopbackHttp = allowsLoopbackHttp();
+    const bool allowed = isAllowedAddress(reply->url(), loopbackHttp);
     const auto items = withinCap && allowed && succeeded(*reply)
-        ? UpdateItem::parseFeed(feed, reply->url(), m_transport.allowsLoopbackHttp)
+        ? UpdateItem::parseFeed(feed, reply->url(), loopbackHttp)
         : std::nullopt;
     if (!withinCap)
         platform::consoleLine(QStringLiteral("Updater: the feed is larger than %1 bytes").arg(feedCap));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/ServiceDefaults.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -49,8 +50,8 @@ struct UpdateNotification {
 
 // Keeps the application up to date, and installs an offered update within 24 hours.
 //
-// The updater reads a feed at the address stored under "update.feedURL" when it is an https address
-// (else an address of ours), picks the newest version above the running bundle's, and records it as offered
+// The updater reads a feed at the machine's configured address ("update-feed" in
+// /etc/vesk-redav/services.conf, else the build's address; the user's own settings cannot move it), picks the newest version above the running bundle's, and records it as offered
 // ("update.offeredVersion", "update.offeredAt"), telling the user once per version. A check the user
 // asked for, or any check while automatic downloads are on, downloads the archive, checks its signature
 // with the key compiled into the application before anything is unpacked, unpacks it beside the
@@ -73,9 +74,9 @@ class AppUpdater : public QObject {
 public:
     static constexpr const char* offeredVersionKey = "update.offeredVersion";
     static constexpr const char* offeredAtKey = "update.offeredAt";
-    static constexpr const char* feedUrlKey = "update.feedURL";
     static constexpr const char* skippedVersionKey = "update.skippedVersion";
-    static constexpr const char* defaultFeedUrl = "https://veskredav.quorle.com/updates/linux/feed.json";
+    // The build's feed address (the machine's configuration moves it).
+    static constexpr const char* defaultFeedUrl = platform::serviceDefaults::updateFeed;
     static constexpr const char* notificationIdentifier = "app_update";
     static constexpr const char* launchAgentName = "com.quorle.veskruzav.mac.agent.plist";
     static constexpr const char* bundleIdentifier = "com.quorle.veskruzav.mac";
@@ -106,8 +107,9 @@ public:
     };
 
     // How the feed and the archives are fetched: over https, plain http only on the loopback address and
-    // only where allowed (tests and trial runs, which serve their feed there); a feed or an archive above
-    // its size is abandoned.
+    // only where allowed (tests and trial runs, which serve their feed there, or a machine whose
+    // configuration names a feed on its own loopback address); a feed or an archive above its size is
+    // abandoned.
     struct Transport {
         bool allowsLoopbackHttp = false;
         qint64 maxFeedBytes = qint64(1) << 20;
@@ -145,7 +147,11 @@ public:
     bool canCheck() const { return m_canCheck; }
     bool isEnforcing() const { return m_enforcing; }
     FeedProblem lastFeedProblem() const { return m_lastFeedProblem; }
+    // The feed's address in effect: the one set for a test or a trial run, else the machine's configured
+    // one, else the build's.
     QUrl feedUrl() const;
+    // Tests and trial runs: the feed read from now on (nothing: the machine's or the build's again).
+    void setFeedUrl(std::optional<QUrl> address) { m_feedUrl = std::move(address); }
 
     // The background check ("Check for Updates…" and the notification's tap go through
     // UpdateCheckReport, which shows how the check ended).
@@ -180,6 +186,9 @@ signals:
 
 private:
     void setCanCheck(bool value);
+    // Whether plain http on the loopback address is taken now: where the transport allows it, or when
+    // the feed in effect is itself served there.
+    bool allowsLoopbackHttp() const;
     std::optional<QString> runningVersion() const;
     void postUpdateNotification(const UpdateItem& item);
     QCoro::Task<CheckOutcome> downloadAndStage(UpdateItem item, QString archivePath);
@@ -191,6 +200,7 @@ private:
     QByteArray m_publicKey;
     Hooks m_hooks;
     Transport m_transport;
+    std::optional<QUrl> m_feedUrl;
     QNetworkAccessManager* m_network;
     bool m_started = false;
     bool m_canCheck = false;

@@ -3,12 +3,12 @@
 #include "app/ReplyRelease.h"
 #include "platform/ReplyDeadline.h"
 
-#include "backend/AccountServiceAddress.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/Clock.h"
 #include "platform/CodeSignature.h"
 #include "platform/Console.h"
 #include "platform/Defaults.h"
+#include "platform/ServicesConfiguration.h"
 #include "session/VeskIdManager.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -326,21 +326,14 @@ std::optional<QUrl> RemoteConfigManager::whatsAppSupportURL() const
 
 QUrl RemoteConfigManager::address() const
 {
-    const QString stored = m_defaults.string(QString::fromLatin1(addressSettingKey)).value_or(QString()).trimmed();
-    if (!stored.isEmpty()) {
-        // Whoever serves the configuration decides who may skip a protection cooldown: only https, or
-        // this machine.
-        QString refusal;
-        if (AccountServiceAddress::configuredRoot(stored, &refusal))
-            return QUrl(stored, QUrl::StrictMode);
-        static bool said = false;
-        if (!said) {
-            said = true;
-            platform::consoleLine(QStringLiteral("%1 is not used (%2); the built-in address is.")
-                                      .arg(QString::fromLatin1(addressSettingKey), refusal));
-        }
-    }
-    return QUrl(QString::fromLatin1(defaultAddress));
+    if (m_address)
+        return *m_address;
+    return platform::ServicesConfiguration::installed().address(platform::OutsideService::remoteValues);
+}
+
+void RemoteConfigManager::setAddress(std::optional<QUrl> address)
+{
+    m_address = std::move(address);
 }
 
 QString RemoteConfigManager::chatHost() const

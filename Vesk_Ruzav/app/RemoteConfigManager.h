@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "platform/ServiceDefaults.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,9 +33,11 @@ class Timer;
 // remote part of the VPN and Tor block list.
 //
 // The values come as one JSON document, an object of text members named by the keys below, signed with
-// the maker's signing key (the one the update archives are signed with) and fetched from the address under
-// "remote_config_address" (https; plain http only for this machine's loopback addresses) as the envelope
-// platform::CodeSignature::signedDocumentEnvelope() describes. A member may be missing (its default
+// the maker's signing key (the one the update archives are signed with) and fetched from the machine's
+// configured address ("remote-values" in /etc/vesk-redav/services.conf: https, plain http only for this
+// machine's loopback addresses; else the build's address) as the envelope
+// platform::CodeSignature::signedDocumentEnvelope() describes. The user's own settings cannot move it: whoever
+// serves the values decides whose uninstall protection may skip its cooldown. A member may be missing (its default
 // applies); the block list may also be given as the JSON object itself. The member "issued_at" dates the
 // document (an ISO 8601 date and time with its zone, "2026-12-01T08:00:00Z"); a signed document older than
 // the newest one seen (the activated one, or a later one an update check fetched) is refused, so that an
@@ -71,9 +75,9 @@ public:
     static constexpr const char* vpnTorListKey = "vpn_tor_list";
     static constexpr const char* issuedAtKey = "issued_at";
 
+    // The build's fetch address (the machine's configuration moves it).
+    static constexpr const char* defaultAddress = platform::serviceDefaults::remoteValues;
     // Settings in the standard defaults, with their built-in values.
-    static constexpr const char* addressSettingKey = "remote_config_address";
-    static constexpr const char* defaultAddress = "https://config.quorle.com/veskredav/mac/remote-config.json";
     static constexpr const char* supportNumberSettingKey = "support_chat_number";
     static constexpr const char* defaultSupportNumber = "+1 202 555 0147";
     static constexpr const char* chatHostSettingKey = "support_chat_host";
@@ -122,8 +126,11 @@ public:
     // The support chat link: "https://<chat host>/<digits of the number>"; none without a digit.
     std::optional<QUrl> whatsAppSupportURL() const;
 
-    // The fetch address in effect: the stored setting when it is allowed, else the built-in one.
+    // The fetch address in effect: the one set for a test or a trial run, else the machine's configured
+    // one, else the build's.
     QUrl address() const;
+    // Tests and trial runs: the address fetched from now on (nothing: the machine's or the build's again).
+    void setAddress(std::optional<QUrl> address);
     // The chat host in effect.
     QString chatHost() const;
 
@@ -163,6 +170,7 @@ private:
     const QString m_runningVersion;
     SignedInProfileId m_signedInProfileId;
     const QByteArray m_publicKey;
+    std::optional<QUrl> m_address;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<platform::Timer> m_updateChecks;
     // The values of the last successful fetch (or, before one, the last activated ones): what an update

@@ -303,8 +303,7 @@ bool TrialShellCommands::serveFeed(int line, bool signedByBuild)
     AppUpdater::Transport transport;
     transport.allowsLoopbackHttp = true;
     m_app()->shell().updater->setTransport(transport);
-    platform.standardDefaults().set(QString::fromLatin1(AppUpdater::feedUrlKey),
-                                    m_feed->url(QStringLiteral("/feed.json")).toString());
+    m_app()->shell().updater->setFeedUrl(m_feed->url(QStringLiteral("/feed.json")));
     consoleLine(QStringLiteral("Update feed: version %1 (%2 KB), signed with %3")
                     .arg(display)
                     .arg(m_archive.size() / 1024)

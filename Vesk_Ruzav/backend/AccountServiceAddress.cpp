@@ -2,13 +2,13 @@
 
 #include "backend/ServiceAddressOverride.h"
 
-#include <QHostAddress>
+#include "platform/ServicesConfiguration.h"
 
 namespace AccountServiceAddress {
 
 QUrl defaultRoot()
 {
-    return QUrl(QStringLiteral("https://id.quorle.com/"));
+    return normalisedRoot(platform::ServicesConfiguration::builtIn(platform::OutsideService::account));
 }
 
 QUrl normalisedRoot(QUrl address)
@@ -25,35 +25,19 @@ namespace {
 
 ServiceAddressOverride& addressOverride()
 {
-    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the account service's own address"));
+    static ServiceAddressOverride instance(platform::OutsideService::account, environmentVariable,
+                                           QStringLiteral("the account service's own address"));
     return instance;
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 } // namespace
 
 std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
 {
-    const auto refuse = [refusal](const QString& why) -> std::optional<QUrl> {
-        if (refusal)
-            *refusal = why;
+    const std::optional<QUrl> address = platform::ServicesConfiguration::judged(configured, refusal);
+    if (!address)
         return std::nullopt;
-    };
-    const QUrl address(configured, QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return refuse(QStringLiteral("it is no http or https address with a host"));
-    if (scheme == QLatin1String("http") && !isLoopbackHost(address.host()))
-        return refuse(QStringLiteral("plain http is taken only for this machine's loopback addresses"));
-    return normalisedRoot(address);
+    return normalisedRoot(*address);
 }
 
 void setOverride(std::optional<QString> configured)
@@ -73,7 +57,7 @@ void overrideFromEnvironment()
 
 QUrl root()
 {
-    return addressOverride().rootOr(defaultRoot());
+    return addressOverride().root();
 }
 
 QUrl resolve(const QUrl& root, const QString& relativePath)

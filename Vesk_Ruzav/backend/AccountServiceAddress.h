@@ -6,22 +6,24 @@
 #include <optional>
 
 // The account service's root address: the one setting shared by every client of the service (the
-// GraphQL client, the session refresh, the sign-in page). HTTPS by default; a test or a trial run points
-// it at a local server by installing an override (a trial run may take it from the environment variable
-// VESK_ACCOUNT_SERVICE_URL, which the application itself never reads). Tokens travel to this address, so
-// plain HTTP is taken only for this machine's own loopback addresses.
+// GraphQL client, the session refresh, the sign-in page, organisation, pairing, enrolment, restrictions,
+// managed devices). The machine's configuration ("account" in /etc/vesk-redav/services.conf) moves it
+// from the build's address; a test or a trial run points it at a local server by installing an override
+// (a trial run may take it from the environment variable VESK_ACCOUNT_SERVICE_URL, which the application
+// itself never reads). Tokens travel to this address, so plain HTTP is taken only for this machine's own
+// loopback addresses.
 namespace AccountServiceAddress {
 
 inline constexpr const char* environmentVariable = "VESK_ACCOUNT_SERVICE_URL";
 
-// The built-in address.
+// The build's address.
 QUrl defaultRoot();
 // The address in effect: the override's when it names an https address with a host, or an http
-// address of a loopback host ("localhost", 127.0.0.0/8, ::1); otherwise the built-in one, and the first
-// refusal says so on the console. Always absolute and ending in "/".
+// address of a loopback host ("localhost", 127.0.0.0/8, ::1); otherwise the machine's configured one, else
+// the build's (the first refusal of an override says so on the console). Always absolute and ending in "/".
 QUrl root();
 // Trial runs and tests: the text of the address root() answers from now on (judged as configuredRoot()
-// judges it); nothing returns to the built-in address.
+// judges it); nothing returns to the machine's or the build's address.
 void setOverride(std::optional<QString> configured);
 std::optional<QString> currentOverride();
 // Trial runs only: the override is VESK_ACCOUNT_SERVICE_URL when it is set.

@@ -3,6 +3,7 @@
 #include "backend/AccountServiceAddress.h"
 #include "platform/Defaults.h"
 #include "platform/ProductAnalytics.h"
+#include "platform/ServicesConfiguration.h"
 
 namespace AnalyticsSetup {
 
@@ -12,20 +13,17 @@ QString projectKey(const platform::Defaults& standardDefaults)
     return stored.isEmpty() ? QString::fromLatin1(defaultProjectKey) : stored;
 }
 
-QUrl host(const platform::Defaults& standardDefaults)
+QUrl host()
 {
-    // The same rule as the account service's address: events carry identities, so they travel over
-    // https, or stay on this machine.
-    if (const std::optional<QString> stored = standardDefaults.string(QString::fromLatin1(hostKey))) {
-        if (const std::optional<QUrl> address = AccountServiceAddress::configuredRoot(stored->trimmed()))
-            return *address;
-    }
-    return QUrl(QString::fromLatin1(defaultHost));
+    // Judged as the account service's address is: events carry identities, so they travel over https, or
+    // stay on this machine.
+    return AccountServiceAddress::normalisedRoot(
+        platform::ServicesConfiguration::installed().address(platform::OutsideService::analytics));
 }
 
 void configure(platform::ProductAnalyticsClient& client, const platform::Defaults& standardDefaults)
 {
-    client.configure(projectKey(standardDefaults), host(standardDefaults));
+    client.configure(projectKey(standardDefaults), host());
     client.registerSuperProperties({{QString::fromLatin1(buildChannelProperty), QString::fromLatin1(buildChannel)}});
 }
 

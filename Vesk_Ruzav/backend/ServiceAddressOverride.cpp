@@ -3,8 +3,10 @@
 #include "backend/AccountServiceAddress.h"
 #include "platform/Console.h"
 
-ServiceAddressOverride::ServiceAddressOverride(const char* environmentVariable, QString builtInName)
-    : m_environmentVariable(environmentVariable)
+ServiceAddressOverride::ServiceAddressOverride(platform::OutsideService service, const char* environmentVariable,
+                                               QString builtInName)
+    : m_service(service)
+    , m_environmentVariable(environmentVariable)
     , m_builtInName(std::move(builtInName))
 {
 }
@@ -28,11 +30,13 @@ void ServiceAddressOverride::takeFromEnvironment()
         set(configured);
 }
 
-QUrl ServiceAddressOverride::rootOr(const QUrl& builtIn) const
+QUrl ServiceAddressOverride::root() const
 {
+    const QUrl fallback
+        = AccountServiceAddress::normalisedRoot(platform::ServicesConfiguration::installed().address(m_service));
     const QString configured = current().value_or(QString());
     if (configured.isEmpty())
-        return builtIn;
+        return fallback;
     QString refusal;
     if (const std::optional<QUrl> address = AccountServiceAddress::configuredRoot(configured, &refusal))
         return *address;
@@ -40,5 +44,5 @@ QUrl ServiceAddressOverride::rootOr(const QUrl& builtIn) const
         platform::consoleLine(QStringLiteral("%1 is not used (%2); %3 is.")
                                   .arg(QString::fromLatin1(m_environmentVariable), refusal, m_builtInName));
     });
-    return builtIn;
+    return fallback;
 }

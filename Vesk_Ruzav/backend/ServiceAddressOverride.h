@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServicesConfiguration.h"
+
 #include <QMutex>
 #include <QString>
 #include <QUrl>
@@ -7,24 +9,27 @@
 #include <mutex>
 #include <optional>
 
-// The override of a service's root address that a test or a trial run installs (a trial run may take it
-// from an environment variable, which the application itself never reads). It is judged as the account
-// service's address is (https with a host, or http to this machine's loopback only); a refused override
-// leaves the built-in address in effect, and the first refusal says so once on the console.
+// A service's root address in effect: the override that a test or a trial run installs (a trial run may
+// take it from an environment variable, which the application itself never reads), else the machine's
+// configuration (platform::ServicesConfiguration::installed()), else the build's address. The override is
+// judged as the machine's configuration is (https with a host, or http to this machine's loopback only); a
+// refused override leaves the machine's or the build's address in effect, and the first refusal says so
+// once on the console.
 class ServiceAddressOverride {
 public:
-    // `environmentVariable` names the trial's variable; `builtInName` ends the console line ("the built-in
-    // lookup address").
-    ServiceAddressOverride(const char* environmentVariable, QString builtInName);
+    // `environmentVariable` names the trial's variable; `builtInName` ends the console line ("the lookup's
+    // own address").
+    ServiceAddressOverride(platform::OutsideService service, const char* environmentVariable, QString builtInName);
 
     void set(std::optional<QString> configured);
     std::optional<QString> current() const;
     // Trial runs only: the override is the environment variable when it is set.
     void takeFromEnvironment();
-    // The override's root when there is an acceptable one, else `builtIn`.
-    QUrl rootOr(const QUrl& builtIn) const;
+    // The override's root when there is an acceptable one, else the machine's or the build's; ends in "/".
+    QUrl root() const;
 
 private:
+    platform::OutsideService m_service;
     const char* m_environmentVariable;
     QString m_builtInName;
     mutable QMutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include "backend/AccountServiceAddress.h"
 #include "backend/ServiceAddressOverride.h"
+#include "platform/ServicesConfiguration.h"
 
 namespace PrayerDataAddress {
 
@@ -9,7 +10,8 @@ namespace {
 
 ServiceAddressOverride& addressOverride()
 {
-    static ServiceAddressOverride instance(environmentVariable, QStringLiteral("the built-in prayer-data address"));
+    static ServiceAddressOverride instance(platform::OutsideService::prayerData, environmentVariable,
+                                           QStringLiteral("the prayer-data service's own address"));
     return instance;
 }
 
@@ -18,7 +20,7 @@ ServiceAddressOverride& addressOverride()
 QUrl defaultRoot()
 {
     // The service's public address (the service itself lies outside this program).
-    return QUrl(QStringLiteral("https://prayer-data.veskruzav.example/"));
+    return AccountServiceAddress::normalisedRoot(platform::ServicesConfiguration::builtIn(platform::OutsideService::prayerData));
 }
 
 std::optional<QUrl> configuredRoot(const QString& configured, QString* refusal)
@@ -44,7 +46,7 @@ void overrideFromEnvironment()
 
 QUrl root()
 {
-    return addressOverride().rootOr(defaultRoot());
+    return addressOverride().root();
 }
 
 } // namespace PrayerDataAddress

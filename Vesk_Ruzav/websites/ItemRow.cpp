@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/ServicesConfiguration.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -37,11 +38,12 @@ int portOf(const QUrl& url)
 
 } // namespace
 
-FaviconServiceSettings FaviconServiceSettings::fromDefaults(const platform::Defaults& defaults)
+FaviconServiceSettings FaviconServiceSettings::fromConfiguration()
 {
     FaviconServiceSettings settings;
-    if (const std::optional<QString> stored = defaults.string(QString::fromLatin1(baseUrlKey)); stored && !stored->isEmpty())
-        settings.baseUrl = QUrl(*stored);
+    settings.baseUrl = platform::ServicesConfiguration::installed().address(platform::OutsideService::siteIcons);
+    // The configuration takes plain http only for this machine's loopback addresses.
+    settings.allowLoopbackHttp = settings.baseUrl.scheme() == QLatin1String("http");
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceDefaults.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -26,24 +28,24 @@ class Timer;
 
 // Where and how website icons are fetched.
 struct FaviconServiceSettings {
-    // The defaults key of the service's base address, and its value when nothing is stored.
-    static constexpr const char* baseUrlKey = "favicon.serviceURL";
-    static constexpr const char* defaultBaseUrl = "https://icons.duckduckgo.com";
+    // The build's base address of the service (the machine's configuration moves it).
+    static constexpr const char* defaultBaseUrl = platform::serviceDefaults::siteIcons;
 
     static constexpr std::chrono::seconds defaultTimeout{5};
     static constexpr qint64 defaultMaximumBytes = 256 * 1024;
 
     QUrl baseUrl = QUrl(QString::fromLatin1(defaultBaseUrl));
-    // Only for tests, which serve plain HTTP on 127.0.0.1: lets http://127.0.0.1 stand in for HTTPS.
-    // Never read from the defaults.
+    // Lets http://127.0.0.1 stand in for HTTPS: for tests, which serve plain HTTP there, and for a machine
+    // whose configuration names an icon service on its own loopback address. Never read from the defaults.
     bool allowLoopbackHttp = false;
     std::chrono::milliseconds timeout = defaultTimeout;
     qint64 maximumBytes = defaultMaximumBytes;
     // Where images are decoded, off the GUI thread; null means Qt's global pool.
     QThreadPool* decodePool = nullptr;
 
-    // The stored base address under baseUrlKey, else the default.
-    static FaviconServiceSettings fromDefaults(const platform::Defaults& defaults);
+    // The machine's configured base address ("site-icons" in /etc/vesk-redav/services.conf: https, or plain
+    // http to this machine's loopback only), else the build's. The user's own settings do not move it.
+    static FaviconServiceSettings fromConfiguration();
 };
 
 // One running icon fetch; destroying it cancels the fetch, and its callback is then never called.

@@ -5,7 +5,7 @@
 
 WebsitesServices::WebsitesServices(platform::Platform& platform)
     : favicons(std::make_unique<SiteFaviconLoader>(platform.clock(),
-                                                   FaviconServiceSettings::fromDefaults(platform.standardDefaults())))
+                                                   FaviconServiceSettings::fromConfiguration()))
 {
 }
 

@@ -8,8 +8,8 @@ namespace platform {
 class Platform;
 }
 
-// The website targets' services: the one website-icon loader, reading the favicon service's address
-// from the standard defaults ("favicon.serviceURL") and timing its fetches on the platform's clock.
+// The website targets' services: the one website-icon loader, with the icon service's address of the
+// machine's configuration ("site-icons"), timing its fetches on the platform's clock.
 class WebsitesServices {
 public:
     explicit WebsitesServices(platform::Platform& platform);

@@ -2,6 +2,7 @@
 #include "account/AppLookupAddress.h"
 
 #include "support/Eventually.h"
+#include "support/InstalledServicesConfiguration.h"
 #include "support/FakeAppLookup.h"
 #include "support/TestPlatform.h"
 
@@ -171,6 +172,20 @@ TEST(AppLookupAddress, AnOverrideIsTakenOnlyForHttpsOrThisMachine)
         EXPECT_EQ(AppLookupAddress::isAllowedIconAddress(QUrl("http://127.0.0.1:9/a.png")), c.loopbackIcons)
             << c.configured;
     }
+}
+
+TEST(AppLookupAddress, TheMachineConfigurationIsBeneathTheOverride)
+{
+    const InstalledServicesConfiguration machine("app-lookup = http://127.0.0.1:8123/apps\n");
+    EXPECT_EQ(AppLookupAddress::lookupAddress(), QUrl("http://127.0.0.1:8123/apps/lookup"));
+    EXPECT_TRUE(AppLookupAddress::isAllowedIconAddress(QUrl("http://127.0.0.1:9/a.png")));
+    {
+        LookupOverride configured("https://lookup.example/");
+        EXPECT_EQ(AppLookupAddress::root(), QUrl("https://lookup.example/"));
+        EXPECT_FALSE(AppLookupAddress::isAllowedIconAddress(QUrl("http://127.0.0.1:9/a.png")));
+    }
+    EXPECT_EQ(AppLookupAddress::root(), QUrl("http://127.0.0.1:8123/apps/"));
+    EXPECT_NE(AppLookupAddress::defaultRoot(), AppLookupAddress::root());
 }
 
 TEST_F(AppIconsLookup, NewIdentifiersGoInBatchesOfFiftyInInputOrderAndAreStored)

@@ -28,7 +28,6 @@ struct IssuedConfigService {
             return answer;
         });
         EXPECT_TRUE(server.start());
-        t->standardDefaults().set(RemoteConfigManager::addressSettingKey, server.url("/config.json").toString());
     }
 
     // The whitelist `ids` and a block list holding `host`, issued at `issuedAt` (no issue time when empty).
@@ -46,8 +45,10 @@ struct IssuedConfigService {
 
     std::unique_ptr<RemoteConfigManager> make()
     {
-        return std::make_unique<RemoteConfigManager>(t.clock(), t->standardDefaults(), vpn, QStringLiteral("2.4.0"),
-                                                     [] { return std::optional<QString>(); }, key.publicKey);
+        auto manager = std::make_unique<RemoteConfigManager>(t.clock(), t->standardDefaults(), vpn, QStringLiteral("2.4.0"),
+                                                             [] { return std::optional<QString>(); }, key.publicKey);
+        manager->setAddress(server.url("/config.json"));
+        return manager;
     }
 
     // What the fetch logged.

@@ -3,6 +3,7 @@
 #include "blocking/RedavPreferences.h"
 #include "blocking/VpnTorGuard.h"
 #include "platform/CodeSignature.h"
+#include "support/InstalledServicesConfiguration.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
@@ -36,7 +37,6 @@ struct ConfigFixture {
             return answer;
         });
         EXPECT_TRUE(server.start());
-        defaults().set(RemoteConfigManager::addressSettingKey, server.url("/config.json").toString());
     }
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
@@ -56,8 +56,10 @@ struct ConfigFixture {
     // A manager as the application makes it at launch (a restart makes another over the same defaults).
     std::unique_ptr<RemoteConfigManager> make(const QString& version = running)
     {
-        return std::make_unique<RemoteConfigManager>(t.clock(), defaults(), vpn, version,
-                                                     [this] { return signedInProfile; }, key.publicKey);
+        auto manager = std::make_unique<RemoteConfigManager>(t.clock(), defaults(), vpn, version,
+                                                             [this] { return signedInProfile; }, key.publicKey);
+        manager->setAddress(server.url("/config.json"));
+        return manager;
     }
 
     // One fetch, then the block list's queued change notification.
@@ -330,8 +332,8 @@ TEST(RemoteConfig, AnUnreachableHostIsOneWarningUntilAFetchSucceeds)
     ASSERT_TRUE(gone.start());
     const QUrl unreachable = gone.url("/config.json");
     gone.stop();
-    f.defaults().set(RemoteConfigManager::addressSettingKey, unreachable.toString());
     auto manager = f.make();
+    manager->setAddress(unreachable);
     const auto failAFewTimes = [&] {
         manager->start();
         for (int i = 0; i < 3; ++i) {
@@ -350,7 +352,7 @@ TEST(RemoteConfig, AnUnreachableHostIsOneWarningUntilAFetchSucceeds)
     EXPECT_TRUE(lines[0].message.startsWith("Remote Config fetch error: ")) << lines[0].message.toStdString();
 
     // Once a fetch succeeds, the next failure is said again, once.
-    f.defaults().set(RemoteConfigManager::addressSettingKey, f.server.url("/config.json").toString());
+    manager->setAddress(f.server.url("/config.json"));
     f.serve({{"ruzav_wa_support", "+1 555 0100"}});
     f.fetch(*manager);
     ASSERT_EQ(manager->whatsAppSupportNumber(), "+1 555 0100");
@@ -402,21 +404,24 @@ TEST(RemoteConfig, WhileRunningOnlyAChangedBlockListIsApplied)
 
 TEST(RemoteConfig, SettingsTakeOnlySafeValues)
 {
+    // The address is the machine's configuration; one in the user's own settings moves nothing.
     const struct {
-        QVariant stored;
+        QByteArray configured; // services.conf
         QString address;
     } addresses[] = {
         {{}, RemoteConfigManager::defaultAddress},
-        {"https://config.example.org/app.json?v=2", "https://config.example.org/app.json?v=2"},
-        {"http://127.0.0.1:8080/c.json", "http://127.0.0.1:8080/c.json"},
-        {"http://config.example.org/app.json", RemoteConfigManager::defaultAddress},
-        {"file:///etc/passwd", RemoteConfigManager::defaultAddress},
+        {"remote-values = https://config.example.org/app.json?v=2", "https://config.example.org/app.json?v=2"},
+        {"remote-values = http://127.0.0.1:8080/c.json", "http://127.0.0.1:8080/c.json"},
+        {"remote-values = http://config.example.org/app.json", RemoteConfigManager::defaultAddress},
+        {"remote-values = file:///etc/passwd", RemoteConfigManager::defaultAddress},
     };
     for (const auto& c : addresses) {
         ConfigFixture f;
-        f.defaults().set(RemoteConfigManager::addressSettingKey, c.stored);
-        StdoutCapture quiet;
-        EXPECT_EQ(f.make()->address().toString(), c.address) << c.stored.toString().toStdString();
+        const InstalledServicesConfiguration machine(c.configured);
+        f.defaults().set(QStringLiteral("remote_config_address"), QStringLiteral("https://elsewhere.example.org/c.json"));
+        const auto manager = std::make_unique<RemoteConfigManager>(f.t.clock(), f.defaults(), f.vpn, running,
+                                                                   [] { return std::optional<QString>(); }, f.key.publicKey);
+        EXPECT_EQ(manager->address().toString(), c.address) << c.configured.toStdString();
     }
 
     const struct {

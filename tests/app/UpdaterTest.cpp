@@ -1,6 +1,7 @@
 #include "app/AppUpdater.h"
 #include "app/UpdateCheckReport.h"
 
+#include "support/InstalledServicesConfiguration.h"
 #include "support/SignedBundles.h"
 #include "app/BundleReplacement.h"
 #include "app/QuitPolicy.h"
@@ -62,7 +63,6 @@ struct Fixture {
         server.route("GET", "/feed.json", [this](const auto&) { return LocalHttpServer::Response{200, feed, "application/json"}; });
         server.route("GET", "/v7.tar.gz", [this](const auto&) { return LocalHttpServer::Response{200, archive, "application/gzip"}; });
         EXPECT_TRUE(server.start());
-        platform->standardDefaults().set(AppUpdater::feedUrlKey, server.url("/feed.json").toString());
         AppUpdater::Hooks hooks;
         hooks.postNotification = [this](const UpdateNotification& n) { notifications << n; };
         hooks.applicationIsActive = [this] {
@@ -73,6 +73,7 @@ struct Fixture {
         hooks.requestQuit = [this] { ++quits; };
         updater = std::make_unique<AppUpdater>(*platform, guard.get(), key.publicKey, hooks);
         updater->setTransport({.allowsLoopbackHttp = true});
+        updater->setFeedUrl(server.url("/feed.json"));
     }
 
     // Publishes version `version` (a bundle marked "new" holding `bundleVersion`, signed with
@@ -445,7 +446,6 @@ TEST(Updater, AtLaunchAnOfferTheRunningVersionHasReachedIsForgotten)
 
 TEST(Updater, FeedsAndArchivesComeOverHttpsAndPlainHttpOnlyFromThisMachineWhenAllowed)
 {
-    const QString fallback = QString::fromLatin1(AppUpdater::defaultFeedUrl);
     const struct {
         const char* address;
         bool loopbackAllowed;
@@ -460,12 +460,6 @@ TEST(Updater, FeedsAndArchivesComeOverHttpsAndPlainHttpOnlyFromThisMachineWhenAl
         {"file:///etc/passwd", true, false},
     };
     for (const auto& c : cases) {
-        Fixture f;
-        f.updater->setTransport({.allowsLoopbackHttp = c.loopbackAllowed});
-        f.platform->standardDefaults().set(AppUpdater::feedUrlKey, QString::fromLatin1(c.address));
-        EXPECT_EQ(f.updater->feedUrl().toString(), c.used ? QString::fromLatin1(c.address) : fallback)
-            << c.address << " " << c.loopbackAllowed;
-
         const QByteArray feed = QJsonDocument(QJsonObject{{"items", QJsonArray{QJsonObject{
             {"version", "7"}, {"url", QString::fromLatin1(c.address)},
             {"signature", QString::fromLatin1(QByteArray(64, 'x').toBase64())}}}}}).toJson();
@@ -473,6 +467,37 @@ TEST(Updater, FeedsAndArchivesComeOverHttpsAndPlainHttpOnlyFromThisMachineWhenAl
         ASSERT_TRUE(items);
         EXPECT_EQ(items->size(), c.used ? 1 : 0) << c.address << " " << c.loopbackAllowed;
     }
+}
+
+TEST(Updater, TheFeedIsTheMachinesConfiguredOneNotTheUsers)
+{
+    const struct {
+        QByteArray configured; // services.conf
+        const char* used;      // null: the build's feed
+    } cases[] = {
+        {{}, nullptr},
+        {"update-feed = https://updates.example/feed.json?channel=beta", "https://updates.example/feed.json?channel=beta"},
+        {"update-feed = http://updates.example/feed.json", nullptr},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const InstalledServicesConfiguration machine(c.configured);
+        f.platform->standardDefaults().set(QStringLiteral("update.feedURL"), QStringLiteral("https://elsewhere.example/feed.json"));
+        f.updater->setFeedUrl(std::nullopt);
+        EXPECT_EQ(f.updater->feedUrl().toString(), QString::fromLatin1(c.used ? c.used : AppUpdater::defaultFeedUrl))
+            << c.configured.toStdString();
+    }
+
+    // A machine whose feed is served on its own loopback address reads it, and its archives there, over
+    // plain http without any test allowance.
+    Fixture f;
+    const InstalledServicesConfiguration machine("update-feed = " + f.server.url("/feed.json").toEncoded() + "\n");
+    f.updater->setTransport({});
+    f.updater->setFeedUrl(std::nullopt);
+    f.publish("7", f.key.secretKey, f.key.secretKey);
+    f.updater->start();
+    EXPECT_EQ(f.check(false), Outcome::offered);
+    EXPECT_EQ(f.offeredVersion(), "7");
 }
 
 namespace {
@@ -516,14 +541,14 @@ TEST(Updater, AUserCheckSaysItIsCheckingAndHowItEnded)
          [](Fixture& f) {
              const QUrl gone = f.server.url("/feed.json");
              f.server.stop();
-             f.platform->standardDefaults().set(AppUpdater::feedUrlKey, gone.toString());
+             f.updater->setFeedUrl(gone);
          },
          {"Checking for Updates…", "Could not check for updates"},
          "The update server could not be reached. Check your internet connection and try again.", true},
         {"a server error",
          [](Fixture& f) {
              f.server.route("GET", "/broken.json", [](const auto&) { return LocalHttpServer::Response{500, "", "text/plain"}; });
-             f.platform->standardDefaults().set(AppUpdater::feedUrlKey, f.server.url("/broken.json").toString());
+             f.updater->setFeedUrl(f.server.url("/broken.json"));
          },
          {"Checking for Updates…", "Could not check for updates"},
          "The update server answered with an error. Try again later.", true},

@@ -1,5 +1,7 @@
 #include "backend/AccountServiceAddress.h"
 
+#include "platform/ServiceDefaults.h"
+#include "support/InstalledServicesConfiguration.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +60,23 @@ TEST(AccountServiceAddress, TheEnvironmentMovesTheAddressOnlyWhereATrialRunTakes
     qunsetenv(AccountServiceAddress::environmentVariable);
     AccountServiceAddress::setOverride(std::nullopt);
     EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
+}
+
+TEST(AccountServiceAddress, TheMachineConfigurationMovesItAndATrialOverrideWins)
+{
+    {
+        const InstalledServicesConfiguration machine("account = http://127.0.0.1:5300/id\n");
+        EXPECT_EQ(AccountServiceAddress::root(), QUrl("http://127.0.0.1:5300/id/"));
+        EXPECT_EQ(AccountServiceAddress::resolve(AccountServiceAddress::root(), QStringLiteral("graphql")),
+                  QUrl("http://127.0.0.1:5300/id/graphql"));
+        AccountServiceAddress::setOverride(QStringLiteral("http://127.0.0.1:6400"));
+        EXPECT_EQ(AccountServiceAddress::root(), QUrl("http://127.0.0.1:6400/"));
+        // A refused override leaves the machine's address, not the build's.
+        AccountServiceAddress::setOverride(QStringLiteral("http://id.example.org/"));
+        StdoutCapture quiet;
+        EXPECT_EQ(AccountServiceAddress::root(), QUrl("http://127.0.0.1:5300/id/"));
+        AccountServiceAddress::setOverride(std::nullopt);
+    }
+    EXPECT_EQ(AccountServiceAddress::root(), AccountServiceAddress::defaultRoot());
+    EXPECT_EQ(AccountServiceAddress::defaultRoot(), QUrl(QString::fromLatin1(platform::serviceDefaults::account)));
 }

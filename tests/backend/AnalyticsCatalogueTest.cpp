@@ -6,6 +6,7 @@
 #include "backend/URLError.h"
 #include "platform/ProductAnalytics.h"
 
+#include "support/InstalledServicesConfiguration.h"
 #include "support/StdoutCapture.h"
 #include "support/TestPlatform.h"
 
@@ -120,26 +121,28 @@ TEST(AnalyticsCatalogue, AccountServiceErrorsCarryTheirMaskedDescription)
 
 TEST(AnalyticsSetup, TheClientTakesItsSettingsAndTheBuildChannelGoesWithEveryEvent)
 {
+    // The host is the machine's configuration; a host in the user's own settings moves nothing.
     const struct {
         QVariant storedKey;
-        QVariant storedHost;
+        QByteArray configured; // services.conf
         QString projectKey;
         QString host;
     } cases[] = {
         {{}, {}, AnalyticsSetup::defaultProjectKey, AnalyticsSetup::defaultHost},
-        {" key-1 ", "https://events.example.org", "key-1", "https://events.example.org/"},
-        {"  ", "http://127.0.0.1:9000/in", AnalyticsSetup::defaultProjectKey, "http://127.0.0.1:9000/in/"},
-        {42, "http://events.example.org/", "42", AnalyticsSetup::defaultHost},
-        {{}, "not an address", AnalyticsSetup::defaultProjectKey, AnalyticsSetup::defaultHost},
+        {" key-1 ", "analytics = https://events.example.org", "key-1", "https://events.example.org/"},
+        {"  ", "analytics = http://127.0.0.1:9000/in", AnalyticsSetup::defaultProjectKey, "http://127.0.0.1:9000/in/"},
+        {42, "analytics = http://events.example.org/", "42", AnalyticsSetup::defaultHost},
+        {{}, "analytics = not an address", AnalyticsSetup::defaultProjectKey, AnalyticsSetup::defaultHost},
     };
     for (const auto& c : cases) {
         TestPlatform t;
+        const InstalledServicesConfiguration machine(c.configured);
         t->standardDefaults().set(AnalyticsSetup::projectKeyKey, c.storedKey);
-        t->standardDefaults().set(AnalyticsSetup::hostKey, c.storedHost);
+        t->standardDefaults().set(QStringLiteral("analytics_host"), QStringLiteral("https://elsewhere.example.org/"));
         platform::ProductAnalyticsClient client(t->analytics());
         AnalyticsSetup::configure(client, t->standardDefaults());
         EXPECT_EQ(client.projectKey(), c.projectKey) << c.storedKey.toString().toStdString();
-        EXPECT_EQ(client.host().toString(), c.host) << c.storedHost.toString().toStdString();
+        EXPECT_EQ(client.host().toString(), c.host) << c.configured.toStdString();
     }
 
     RecordingAnalytics recorded;

@@ -1,6 +1,7 @@
 #include "ServiceTestSupport.h"
 
 #include "support/Eventually.h"
+#include "support/InstalledServicesConfiguration.h"
 #include "prayer/PrayerDataAddress.h"
 #include "support/FakePrayerData.h"
 
@@ -303,4 +304,14 @@ TEST(PrayerDataAddress, HttpsOrThisMachinesLoopbackOnly)
     qunsetenv(PrayerDataAddress::environmentVariable);
     EXPECT_EQ(PrayerDataAddress::root(), QUrl("http://127.0.0.1:5555/"));
     PrayerDataAddress::setOverride(std::nullopt);
+}
+
+TEST(PrayerDataAddress, TheMachineConfigurationIsBeneathTheOverride)
+{
+    const InstalledServicesConfiguration machine("prayer-data = https://prayer.example.org/v1\n");
+    EXPECT_EQ(PrayerDataAddress::root(), QUrl("https://prayer.example.org/v1/"));
+    PrayerDataAddress::setOverride(QStringLiteral("http://127.0.0.1:4321"));
+    EXPECT_EQ(PrayerDataAddress::root(), QUrl("http://127.0.0.1:4321/"));
+    PrayerDataAddress::setOverride(std::nullopt);
+    EXPECT_EQ(PrayerDataAddress::root(), QUrl("https://prayer.example.org/v1/"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/InstalledServicesConfiguration.h"
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestPlatform.h"
@@ -104,13 +105,34 @@ TEST(FaviconAddress, HttpsOnlyWithTheServicePath)
     for (const char* domain : {"", "example.com:8080", "a/b.com", "a?.com", "../x.com"})
         EXPECT_EQ(loader.iconAddress(domain), std::nullopt) << domain;
 
-    // A stored service address that is not HTTPS fetches nothing.
-    QTemporaryDir dir;
-    platform::Defaults defaults("test", dir.filePath("d.plist"));
-    EXPECT_EQ(FaviconServiceSettings::fromDefaults(defaults).baseUrl, QUrl(FaviconServiceSettings::defaultBaseUrl));
-    defaults.set(QString::fromLatin1(FaviconServiceSettings::baseUrlKey), QStringLiteral("http://icons.example.net"));
-    SiteFaviconLoader plain(clock, FaviconServiceSettings::fromDefaults(defaults));
+    // A service address that is not HTTPS fetches nothing.
+    settings.baseUrl = QUrl("http://icons.example.net");
+    SiteFaviconLoader plain(clock, settings);
     EXPECT_EQ(plain.iconAddress("example.com"), std::nullopt);
+}
+
+TEST(FaviconServiceAddress, TheMachineConfigurationNamesTheService)
+{
+    const struct {
+        QByteArray configured; // services.conf
+        const char* icon;      // of "a.com"; null: the build's service's
+    } cases[] = {
+        {"", nullptr},
+        {"site-icons = https://icons.example.org/base/", "https://icons.example.org/base/ip3/a.com.ico"},
+        {"site-icons = http://127.0.0.1:5303", "http://127.0.0.1:5303/ip3/a.com.ico"},
+        // Refused by the configuration: the build's service stays.
+        {"site-icons = http://icons.example.org", nullptr},
+    };
+    for (const auto& c : cases) {
+        const InstalledServicesConfiguration machine(c.configured);
+        platform::ManualClock clock;
+        SiteFaviconLoader loader(clock, FaviconServiceSettings::fromConfiguration());
+        QString built = QString::fromLatin1(FaviconServiceSettings::defaultBaseUrl);
+        while (built.endsWith(QLatin1Char('/')))
+            built.chop(1);
+        const QUrl expected(c.icon ? QString::fromUtf8(c.icon) : built + QStringLiteral("/ip3/a.com.ico"));
+        EXPECT_EQ(loader.iconAddress("a.com"), expected) << c.configured.toStdString();
+    }
 }
 
 TEST(FaviconDecoding, OnlyPngAndIco)
@@ -320,11 +342,11 @@ TEST_F(FaviconFetch, RefusedDomainsMakeNoRequest)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST(WebsitesServices, TheSharedLoaderReadsTheStoredServiceAddress)
+TEST(WebsitesServices, TheSharedLoaderTakesTheMachinesServiceAddressNotTheUsers)
 {
     TestPlatform platform;
-    platform->standardDefaults().set(QString::fromLatin1(FaviconServiceSettings::baseUrlKey),
-                                     QStringLiteral("https://icons.example.org"));
+    const InstalledServicesConfiguration machine("site-icons = https://icons.example.org\n");
+    platform->standardDefaults().set(QStringLiteral("favicon.serviceURL"), QStringLiteral("https://elsewhere.example.org"));
     {
         WebsitesServices services(platform.platform());
         services.installShared();
