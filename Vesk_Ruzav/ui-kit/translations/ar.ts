@@ -1887,9 +1887,9 @@
         <source>Website Blocking</source>
         <translation>حظر المواقع</translation>
     </message>
-    <message id="Block apps on this Mac">
-        <source>Block apps on this Mac</source>
-        <translation>احظر التطبيقات على هذا الجهاز</translation>
+    <message id="Block apps on this computer">
+        <source>Block apps on this computer</source>
+        <translation>احظر التطبيقات على هذا الحاسوب</translation>
     </message>
     <message id="Block sites in your browsers">
         <source>Block sites in your browsers</source>
@@ -1995,29 +1995,29 @@
         <source>How To Deactivate</source>
         <translation>طريقة الإيقاف</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn on %1">
-        <source>Three quick steps in System Settings to turn on %1</source>
-        <translation>ثلاث خطوات سريعة في إعدادات النظام لتشغيل %1</translation>
+    <message id="On this computer, %1 turns its filter on for you">
+        <source>On this computer, %1 turns its filter on for you</source>
+        <translation>على هذا الحاسوب، يشغّل %1 عامل التصفية الخاص به نيابةً عنك</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn off %1">
-        <source>Three quick steps in System Settings to turn off %1</source>
-        <translation>ثلاث خطوات سريعة في إعدادات النظام لإيقاف %1</translation>
+    <message id="On this computer, %1 turns its filter off for you">
+        <source>On this computer, %1 turns its filter off for you</source>
+        <translation>على هذا الحاسوب، يوقف %1 عامل التصفية الخاص به نيابةً عنك</translation>
     </message>
-    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
-        <source>Open "System Settings", go to Network and click "Filters"</source>
-        <translation>افتح "إعدادات النظام"، وانتقل إلى الشبكة وانقر "عوامل التصفية"</translation>
+    <message id="Press the button below">
+        <source>Press the button below</source>
+        <translation>اضغط الزر أدناه</translation>
     </message>
-    <message id="Click on the status of &quot;%1&quot;">
-        <source>Click on the status of "%1"</source>
-        <translation>انقر على حالة "%1"</translation>
+    <message id="Wait while &quot;%1&quot; switches its filter">
+        <source>Wait while "%1" switches its filter</source>
+        <translation>انتظر ريثما يبدّل "%1" عامل التصفية الخاص به</translation>
     </message>
-    <message id="Click &quot;Enabled&quot;">
-        <source>Click "Enabled"</source>
-        <translation>انقر "مفعّل"</translation>
+    <message id="The filter reads &quot;Enabled&quot;">
+        <source>The filter reads "Enabled"</source>
+        <translation>تظهر حالة عامل التصفية "مفعّل"</translation>
     </message>
-    <message id="Click &quot;Disabled&quot;">
-        <source>Click "Disabled"</source>
-        <translation>انقر "معطّل"</translation>
+    <message id="The filter reads &quot;Disabled&quot;">
+        <source>The filter reads "Disabled"</source>
+        <translation>تظهر حالة عامل التصفية "معطّل"</translation>
     </message>
     <message id="Reels &amp; Shorts">
         <source>Reels &amp; Shorts</source>
@@ -2207,9 +2207,9 @@
         <source>Your words are checked alongside the built-in list.</source>
         <translation>تُفحص كلماتك إلى جانب القائمة المدمجة.</translation>
     </message>
-    <message id="Ask a parent to unlock this Mac first.">
-        <source>Ask a parent to unlock this Mac first.</source>
-        <translation>اطلب من أحد الوالدين فتح قفل هذا الجهاز أولًا.</translation>
+    <message id="Ask a parent to unlock this computer first.">
+        <source>Ask a parent to unlock this computer first.</source>
+        <translation>اطلب من أحد الوالدين فتح قفل هذا الحاسوب أولًا.</translation>
     </message>
     <message id="Please provide notification permission for critical update to Vesk Redav service">
         <source>Please provide notification permission for critical update to Vesk Redav service</source>

@@ -1819,9 +1819,9 @@
         <source>Website Blocking</source>
         <translation>Website Blocking</translation>
     </message>
-    <message id="Block apps on this Mac">
-        <source>Block apps on this Mac</source>
-        <translation>Block apps on this Mac</translation>
+    <message id="Block apps on this computer">
+        <source>Block apps on this computer</source>
+        <translation>Block apps on this computer</translation>
     </message>
     <message id="Block sites in your browsers">
         <source>Block sites in your browsers</source>
@@ -1927,29 +1927,29 @@
         <source>How To Deactivate</source>
         <translation>How To Deactivate</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn on %1">
-        <source>Three quick steps in System Settings to turn on %1</source>
-        <translation>Three quick steps in System Settings to turn on %1</translation>
+    <message id="On this computer, %1 turns its filter on for you">
+        <source>On this computer, %1 turns its filter on for you</source>
+        <translation>On this computer, %1 turns its filter on for you</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn off %1">
-        <source>Three quick steps in System Settings to turn off %1</source>
-        <translation>Three quick steps in System Settings to turn off %1</translation>
+    <message id="On this computer, %1 turns its filter off for you">
+        <source>On this computer, %1 turns its filter off for you</source>
+        <translation>On this computer, %1 turns its filter off for you</translation>
     </message>
-    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
-        <source>Open "System Settings", go to Network and click "Filters"</source>
-        <translation>Open "System Settings", go to Network and click "Filters"</translation>
+    <message id="Press the button below">
+        <source>Press the button below</source>
+        <translation>Press the button below</translation>
     </message>
-    <message id="Click on the status of &quot;%1&quot;">
-        <source>Click on the status of "%1"</source>
-        <translation>Click on the status of "%1"</translation>
+    <message id="Wait while &quot;%1&quot; switches its filter">
+        <source>Wait while "%1" switches its filter</source>
+        <translation>Wait while "%1" switches its filter</translation>
     </message>
-    <message id="Click &quot;Enabled&quot;">
-        <source>Click "Enabled"</source>
-        <translation>Click "Enabled"</translation>
+    <message id="The filter reads &quot;Enabled&quot;">
+        <source>The filter reads "Enabled"</source>
+        <translation>The filter reads "Enabled"</translation>
     </message>
-    <message id="Click &quot;Disabled&quot;">
-        <source>Click "Disabled"</source>
-        <translation>Click "Disabled"</translation>
+    <message id="The filter reads &quot;Disabled&quot;">
+        <source>The filter reads "Disabled"</source>
+        <translation>The filter reads "Disabled"</translation>
     </message>
     <message id="Reels &amp; Shorts">
         <source>Reels &amp; Shorts</source>
@@ -2139,9 +2139,9 @@
         <source>Your words are checked alongside the built-in list.</source>
         <translation>Your words are checked alongside the built-in list.</translation>
     </message>
-    <message id="Ask a parent to unlock this Mac first.">
-        <source>Ask a parent to unlock this Mac first.</source>
-        <translation>Ask a parent to unlock this Mac first.</translation>
+    <message id="Ask a parent to unlock this computer first.">
+        <source>Ask a parent to unlock this computer first.</source>
+        <translation>Ask a parent to unlock this computer first.</translation>
     </message>
     <message id="Please provide notification permission for critical update to Vesk Redav service">
         <source>Please provide notification permission for critical update to Vesk Redav service</source>
