@@ -4034,9 +4034,9 @@ Accounts</source>
         <source>Set your location</source>
         <translation>حدّد موقعك</translation>
     </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    <message id="Prayer times are calculated on this computer from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this computer from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الحاسوب من موقعك. لا يُتتبَّع أي شيء.</translation>
     </message>
     <message id="Detect my location">
         <source>Detect my location</source>
@@ -4226,9 +4226,9 @@ Accounts</source>
         <source>Prayer reminders</source>
         <translation>تذكيرات الصلاة</translation>
     </message>
-    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
-        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
-        <translation>رفض macOS إشعارات Vesk Redav. فعّلها من إعدادات النظام › الإشعارات.</translation>
+    <message id="Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.">
+        <source>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</source>
+        <translation>لا يعرض سطح المكتب إشعارات Vesk Redav. فعّلها من إعدادات سطح المكتب › الإشعارات.</translation>
     </message>
     <message id="Send test notification">
         <source>Send test notification</source>

@@ -3982,9 +3982,9 @@ Accounts</translation>
         <source>Set your location</source>
         <translation>Set your location</translation>
     </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
+    <message id="Prayer times are calculated on this computer from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this computer from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this computer from your location. Nothing is tracked.</translation>
     </message>
     <message id="Detect my location">
         <source>Detect my location</source>
@@ -4174,9 +4174,9 @@ Accounts</translation>
         <source>Prayer reminders</source>
         <translation>Prayer reminders</translation>
     </message>
-    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
-        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
-        <translation>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</translation>
+    <message id="Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.">
+        <source>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</source>
+        <translation>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</translation>
     </message>
     <message id="Send test notification">
         <source>Send test notification</source>
