@@ -235,7 +235,7 @@ void BlockerHomeModel::recompute()
         const char* footer;
     };
     static const Card cards[] = {
-        {"apps", "square.grid.2x2.fill", "App Blocking", "Block apps on this Mac", "%lld blocks"},
+        {"apps", "square.grid.2x2.fill", "App Blocking", "Block apps on this computer", "%lld blocks"},
         {"websites", "globe", "Website Blocking", "Block sites in your browsers", "%lld blocks"},
         {"timelimit", "hourglass", "Time Limits", "Daily time budgets for apps and sites", "%lld limits"},
     };

@@ -66,8 +66,8 @@ QString HomeHowToActivateModel::title() const
 
 QString HomeHowToActivateModel::subtitle() const
 {
-    return m_isActivate ? QStringLiteral("Three quick steps in System Settings to turn on %1")
-                        : QStringLiteral("Three quick steps in System Settings to turn off %1");
+    return m_isActivate ? QStringLiteral("On this computer, %1 turns its filter on for you")
+                        : QStringLiteral("On this computer, %1 turns its filter off for you");
 }
 
 QString HomeHowToActivateModel::appName() const
@@ -80,11 +80,11 @@ QString HomeHowToActivateModel::appName() const
 QList<HomeHowToActivateModel::Step> HomeHowToActivateModel::tutorialSteps() const
 {
     return {
-        {1, QStringLiteral("Open \"System Settings\", go to Network and click \"Filters\""), false,
-         QStringLiteral("dns_step_1")},
-        {2, QStringLiteral("Click on the status of \"%1\""), true, QStringLiteral("dns_step_2_status")},
-        {3, m_isActivate ? QStringLiteral("Click \"Enabled\"") : QStringLiteral("Click \"Disabled\""), false,
-         QStringLiteral("dns_step_3_choice")},
+        {1, QStringLiteral("Press the button below"), false, QStringLiteral("dns_step_1")},
+        {2, QStringLiteral("Wait while \"%1\" switches its filter"), true, QStringLiteral("dns_step_2_status")},
+        {3,
+         m_isActivate ? QStringLiteral("The filter reads \"Enabled\"") : QStringLiteral("The filter reads \"Disabled\""),
+         false, QStringLiteral("dns_step_3_choice")},
     };
 }
 

@@ -28,9 +28,9 @@ struct HomeHowToActivateEnvironment {
     std::function<void(bool on, SwitchDone done)> switchConfiguration;
 };
 
-// The tutorial that walks the user through switching the application's DNS filter on (or off) in System
-// Settings, under Network, Filters: its title and subtitle, three numbered steps with their pictures, and
-// the "Open Settings" action. GUI thread only.
+// The tutorial for switching the application's DNS filter on (or off): its title and subtitle, three
+// numbered steps with their pictures, and the action at its foot, which has the daemon switch the filter
+// (or, without that switch, opens the system's network settings). GUI thread only.
 class HomeHowToActivateModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -22,7 +22,7 @@ GuardEditorEnvironment& sharedVpnAllowedAppsEditorModelEnvironment()
 
 QString VpnAllowedAppsEditorModel::parentUnlockNeededMessage()
 {
-    return appLocalized(QStringLiteral("Ask a parent to unlock this Mac first."));
+    return appLocalized(QStringLiteral("Ask a parent to unlock this computer first."));
 }
 
 VpnAllowedAppsEditorModel::VpnAllowedAppsEditorModel(QObject* parent)

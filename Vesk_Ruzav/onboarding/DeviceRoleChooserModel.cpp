@@ -83,15 +83,15 @@ QString DeviceRoleChooserModel::holdMessage() const
     case RoleChangeGuard::Hold::none:
         return QString();
     case RoleChangeGuard::Hold::parent:
-        return tr("A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; "
+        return tr("A parent looks after this computer. To change who it is for, a parent enters the lock PIN; "
                   "otherwise pair it with a parent again.");
     case RoleChangeGuard::Hold::organisation:
-        return tr("Your organisation manages this Mac. It can be changed once your organisation releases it; "
-                  "until then you can only join with a new code.");
+        return tr("Your organisation manages this computer. It can be changed once your organisation "
+                  "releases it; until then you can only join with a new code.");
     case RoleChangeGuard::Hold::unreadable:
         break;
     }
-    return tr("This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.");
+    return tr("This computer's setup couldn't be read. Pair it with a parent or join your organisation again.");
 }
 
 void DeviceRoleChooserModel::setSelected(DeviceRole role)

@@ -12,8 +12,8 @@
 
 class DeviceRoleState;
 
-// "Who is this Mac for?": which card is selected, whether its form is open, and the one place where the
-// chosen role is reported. `chosen` is emitted exactly when "Continue" is pressed with the personal role,
+// "Who is this computer for?": which card is selected, whether its form is open, and the one place where
+// the chosen role is reported. `chosen` is emitted exactly when "Continue" is pressed with the personal role,
 // when the open pairing form reports its success (family child), or when the open enrolment form reports
 // its success (fleet); never for a role the guard holds back, and again only after the receiver refused
 // the report (reportRefused).

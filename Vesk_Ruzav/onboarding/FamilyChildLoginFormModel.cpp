@@ -168,7 +168,7 @@ QString FamilyChildLoginFormModel::pairingFailureText(RedeemStep::Kind kind)
     case RedeemStep::Kind::pending:
         return tr("The code expired. Get a new one.");
     case RedeemStep::Kind::superseded:
-        return tr("Another device was paired for this child at the same time. Get a new code to pair this Mac.");
+        return tr("Another device was paired for this child at the same time. Get a new code to pair this computer.");
     case RedeemStep::Kind::unavailable:
         return tr("Pairing is temporarily unavailable. Wait a moment, then get a new code.");
     case RedeemStep::Kind::paired:
@@ -240,7 +240,7 @@ QCoro::Task<void> FamilyChildLoginFormModel::runPairing(QString childName, QStri
     const ChildSession session = *step.session;
     const QPointer<VeskIdManager> manager(env.accountManager);
     if (!manager) {
-        setErrorMessage(tr("Paired, but this Mac couldn't finish signing in. Get a new code."));
+        setErrorMessage(tr("Paired, but this computer couldn't finish signing in. Get a new code."));
         setBusy(false);
         co_return;
     }
@@ -252,7 +252,7 @@ QCoro::Task<void> FamilyChildLoginFormModel::runPairing(QString childName, QStri
     if (!*alive)
         co_return;
     if (!adopted) {
-        setErrorMessage(tr("Paired, but this Mac couldn't finish signing in. Get a new code."));
+        setErrorMessage(tr("Paired, but this computer couldn't finish signing in. Get a new code."));
         setBusy(false);
         co_return;
     }

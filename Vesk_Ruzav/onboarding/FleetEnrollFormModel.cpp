@@ -218,7 +218,7 @@ QCoro::Task<void> FleetEnrollFormModel::runJoin(OrgPreviewResponse preview, quin
         co_return;
     if (!adopted) {
         setPhase(Phase::confirming);
-        setErrorMessage(tr("Joined, but this Mac couldn't finish signing in. Try again."));
+        setErrorMessage(tr("Joined, but this computer couldn't finish signing in. Try again."));
         co_return;
     }
     // Discarded while the session was being adopted: the host has moved on and hears nothing.

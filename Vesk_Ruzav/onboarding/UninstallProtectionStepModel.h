@@ -41,8 +41,9 @@ public:
     };
 
     static constexpr std::chrono::seconds pollInterval{1};
-    static constexpr const char* childSubtitle = "Child mode requires Uninstall Protection on this Mac.";
-    static constexpr const char* organisationSubtitle = "Your organisation requires Uninstall Protection on this Mac.";
+    static constexpr const char* childSubtitle = "Child mode requires Uninstall Protection on this computer.";
+    static constexpr const char* organisationSubtitle =
+        "Your organisation requires Uninstall Protection on this computer.";
     static constexpr const char* defaultSubtitle =
         "Vesk Redav can't be deleted while this is on. Turning it back off takes a 24-hour wait, so you can't "
         "remove it on a whim.";
@@ -68,7 +69,7 @@ public:
     Q_INVOKABLE void disappeared();
     // "Turn On".
     Q_INVOKABLE void turnOn();
-    // "Approve in Login Items".
+    // "Allow Start at Login".
     Q_INVOKABLE void approveInLoginItems();
 
 signals:

@@ -95,7 +95,7 @@ void LockPinEntryModel::submit()
         credential = nonEmpty(SessionTokenStore(*m_env.keychain, StorageKeys::sessionService)
                                   .read(StorageKeys::pairingCredential));
     if (!recordId || !credential || !m_env.makeClient) {
-        setErrorMessage(tr("This Mac needs to be paired again."));
+        setErrorMessage(tr("This computer needs to be paired again."));
         return;
     }
     setBusy(true);

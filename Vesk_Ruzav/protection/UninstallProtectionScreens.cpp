@@ -47,7 +47,8 @@ qint64 wholeSeconds(double seconds) { return seconds > 0 ? qint64(std::trunc(sec
 QString UninstallProtectionPresenter::subtitleKey() const
 {
     if (state != State::off && !isAgentHealthy)
-        return needsApproval ? QStringLiteral("Needs approval in Login Items") : QStringLiteral("Not active — tap to fix");
+        return needsApproval ? QStringLiteral("Needs approval to start at login")
+                             : QStringLiteral("Not active — tap to fix");
     if (state != State::off && orgLocked)
         return familyChildRole ? QStringLiteral("Family protected") : QStringLiteral("Set by your organisation");
     switch (state) {

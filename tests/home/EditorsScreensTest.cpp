@@ -181,7 +181,7 @@ TEST(EditorsScreens, EmptyEditorsShowTheirHints)
 // Every fixed text of the editors has an English and an Arabic entry.
 TEST(EditorsScreens, TextsAreInTheCatalogues)
 {
-    QSet<QString> keys = {QStringLiteral("Ask a parent to unlock this Mac first."),
+    QSet<QString> keys = {QStringLiteral("Ask a parent to unlock this computer first."),
                           QString::fromLatin1(ChildRestrictionWriters::unreachableMessage)};
     const QRegularExpression literal(QStringLiteral(R"re(qsTrId\("((?:[^"\\]|\\.)+)")re"));
     for (const char* file : {"RiskyWordEditor.qml", "VpnAllowedAppsEditor.qml", "GuardEditorChip.qml"}) {

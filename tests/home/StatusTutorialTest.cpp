@@ -35,15 +35,15 @@ TEST(StatusTutorial, TextsForSwitchingOnAndOff)
 {
     HomeHowToActivateModel model(HomeHowToActivateEnvironment{QStringLiteral("Vesk Redav Beta"), {}, {}});
     EXPECT_EQ(model.title(), QStringLiteral("How To Activate"));
-    EXPECT_EQ(model.subtitle(), QStringLiteral("Three quick steps in System Settings to turn on %1"));
+    EXPECT_EQ(model.subtitle(), QStringLiteral("On this computer, %1 turns its filter on for you"));
     EXPECT_EQ(model.appName(), QStringLiteral("Vesk Redav Beta"));
-    EXPECT_EQ(titles(model), (QStringList{"Open \"System Settings\", go to Network and click \"Filters\"",
-                                          "Click on the status of \"%1\"", "Click \"Enabled\""}));
+    EXPECT_EQ(titles(model), (QStringList{"Press the button below",
+                                          "Wait while \"%1\" switches its filter", "The filter reads \"Enabled\""}));
 
     model.setActivate(false);
     EXPECT_EQ(model.title(), QStringLiteral("How To Deactivate"));
-    EXPECT_EQ(model.subtitle(), QStringLiteral("Three quick steps in System Settings to turn off %1"));
-    EXPECT_EQ(titles(model).last(), QStringLiteral("Click \"Disabled\""));
+    EXPECT_EQ(model.subtitle(), QStringLiteral("On this computer, %1 turns its filter off for you"));
+    EXPECT_EQ(titles(model).last(), QStringLiteral("The filter reads \"Disabled\""));
 
     // Numbered from "01"; only the second holds the name; a line below every badge but the last.
     const QVariantList steps = model.steps();
@@ -140,8 +140,9 @@ TEST(StatusTutorial, EveryKeyHasEnglishAndArabic)
         for (auto m = literal.globalMatch(QString::fromUtf8(qml.readAll())); m.hasNext();)
             keys << m.next().captured(1);
     }
-    EXPECT_TRUE(keys.contains(QStringLiteral("Open Settings")));
-    EXPECT_EQ(keys.size(), 24);
+    // The foot's button names what it does in either form.
+    keys << QStringLiteral("Turn On") << QStringLiteral("Turn Off");
+    EXPECT_EQ(keys.size(), 25);
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList{});
 }
 
@@ -175,7 +176,7 @@ Window {
 } // namespace
 
 // The tutorial in both forms and every look, to PNG files; the back button runs the given action or
-// dismisses the page; "Open Settings" opens the pane.
+// dismisses the page; the foot's button opens the pane where no switch is given.
 TEST(StatusTutorial, RendersBothFormsAndGoesBack)
 {
     QmlWarningGuard guard;
@@ -194,7 +195,7 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
         EXPECT_TRUE(view.find("connector2")->isVisible());
         EXPECT_FALSE(view.find("connector3")->isVisible());
         EXPECT_EQ(view.find("stepTitle2")->property("text").toString().contains(QStringLiteral("Vesk Redav")), true);
-        EXPECT_TRUE(view.find("tutorialSubtitle")->property("text").toString().endsWith(QStringLiteral("Vesk Redav")));
+        EXPECT_TRUE(view.find("tutorialSubtitle")->property("text").toString().contains(QStringLiteral("Vesk Redav")));
         saveScreen(view.root.get(), QStringLiteral("tutorial-activate-%1").arg(look));
         view.find("tutorialScroll")->setProperty("contentY", 600);
         saveScreen(view.root.get(), QStringLiteral("tutorial-activate-scrolled-%1").arg(look));
@@ -203,9 +204,10 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
         view.root->setProperty("activate", false);
         if (QByteArray(look) == "en") {
             EXPECT_EQ(view.find("tutorialTitle")->property("text").toString(), QStringLiteral("How To Deactivate"));
-            EXPECT_EQ(view.find("stepTitle3")->property("text").toString(), QStringLiteral("Click \"Disabled\""));
+            EXPECT_EQ(view.find("stepTitle3")->property("text").toString(), QStringLiteral("The filter reads \"Disabled\""));
+            EXPECT_EQ(view.find("openSettings")->property("title").toString(), QStringLiteral("Turn Off"));
             EXPECT_EQ(view.find("tutorialSubtitle")->property("text").toString(),
-                      QStringLiteral("Three quick steps in System Settings to turn off Vesk Redav"));
+                      QStringLiteral("On this computer, Vesk Redav turns its filter off for you"));
         }
         saveScreen(view.root.get(), QStringLiteral("tutorial-deactivate-%1").arg(look));
 

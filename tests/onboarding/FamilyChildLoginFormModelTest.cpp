@@ -120,7 +120,7 @@ TEST_F(FormsTest, AWaitThatEndsWithoutApprovalSaysWhy)
         const char* message;
     } cases[] = {
         {401, "{}", "The code expired. Get a new one."},
-        {409, "{}", "Another device was paired for this child at the same time. Get a new code to pair this Mac."},
+        {409, "{}", "Another device was paired for this child at the same time. Get a new code to pair this computer."},
         {503, "{}", "Pairing is temporarily unavailable. Wait a moment, then get a new code."},
         {500, "{}", "Pairing didn't finish. Get a new code."},
         // An approval without device or pairing credential.

@@ -360,7 +360,7 @@ TEST(OnboardingScreens, TheAccessibilityDataNoteFollowsTheRoleAndTheLanguage)
          "With your parent: which apps are used and for how long, the websites visited and the list of installed apps."},
         {DeviceRole::fleet, "Shared",
          "With your organisation: which apps are used and for how long, the websites visited and the list of installed apps."},
-        {DeviceRole::personal, "Stays", "On this Mac. Nothing is ever uploaded."},
+        {DeviceRole::personal, "Stays", "On this computer. Nothing is ever uploaded."},
     };
     QmlWarningGuard guard;
     for (const QString look : looks) {

@@ -126,8 +126,8 @@ TEST(UninstallProtectionPermissionView, TextsAreInEnglishAndArabic)
         "Uninstall Protection", UninstallProtectionStepModel::childSubtitle,
         UninstallProtectionStepModel::organisationSubtitle, UninstallProtectionStepModel::defaultSubtitle,
         "Authorize as an administrator",
-        "macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.",
-        "Approve in Login Items", "If macOS asks, switch Vesk Redav on under Login Items to finish.", "Turn On",
+        "Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.",
+        "Allow Start at Login", "If your desktop asks, allow Vesk Redav to start at login to finish.", "Turn On",
         "Waiting for permission…",
     };
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());

@@ -203,6 +203,10 @@ TEST_F(SiteRequestPanelTest, OpensOnTheScreenUnderThePointer)
     ASSERT_NE(window, nullptr);
     EXPECT_LE(std::abs(window->geometry().center().x() - secondScreenArea.center().x()), 1);
     EXPECT_EQ(window->geometry().y() + window->height(), secondScreenArea.y() + secondScreenArea.height() - 60);
+    // A panel that grows once shown (a text wraps) keeps its bottom edge and stays centred.
+    window->setHeight(window->height() + 48);
+    const auto placed = [&] { return window->geometry() == SiteRequestPanel::frameOn(window->size(), secondScreenArea); };
+    EXPECT_TRUE(QTest::qWaitFor(placed)) << window->geometry().y() << " " << window->height();
 
     // Without a screen the panel still shows, where the window system puts it.
     PanelScene unplaced;

@@ -163,7 +163,7 @@ Window {
         QQuickItem* subtitle = KitScene::findItem(scene.find("parentGateEntry"), "lockPinSubtitle");
         if (look != "ar")
             EXPECT_EQ(subtitle->property("text").toString(),
-                      QStringLiteral("Unlocking lets you change this Mac's settings for 15 minutes."));
+                      QStringLiteral("Unlocking lets you change this computer's settings for 15 minutes."));
         scene.click(scene.find("parentGateSheetClose"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.kit.presenter.count() == 0; }));
         EXPECT_FALSE(gate->property("asking").toBool());

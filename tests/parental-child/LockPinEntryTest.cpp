@@ -97,7 +97,7 @@ TEST(LockPinEntryModel, AnUnpairedMacIsToldSoAndSendsNothing)
         EntryWorld w(record, credential);
         w.model->setPin("482913");
         w.model->submit();
-        EXPECT_EQ(w.model->errorMessage(), QStringLiteral("This Mac needs to be paired again."));
+        EXPECT_EQ(w.model->errorMessage(), QStringLiteral("This computer needs to be paired again."));
         EXPECT_FALSE(w.model->busy());
         EXPECT_EQ(w.model->pin(), QStringLiteral("482913"));
         QCoreApplication::processEvents();
@@ -199,7 +199,7 @@ TEST(LockPinEntryModel, WithoutAnEnvironmentAPromptAsksForPairing)
     LockPinEntryModel model;
     model.setPin("482913");
     model.submit();
-    EXPECT_EQ(model.errorMessage(), QStringLiteral("This Mac needs to be paired again."));
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("This computer needs to be paired again."));
     EXPECT_EQ(model.unlockMinutes(), 15);
 }
 
@@ -249,8 +249,8 @@ Window {
         };
         const bool arabic = QByteArray(look) == "ar";
         EXPECT_EQ(within("idle", "lockPinSubtitle")->property("text").toString(),
-                  arabic ? QString::fromUtf8("يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة 15 دقيقة.")
-                         : QStringLiteral("Unlocking lets you change this Mac's settings for 15 minutes."));
+                  arabic ? QString::fromUtf8("يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة 15 دقيقة.")
+                         : QStringLiteral("Unlocking lets you change this computer's settings for 15 minutes."));
         EXPECT_FALSE(within("busy", "lockPinSubtitle")->isVisible());
         EXPECT_FALSE(within("idle", "lockPinUnlock")->isEnabled());
         EXPECT_TRUE(within("busy", "lockPinBusy")->isVisible());
@@ -292,7 +292,7 @@ TEST(LockPinEntry, EveryTextHasItsTranslations)
     const QStringList keys{"Parent: enter the lock PIN",
                            "Lock PIN",
                            "Unlock",
-                           "This Mac needs to be paired again.",
+                           "This computer needs to be paired again.",
                            "Wrong lock PIN.",
                            "Too many tries. Wait a while, then try again.",
                            "Couldn't reach Vesk ID. Try again.",
@@ -301,9 +301,9 @@ TEST(LockPinEntry, EveryTextHasItsTranslations)
                            "Don't use digits in a row, like 123456."};
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
     const TranslationCatalogues builtIn;
-    const QString length = QStringLiteral("Unlocking lets you change this Mac's settings for %n minutes.");
+    const QString length = QStringLiteral("Unlocking lets you change this computer's settings for %n minutes.");
     EXPECT_EQ(catalogueTranslation(*builtIn.open("en"), length, 1),
-              QStringLiteral("Unlocking lets you change this Mac's settings for %n minute."));
+              QStringLiteral("Unlocking lets you change this computer's settings for %n minute."));
     EXPECT_EQ(catalogueTranslation(*builtIn.open("en"), length, 14), length);
     const std::optional<QString> arabic = catalogueTranslation(*builtIn.open("ar"), length, 14);
     ASSERT_TRUE(arabic);

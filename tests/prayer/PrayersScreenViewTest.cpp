@@ -169,7 +169,7 @@ TEST(PrayersScreenView, TheGearAndTheCityOpenTheSettingsCard)
 TEST(PrayersScreenView, ItsTextsAreInEnglishAndArabic)
 {
     const QStringList keys{"Today", "Time", "Next", "Settings", "Back to now", "Set your location",
-                           "Prayer times are calculated on this Mac from your location. Nothing is tracked.",
+                           "Prayer times are calculated on this computer from your location. Nothing is tracked.",
                            "Detect my location", "Enter manually", "Waqt ends in", "Waqt starts in"};
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

@@ -246,8 +246,9 @@ TEST(PrayerSettingsSheetScreen, RemindersOnWithRowsAndThePermissionNotice)
         EXPECT_FALSE(s.scene->find("prayerReminderPlus_fajr")->isEnabled());
         EXPECT_TRUE(s.scene->find("prayerReminderMinus_fajr")->isEnabled());
         if (QByteArray(look) == "en") {
-            EXPECT_EQ(s.text("prayerRemindersDenied"), QString::fromUtf8("macOS declined notifications for Vesk Redav. "
-                                                                         "Turn them on in System Settings › Notifications."));
+            EXPECT_EQ(s.text("prayerRemindersDenied"),
+                      QString::fromUtf8("Your desktop isn't showing notifications from Vesk Redav. "
+                                        "Turn them on in your desktop's settings › Notifications."));
             EXPECT_EQ(s.text("prayerRemindersNeedPlace"), "Choose a place for prayer times first.");
             EXPECT_EQ(s.scene->find("prayerReminderSound_fajr")->property("currentIndex").toInt(),
                       int(PrayerReminderSound::beep));
@@ -270,13 +271,14 @@ TEST(PrayerSettingsSheetScreen, EveryTextOfTheSheetsHasItsEnglishAndArabic)
         QStringLiteral("Location"), QStringLiteral("Set your location"), QStringLiteral("Detect my location"),
         QStringLiteral("Enter manually"), QStringLiteral("Search city"), QString::fromUtf8("Preparing city list…"),
         QStringLiteral("No cities found"), QStringLiteral("Suggestions"), QStringLiteral("Prayer Settings"),
-        QStringLiteral("Prayer times are calculated on this Mac from your location. Nothing is tracked."),
+        QStringLiteral("Prayer times are calculated on this computer from your location. Nothing is tracked."),
         QStringLiteral("Calculation method"), QStringLiteral("Asr (madhab)"), QStringLiteral("Hanafi"),
         QStringLiteral("Standard (Shafi'i, Maliki, Hanbali)"), QStringLiteral("Hijri date"), QStringLiteral("%1 managed"),
         QStringLiteral("Moon calculation"), QStringLiteral("Day adjustment"), QStringLiteral("Hijri date changes"),
         QStringLiteral("At midnight"), QStringLiteral("After sunset"), QStringLiteral("Notifications"),
         QStringLiteral("Prayer reminders"),
-        QString::fromUtf8("macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications."),
+        QString::fromUtf8("Your desktop isn't showing notifications from Vesk Redav. "
+                          "Turn them on in your desktop's settings › Notifications."),
         QStringLiteral("Choose a place for prayer times first."), QStringLiteral("Send test notification"),
         QStringLiteral("Fajr"), QStringLiteral("Duha"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
         QStringLiteral("Maghrib"), QStringLiteral("Isha"), QStringLiteral("Tahajjut"), QString::fromUtf8("Adhan — Makkah"),

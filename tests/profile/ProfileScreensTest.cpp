@@ -168,7 +168,7 @@ TEST(ProfileScreens, SheetsAlertsAndTheParentPrompt)
             EXPECT_TRUE(refusal->isVisible());
             EXPECT_FALSE(s.find("uninstallBlockedAlert")->isVisible());
             EXPECT_EQ(refusal->property("title").toString(), "Uninstall Protection Active");
-            EXPECT_EQ(refusal->property("message").toString(), "Child mode requires Uninstall Protection on this Mac.");
+            EXPECT_EQ(refusal->property("message").toString(), "Child mode requires Uninstall Protection on this computer.");
             saveScreen(s.root.get(), QStringLiteral("profile-parent-refused-%1").arg(look));
         }
     }

@@ -65,8 +65,8 @@ Window {
                     visible: text.length > 0
                     text: {
                         switch (panel.eraser.refusal) {
-                        case "fleet": return qsTrId("This Mac is managed by an organisation: its data cannot be erased here.")
-                        case "child": return qsTrId("A parent must unlock this Mac first.")
+                        case "fleet": return qsTrId("This computer is managed by an organisation: its data cannot be erased here.")
+                        case "child": return qsTrId("A parent must unlock this computer first.")
                         case "protection": return qsTrId("Switch uninstall protection off first.")
                         case "erased": return qsTrId("The data is being erased.")
                         default: return ""

@@ -335,7 +335,7 @@ Column {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: qsTrId("Unlocking lets you change this Mac's settings for 15 minutes.")
+                    text: qsTrId("Unlocking lets you change this computer's settings for 15 minutes.")
                     font: Theme.appFont(13)
                     color: root.colors.secondaryLabel
                 }

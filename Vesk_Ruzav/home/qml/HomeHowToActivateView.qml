@@ -4,9 +4,9 @@ import QtQuick.Templates as T
 import VeskRuzav.UiKit
 import VeskRuzav.Home
 
-// The full-window walkthrough for switching the DNS filter on (`isActivate`) or off in System Settings:
-// the header with its back button, three numbered steps with their pictures, and "Open Settings" at the
-// foot. The back button (and Ctrl+[) runs `back` when given, else dismisses the page.
+// The full-window walkthrough for switching the DNS filter on (`isActivate`) or off: the header with
+// its back button, three numbered steps with their pictures, and "Turn On" (or "Turn Off") at the foot,
+// which has the filter switched. The back button (and Ctrl+[) runs `back` when given, else dismisses the page.
 //
 //     HomeHowToActivateView { isActivate: true; back: function() { onboarding.previous() } }
 Item {
@@ -240,7 +240,7 @@ Item {
         }
     }
 
-    // The foot: "Open Settings" over a fade of the page's colour.
+    // The foot: "Turn On" or "Turn Off" over a fade of the page's colour.
     Item {
         id: bottomBar
         objectName: "tutorialBottomBar"
@@ -299,7 +299,7 @@ Item {
                 MainCTAButton {
                     objectName: "openSettings"
                     Layout.fillWidth: true
-                    title: "Open Settings"
+                    title: root.isActivate ? "Turn On" : "Turn Off"
                     isEnabled: true
                     backgroundColor: Theme.appGreen
                     foregroundColor: "white"

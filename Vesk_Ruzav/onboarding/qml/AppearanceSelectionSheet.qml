@@ -26,7 +26,7 @@ Item {
         id: frame
         anchors.fill: parent
         title: "Appearance"
-        subtitle: "Choose Light even while your Mac stays in Dark Mode."
+        subtitle: "Choose Light even while your desktop stays in dark mode."
         listTopSpacing: 12
         onCloseClicked: root.closed()
 

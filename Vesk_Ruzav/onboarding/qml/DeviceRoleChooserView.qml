@@ -4,7 +4,7 @@ import VeskRuzav.UiKit
 import VeskRuzav.ParentalChild
 import VeskRuzav.Onboarding
 
-// "Who is this Mac for?": reports the role ("personal", "family_child" or "fleet") once it is settled:
+// "Who is this computer for?": reports the role ("personal", "family_child" or "fleet") once it is settled:
 // at once for personal, after the pairing or enrolment form succeeded for the others. Three cards on the
 // left, the selected role's story (and, once "Continue" was pressed for a managed role, its form) on the
 // right. A managed Mac that its parent or organisation still holds offers only its own form; on a child's
@@ -25,15 +25,15 @@ Item {
     }
 
     readonly property var roles: [
-        { role: "personal", title: qsTrId("This is my own Mac"), subtitle: qsTrId("You set the protection"),
-          eyebrow: qsTrId("Your own Mac"),
+        { role: "personal", title: qsTrId("This is my own computer"), subtitle: qsTrId("You set the protection"),
+          eyebrow: qsTrId("Your own computer"),
           headline: qsTrId("You hold the keys, and you can watch over other devices"),
-          points: [qsTrId("You pick this Mac's protection level"), qsTrId("Supervise your family's devices from here"),
+          points: [qsTrId("You pick this computer's protection level"), qsTrId("Supervise your family's devices from here"),
                    qsTrId("No one else can change these settings")] },
         { role: "family_child", title: qsTrId("Set up for a child"), subtitle: qsTrId("A parent sets the protection"),
           eyebrow: qsTrId("Set up for a child"),
           headline: qsTrId("A parent decides the rules from their own device"),
-          points: [qsTrId("A parent approves apps and screen time"), qsTrId("Protection stays locked on this Mac"),
+          points: [qsTrId("A parent approves apps and screen time"), qsTrId("Protection stays locked on this computer"),
                    qsTrId("Takes about two minutes to finish")] },
         { role: "fleet", title: qsTrId("Join an organisation"), subtitle: qsTrId("School or work sets the protection"),
           eyebrow: qsTrId("Join an organisation"),
@@ -77,7 +77,7 @@ Item {
                             width: parent.width
                             wrapMode: Text.Wrap
                             textFormat: Text.PlainText
-                            text: qsTrId("Who is this Mac for?")
+                            text: qsTrId("Who is this computer for?")
                             font: Theme.appFont(30, Font.Bold)
                             color: root.colors.primaryLabel
                         }
@@ -87,7 +87,7 @@ Item {
                             textFormat: Text.PlainText
                             lineHeightMode: Text.FixedHeight
                             lineHeight: 20
-                            text: qsTrId("This decides who sets the protection on this Mac. You can change it later in Settings.")
+                            text: qsTrId("This decides who sets the protection on this computer. You can change it later in Settings.")
                             font: Theme.appFont(14)
                             color: root.colors.primaryLabel
                             opacity: 0.55

@@ -77,7 +77,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: qsTrId("The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.")
+                text: qsTrId("The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.")
                 font: Theme.appFont(13)
                 color: root.colors.primaryLabel
                 opacity: 0.55

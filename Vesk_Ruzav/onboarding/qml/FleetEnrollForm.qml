@@ -141,7 +141,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: qsTrId("This Mac will be set up for %1.").arg(formModel.previewPersonName)
+                text: qsTrId("This computer will be set up for %1.").arg(formModel.previewPersonName)
                 font: Theme.appFont(14)
                 color: root.colors.primaryLabel
                 opacity: 0.55
@@ -173,7 +173,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     visible: personInput.text.length === 0
                     textFormat: Text.PlainText
-                    text: qsTrId("Who will use this Mac?")
+                    text: qsTrId("Who will use this computer?")
                     font: personInput.font
                     color: root.colors.secondaryLabel
                 }

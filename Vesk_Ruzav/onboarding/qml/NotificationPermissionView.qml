@@ -32,14 +32,14 @@ Item {
         title: qsTrId("Get notified about your report.")
         subtitle: qsTrId("Vesk Redav tells you when protection starts, how your week went, and nudges you when focus slips.")
         steps: model.isNotDetermined
-               ? [{number: "01", title: qsTrId("A banner appears, top-right"), detail: qsTrId("macOS asking about notifications")},
+               ? [{number: "01", title: qsTrId("A banner appears, top-right"), detail: qsTrId("Your desktop asking about notifications")},
                   {number: "02", title: qsTrId("Open “Options”"), detail: qsTrId("The small button on that banner")},
                   {number: "03", title: qsTrId("Choose “Allow”"), detail: qsTrId("That's it — come straight back here")}]
-               : [{number: "01", title: qsTrId("System Settings opens"), detail: qsTrId("Notifications → Vesk Redav")},
-                  {number: "02", title: qsTrId("Turn “Allow Notifications” on"), detail: qsTrId("That's it — come straight back here")}]
+               : [{number: "01", title: qsTrId("Your desktop's settings open"), detail: qsTrId("Notifications → Vesk Redav")},
+                  {number: "02", title: qsTrId("Turn its notifications on"), detail: qsTrId("That's it — come straight back here")}]
         notes: [{label: qsTrId("Sends"), tint: Theme.appGreen, body: qsTrId("Your daily report, focus nudges and blocking reminders.")},
                 {label: qsTrId("Never"), tint: "#FF3B30", body: qsTrId("Ads, marketing, or anything you didn't ask for.")},
-                {label: qsTrId("Control"), tint: Theme.appGreen, body: qsTrId("Turn any of it off in System Settings, anytime.")}]
+                {label: qsTrId("Control"), tint: Theme.appGreen, body: qsTrId("Turn any of it off in your desktop's settings, anytime.")}]
         gutter: 56
 
         PermissionPillButton {

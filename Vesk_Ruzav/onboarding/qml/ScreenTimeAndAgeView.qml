@@ -34,7 +34,7 @@ Rectangle {
             objectName: "rangeQuestion"
             Layout.fillWidth: true
             title: "What is your daily average Screen Time?"
-            subtitle: "On your Mac only. Your best guess is ok."
+            subtitle: "On your computer only. Your best guess is ok."
             options: questions.rangeOptions
             selection: questions.selectedRange
             onChosen: raw => questions.selectedRange = raw

@@ -27,8 +27,8 @@ Item {
         objectName: "screenTimeScaffold"
         anchors.fill: parent
         title: qsTrId("Connect Vesk Redav to Accessibility.")
-        subtitle: qsTrId("To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.")
-        steps: [{number: "01", title: qsTrId("System Settings opens"), detail: qsTrId("Privacy & Security → Accessibility")},
+        subtitle: qsTrId("To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.")
+        steps: [{number: "01", title: qsTrId("Your desktop's settings open"), detail: qsTrId("Accessibility → Assistive technologies")},
                 {number: "02", title: qsTrId("Drag the Vesk Redav card into the list"), detail: qsTrId("It appears at the top of the panel")},
                 {number: "03", title: qsTrId("Turn the switch on"), detail: qsTrId("That's it — come straight back here")}]
         notes: [{label: qsTrId("Sees"), tint: Theme.appGreen, body: qsTrId("Which app is in front, and which site a browser is showing.")},
@@ -40,7 +40,7 @@ Item {
                        ? qsTrId("With your parent: which apps are used and for how long, the websites visited and the list of installed apps.")
                        : model.role === "fleet"
                          ? qsTrId("With your organisation: which apps are used and for how long, the websites visited and the list of installed apps.")
-                         : qsTrId("On this Mac. Nothing is ever uploaded.")}]
+                         : qsTrId("On this computer. Nothing is ever uploaded.")}]
         gutter: 56
 
         PermissionPillButton {
@@ -67,7 +67,7 @@ Item {
             width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: qsTrId("You can revoke this permission in System Settings at any time.")
+            text: qsTrId("You can revoke this permission in your desktop's settings at any time.")
             font: Theme.appFont(12)
             color: Qt.rgba(root.colors.primaryLabel.r, root.colors.primaryLabel.g, root.colors.primaryLabel.b, 0.4)
         }

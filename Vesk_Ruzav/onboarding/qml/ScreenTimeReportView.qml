@@ -31,9 +31,9 @@ ScreenTimeReportPage {
     visible: report.valid
     styledLead: escaped(qsTrId("The bad news is that you'll spend continuous"))
                 + "<font color=\"#AF52DE\">" + escaped(qsTrId(" %lld ").replace("%lld", Theme.count(report.daysThisYear)))
-                + "</font>" + escaped(qsTrId("days worth of time on your Mac this year. Meaning that you're on track to spend"))
+                + "</font>" + escaped(qsTrId("days worth of time on your computer this year. Meaning that you're on track to spend"))
     figure: qsTrId("%lld years").replace("%lld", Theme.count(report.yearsOnPhoneLifetime))
-    closing: qsTrId("worth of time of your life looking down at your Mac. Yep, you read this right.")
+    closing: qsTrId("worth of time of your life looking down at your computer. Yep, you read this right.")
     footnote: qsTrId("Projection of your current Screen Time habits, based on an average 16 waking hours each day.")
     continueEnabled: report.valid
     onContinueClicked: report.continueTapped()

@@ -24,9 +24,9 @@ Item {
         subtitle: qsTrId(step.subtitle)
         steps: [
             {number: "1", title: qsTrId("Authorize as an administrator"),
-             detail: qsTrId("macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.")},
-            {number: "2", title: qsTrId("Approve in Login Items"),
-             detail: qsTrId("If macOS asks, switch Vesk Redav on under Login Items to finish.")}
+             detail: qsTrId("Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.")},
+            {number: "2", title: qsTrId("Allow Start at Login"),
+             detail: qsTrId("If your desktop asks, allow Vesk Redav to start at login to finish.")}
         ]
         notes: []
         gutter: 56
@@ -42,7 +42,7 @@ Item {
             objectName: "uninstallApprove"
             width: parent.width
             visible: step.requiresApproval
-            title: qsTrId("Approve in Login Items")
+            title: qsTrId("Allow Start at Login")
             onClicked: step.approveInLoginItems()
         }
         Item {

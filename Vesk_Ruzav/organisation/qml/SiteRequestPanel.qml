@@ -105,7 +105,7 @@ Window {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: qsTrId("Your organisation also sees this Mac's name and the time.")
+                            text: qsTrId("Your organisation also sees this computer's name and the time.")
                             wrapMode: Text.Wrap
                             font: Theme.appFont(13)
                             color: card.colors.secondaryLabel

@@ -17,7 +17,7 @@ Item {
     property string subtitle
     readonly property alias model: entryModel
     readonly property string lengthSubtitle:
-        qsTrId("Unlocking lets you change this Mac's settings for %n minutes.", entryModel.unlockMinutes)
+        qsTrId("Unlocking lets you change this computer's settings for %n minutes.", entryModel.unlockMinutes)
     readonly property var colors: Theme.palette(root)
     signal unlocked()
 

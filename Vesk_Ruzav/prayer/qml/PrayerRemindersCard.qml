@@ -34,7 +34,7 @@ ColumnLayout {
                 objectName: "prayerRemindersDenied"
                 visible: root.model.permissionDenied
                 Layout.fillWidth: true
-                text: qsTrId("macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.")
+                text: qsTrId("Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft

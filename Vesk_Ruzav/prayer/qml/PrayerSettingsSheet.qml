@@ -73,7 +73,7 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: qsTrId("Prayer times are calculated on this Mac from your location. Nothing is tracked.")
+                    text: qsTrId("Prayer times are calculated on this computer from your location. Nothing is tracked.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft

@@ -349,7 +349,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
-                        text: qsTrId("Prayer times are calculated on this Mac from your location. Nothing is tracked.")
+                        text: qsTrId("Prayer times are calculated on this computer from your location. Nothing is tracked.")
                         color: root.colors.primaryLabel
                         opacity: 0.6
                         font: Theme.appFont(14, Font.Medium)

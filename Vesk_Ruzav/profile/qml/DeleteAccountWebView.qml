@@ -93,7 +93,7 @@ Item {
             text: deletion.state === "checking" ? qsTrId("Checking your deletion request…")
                   : deletion.state === "uninstallBlocked" ? qsTrId("Disable Uninstall Protection before logging out.")
                   : deletion.state === "confirmed" ? qsTrId("Your account deletion is confirmed.")
-                  : qsTrId("Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.")
+                  : qsTrId("Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.")
             font: Theme.appFont(13, Font.DemiBold)
             color: root.colors.primaryLabel
         }

@@ -235,7 +235,7 @@ Item {
                         anchors.topMargin: 44
                         anchors.bottomMargin: 44
                         title: qsTrId("Parent: enter the lock PIN to remove supervision")
-                        subtitle: qsTrId("This Mac is removed from your child's account and its filter settings are deleted.")
+                        subtitle: qsTrId("This computer is removed from your child's account and its filter settings are deleted.")
                         onUnlocked: rowActions.parentUnlocked()
                     }
                     MacCloseButton { }
@@ -262,8 +262,8 @@ Item {
         objectName: "signOutConfirmation"
         anchors.fill: parent
         shown: rowActions.alert === "signOutConfirmation"
-        title: "Sign out and erase this Mac?"
-        message: "Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered."
+        title: "Sign out and erase this computer?"
+        message: "Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered."
         buttons: [
             { key: "Sign Out and Erase", role: "destructive", action: function () { rowActions.confirmSignOut() } },
             { key: "Cancel", role: "cancel", action: function () { rowActions.dismissAlert() } }
@@ -286,7 +286,7 @@ Item {
         anchors.fill: parent
         shown: rowActions.alert === "childModeRequired"
         title: "Uninstall Protection Active"
-        message: "Child mode requires Uninstall Protection on this Mac."
+        message: "Child mode requires Uninstall Protection on this computer."
         buttons: [
             { key: "OK", role: "cancel", action: function () { rowActions.dismissAlert() } }
         ]

@@ -129,7 +129,7 @@ T.AbstractButton {
         anchors.fill: parent
         shown: root.model.confirmParentOff
         title: "Turn off Uninstall Protection?"
-        message: "Your child will be able to delete Vesk Redav from this Mac."
+        message: "Your child will be able to delete Vesk Redav from this computer."
         buttons: [
             { key: "Turn Off", role: "destructive", action: function() { root.model.turnOffForParent() } },
             { key: "Cancel", role: "cancel", action: function() { root.model.confirmParentOff = false } }

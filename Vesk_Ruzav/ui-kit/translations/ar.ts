@@ -167,9 +167,9 @@
         <source>Time Limits</source>
         <translation>حدود الوقت</translation>
     </message>
-    <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
-        <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
-        <translation>حافظ على هذا الماك نظيفًا ومركّزًا: احجب المشتتات، وصفِّ الويب، وخذ وقفات واعية.</translation>
+    <message id="Keep this computer clean and focused: block distractions, filter the web and take mindful pauses.">
+        <source>Keep this computer clean and focused: block distractions, filter the web and take mindful pauses.</source>
+        <translation>حافظ على هذا الحاسوب نظيفًا ومركّزًا: احجب المشتتات، وصفِّ الويب، وخذ وقفات واعية.</translation>
     </message>
     <message id="Get Started">
         <source>Get Started</source>
@@ -231,9 +231,9 @@
         <source>Parent: enter the lock PIN</source>
         <translation>للوالدين: أدخل رمز القفل</translation>
     </message>
-    <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
-        <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
-        <translation>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة 15 دقيقة.</translation>
+    <message id="Unlocking lets you change this computer's settings for 15 minutes.">
+        <source>Unlocking lets you change this computer's settings for 15 minutes.</source>
+        <translation>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة 15 دقيقة.</translation>
     </message>
     <message id="%@ left">
         <source>%@ left</source>
@@ -339,13 +339,13 @@
         <source>Weak Protection</source>
         <translation>حماية ضعيفة</translation>
     </message>
-    <message id="This Mac is managed by an organisation: its data cannot be erased here.">
-        <source>This Mac is managed by an organisation: its data cannot be erased here.</source>
-        <translation>يُدار هذا الـMac من قِبل مؤسسة: لا يمكن مسح بياناته هنا.</translation>
+    <message id="This computer is managed by an organisation: its data cannot be erased here.">
+        <source>This computer is managed by an organisation: its data cannot be erased here.</source>
+        <translation>يُدار هذا الحاسوب من قِبل مؤسسة: لا يمكن مسح بياناته هنا.</translation>
     </message>
-    <message id="A parent must unlock this Mac first.">
-        <source>A parent must unlock this Mac first.</source>
-        <translation>يجب أن يفتح أحد الوالدين قفل هذا الـMac أولاً.</translation>
+    <message id="A parent must unlock this computer first.">
+        <source>A parent must unlock this computer first.</source>
+        <translation>يجب أن يفتح أحد الوالدين قفل هذا الحاسوب أولاً.</translation>
     </message>
     <message id="Switch uninstall protection off first.">
         <source>Switch uninstall protection off first.</source>
@@ -623,9 +623,9 @@
         <source>Disabling — %1</source>
         <translation>جارٍ الإيقاف — %1</translation>
     </message>
-    <message id="Needs approval in Login Items">
-        <source>Needs approval in Login Items</source>
-        <translation>تحتاج إلى موافقة في عناصر تسجيل الدخول</translation>
+    <message id="Needs approval to start at login">
+        <source>Needs approval to start at login</source>
+        <translation>تحتاج إلى موافقة للتشغيل عند تسجيل الدخول</translation>
     </message>
     <message id="Not active — tap to fix">
         <source>Not active — tap to fix</source>
@@ -671,9 +671,9 @@
         <source>Turn off Uninstall Protection?</source>
         <translation>إيقاف الحماية من الإزالة؟</translation>
     </message>
-    <message id="Your child will be able to delete Vesk Redav from this Mac.">
-        <source>Your child will be able to delete Vesk Redav from this Mac.</source>
-        <translation>سيتمكن طفلك من حذف Vesk Redav من جهاز Mac هذا.</translation>
+    <message id="Your child will be able to delete Vesk Redav from this computer.">
+        <source>Your child will be able to delete Vesk Redav from this computer.</source>
+        <translation>سيتمكن طفلك من حذف Vesk Redav من هذا الحاسوب.</translation>
     </message>
     <message id="Turn Off">
         <source>Turn Off</source>
@@ -1887,9 +1887,9 @@
         <source>Website Blocking</source>
         <translation>حظر المواقع</translation>
     </message>
-    <message id="Block apps on this Mac">
-        <source>Block apps on this Mac</source>
-        <translation>احظر التطبيقات على هذا الجهاز</translation>
+    <message id="Block apps on this computer">
+        <source>Block apps on this computer</source>
+        <translation>احظر التطبيقات على هذا الحاسوب</translation>
     </message>
     <message id="Block sites in your browsers">
         <source>Block sites in your browsers</source>
@@ -1995,29 +1995,29 @@
         <source>How To Deactivate</source>
         <translation>طريقة الإيقاف</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn on %1">
-        <source>Three quick steps in System Settings to turn on %1</source>
-        <translation>ثلاث خطوات سريعة في إعدادات النظام لتشغيل %1</translation>
+    <message id="On this computer, %1 turns its filter on for you">
+        <source>On this computer, %1 turns its filter on for you</source>
+        <translation>على هذا الحاسوب، يشغّل %1 عامل التصفية الخاص به نيابةً عنك</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn off %1">
-        <source>Three quick steps in System Settings to turn off %1</source>
-        <translation>ثلاث خطوات سريعة في إعدادات النظام لإيقاف %1</translation>
+    <message id="On this computer, %1 turns its filter off for you">
+        <source>On this computer, %1 turns its filter off for you</source>
+        <translation>على هذا الحاسوب، يوقف %1 عامل التصفية الخاص به نيابةً عنك</translation>
     </message>
-    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
-        <source>Open "System Settings", go to Network and click "Filters"</source>
-        <translation>افتح "إعدادات النظام"، وانتقل إلى الشبكة وانقر "عوامل التصفية"</translation>
+    <message id="Press the button below">
+        <source>Press the button below</source>
+        <translation>اضغط الزر أدناه</translation>
     </message>
-    <message id="Click on the status of &quot;%1&quot;">
-        <source>Click on the status of "%1"</source>
-        <translation>انقر على حالة "%1"</translation>
+    <message id="Wait while &quot;%1&quot; switches its filter">
+        <source>Wait while "%1" switches its filter</source>
+        <translation>انتظر ريثما يبدّل "%1" عامل التصفية الخاص به</translation>
     </message>
-    <message id="Click &quot;Enabled&quot;">
-        <source>Click "Enabled"</source>
-        <translation>انقر "مفعّل"</translation>
+    <message id="The filter reads &quot;Enabled&quot;">
+        <source>The filter reads "Enabled"</source>
+        <translation>تظهر حالة عامل التصفية "مفعّل"</translation>
     </message>
-    <message id="Click &quot;Disabled&quot;">
-        <source>Click "Disabled"</source>
-        <translation>انقر "معطّل"</translation>
+    <message id="The filter reads &quot;Disabled&quot;">
+        <source>The filter reads "Disabled"</source>
+        <translation>تظهر حالة عامل التصفية "معطّل"</translation>
     </message>
     <message id="Reels &amp; Shorts">
         <source>Reels &amp; Shorts</source>
@@ -2207,9 +2207,9 @@
         <source>Your words are checked alongside the built-in list.</source>
         <translation>تُفحص كلماتك إلى جانب القائمة المدمجة.</translation>
     </message>
-    <message id="Ask a parent to unlock this Mac first.">
-        <source>Ask a parent to unlock this Mac first.</source>
-        <translation>اطلب من أحد الوالدين فتح قفل هذا الجهاز أولًا.</translation>
+    <message id="Ask a parent to unlock this computer first.">
+        <source>Ask a parent to unlock this computer first.</source>
+        <translation>اطلب من أحد الوالدين فتح قفل هذا الحاسوب أولًا.</translation>
     </message>
     <message id="Please provide notification permission for critical update to Vesk Redav service">
         <source>Please provide notification permission for critical update to Vesk Redav service</source>
@@ -2287,9 +2287,9 @@
         <source>(none)</source>
         <translation>(لا شيء)</translation>
     </message>
-    <message id="Your organisation also sees this Mac's name and the time.">
-        <source>Your organisation also sees this Mac's name and the time.</source>
-        <translation>ترى مؤسستك أيضًا اسم جهاز Mac هذا والوقت.</translation>
+    <message id="Your organisation also sees this computer's name and the time.">
+        <source>Your organisation also sees this computer's name and the time.</source>
+        <translation>ترى مؤسستك أيضًا اسم هذا الحاسوب والوقت.</translation>
     </message>
     <message id="Why do you need this site? (optional)">
         <source>Why do you need this site? (optional)</source>
@@ -2395,9 +2395,9 @@
         <source>Something went wrong. Try again.</source>
         <translation>حدث خطأ ما. حاول مرة أخرى.</translation>
     </message>
-    <message id="This Mac needs to be paired again.">
-        <source>This Mac needs to be paired again.</source>
-        <translation>يجب إقران هذا الماك من جديد.</translation>
+    <message id="This computer needs to be paired again.">
+        <source>This computer needs to be paired again.</source>
+        <translation>يجب إقران هذا الحاسوب من جديد.</translation>
     </message>
     <message id="Wrong lock PIN.">
         <source>Wrong lock PIN.</source>
@@ -2411,15 +2411,15 @@
         <source>Lock PIN</source>
         <translation>رمز القفل</translation>
     </message>
-    <message id="Unlocking lets you change this Mac's settings for %n minutes." numerus="yes">
-        <source>Unlocking lets you change this Mac's settings for %n minutes.</source>
+    <message id="Unlocking lets you change this computer's settings for %n minutes." numerus="yes">
+        <source>Unlocking lets you change this computer's settings for %n minutes.</source>
         <translation>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لأقل من دقيقة.</numerusform>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة دقيقة واحدة.</numerusform>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة دقيقتين.</numerusform>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقائق.</numerusform>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
-            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الماك لمدة %n دقيقة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لأقل من دقيقة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة دقيقة واحدة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة دقيقتين.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة %n دقائق.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة %n دقيقة.</numerusform>
+            <numerusform>يتيح لك فتح القفل تغيير إعدادات هذا الحاسوب لمدة %n دقيقة.</numerusform>
         </translation>
     </message>
     <message id="REFER &amp; EARN">
@@ -2518,9 +2518,9 @@
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>تعذّر على Vesk ID تقديم تفاصيل الإحالة الآن.</translation>
     </message>
-    <message id="The lock PIN is the parent&#x27;s key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent&#x27;s controls, and it is not kept on this Mac — keep it from the child.">
-        <source>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</source>
-        <translation>رمز القفل هو مفتاح الوالد لهذا الماك. يُرسَل إلى Vesk Redav عبر اتصال آمن لإعداد أدوات تحكّم الوالد، ولا يُحفَظ على هذا الماك — أبقِه بعيدًا عن الطفل.</translation>
+    <message id="The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.">
+        <source>The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.</source>
+        <translation>رمز القفل هو مفتاح الوالد لهذا الحاسوب. يُرسَل إلى Vesk Redav عبر اتصال آمن لإعداد أدوات تحكّم الوالد، ولا يُحفَظ على هذا الحاسوب — أبقِه بعيدًا عن الطفل.</translation>
     </message>
     <message id="Child&#x27;s name">
         <source>Child's name</source>
@@ -2562,45 +2562,45 @@
         <source>Join %1?</source>
         <translation>الانضمام إلى %1؟</translation>
     </message>
-    <message id="This Mac will be set up for %1.">
-        <source>This Mac will be set up for %1.</source>
-        <translation>سيُعَدّ هذا الماك لـ %1.</translation>
+    <message id="This computer will be set up for %1.">
+        <source>This computer will be set up for %1.</source>
+        <translation>سيُعَدّ هذا الحاسوب لـ %1.</translation>
     </message>
-    <message id="Who will use this Mac?">
-        <source>Who will use this Mac?</source>
-        <translation>من سيستخدم هذا الماك؟</translation>
+    <message id="Who will use this computer?">
+        <source>Who will use this computer?</source>
+        <translation>من سيستخدم هذا الحاسوب؟</translation>
     </message>
     <message id="Join">
         <source>Join</source>
         <translation>انضمام</translation>
     </message>
-    <message id="Who is this Mac for?">
-        <source>Who is this Mac for?</source>
-        <translation>لمن هذا الماك؟</translation>
+    <message id="Who is this computer for?">
+        <source>Who is this computer for?</source>
+        <translation>لمن هذا الحاسوب؟</translation>
     </message>
-    <message id="This decides who sets the protection on this Mac. You can change it later in Settings.">
-        <source>This decides who sets the protection on this Mac. You can change it later in Settings.</source>
-        <translation>يحدّد هذا من يضبط الحماية على هذا الماك. يمكنك تغييره لاحقًا من الإعدادات.</translation>
+    <message id="This decides who sets the protection on this computer. You can change it later in Settings.">
+        <source>This decides who sets the protection on this computer. You can change it later in Settings.</source>
+        <translation>يحدّد هذا من يضبط الحماية على هذا الحاسوب. يمكنك تغييره لاحقًا من الإعدادات.</translation>
     </message>
-    <message id="This is my own Mac">
-        <source>This is my own Mac</source>
-        <translation>هذا الماك خاص بي</translation>
+    <message id="This is my own computer">
+        <source>This is my own computer</source>
+        <translation>هذا الحاسوب خاص بي</translation>
     </message>
     <message id="You set the protection">
         <source>You set the protection</source>
         <translation>أنت من يضبط الحماية</translation>
     </message>
-    <message id="Your own Mac">
-        <source>Your own Mac</source>
-        <translation>ماكك الخاص</translation>
+    <message id="Your own computer">
+        <source>Your own computer</source>
+        <translation>حاسوبك الخاص</translation>
     </message>
     <message id="You hold the keys, and you can watch over other devices">
         <source>You hold the keys, and you can watch over other devices</source>
         <translation>المفاتيح بيدك، ويمكنك رعاية أجهزة أخرى</translation>
     </message>
-    <message id="You pick this Mac&#x27;s protection level">
-        <source>You pick this Mac's protection level</source>
-        <translation>أنت تختار مستوى حماية هذا الماك</translation>
+    <message id="You pick this computer's protection level">
+        <source>You pick this computer's protection level</source>
+        <translation>أنت تختار مستوى حماية هذا الحاسوب</translation>
     </message>
     <message id="Supervise your family&#x27;s devices from here">
         <source>Supervise your family's devices from here</source>
@@ -2626,9 +2626,9 @@
         <source>A parent approves apps and screen time</source>
         <translation>يوافق الوالد على التطبيقات ووقت الشاشة</translation>
     </message>
-    <message id="Protection stays locked on this Mac">
-        <source>Protection stays locked on this Mac</source>
-        <translation>تبقى الحماية مقفلة على هذا الماك</translation>
+    <message id="Protection stays locked on this computer">
+        <source>Protection stays locked on this computer</source>
+        <translation>تبقى الحماية مقفلة على هذا الحاسوب</translation>
     </message>
     <message id="Takes about two minutes to finish">
         <source>Takes about two minutes to finish</source>
@@ -2674,9 +2674,9 @@
         <source>The code expired. Get a new one.</source>
         <translation>انتهت صلاحية الرمز. احصل على رمز جديد.</translation>
     </message>
-    <message id="Another device was paired for this child at the same time. Get a new code to pair this Mac.">
-        <source>Another device was paired for this child at the same time. Get a new code to pair this Mac.</source>
-        <translation>تم إقران جهاز آخر لهذا الطفل في الوقت نفسه. احصل على رمز جديد لإقران هذا الماك.</translation>
+    <message id="Another device was paired for this child at the same time. Get a new code to pair this computer.">
+        <source>Another device was paired for this child at the same time. Get a new code to pair this computer.</source>
+        <translation>تم إقران جهاز آخر لهذا الطفل في الوقت نفسه. احصل على رمز جديد لإقران هذا الحاسوب.</translation>
     </message>
     <message id="Pairing is temporarily unavailable. Wait a moment, then get a new code.">
         <source>Pairing is temporarily unavailable. Wait a moment, then get a new code.</source>
@@ -2690,25 +2690,25 @@
         <source>Couldn't get a code. Check the internet connection and try again.</source>
         <translation>تعذّر الحصول على رمز. تحقّق من الاتصال بالإنترنت وحاول مرة أخرى.</translation>
     </message>
-    <message id="Paired, but this Mac couldn&#x27;t finish signing in. Get a new code.">
-        <source>Paired, but this Mac couldn't finish signing in. Get a new code.</source>
-        <translation>تم الإقران، لكن تعذّر على هذا الماك إكمال تسجيل الدخول. احصل على رمز جديد.</translation>
+    <message id="Paired, but this computer couldn't finish signing in. Get a new code.">
+        <source>Paired, but this computer couldn't finish signing in. Get a new code.</source>
+        <translation>تم الإقران، لكن تعذّر على هذا الحاسوب إكمال تسجيل الدخول. احصل على رمز جديد.</translation>
     </message>
-    <message id="Joined, but this Mac couldn&#x27;t finish signing in. Try again.">
-        <source>Joined, but this Mac couldn't finish signing in. Try again.</source>
-        <translation>تم الانضمام، لكن تعذّر على هذا الماك إكمال تسجيل الدخول. حاول مرة أخرى.</translation>
+    <message id="Joined, but this computer couldn't finish signing in. Try again.">
+        <source>Joined, but this computer couldn't finish signing in. Try again.</source>
+        <translation>تم الانضمام، لكن تعذّر على هذا الحاسوب إكمال تسجيل الدخول. حاول مرة أخرى.</translation>
     </message>
-    <message id="A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
-        <source>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
-        <translation>يرعى أحد الوالدين هذا الماك. لتغيير لمن هو، يُدخل الوالد رمز القفل؛ وإلا فأقرِنه بأحد الوالدين من جديد.</translation>
+    <message id="A parent looks after this computer. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
+        <source>A parent looks after this computer. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
+        <translation>يرعى أحد الوالدين هذا الحاسوب. لتغيير لمن هو، يُدخل الوالد رمز القفل؛ وإلا فأقرِنه بأحد الوالدين من جديد.</translation>
     </message>
-    <message id="Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.">
-        <source>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
-        <translation>تدير مؤسستك هذا الماك. يمكن تغييره بعد أن تحرّره مؤسستك؛ وحتى ذلك الحين يمكنك الانضمام برمز جديد فقط.</translation>
+    <message id="Your organisation manages this computer. It can be changed once your organisation releases it; until then you can only join with a new code.">
+        <source>Your organisation manages this computer. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
+        <translation>تدير مؤسستك هذا الحاسوب. يمكن تغييره بعد أن تحرّره مؤسستك؛ وحتى ذلك الحين يمكنك الانضمام برمز جديد فقط.</translation>
     </message>
-    <message id="This Mac&#x27;s setup couldn&#x27;t be read. Pair it with a parent or join your organisation again.">
-        <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
-        <translation>تعذّرت قراءة إعداد هذا الماك. أقرِنه بأحد الوالدين أو انضم إلى مؤسستك من جديد.</translation>
+    <message id="This computer's setup couldn't be read. Pair it with a parent or join your organisation again.">
+        <source>This computer's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
+        <translation>تعذّرت قراءة إعداد هذا الحاسوب. أقرِنه بأحد الوالدين أو انضم إلى مؤسستك من جديد.</translation>
     </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
@@ -2726,9 +2726,9 @@
         <source>A banner appears, top-right</source>
         <translation>تظهر لافتة أعلى اليمين</translation>
     </message>
-    <message id="macOS asking about notifications">
-        <source>macOS asking about notifications</source>
-        <translation>يسألك macOS عن الإشعارات</translation>
+    <message id="Your desktop asking about notifications">
+        <source>Your desktop asking about notifications</source>
+        <translation>يسألك سطح المكتب عن الإشعارات</translation>
     </message>
     <message id="Open “Options”">
         <source>Open “Options”</source>
@@ -2746,17 +2746,17 @@
         <source>That's it — come straight back here</source>
         <translation>هذا كل شيء — عُد إلى هنا مباشرة</translation>
     </message>
-    <message id="System Settings opens">
-        <source>System Settings opens</source>
-        <translation>تُفتح إعدادات النظام</translation>
+    <message id="Your desktop's settings open">
+        <source>Your desktop's settings open</source>
+        <translation>تُفتح إعدادات سطح المكتب</translation>
     </message>
     <message id="Notifications → Vesk Redav">
         <source>Notifications → Vesk Redav</source>
         <translation>الإشعارات ← Vesk Redav</translation>
     </message>
-    <message id="Turn “Allow Notifications” on">
-        <source>Turn “Allow Notifications” on</source>
-        <translation>فعّل «السماح بالإشعارات»</translation>
+    <message id="Turn its notifications on">
+        <source>Turn its notifications on</source>
+        <translation>فعّل إشعاراته</translation>
     </message>
     <message id="Sends">
         <source>Sends</source>
@@ -2778,9 +2778,9 @@
         <source>Control</source>
         <translation>التحكم</translation>
     </message>
-    <message id="Turn any of it off in System Settings, anytime.">
-        <source>Turn any of it off in System Settings, anytime.</source>
-        <translation>أوقف أيًّا منها من إعدادات النظام في أي وقت.</translation>
+    <message id="Turn any of it off in your desktop's settings, anytime.">
+        <source>Turn any of it off in your desktop's settings, anytime.</source>
+        <translation>أوقف أيًّا منها من إعدادات سطح المكتب في أي وقت.</translation>
     </message>
     <message id="Grant Notification Permission">
         <source>Grant Notification Permission</source>
@@ -2798,13 +2798,13 @@
         <source>Connect Vesk Redav to Accessibility.</source>
         <translation>اربط Vesk Redav بميزة تسهيلات الاستخدام.</translation>
     </message>
-    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.">
-        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</source>
-        <translation>لحظر التطبيقات والمواقع وتحديد وقت الشاشة وعرض رؤى صادقة عن استخدامك، يحتاج Vesk Redav إلى إذن واحد من macOS.</translation>
+    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.">
+        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.</source>
+        <translation>لحظر التطبيقات والمواقع وتحديد وقت الشاشة وعرض رؤى صادقة عن استخدامك، يحتاج Vesk Redav إلى إذن واحد من سطح المكتب.</translation>
     </message>
-    <message id="Privacy &amp; Security → Accessibility">
-        <source>Privacy &amp; Security → Accessibility</source>
-        <translation>الخصوصية والأمن ← تسهيلات الاستخدام</translation>
+    <message id="Accessibility → Assistive technologies">
+        <source>Accessibility → Assistive technologies</source>
+        <translation>تسهيلات الاستخدام ← التقنيات المساعدة</translation>
     </message>
     <message id="Drag the Vesk Redav card into the list">
         <source>Drag the Vesk Redav card into the list</source>
@@ -2834,9 +2834,9 @@
         <source>Stays</source>
         <translation>يبقى</translation>
     </message>
-    <message id="On this Mac. Nothing is ever uploaded.">
-        <source>On this Mac. Nothing is ever uploaded.</source>
-        <translation>على هذا الماك. لا يُرفع أي شيء أبدًا.</translation>
+    <message id="On this computer. Nothing is ever uploaded.">
+        <source>On this computer. Nothing is ever uploaded.</source>
+        <translation>على هذا الحاسوب. لا يُرفع أي شيء أبدًا.</translation>
     </message>
     <message id="Shared">
         <source>Shared</source>
@@ -2854,9 +2854,9 @@
         <source>Show me the steps again</source>
         <translation>أرني الخطوات مجددًا</translation>
     </message>
-    <message id="You can revoke this permission in System Settings at any time.">
-        <source>You can revoke this permission in System Settings at any time.</source>
-        <translation>يمكنك سحب هذا الإذن من إعدادات النظام في أي وقت.</translation>
+    <message id="You can revoke this permission in your desktop's settings at any time.">
+        <source>You can revoke this permission in your desktop's settings at any time.</source>
+        <translation>يمكنك سحب هذا الإذن من إعدادات سطح المكتب في أي وقت.</translation>
     </message>
     <message id="Block VPNs, proxies and Tor?">
         <source>Block VPNs, proxies and Tor?</source>
@@ -2974,29 +2974,29 @@
         <source>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</source>
         <translation>البحث الآمن والوضع الإسلامي الآمن يمنحانني راحة البال عندما يكون ابني على الإنترنت.</translation>
     </message>
-    <message id="Child mode requires Uninstall Protection on this Mac.">
-        <source>Child mode requires Uninstall Protection on this Mac.</source>
-        <translation>يتطلب وضع الطفل تفعيل الحماية من الإزالة على هذا الـ Mac.</translation>
+    <message id="Child mode requires Uninstall Protection on this computer.">
+        <source>Child mode requires Uninstall Protection on this computer.</source>
+        <translation>يتطلب وضع الطفل تفعيل الحماية من الإزالة على هذا الحاسوب.</translation>
     </message>
-    <message id="Your organisation requires Uninstall Protection on this Mac.">
-        <source>Your organisation requires Uninstall Protection on this Mac.</source>
-        <translation>تتطلب مؤسستك تفعيل الحماية من الإزالة على هذا الـ Mac.</translation>
+    <message id="Your organisation requires Uninstall Protection on this computer.">
+        <source>Your organisation requires Uninstall Protection on this computer.</source>
+        <translation>تتطلب مؤسستك تفعيل الحماية من الإزالة على هذا الحاسوب.</translation>
     </message>
     <message id="Authorize as an administrator">
         <source>Authorize as an administrator</source>
         <translation>التفويض بصفتك مسؤولًا</translation>
     </message>
-    <message id="macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
-        <source>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
-        <translation>يطلب macOS كلمة مرور المسؤول مرة واحدة، ليتمكن Vesk Redav من تثبيت الحارس الذي يحميه.</translation>
+    <message id="Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
+        <source>Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
+        <translation>يطلب حاسوبك كلمة مرور المسؤول مرة واحدة، ليتمكن Vesk Redav من تثبيت الحارس الذي يحميه.</translation>
     </message>
-    <message id="Approve in Login Items">
-        <source>Approve in Login Items</source>
-        <translation>الموافقة في عناصر تسجيل الدخول</translation>
+    <message id="Allow Start at Login">
+        <source>Allow Start at Login</source>
+        <translation>اسمح بالتشغيل عند تسجيل الدخول</translation>
     </message>
-    <message id="If macOS asks, switch Vesk Redav on under Login Items to finish.">
-        <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
-        <translation>إذا طلب macOS ذلك، فعّل Vesk Redav ضمن عناصر تسجيل الدخول لإكمال الإعداد.</translation>
+    <message id="If your desktop asks, allow Vesk Redav to start at login to finish.">
+        <source>If your desktop asks, allow Vesk Redav to start at login to finish.</source>
+        <translation>إذا طلب سطح المكتب ذلك، اسمح بتشغيل Vesk Redav عند تسجيل الدخول لإكمال الإعداد.</translation>
     </message>
     <message id="About Us">
         <source>About Us</source>
@@ -3106,17 +3106,17 @@
         <source>Parent: enter the lock PIN to remove supervision</source>
         <translation>للوالدين: أدخل رمز القفل لإزالة الإشراف</translation>
     </message>
-    <message id="This Mac is removed from your child's account and its filter settings are deleted.">
-        <source>This Mac is removed from your child's account and its filter settings are deleted.</source>
-        <translation>سيُزال جهاز Mac هذا من حساب طفلك وتُحذف إعدادات التصفية الخاصة به.</translation>
+    <message id="This computer is removed from your child's account and its filter settings are deleted.">
+        <source>This computer is removed from your child's account and its filter settings are deleted.</source>
+        <translation>سيُزال هذا الحاسوب من حساب طفلك وتُحذف إعدادات التصفية الخاصة به.</translation>
     </message>
-    <message id="Sign out and erase this Mac?">
-        <source>Sign out and erase this Mac?</source>
-        <translation>تسجيل الخروج ومسح جهاز Mac هذا؟</translation>
+    <message id="Sign out and erase this computer?">
+        <source>Sign out and erase this computer?</source>
+        <translation>تسجيل الخروج ومسح هذا الحاسوب؟</translation>
     </message>
-    <message id="Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
-        <source>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
-        <translation>تزول كل حماية على جهاز Mac هذا مع الجلسة: قوائم الحظر والجداول وحدود الوقت والحراسات وقائمة الكلمات الخطرة والعادات وسجل الاستخدام ورمز PIN والإنترنت الآمن. يُعاد تشغيل Vesk Redav إلى الإعداد، ولا يمكن استعادة أي شيء هنا.</translation>
+    <message id="Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
+        <source>Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
+        <translation>تزول كل حماية على هذا الحاسوب مع الجلسة: قوائم الحظر والجداول وحدود الوقت والحراسات وقائمة الكلمات الخطرة والعادات وسجل الاستخدام ورمز PIN والإنترنت الآمن. يُعاد تشغيل Vesk Redav إلى الإعداد، ولا يمكن استعادة أي شيء هنا.</translation>
     </message>
     <message id="Sign Out and Erase">
         <source>Sign Out and Erase</source>
@@ -3142,13 +3142,13 @@
         <source>Checking your deletion request…</source>
         <translation>جارٍ التحقق من طلب الحذف…</translation>
     </message>
-    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
-        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
-        <translation>لم يؤكد Vesk ID طلب الحذف بعد. لم يُمسح أي شيء على جهاز Mac هذا.</translation>
+    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.">
+        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.</source>
+        <translation>لم يؤكد Vesk ID طلب الحذف بعد. لم يُمسح أي شيء على هذا الحاسوب.</translation>
     </message>
-    <message id="Choose Light even while your Mac stays in Dark Mode.">
-        <source>Choose Light even while your Mac stays in Dark Mode.</source>
-        <translation>اختر المظهر الفاتح حتى لو بقي جهاز Mac على الوضع الداكن.</translation>
+    <message id="Choose Light even while your desktop stays in dark mode.">
+        <source>Choose Light even while your desktop stays in dark mode.</source>
+        <translation>اختر المظهر الفاتح حتى لو بقي سطح المكتب على الوضع الداكن.</translation>
     </message>
     <message id="Match System">
         <source>Match System</source>
@@ -3166,9 +3166,9 @@
         <source>What is your daily average Screen Time?</source>
         <translation>ما متوسط وقتك اليومي أمام الشاشة؟</translation>
     </message>
-    <message id="On your Mac only. Your best guess is ok.">
-        <source>On your Mac only. Your best guess is ok.</source>
-        <translation>على جهاز Mac فقط. يكفي أفضل تقدير لديك.</translation>
+    <message id="On your computer only. Your best guess is ok.">
+        <source>On your computer only. Your best guess is ok.</source>
+        <translation>على حاسوبك فقط. يكفي أفضل تقدير لديك.</translation>
     </message>
     <message id="How old are you?">
         <source>How old are you?</source>
@@ -3226,17 +3226,17 @@
         <source> %lld </source>
         <translation> %lld </translation>
     </message>
-    <message id="days worth of time on your Mac this year. Meaning that you're on track to spend">
-        <source>days worth of time on your Mac this year. Meaning that you're on track to spend</source>
-        <translation>يومًا متواصلًا على جهاز Mac هذا العام. أي أنك في طريقك لقضاء</translation>
+    <message id="days worth of time on your computer this year. Meaning that you're on track to spend">
+        <source>days worth of time on your computer this year. Meaning that you're on track to spend</source>
+        <translation>يومًا متواصلًا على حاسوبك هذا العام. أي أنك في طريقك لقضاء</translation>
     </message>
     <message id="%lld years">
         <source>%lld years</source>
         <translation>%lld سنوات</translation>
     </message>
-    <message id="worth of time of your life looking down at your Mac. Yep, you read this right.">
-        <source>worth of time of your life looking down at your Mac. Yep, you read this right.</source>
-        <translation>من عمرك تنظر إلى شاشة جهاز Mac. نعم، قرأت ذلك بشكل صحيح.</translation>
+    <message id="worth of time of your life looking down at your computer. Yep, you read this right.">
+        <source>worth of time of your life looking down at your computer. Yep, you read this right.</source>
+        <translation>من عمرك تنظر إلى شاشة حاسوبك. نعم، قرأت ذلك بشكل صحيح.</translation>
     </message>
     <message id="Projection of your current Screen Time habits, based on an average 16 waking hours each day.">
         <source>Projection of your current Screen Time habits, based on an average 16 waking hours each day.</source>
@@ -4034,9 +4034,9 @@ Accounts</source>
         <source>Set your location</source>
         <translation>حدّد موقعك</translation>
     </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>تُحسب أوقات الصلاة على هذا الجهاز من موقعك. لا يُتتبَّع أي شيء.</translation>
+    <message id="Prayer times are calculated on this computer from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this computer from your location. Nothing is tracked.</source>
+        <translation>تُحسب أوقات الصلاة على هذا الحاسوب من موقعك. لا يُتتبَّع أي شيء.</translation>
     </message>
     <message id="Detect my location">
         <source>Detect my location</source>
@@ -4226,9 +4226,9 @@ Accounts</source>
         <source>Prayer reminders</source>
         <translation>تذكيرات الصلاة</translation>
     </message>
-    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
-        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
-        <translation>رفض macOS إشعارات Vesk Redav. فعّلها من إعدادات النظام › الإشعارات.</translation>
+    <message id="Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.">
+        <source>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</source>
+        <translation>لا يعرض سطح المكتب إشعارات Vesk Redav. فعّلها من إعدادات سطح المكتب › الإشعارات.</translation>
     </message>
     <message id="Send test notification">
         <source>Send test notification</source>

@@ -167,9 +167,9 @@
         <source>Time Limits</source>
         <translation>Time Limits</translation>
     </message>
-    <message id="Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.">
-        <source>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</source>
-        <translation>Keep this Mac clean and focused: block distractions, filter the web and take mindful pauses.</translation>
+    <message id="Keep this computer clean and focused: block distractions, filter the web and take mindful pauses.">
+        <source>Keep this computer clean and focused: block distractions, filter the web and take mindful pauses.</source>
+        <translation>Keep this computer clean and focused: block distractions, filter the web and take mindful pauses.</translation>
     </message>
     <message id="Get Started">
         <source>Get Started</source>
@@ -231,9 +231,9 @@
         <source>Parent: enter the lock PIN</source>
         <translation>Parent: enter the lock PIN</translation>
     </message>
-    <message id="Unlocking lets you change this Mac's settings for 15 minutes.">
-        <source>Unlocking lets you change this Mac's settings for 15 minutes.</source>
-        <translation>Unlocking lets you change this Mac's settings for 15 minutes.</translation>
+    <message id="Unlocking lets you change this computer's settings for 15 minutes.">
+        <source>Unlocking lets you change this computer's settings for 15 minutes.</source>
+        <translation>Unlocking lets you change this computer's settings for 15 minutes.</translation>
     </message>
     <message id="%@ left">
         <source>%@ left</source>
@@ -423,13 +423,13 @@
         <source>For families with children, consider upgrading to Medium or Strong protection</source>
         <translation>For families with children, consider upgrading to Medium or Strong protection</translation>
     </message>
-    <message id="This Mac is managed by an organisation: its data cannot be erased here.">
-        <source>This Mac is managed by an organisation: its data cannot be erased here.</source>
-        <translation>This Mac is managed by an organisation: its data cannot be erased here.</translation>
+    <message id="This computer is managed by an organisation: its data cannot be erased here.">
+        <source>This computer is managed by an organisation: its data cannot be erased here.</source>
+        <translation>This computer is managed by an organisation: its data cannot be erased here.</translation>
     </message>
-    <message id="A parent must unlock this Mac first.">
-        <source>A parent must unlock this Mac first.</source>
-        <translation>A parent must unlock this Mac first.</translation>
+    <message id="A parent must unlock this computer first.">
+        <source>A parent must unlock this computer first.</source>
+        <translation>A parent must unlock this computer first.</translation>
     </message>
     <message id="Switch uninstall protection off first.">
         <source>Switch uninstall protection off first.</source>
@@ -731,9 +731,9 @@
         <source>Tap to confirm</source>
         <translation>Tap to confirm</translation>
     </message>
-    <message id="Needs approval in Login Items">
-        <source>Needs approval in Login Items</source>
-        <translation>Needs approval in Login Items</translation>
+    <message id="Needs approval to start at login">
+        <source>Needs approval to start at login</source>
+        <translation>Needs approval to start at login</translation>
     </message>
     <message id="Not active — tap to fix">
         <source>Not active — tap to fix</source>
@@ -779,9 +779,9 @@
         <source>Turn off Uninstall Protection?</source>
         <translation>Turn off Uninstall Protection?</translation>
     </message>
-    <message id="Your child will be able to delete Vesk Redav from this Mac.">
-        <source>Your child will be able to delete Vesk Redav from this Mac.</source>
-        <translation>Your child will be able to delete Vesk Redav from this Mac.</translation>
+    <message id="Your child will be able to delete Vesk Redav from this computer.">
+        <source>Your child will be able to delete Vesk Redav from this computer.</source>
+        <translation>Your child will be able to delete Vesk Redav from this computer.</translation>
     </message>
     <message id="Turn Off">
         <source>Turn Off</source>
@@ -1819,9 +1819,9 @@
         <source>Website Blocking</source>
         <translation>Website Blocking</translation>
     </message>
-    <message id="Block apps on this Mac">
-        <source>Block apps on this Mac</source>
-        <translation>Block apps on this Mac</translation>
+    <message id="Block apps on this computer">
+        <source>Block apps on this computer</source>
+        <translation>Block apps on this computer</translation>
     </message>
     <message id="Block sites in your browsers">
         <source>Block sites in your browsers</source>
@@ -1927,29 +1927,29 @@
         <source>How To Deactivate</source>
         <translation>How To Deactivate</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn on %1">
-        <source>Three quick steps in System Settings to turn on %1</source>
-        <translation>Three quick steps in System Settings to turn on %1</translation>
+    <message id="On this computer, %1 turns its filter on for you">
+        <source>On this computer, %1 turns its filter on for you</source>
+        <translation>On this computer, %1 turns its filter on for you</translation>
     </message>
-    <message id="Three quick steps in System Settings to turn off %1">
-        <source>Three quick steps in System Settings to turn off %1</source>
-        <translation>Three quick steps in System Settings to turn off %1</translation>
+    <message id="On this computer, %1 turns its filter off for you">
+        <source>On this computer, %1 turns its filter off for you</source>
+        <translation>On this computer, %1 turns its filter off for you</translation>
     </message>
-    <message id="Open &quot;System Settings&quot;, go to Network and click &quot;Filters&quot;">
-        <source>Open "System Settings", go to Network and click "Filters"</source>
-        <translation>Open "System Settings", go to Network and click "Filters"</translation>
+    <message id="Press the button below">
+        <source>Press the button below</source>
+        <translation>Press the button below</translation>
     </message>
-    <message id="Click on the status of &quot;%1&quot;">
-        <source>Click on the status of "%1"</source>
-        <translation>Click on the status of "%1"</translation>
+    <message id="Wait while &quot;%1&quot; switches its filter">
+        <source>Wait while "%1" switches its filter</source>
+        <translation>Wait while "%1" switches its filter</translation>
     </message>
-    <message id="Click &quot;Enabled&quot;">
-        <source>Click "Enabled"</source>
-        <translation>Click "Enabled"</translation>
+    <message id="The filter reads &quot;Enabled&quot;">
+        <source>The filter reads "Enabled"</source>
+        <translation>The filter reads "Enabled"</translation>
     </message>
-    <message id="Click &quot;Disabled&quot;">
-        <source>Click "Disabled"</source>
-        <translation>Click "Disabled"</translation>
+    <message id="The filter reads &quot;Disabled&quot;">
+        <source>The filter reads "Disabled"</source>
+        <translation>The filter reads "Disabled"</translation>
     </message>
     <message id="Reels &amp; Shorts">
         <source>Reels &amp; Shorts</source>
@@ -2139,9 +2139,9 @@
         <source>Your words are checked alongside the built-in list.</source>
         <translation>Your words are checked alongside the built-in list.</translation>
     </message>
-    <message id="Ask a parent to unlock this Mac first.">
-        <source>Ask a parent to unlock this Mac first.</source>
-        <translation>Ask a parent to unlock this Mac first.</translation>
+    <message id="Ask a parent to unlock this computer first.">
+        <source>Ask a parent to unlock this computer first.</source>
+        <translation>Ask a parent to unlock this computer first.</translation>
     </message>
     <message id="Please provide notification permission for critical update to Vesk Redav service">
         <source>Please provide notification permission for critical update to Vesk Redav service</source>
@@ -2219,9 +2219,9 @@
         <source>(none)</source>
         <translation>(none)</translation>
     </message>
-    <message id="Your organisation also sees this Mac's name and the time.">
-        <source>Your organisation also sees this Mac's name and the time.</source>
-        <translation>Your organisation also sees this Mac's name and the time.</translation>
+    <message id="Your organisation also sees this computer's name and the time.">
+        <source>Your organisation also sees this computer's name and the time.</source>
+        <translation>Your organisation also sees this computer's name and the time.</translation>
     </message>
     <message id="Why do you need this site? (optional)">
         <source>Why do you need this site? (optional)</source>
@@ -2327,9 +2327,9 @@
         <source>Something went wrong. Try again.</source>
         <translation>Something went wrong. Try again.</translation>
     </message>
-    <message id="This Mac needs to be paired again.">
-        <source>This Mac needs to be paired again.</source>
-        <translation>This Mac needs to be paired again.</translation>
+    <message id="This computer needs to be paired again.">
+        <source>This computer needs to be paired again.</source>
+        <translation>This computer needs to be paired again.</translation>
     </message>
     <message id="Wrong lock PIN.">
         <source>Wrong lock PIN.</source>
@@ -2343,11 +2343,11 @@
         <source>Lock PIN</source>
         <translation>Lock PIN</translation>
     </message>
-    <message id="Unlocking lets you change this Mac's settings for %n minutes." numerus="yes">
-        <source>Unlocking lets you change this Mac's settings for %n minutes.</source>
+    <message id="Unlocking lets you change this computer's settings for %n minutes." numerus="yes">
+        <source>Unlocking lets you change this computer's settings for %n minutes.</source>
         <translation>
-            <numerusform>Unlocking lets you change this Mac's settings for %n minute.</numerusform>
-            <numerusform>Unlocking lets you change this Mac's settings for %n minutes.</numerusform>
+            <numerusform>Unlocking lets you change this computer's settings for %n minute.</numerusform>
+            <numerusform>Unlocking lets you change this computer's settings for %n minutes.</numerusform>
         </translation>
     </message>
     <message id="REFER &amp; EARN">
@@ -2446,9 +2446,9 @@
         <source>Vesk ID couldn't give your referral details right now.</source>
         <translation>Vesk ID couldn't give your referral details right now.</translation>
     </message>
-    <message id="The lock PIN is the parent&#x27;s key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent&#x27;s controls, and it is not kept on this Mac — keep it from the child.">
-        <source>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</source>
-        <translation>The lock PIN is the parent's key to this Mac. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this Mac — keep it from the child.</translation>
+    <message id="The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.">
+        <source>The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.</source>
+        <translation>The lock PIN is the parent's key to this computer. It is sent to Vesk Redav over a secure connection to set up the parent's controls, and it is not kept on this computer — keep it from the child.</translation>
     </message>
     <message id="Child&#x27;s name">
         <source>Child's name</source>
@@ -2490,45 +2490,45 @@
         <source>Join %1?</source>
         <translation>Join %1?</translation>
     </message>
-    <message id="This Mac will be set up for %1.">
-        <source>This Mac will be set up for %1.</source>
-        <translation>This Mac will be set up for %1.</translation>
+    <message id="This computer will be set up for %1.">
+        <source>This computer will be set up for %1.</source>
+        <translation>This computer will be set up for %1.</translation>
     </message>
-    <message id="Who will use this Mac?">
-        <source>Who will use this Mac?</source>
-        <translation>Who will use this Mac?</translation>
+    <message id="Who will use this computer?">
+        <source>Who will use this computer?</source>
+        <translation>Who will use this computer?</translation>
     </message>
     <message id="Join">
         <source>Join</source>
         <translation>Join</translation>
     </message>
-    <message id="Who is this Mac for?">
-        <source>Who is this Mac for?</source>
-        <translation>Who is this Mac for?</translation>
+    <message id="Who is this computer for?">
+        <source>Who is this computer for?</source>
+        <translation>Who is this computer for?</translation>
     </message>
-    <message id="This decides who sets the protection on this Mac. You can change it later in Settings.">
-        <source>This decides who sets the protection on this Mac. You can change it later in Settings.</source>
-        <translation>This decides who sets the protection on this Mac. You can change it later in Settings.</translation>
+    <message id="This decides who sets the protection on this computer. You can change it later in Settings.">
+        <source>This decides who sets the protection on this computer. You can change it later in Settings.</source>
+        <translation>This decides who sets the protection on this computer. You can change it later in Settings.</translation>
     </message>
-    <message id="This is my own Mac">
-        <source>This is my own Mac</source>
-        <translation>This is my own Mac</translation>
+    <message id="This is my own computer">
+        <source>This is my own computer</source>
+        <translation>This is my own computer</translation>
     </message>
     <message id="You set the protection">
         <source>You set the protection</source>
         <translation>You set the protection</translation>
     </message>
-    <message id="Your own Mac">
-        <source>Your own Mac</source>
-        <translation>Your own Mac</translation>
+    <message id="Your own computer">
+        <source>Your own computer</source>
+        <translation>Your own computer</translation>
     </message>
     <message id="You hold the keys, and you can watch over other devices">
         <source>You hold the keys, and you can watch over other devices</source>
         <translation>You hold the keys, and you can watch over other devices</translation>
     </message>
-    <message id="You pick this Mac&#x27;s protection level">
-        <source>You pick this Mac's protection level</source>
-        <translation>You pick this Mac's protection level</translation>
+    <message id="You pick this computer's protection level">
+        <source>You pick this computer's protection level</source>
+        <translation>You pick this computer's protection level</translation>
     </message>
     <message id="Supervise your family&#x27;s devices from here">
         <source>Supervise your family's devices from here</source>
@@ -2554,9 +2554,9 @@
         <source>A parent approves apps and screen time</source>
         <translation>A parent approves apps and screen time</translation>
     </message>
-    <message id="Protection stays locked on this Mac">
-        <source>Protection stays locked on this Mac</source>
-        <translation>Protection stays locked on this Mac</translation>
+    <message id="Protection stays locked on this computer">
+        <source>Protection stays locked on this computer</source>
+        <translation>Protection stays locked on this computer</translation>
     </message>
     <message id="Takes about two minutes to finish">
         <source>Takes about two minutes to finish</source>
@@ -2602,9 +2602,9 @@
         <source>The code expired. Get a new one.</source>
         <translation>The code expired. Get a new one.</translation>
     </message>
-    <message id="Another device was paired for this child at the same time. Get a new code to pair this Mac.">
-        <source>Another device was paired for this child at the same time. Get a new code to pair this Mac.</source>
-        <translation>Another device was paired for this child at the same time. Get a new code to pair this Mac.</translation>
+    <message id="Another device was paired for this child at the same time. Get a new code to pair this computer.">
+        <source>Another device was paired for this child at the same time. Get a new code to pair this computer.</source>
+        <translation>Another device was paired for this child at the same time. Get a new code to pair this computer.</translation>
     </message>
     <message id="Pairing is temporarily unavailable. Wait a moment, then get a new code.">
         <source>Pairing is temporarily unavailable. Wait a moment, then get a new code.</source>
@@ -2618,25 +2618,25 @@
         <source>Couldn't get a code. Check the internet connection and try again.</source>
         <translation>Couldn't get a code. Check the internet connection and try again.</translation>
     </message>
-    <message id="Paired, but this Mac couldn&#x27;t finish signing in. Get a new code.">
-        <source>Paired, but this Mac couldn't finish signing in. Get a new code.</source>
-        <translation>Paired, but this Mac couldn't finish signing in. Get a new code.</translation>
+    <message id="Paired, but this computer couldn't finish signing in. Get a new code.">
+        <source>Paired, but this computer couldn't finish signing in. Get a new code.</source>
+        <translation>Paired, but this computer couldn't finish signing in. Get a new code.</translation>
     </message>
-    <message id="Joined, but this Mac couldn&#x27;t finish signing in. Try again.">
-        <source>Joined, but this Mac couldn't finish signing in. Try again.</source>
-        <translation>Joined, but this Mac couldn't finish signing in. Try again.</translation>
+    <message id="Joined, but this computer couldn't finish signing in. Try again.">
+        <source>Joined, but this computer couldn't finish signing in. Try again.</source>
+        <translation>Joined, but this computer couldn't finish signing in. Try again.</translation>
     </message>
-    <message id="A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
-        <source>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
-        <translation>A parent looks after this Mac. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</translation>
+    <message id="A parent looks after this computer. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.">
+        <source>A parent looks after this computer. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</source>
+        <translation>A parent looks after this computer. To change who it is for, a parent enters the lock PIN; otherwise pair it with a parent again.</translation>
     </message>
-    <message id="Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.">
-        <source>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
-        <translation>Your organisation manages this Mac. It can be changed once your organisation releases it; until then you can only join with a new code.</translation>
+    <message id="Your organisation manages this computer. It can be changed once your organisation releases it; until then you can only join with a new code.">
+        <source>Your organisation manages this computer. It can be changed once your organisation releases it; until then you can only join with a new code.</source>
+        <translation>Your organisation manages this computer. It can be changed once your organisation releases it; until then you can only join with a new code.</translation>
     </message>
-    <message id="This Mac&#x27;s setup couldn&#x27;t be read. Pair it with a parent or join your organisation again.">
-        <source>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
-        <translation>This Mac's setup couldn't be read. Pair it with a parent or join your organisation again.</translation>
+    <message id="This computer's setup couldn't be read. Pair it with a parent or join your organisation again.">
+        <source>This computer's setup couldn't be read. Pair it with a parent or join your organisation again.</source>
+        <translation>This computer's setup couldn't be read. Pair it with a parent or join your organisation again.</translation>
     </message>
     <message id="Waiting for permission…">
         <source>Waiting for permission…</source>
@@ -2654,9 +2654,9 @@
         <source>A banner appears, top-right</source>
         <translation>A banner appears, top-right</translation>
     </message>
-    <message id="macOS asking about notifications">
-        <source>macOS asking about notifications</source>
-        <translation>macOS asking about notifications</translation>
+    <message id="Your desktop asking about notifications">
+        <source>Your desktop asking about notifications</source>
+        <translation>Your desktop asking about notifications</translation>
     </message>
     <message id="Open “Options”">
         <source>Open “Options”</source>
@@ -2674,17 +2674,17 @@
         <source>That's it — come straight back here</source>
         <translation>That's it — come straight back here</translation>
     </message>
-    <message id="System Settings opens">
-        <source>System Settings opens</source>
-        <translation>System Settings opens</translation>
+    <message id="Your desktop's settings open">
+        <source>Your desktop's settings open</source>
+        <translation>Your desktop's settings open</translation>
     </message>
     <message id="Notifications → Vesk Redav">
         <source>Notifications → Vesk Redav</source>
         <translation>Notifications → Vesk Redav</translation>
     </message>
-    <message id="Turn “Allow Notifications” on">
-        <source>Turn “Allow Notifications” on</source>
-        <translation>Turn “Allow Notifications” on</translation>
+    <message id="Turn its notifications on">
+        <source>Turn its notifications on</source>
+        <translation>Turn its notifications on</translation>
     </message>
     <message id="Sends">
         <source>Sends</source>
@@ -2706,9 +2706,9 @@
         <source>Control</source>
         <translation>Control</translation>
     </message>
-    <message id="Turn any of it off in System Settings, anytime.">
-        <source>Turn any of it off in System Settings, anytime.</source>
-        <translation>Turn any of it off in System Settings, anytime.</translation>
+    <message id="Turn any of it off in your desktop's settings, anytime.">
+        <source>Turn any of it off in your desktop's settings, anytime.</source>
+        <translation>Turn any of it off in your desktop's settings, anytime.</translation>
     </message>
     <message id="Grant Notification Permission">
         <source>Grant Notification Permission</source>
@@ -2726,13 +2726,13 @@
         <source>Connect Vesk Redav to Accessibility.</source>
         <translation>Connect Vesk Redav to Accessibility.</translation>
     </message>
-    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.">
-        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</source>
-        <translation>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one macOS permission.</translation>
+    <message id="To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.">
+        <source>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.</source>
+        <translation>To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.</translation>
     </message>
-    <message id="Privacy &amp; Security → Accessibility">
-        <source>Privacy &amp; Security → Accessibility</source>
-        <translation>Privacy &amp; Security → Accessibility</translation>
+    <message id="Accessibility → Assistive technologies">
+        <source>Accessibility → Assistive technologies</source>
+        <translation>Accessibility → Assistive technologies</translation>
     </message>
     <message id="Drag the Vesk Redav card into the list">
         <source>Drag the Vesk Redav card into the list</source>
@@ -2762,9 +2762,9 @@
         <source>Stays</source>
         <translation>Stays</translation>
     </message>
-    <message id="On this Mac. Nothing is ever uploaded.">
-        <source>On this Mac. Nothing is ever uploaded.</source>
-        <translation>On this Mac. Nothing is ever uploaded.</translation>
+    <message id="On this computer. Nothing is ever uploaded.">
+        <source>On this computer. Nothing is ever uploaded.</source>
+        <translation>On this computer. Nothing is ever uploaded.</translation>
     </message>
     <message id="Shared">
         <source>Shared</source>
@@ -2782,9 +2782,9 @@
         <source>Show me the steps again</source>
         <translation>Show me the steps again</translation>
     </message>
-    <message id="You can revoke this permission in System Settings at any time.">
-        <source>You can revoke this permission in System Settings at any time.</source>
-        <translation>You can revoke this permission in System Settings at any time.</translation>
+    <message id="You can revoke this permission in your desktop's settings at any time.">
+        <source>You can revoke this permission in your desktop's settings at any time.</source>
+        <translation>You can revoke this permission in your desktop's settings at any time.</translation>
     </message>
     <message id="Block VPNs, proxies and Tor?">
         <source>Block VPNs, proxies and Tor?</source>
@@ -2902,29 +2902,29 @@
         <source>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</source>
         <translation>Safe Search and the Islamic safe mode give me peace of mind when my son is online.</translation>
     </message>
-    <message id="Child mode requires Uninstall Protection on this Mac.">
-        <source>Child mode requires Uninstall Protection on this Mac.</source>
-        <translation>Child mode requires Uninstall Protection on this Mac.</translation>
+    <message id="Child mode requires Uninstall Protection on this computer.">
+        <source>Child mode requires Uninstall Protection on this computer.</source>
+        <translation>Child mode requires Uninstall Protection on this computer.</translation>
     </message>
-    <message id="Your organisation requires Uninstall Protection on this Mac.">
-        <source>Your organisation requires Uninstall Protection on this Mac.</source>
-        <translation>Your organisation requires Uninstall Protection on this Mac.</translation>
+    <message id="Your organisation requires Uninstall Protection on this computer.">
+        <source>Your organisation requires Uninstall Protection on this computer.</source>
+        <translation>Your organisation requires Uninstall Protection on this computer.</translation>
     </message>
     <message id="Authorize as an administrator">
         <source>Authorize as an administrator</source>
         <translation>Authorize as an administrator</translation>
     </message>
-    <message id="macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
-        <source>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
-        <translation>macOS asks for an administrator password once, so Vesk Redav can install the guard that protects it.</translation>
+    <message id="Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.">
+        <source>Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.</source>
+        <translation>Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.</translation>
     </message>
-    <message id="Approve in Login Items">
-        <source>Approve in Login Items</source>
-        <translation>Approve in Login Items</translation>
+    <message id="Allow Start at Login">
+        <source>Allow Start at Login</source>
+        <translation>Allow Start at Login</translation>
     </message>
-    <message id="If macOS asks, switch Vesk Redav on under Login Items to finish.">
-        <source>If macOS asks, switch Vesk Redav on under Login Items to finish.</source>
-        <translation>If macOS asks, switch Vesk Redav on under Login Items to finish.</translation>
+    <message id="If your desktop asks, allow Vesk Redav to start at login to finish.">
+        <source>If your desktop asks, allow Vesk Redav to start at login to finish.</source>
+        <translation>If your desktop asks, allow Vesk Redav to start at login to finish.</translation>
     </message>
     <message id="About Us">
         <source>About Us</source>
@@ -3034,17 +3034,17 @@
         <source>Parent: enter the lock PIN to remove supervision</source>
         <translation>Parent: enter the lock PIN to remove supervision</translation>
     </message>
-    <message id="This Mac is removed from your child's account and its filter settings are deleted.">
-        <source>This Mac is removed from your child's account and its filter settings are deleted.</source>
-        <translation>This Mac is removed from your child's account and its filter settings are deleted.</translation>
+    <message id="This computer is removed from your child's account and its filter settings are deleted.">
+        <source>This computer is removed from your child's account and its filter settings are deleted.</source>
+        <translation>This computer is removed from your child's account and its filter settings are deleted.</translation>
     </message>
-    <message id="Sign out and erase this Mac?">
-        <source>Sign out and erase this Mac?</source>
-        <translation>Sign out and erase this Mac?</translation>
+    <message id="Sign out and erase this computer?">
+        <source>Sign out and erase this computer?</source>
+        <translation>Sign out and erase this computer?</translation>
     </message>
-    <message id="Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
-        <source>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
-        <translation>Every protection on this Mac goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</translation>
+    <message id="Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.">
+        <source>Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</source>
+        <translation>Every protection on this computer goes with the session: block lists, schedules, time limits, guards, your risky-word list, habits, usage history, the PIN and Safe Internet. Vesk Redav restarts into setup, and nothing here can be recovered.</translation>
     </message>
     <message id="Sign Out and Erase">
         <source>Sign Out and Erase</source>
@@ -3070,13 +3070,13 @@
         <source>Checking your deletion request…</source>
         <translation>Checking your deletion request…</translation>
     </message>
-    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.">
-        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</source>
-        <translation>Vesk ID has not confirmed the deletion request yet. Nothing on this Mac was erased.</translation>
+    <message id="Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.">
+        <source>Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.</source>
+        <translation>Vesk ID has not confirmed the deletion request yet. Nothing on this computer was erased.</translation>
     </message>
-    <message id="Choose Light even while your Mac stays in Dark Mode.">
-        <source>Choose Light even while your Mac stays in Dark Mode.</source>
-        <translation>Choose Light even while your Mac stays in Dark Mode.</translation>
+    <message id="Choose Light even while your desktop stays in dark mode.">
+        <source>Choose Light even while your desktop stays in dark mode.</source>
+        <translation>Choose Light even while your desktop stays in dark mode.</translation>
     </message>
     <message id="Match System">
         <source>Match System</source>
@@ -3094,9 +3094,9 @@
         <source>What is your daily average Screen Time?</source>
         <translation>What is your daily average Screen Time?</translation>
     </message>
-    <message id="On your Mac only. Your best guess is ok.">
-        <source>On your Mac only. Your best guess is ok.</source>
-        <translation>On your Mac only. Your best guess is ok.</translation>
+    <message id="On your computer only. Your best guess is ok.">
+        <source>On your computer only. Your best guess is ok.</source>
+        <translation>On your computer only. Your best guess is ok.</translation>
     </message>
     <message id="How old are you?">
         <source>How old are you?</source>
@@ -3154,17 +3154,17 @@
         <source> %lld </source>
         <translation> %lld </translation>
     </message>
-    <message id="days worth of time on your Mac this year. Meaning that you're on track to spend">
-        <source>days worth of time on your Mac this year. Meaning that you're on track to spend</source>
-        <translation>days worth of time on your Mac this year. Meaning that you're on track to spend</translation>
+    <message id="days worth of time on your computer this year. Meaning that you're on track to spend">
+        <source>days worth of time on your computer this year. Meaning that you're on track to spend</source>
+        <translation>days worth of time on your computer this year. Meaning that you're on track to spend</translation>
     </message>
     <message id="%lld years">
         <source>%lld years</source>
         <translation>%lld years</translation>
     </message>
-    <message id="worth of time of your life looking down at your Mac. Yep, you read this right.">
-        <source>worth of time of your life looking down at your Mac. Yep, you read this right.</source>
-        <translation>worth of time of your life looking down at your Mac. Yep, you read this right.</translation>
+    <message id="worth of time of your life looking down at your computer. Yep, you read this right.">
+        <source>worth of time of your life looking down at your computer. Yep, you read this right.</source>
+        <translation>worth of time of your life looking down at your computer. Yep, you read this right.</translation>
     </message>
     <message id="Projection of your current Screen Time habits, based on an average 16 waking hours each day.">
         <source>Projection of your current Screen Time habits, based on an average 16 waking hours each day.</source>
@@ -3982,9 +3982,9 @@ Accounts</translation>
         <source>Set your location</source>
         <translation>Set your location</translation>
     </message>
-    <message id="Prayer times are calculated on this Mac from your location. Nothing is tracked.">
-        <source>Prayer times are calculated on this Mac from your location. Nothing is tracked.</source>
-        <translation>Prayer times are calculated on this Mac from your location. Nothing is tracked.</translation>
+    <message id="Prayer times are calculated on this computer from your location. Nothing is tracked.">
+        <source>Prayer times are calculated on this computer from your location. Nothing is tracked.</source>
+        <translation>Prayer times are calculated on this computer from your location. Nothing is tracked.</translation>
     </message>
     <message id="Detect my location">
         <source>Detect my location</source>
@@ -4174,9 +4174,9 @@ Accounts</translation>
         <source>Prayer reminders</source>
         <translation>Prayer reminders</translation>
     </message>
-    <message id="macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.">
-        <source>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</source>
-        <translation>macOS declined notifications for Vesk Redav. Turn them on in System Settings › Notifications.</translation>
+    <message id="Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.">
+        <source>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</source>
+        <translation>Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.</translation>
     </message>
     <message id="Send test notification">
         <source>Send test notification</source>
