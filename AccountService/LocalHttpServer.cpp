@@ -1,4 +1,4 @@
-#include "support/LocalHttpServer.h"
+#include "AccountService/LocalHttpServer.h"
 
 #include <httplib.h>
 
@@ -19,6 +19,7 @@ struct LocalHttpServer::Impl {
     QMap<std::pair<QByteArray, QString>, Handler> routes;
     QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QList<Request> requests;
+    bool recording = true;
 
     // Delays wait on this, so that stopping never waits for a slow answer.
     std::mutex waitMutex;
@@ -40,7 +41,8 @@ struct LocalHttpServer::Impl {
         Handler handler;
         {
             QMutexLocker lock(&mutex);
-            requests.append(request);
+            if (recording)
+                requests.append(request);
             handler = routes.value({request.method, request.path});
             qsizetype longest = -1;
             if (!handler) {
@@ -107,11 +109,21 @@ void LocalHttpServer::routePrefix(const QByteArray& method, const QString& prefi
     d->prefixRoutes.insert({method, prefix}, std::move(handler));
 }
 
-bool LocalHttpServer::start()
+void LocalHttpServer::setRecording(bool recording)
+{
+    QMutexLocker lock(&d->mutex);
+    d->recording = recording;
+}
+
+bool LocalHttpServer::start(quint16 port)
 {
     if (d->thread.joinable())
         return true;
-    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (port == 0) {
+        d->port = d->server.bind_to_any_port("127.0.0.1");
+    } else {
+        d->port = d->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    }
     if (d->port <= 0)
         return false;
     {
