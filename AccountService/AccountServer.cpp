@@ -120,7 +120,9 @@ bool sameDigest(const QString& a, const QString& b)
 
 bool looksLikeEmail(const QString& email)
 {
-    static const QRegularExpression shape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    // The usual shape: the characters an address's local part may have unquoted, and a domain of labels.
+    static const QRegularExpression shape(
+        QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
     return email.size() <= longestEmail && shape.match(email).hasMatch();
 }
 
