@@ -19,8 +19,8 @@ using account_state::Device;
 using account_state::PairingCode;
 using account_state::Session;
 using account_state::State;
-using Request = LocalHttpServer::Request;
-using Response = LocalHttpServer::Response;
+using Request = LoopbackHttpServer::Request;
+using Response = LoopbackHttpServer::Response;
 
 #ifndef VESK_CALLBACK_SCHEME
 #define VESK_CALLBACK_SCHEME "com.quorle.veskruzav"
@@ -182,6 +182,25 @@ QUrlQuery formOf(const Request& request)
     return QUrlQuery(QString::fromUtf8(body));
 }
 
+// A query item of the request as sent: split at "&" and at the first "=" only, then percent-decoded (the
+// return address is itself an address with a query of its own).
+QString queryItem(const Request& request, const QString& name)
+{
+    const qsizetype mark = request.target.indexOf('?');
+    if (mark < 0)
+        return {};
+    for (const QByteArray& part : request.target.mid(mark + 1).split('&')) {
+        const qsizetype equals = part.indexOf('=');
+        QByteArray key = equals < 0 ? part : part.left(equals);
+        QByteArray value = equals < 0 ? QByteArray() : part.mid(equals + 1);
+        key.replace('+', ' ');
+        value.replace('+', ' ');
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(key)) == name)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
+    return {};
+}
+
 QString field(const QUrlQuery& form, const char* name)
 {
     return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
@@ -274,7 +293,7 @@ struct AccountServer::Handlers {
 
     Response signInPage(const Request& request)
     {
-        const QString returnUrl = request.query.queryItemValue(QStringLiteral("returnUrl"), QUrl::FullyDecoded);
+        const QString returnUrl = queryItem(request, QStringLiteral("returnUrl"));
         if (!callbackAddress(returnUrl))
             return htmlAnswer(400, account_pages::notice(
                                        QStringLiteral("Sign in from the application"),
@@ -346,7 +365,7 @@ struct AccountServer::Handlers {
 
     Response pairPage(const Request& request)
     {
-        return htmlAnswer(200, account_pages::pair(request.query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded)));
+        return htmlAnswer(200, account_pages::pair(queryItem(request, QStringLiteral("code"))));
     }
 
     Response pair(const Request& request)
@@ -526,7 +545,7 @@ struct AccountServer::Handlers {
     {
         if (request.query.hasQueryItem(QStringLiteral("t")))
             return restError(404, QStringLiteral("invalid_code")); // no link tokens here: codes only
-        const QString code = request.query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).trimmed().toUpper();
+        const QString code = queryItem(request, QStringLiteral("code")).trimmed().toUpper();
         if (code.isEmpty())
             return restError(400, QStringLiteral("invalid_request"));
         const std::optional<State> state = store().read();
@@ -838,8 +857,6 @@ AccountServer::AccountServer(Options options)
     if (!m_options.log)
         m_options.log = [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
     m_store = std::make_unique<account_state::Store>(m_options.stateFolder, m_options.log);
-    // The requests carry passwords and tokens: none is kept.
-    m_server.setRecording(false);
     Handlers* h = m_handlers.get();
     m_server.route("GET", QStringLiteral("/"), [h](const Request& r) { return h->signInPage(r); });
     m_server.route("POST", QStringLiteral("/sign-in"), [h](const Request& r) { return h->signIn(r); });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccountService/AccountState.h"
-#include "AccountService/LocalHttpServer.h"
+#include "AccountService/LoopbackHttpServer.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,7 +69,7 @@ private:
     struct Handlers;
     Options m_options;
     std::unique_ptr<account_state::Store> m_store;
-    LocalHttpServer m_server;
+    LoopbackHttpServer m_server;
     std::unique_ptr<Handlers> m_handlers;
 };
 

@@ -1,4 +1,4 @@
-#include "AccountService/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <httplib.h>
 
@@ -19,7 +19,6 @@ struct LocalHttpServer::Impl {
     QMap<std::pair<QByteArray, QString>, Handler> routes;
     QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QList<Request> requests;
-    bool recording = true;
 
     // Delays wait on this, so that stopping never waits for a slow answer.
     std::mutex waitMutex;
@@ -41,8 +40,7 @@ struct LocalHttpServer::Impl {
         Handler handler;
         {
             QMutexLocker lock(&mutex);
-            if (recording)
-                requests.append(request);
+            requests.append(request);
             handler = routes.value({request.method, request.path});
             qsizetype longest = -1;
             if (!handler) {
@@ -109,21 +107,11 @@ void LocalHttpServer::routePrefix(const QByteArray& method, const QString& prefi
     d->prefixRoutes.insert({method, prefix}, std::move(handler));
 }
 
-void LocalHttpServer::setRecording(bool recording)
-{
-    QMutexLocker lock(&d->mutex);
-    d->recording = recording;
-}
-
-bool LocalHttpServer::start(quint16 port)
+bool LocalHttpServer::start()
 {
     if (d->thread.joinable())
         return true;
-    if (port == 0) {
-        d->port = d->server.bind_to_any_port("127.0.0.1");
-    } else {
-        d->port = d->server.bind_to_port("127.0.0.1", port) ? port : -1;
-    }
+    d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
         return false;
     {
