@@ -98,6 +98,12 @@ QString newCode()
     return code;
 }
 
+// An organisation's enrolment code: six digits, as the application's enrolment form takes it.
+QString newEnrolmentCode()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+}
+
 account_state::PasswordDigest digestOf(const QString& secret, int iterations)
 {
     const account_secrets::PasswordRecord record = account_secrets::hashPassword(secret, iterations);
@@ -460,7 +466,7 @@ struct AccountServer::Handlers {
                                                   text("child_name").trimmed(), pin, now() + pairingCodeSeconds,
                                                   QStringLiteral("pending"), {}, {}, 0});
             return jsonAnswer(200, QJsonObject{{"code", code},
-                                               {"verification_url", server.rootAddress().resolved(QUrl("pair")).toString()},
+                                               {"verification_url", server.rootAddress().resolved(QUrl("pair?code=" + code)).toString()},
                                                {"expires_in", pairingCodeSeconds},
                                                {"mint_secret", mint},
                                                {"interval", pairingPollSeconds}});
@@ -927,7 +933,7 @@ std::optional<QString> makeEnrolmentCode(account_state::Store& store, const QStr
                 organisation = &state.organisations.last();
             }
             do
-                code = newCode();
+                code = newEnrolmentCode();
             while (state.organisationByCode(code));
             organisation->codes.append(code);
         },

@@ -181,7 +181,10 @@ TEST_F(AccountServerTest, APairingCodeIsApprovedOnceByItsParentAndRedeemedOnce)
 
     const QJsonObject first = postJson("api/v1/pairing/device-code", deviceCodeRequest()).json();
     EXPECT_EQ(first["interval"].toInt(), 5);
-    EXPECT_EQ(first["verification_url"].toString(), at("pair").toString());
+    // The link the parent opens: the page that approves, with the code filled in.
+    const HttpAnswer approvalPage = httpCall(network, "GET", QUrl(first["verification_url"].toString()));
+    EXPECT_EQ(approvalPage.status, 200);
+    EXPECT_TRUE(approvalPage.body.contains("value=\"" + first["code"].toString().toUtf8() + "\""));
     // A second code for the same computer replaces the first.
     const QJsonObject issued = postJson("api/v1/pairing/device-code", deviceCodeRequest()).json();
     EXPECT_EQ(postJson("api/v1/pairing/redeem", redeemRequest(first)).json()["error"].toString(), QStringLiteral("superseded"));
@@ -270,9 +273,9 @@ TEST_F(AccountServerTest, AnEnrolmentCodeEnrolsAComputerInItsOrganisation)
     ASSERT_TRUE(code) << error.toStdString();
     EXPECT_FALSE(account_admin::makeEnrolmentCode(service->store(), QStringLiteral("  "), &error));
 
-    const HttpAnswer preview = get(QStringLiteral("api/v1/enroll/preview?code=") + code->toLower());
+    const HttpAnswer preview = get(QStringLiteral("api/v1/enroll/preview?code=") + *code);
     EXPECT_EQ(preview.json()["org"]["name"].toString(), QStringLiteral("Acme School"));
-    EXPECT_EQ(get(QStringLiteral("api/v1/enroll/preview?code=NOPE-NOPE")).status, 404);
+    EXPECT_EQ(get(QStringLiteral("api/v1/enroll/preview?code=000000x")).status, 404);
     EXPECT_EQ(get(QStringLiteral("api/v1/enroll/preview")).status, 400);
 
     const QJsonObject redeem{{"code", *code}, {"client_id", "VeskRuzav-app-enroll"}, {"unique_device_id", "FLEET-MAC"},

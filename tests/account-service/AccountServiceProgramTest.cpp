@@ -120,7 +120,7 @@ TEST_F(AccountServiceProgramTest, CommandsChangeTheRunningServiceAndItsStateOutl
     const ProgramRun made = runProgram({"--state", state, "make-enrolment-code", "Acme School"});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QString code = made.out.trimmed();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z2-9]{4}-[A-Z2-9]{4}$")).match(code).hasMatch()) << code.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(code).hasMatch()) << code.toStdString();
     EXPECT_EQ(httpCall(network, "GET", root.resolved(QUrl("api/v1/enroll/preview?code=" + code))).json()["org"]["name"].toString(),
               QStringLiteral("Acme School"));
     stopService();
