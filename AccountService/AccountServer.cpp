@@ -160,8 +160,98 @@ QString operationName(const QString& query)
 // The operations this service knows, and what each needs of the caller.
 const QStringList& accountOperations()
 {
-    static const QStringList names{"GetMe", "CreateDevice", "UpdateFirebaseToken", "DeleteDevice"};
+    static const QStringList names{"GetMe", "CreateDevice", "UpdateFirebaseToken", "DeleteDevice",
+                                   // a parent's view of the children's devices, and the restrictions written to them
+                                   "GetChildDeviceIds", "GetChildDevices", "GetChildDevicesWithPermissionsQuery",
+                                   "TriggerInstalledAppsSync", "TriggerPermissionSync", "TriggerDnsSync",
+                                   "AddRestriction", "UpdateRestriction", "RemoveRestriction"};
     return names;
+}
+
+const QStringList& restrictionWrites()
+{
+    static const QStringList names{"AddRestriction", "UpdateRestriction", "RemoveRestriction"};
+    return names;
+}
+
+QJsonValue orNull(const QJsonValue& value)
+{
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
+// A list of {"name", "value"} pairs with text values, as the service keeps metadata; null when the input
+// holds none.
+QJsonValue nameValues(const QJsonValue& input)
+{
+    if (!input.isArray())
+        return QJsonValue::Null;
+    QJsonArray list;
+    for (const QJsonValue& entry : input.toArray())
+        if (entry.toObject().value("name").isString() && entry.toObject().value("value").isString())
+            list.append(QJsonObject{{"name", entry["name"]}, {"value", entry["value"]}});
+    return list;
+}
+
+// Restricted items from a mutation's variables, in the form the restrictions' reads answer them; nothing
+// when one does not fit the input type (a type or value that is not text, a mode, time or day of the
+// wrong kind).
+std::optional<QJsonArray> itemsFromInputs(const QJsonValue& value)
+{
+    static const QRegularExpression enumName(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    QJsonArray items;
+    if (value.isUndefined() || value.isNull())
+        return items;
+    if (!value.isArray())
+        return std::nullopt;
+    const auto optionalText = [](const QJsonValue& v) { return v.isString() || v.isNull() || v.isUndefined(); };
+    for (const QJsonValue& entry : value.toArray()) {
+        const QJsonObject input = entry.toObject();
+        if (!entry.isObject() || !enumName.match(input.value("type").toString()).hasMatch()
+            || !input.value("value").isString() || !optionalText(input.value("blockingMode"))
+            || (input.value("blockingMode").isString() && !enumName.match(input.value("blockingMode").toString()).hasMatch())
+            || !optionalText(input.value("startTimestamp")) || !optionalText(input.value("name"))
+            || !(input.value("duration").isDouble() || input.value("duration").isNull() || input.value("duration").isUndefined()))
+            return std::nullopt;
+        QJsonArray schedules;
+        for (const QJsonValue& scheduleValue : input.value("schedules").toArray()) {
+            const QJsonObject schedule = scheduleValue.toObject();
+            QJsonArray days;
+            for (const QJsonValue& day : schedule.value("daysOfWeek").toArray()) {
+                if (!enumName.match(day.toString()).hasMatch())
+                    return std::nullopt;
+                days.append(day);
+            }
+            schedules.append(QJsonObject{{"name", orNull(schedule.value("name"))},
+                                         {"startTime", orNull(schedule.value("startTime"))},
+                                         {"endTime", orNull(schedule.value("endTime"))},
+                                         {"daysOfWeek", days},
+                                         {"isEnabled", schedule.value("isEnabled").toBool(false)}});
+        }
+        items.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                 {"type", input.value("type")},
+                                 {"value", input.value("value")},
+                                 {"blockingMode", orNull(input.value("blockingMode"))},
+                                 {"startTimestamp", orNull(input.value("startTimestamp"))},
+                                 {"duration", orNull(input.value("duration"))},
+                                 {"name", orNull(input.value("name"))},
+                                 {"metadata", nameValues(input.value("metadata"))},
+                                 {"schedules", schedules}});
+    }
+    return items;
+}
+
+// A restriction as the restriction mutations answer it (their documents ask for less than the reads).
+QJsonObject restrictionForMutation(const QJsonObject& row)
+{
+    QJsonArray items;
+    for (const QJsonValue& item : row.value("restrictedItems").toArray())
+        items.append(QJsonObject{{"id", item["id"]},
+                                 {"type", item["type"]},
+                                 {"value", item["value"]},
+                                 {"blockingMode", item["blockingMode"]},
+                                 {"startTimestamp", item["startTimestamp"]},
+                                 {"duration", item["duration"]}});
+    return QJsonObject{{"id", row["id"]}, {"featureId", row["featureId"]}, {"isEnable", row["isEnable"]}, {"restrictedItems", items}};
 }
 
 const QStringList& deviceReports()
@@ -214,8 +304,10 @@ QString field(const QUrlQuery& form, const char* name)
 
 // The parent's approval of a pending pairing code: the child's account, its supervision by the parent,
 // and the child's device record (its session comes with the redeem that follows).
-bool approveCode(State& state, const QString& code, const Account& parent, qint64 now, QString* problem)
+bool approveCode(State& state, const QString& code, const Account& parentAccount, qint64 now, QString* problem)
 {
+    // A copy: `parentAccount` may be an element of the list of accounts this adds to.
+    const Account parent = parentAccount;
     PairingCode* pending = state.pairingCode(code.trimmed());
     if (!pending || pending->state != QLatin1String("pending") || now >= pending->expiry) {
         *problem = QStringLiteral("There is no such code waiting. Codes last ten minutes: make a new one on the "
@@ -709,6 +801,25 @@ struct AccountServer::Handlers {
                 return graphQLError(QStringLiteral("Device not found for this user"), QStringLiteral("NOT_FOUND"));
             return graphQLData(QJsonObject{{"deleteDevice", true}});
         }
+        if (operation.startsWith(QLatin1String("GetChildDevice")))
+            return childDevices(state, *account, operation);
+        if (operation.startsWith(QLatin1String("Trigger"))) {
+            if (!supervises(state, account->id, variables.value("deviceId").toString()))
+                return graphQLError(QStringLiteral("Device not found for this user"), QStringLiteral("NOT_FOUND"));
+            // There is no push channel to the device here: it sends its reports at its next check-in.
+            return graphQLData(QJsonObject{{operation.at(0).toLower() + operation.mid(1),
+                                            QJsonObject{{"success", true}, {"message", "Sync requested"}, {"error", QJsonValue::Null}}}});
+        }
+        if (restrictionWrites().contains(operation))
+            return writeRestrictions(state, operation, variables, [&](const QString& deviceId) {
+                return supervises(state, account->id, deviceId);
+            });
+        if (operation == QLatin1String("GetDeviceRestrictions")) {
+            const Device* device = state.device(variables.value("deviceId").toString());
+            if (!device || !supervises(state, account->id, device->id))
+                return graphQLError(QStringLiteral("Device not found for this user"), QStringLiteral("NOT_FOUND"));
+            return restrictionsOf(*device, variables);
+        }
         if (operation == QLatin1String("GetMe")) {
             QJsonArray devices;
             for (const Device& device : state.devices)
@@ -750,13 +861,189 @@ struct AccountServer::Handlers {
                                    {"restrictions", rows}}}});
     }
 
+    // Whether the device is a child's whom the parent supervises.
+    static bool supervises(State& state, const QString& parentId, const QString& deviceId)
+    {
+        const Device* device = state.device(deviceId);
+        if (!device || device->role != QLatin1String("child"))
+            return false;
+        return std::any_of(state.supervisions.cbegin(), state.supervisions.cend(), [&](const account_state::Supervision& s) {
+            return s.parentId == parentId && s.childId == device->userId && s.status == QLatin1String("ACCEPTED");
+        });
+    }
+
+    QJsonObject childDeviceToWire(const Device& device) const
+    {
+        return QJsonObject{{"id", device.id},
+                           {"uniqueDeviceId", device.uniqueDeviceId},
+                           {"deviceName", device.name},
+                           {"deviceType", device.type},
+                           {"metadata", QJsonArray{}},
+                           {"dnsSettings", device.dnsUrl.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                                   : QJsonValue(QJsonObject{{"dnsUrl", device.dnsUrl},
+                                                                                            {"lastSyncTime", QJsonValue::Null}})},
+                           {"installedApps", QJsonArray{}},
+                           {"lastInstalledAppsSync", QJsonValue::Null}};
+    }
+
+    // The parent's children and their devices, in the three shapes the parental screens ask for.
+    Response childDevices(State& state, const Account& parent, const QString& operation)
+    {
+        QJsonArray relationships;
+        for (const account_state::Supervision& supervision : state.supervisions) {
+            if (supervision.parentId != parent.id)
+                continue;
+            const Account* child = state.account(supervision.childId);
+            QJsonArray devices;
+            for (const Device& device : state.devices) {
+                if (device.role != QLatin1String("child") || device.userId != supervision.childId)
+                    continue;
+                if (operation == QLatin1String("GetChildDeviceIds"))
+                    devices.append(QJsonObject{{"id", device.id}});
+                else if (operation == QLatin1String("GetChildDevices"))
+                    devices.append(childDeviceToWire(device));
+                else // the device's permission report, which the service does not keep
+                    devices.append(QJsonObject{{"permissionStatus", QJsonValue::Null}});
+            }
+            const QString relationshipId = QStringLiteral("relationship-") + supervision.childId;
+            if (operation == QLatin1String("GetChildDevices"))
+                relationships.append(QJsonObject{{"id", relationshipId}, {"type", "SUPERVISOR"}, {"status", supervision.status},
+                                                 {"whom", QJsonObject{{"id", supervision.childId},
+                                                                      {"name", child ? child->name : QString()},
+                                                                      {"email", QJsonValue::Null},
+                                                                      {"isSupervised", true},
+                                                                      {"devices", devices}}}});
+            else if (operation == QLatin1String("GetChildDeviceIds"))
+                relationships.append(QJsonObject{{"id", relationshipId}, {"type", "SUPERVISOR"}, {"status", supervision.status},
+                                                 {"whom", QJsonObject{{"devices", devices}}}});
+            else
+                relationships.append(QJsonObject{{"whom", QJsonObject{{"devices", devices}}}});
+        }
+        QJsonObject me{{"id", parent.id}, {"relationships", relationships}};
+        if (operation == QLatin1String("GetChildDevices"))
+            me.insert("name", parent.name);
+        return graphQLData(QJsonObject{{"me", me}});
+    }
+
+    // AddRestriction, UpdateRestriction and RemoveRestriction on the devices the call names, each of which
+    // `mayWrite`. Every device is judged before anything is written: when one is refused, none is written
+    // (each sound device's result says "ABORTED"). A written device's restrictions revision moves on.
+    Response writeRestrictions(State& state, const QString& operation, const QJsonObject& variables,
+                               const std::function<bool(const QString&)>& mayWrite)
+    {
+        QStringList targets;
+        const QJsonValue ids = variables.value("deviceIds");
+        for (const QJsonValue& id : ids.toArray())
+            targets.append(id.toString());
+        if (!ids.isArray() || targets.isEmpty() || targets.contains(QString()))
+            return graphQLError(QStringLiteral("Variable \"$deviceIds\" of required type \"[ID!]!\" was not provided."),
+                                QStringLiteral("BAD_USER_INPUT"));
+        std::optional<QJsonArray> items;
+        if (operation != QLatin1String("RemoveRestriction")) {
+            items = itemsFromInputs(variables.value("restrictedItems"));
+            if (!items)
+                return graphQLError(QStringLiteral("Variable \"$restrictedItems\" got an invalid value."),
+                                    QStringLiteral("BAD_USER_INPUT"));
+        }
+        const QString feature = variables.value("featureId").toString();
+        const QString id = variables.value(operation == QLatin1String("UpdateRestriction") ? "id" : "restrictionId").toString();
+        const QJsonValue ifRev = variables.value("ifRev");
+        struct Judgement {
+            QString error;
+            QString code;
+            qsizetype index = -1;
+        };
+        QList<Judgement> judgements;
+        for (const QString& target : targets) {
+            Judgement judgement;
+            const Device* device = state.device(target);
+            if (!device || !mayWrite(target)) {
+                judgement = {QStringLiteral("Device is not supervised by this account"), QStringLiteral("FORBIDDEN")};
+            } else if (operation != QLatin1String("AddRestriction")) {
+                for (qsizetype i = 0; i < device->restrictions.size() && judgement.index < 0; ++i) {
+                    const QJsonObject row = device->restrictions.at(i).toObject();
+                    if (!id.isEmpty() ? row.value("id").toString() == id
+                                      : !feature.isEmpty() && row.value("featureId").toString() == feature)
+                        judgement.index = i;
+                }
+                if (judgement.index < 0)
+                    judgement = {QStringLiteral("Restriction not found"), QStringLiteral("NOT_FOUND")};
+                else if (ifRev.isDouble()
+                         && ifRev.toInteger() != device->restrictions.at(judgement.index).toObject().value("rev").toInteger())
+                    judgement = {QStringLiteral("Revision conflict"), QStringLiteral("CONFLICT"), judgement.index};
+            }
+            judgements.append(judgement);
+        }
+        const bool refused = std::any_of(judgements.cbegin(), judgements.cend(), [](const Judgement& j) { return !j.code.isEmpty(); });
+        QJsonArray results;
+        for (qsizetype t = 0; t < targets.size(); ++t) {
+            QJsonObject result{{"deviceId", targets.at(t)}, {"success", false}, {"error", QJsonValue::Null}, {"code", QJsonValue::Null}};
+            if (operation != QLatin1String("RemoveRestriction"))
+                result.insert("restriction", QJsonValue::Null);
+            const Judgement& judgement = judgements.at(t);
+            if (refused) {
+                result.insert("error", judgement.code.isEmpty() ? QStringLiteral("Not written: another device of the call was refused")
+                                                                : judgement.error);
+                result.insert("code", judgement.code.isEmpty() ? QStringLiteral("ABORTED") : judgement.code);
+                results.append(result);
+                continue;
+            }
+            Device& device = *state.device(targets.at(t));
+            QJsonArray rows = device.restrictions;
+            if (operation == QLatin1String("RemoveRestriction")) {
+                rows.removeAt(judgement.index);
+            } else if (operation == QLatin1String("AddRestriction")) {
+                rows.append(QJsonObject{{"id", newId("restriction-")},
+                                        {"featureId", variables.value("featureId").isString() ? QJsonValue(feature) : QJsonValue(QJsonValue::Null)},
+                                        {"isEnable", variables.value("isEnable").isBool() ? variables.value("isEnable") : QJsonValue(QJsonValue::Null)},
+                                        {"rev", 1},
+                                        {"metadata", nameValues(variables.value("metadata"))},
+                                        {"restrictedItems", *items}});
+            } else {
+                QJsonObject row = rows.at(judgement.index).toObject();
+                if (variables.value("featureId").isString())
+                    row.insert("featureId", feature);
+                if (variables.value("isEnable").isBool())
+                    row.insert("isEnable", variables.value("isEnable"));
+                if (variables.contains("metadata"))
+                    row.insert("metadata", nameValues(variables.value("metadata")));
+                if (variables.contains("restrictedItems"))
+                    row.insert("restrictedItems", *items);
+                row.insert("rev", row.value("rev").toInteger() + 1);
+                rows.replace(judgement.index, row);
+            }
+            device.restrictions = rows;
+            ++device.revision;
+            result.insert("success", true);
+            if (operation != QLatin1String("RemoveRestriction"))
+                result.insert("restriction", restrictionForMutation(
+                                                 rows.at(operation == QLatin1String("AddRestriction") ? rows.size() - 1 : judgement.index).toObject()));
+            results.append(result);
+        }
+        return graphQLData(QJsonObject{{operation.at(0).toLower() + operation.mid(1), results}});
+    }
+
     Response asParentGrant(State& state, const account_state::Grant& grant, const QString& operation,
                            const QJsonObject& variables)
     {
         const Device* device = state.device(grant.deviceId);
         if (!device || device->revoked)
             return graphQLError(QStringLiteral("Device revoked"), QStringLiteral("FORBIDDEN"), QStringLiteral("DEVICE_REVOKED"));
-        if (operation != QLatin1String("GetDeviceRestrictions") || variables.value("deviceId").toString() != device->id)
+        const QString deviceId = device->id;
+        if (restrictionWrites().contains(operation))
+            return writeRestrictions(state, operation, variables, [&](const QString& target) { return target == deviceId; });
+        if (operation == QLatin1String("DeleteDevice")) {
+            // The parent lets the child's computer go: its record, sessions and grants end.
+            if (variables.value("id").toString() != deviceId)
+                return unauthorized();
+            state.devices.removeIf([&](const Device& d) { return d.id == deviceId; });
+            for (Session& session : state.sessions)
+                if (session.deviceId == deviceId)
+                    session.ended = true;
+            state.grants.removeIf([&](const account_state::Grant& g) { return g.deviceId == deviceId; });
+            return graphQLData(QJsonObject{{"deleteDevice", true}});
+        }
+        if (operation != QLatin1String("GetDeviceRestrictions") || variables.value("deviceId").toString() != deviceId)
             return graphQLError(QStringLiteral("Forbidden"), QStringLiteral("FORBIDDEN"));
         return restrictionsOf(*device, variables);
     }
