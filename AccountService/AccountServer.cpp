@@ -31,6 +31,7 @@ constexpr qsizetype longestEmail = 254;
 constexpr qsizetype longestPassword = 1024;
 constexpr qsizetype shortestPassword = 8;
 constexpr qsizetype longestName = 100;
+constexpr qsizetype spentRefreshTokensKept = 100;
 
 Response jsonAnswer(int status, const QJsonObject& body)
 {
@@ -354,6 +355,10 @@ struct AccountServer::Handlers {
     Session& openSession(State& state, const QString& userId, const QString& deviceId, const QString& kind,
                          QString* accessToken, QString* refreshToken)
     {
+        // Sessions that ended or can no longer be used or renewed are forgotten.
+        state.sessions.removeIf([this](const Session& s) {
+            return s.ended || (now() >= s.accessExpiry && (s.refreshDigest.isEmpty() || now() >= s.refreshExpiry));
+        });
         // One live session per device: a new pairing or enrolment ends the one before.
         if (!deviceId.isEmpty())
             for (Session& earlier : state.sessions)
@@ -518,7 +523,11 @@ struct AccountServer::Handlers {
                     return restError(401, QStringLiteral("invalid_grant"));
                 const QString access = account_secrets::newSecret();
                 const QString renewed = account_secrets::newSecret();
+                // The spent tokens a reuse is recognised by: the recent ones (an older one is refused all
+                // the same, as unknown).
                 session.spentRefreshDigests.append(session.refreshDigest);
+                if (session.spentRefreshDigests.size() > spentRefreshTokensKept)
+                    session.spentRefreshDigests.removeFirst();
                 session.accessDigest = account_secrets::secretDigest(access);
                 session.refreshDigest = account_secrets::secretDigest(renewed);
                 session.accessExpiry = now() + deviceAccessSeconds;

@@ -323,18 +323,20 @@ bool Store::open(QString* error)
             *error = QStringLiteral("the state folder %1 is a link").arg(m_folder);
         return false;
     }
-    if (!info.exists() && !QDir().mkpath(m_folder)) {
-        if (error)
-            *error = QStringLiteral("cannot make the state folder %1").arg(m_folder);
-        return false;
+    if (!info.exists()) {
+        // Only its owner reads the accounts' digests. (A folder that exists is left as its owner made
+        // it: every file in it is the owner's only anyway.)
+        if (!QDir().mkpath(m_folder) || ::chmod(QFile::encodeName(m_folder).constData(), 0700) != 0) {
+            if (error)
+                *error = QStringLiteral("cannot make the state folder %1").arg(m_folder);
+            return false;
+        }
     }
     if (!QFileInfo(m_folder).isDir()) {
         if (error)
             *error = QStringLiteral("%1 is not a folder").arg(m_folder);
         return false;
     }
-    // Only its owner reads the accounts' digests.
-    ::chmod(QFile::encodeName(m_folder).constData(), 0700);
     QMutexLocker lock(&m_mutex);
     const FolderLock folderLock(m_folder);
     if (!folderLock.held()) {
