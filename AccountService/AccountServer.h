@@ -18,10 +18,15 @@
 //   POST /sign-in                   its form: sign in, or create an account; on success the browser goes
 //                                   to the return address with the new session's access token as "token"
 //   GET|POST /pair                  a parent approves the code a child's computer shows
-//   POST /graphql                   GetMe, CreateDevice, UpdateFirebaseToken, DeleteDevice (an account's
-//                                   session); GetMe, OrgIdentity, OrgDeviceCheckIn, GetDeviceRestrictions,
+//   POST /graphql                   operations matched by name: GetMe, CreateDevice, UpdateFirebaseToken,
+//                                   DeleteDevice (an account's session, its own computers); GetChildDeviceIds,
+//                                   GetChildDevices, GetChildDevicesWithPermissionsQuery, the Trigger…Sync
+//                                   calls, GetDeviceRestrictions and AddRestriction, UpdateRestriction,
+//                                   RemoveRestriction (an account's session, on its supervised children's
+//                                   computers); GetMe, OrgIdentity, OrgDeviceCheckIn, GetDeviceRestrictions,
 //                                   UpdateFirebaseToken and the device's reports (a paired or enrolled
-//                                   device's session); GetDeviceRestrictions (a parent grant)
+//                                   device's session, for itself); GetDeviceRestrictions, the restriction
+//                                   writes and DeleteDevice (a parent grant, on its one device)
 //   POST /api/auth/refresh          rotates a device session's tokens (a reused refresh token ends it)
 //   POST /api/v1/pairing/device-code, /api/v1/pairing/redeem, /api/v1/pairing/delegate
 //   GET  /api/v1/enroll/preview     POST /api/v1/enroll/redeem
