@@ -32,6 +32,8 @@ constexpr qsizetype longestPassword = 1024;
 constexpr qsizetype shortestPassword = 8;
 constexpr qsizetype longestName = 100;
 constexpr qsizetype spentRefreshTokensKept = 100;
+// The most entries a device's report of its applications or permissions keeps.
+constexpr qsizetype maxReportEntries = 10000;
 
 Response jsonAnswer(int status, const QJsonObject& body)
 {
@@ -662,7 +664,7 @@ struct AccountServer::Handlers {
             if (organisation.codes.contains(code))
                 return jsonAnswer(200, QJsonObject{{"org", QJsonObject{{"name", organisation.name}}},
                                                    {"kind", "code"},
-                                                   {"expiresAt", server.m_options.now().addDays(7).toString(Qt::ISODate)}});
+                                                   {"expiresAt", server.m_options.now().addDays(7).toUTC().toString(Qt::ISODate)}});
         return restError(404, QStringLiteral("invalid_code"));
     }
 
@@ -834,7 +836,7 @@ struct AccountServer::Handlers {
             for (const Device& device : state.devices)
                 if (device.role == QLatin1String("personal") && device.userId == account->id) {
                     QJsonObject record = deviceRecord(device);
-                    record.insert("updated", server.m_options.now().toString(Qt::ISODate));
+                    record.insert("updated", server.m_options.now().toUTC().toString(Qt::ISODate));
                     devices.append(record);
                 }
             return graphQLData(profile(*account, devices));
@@ -891,8 +893,10 @@ struct AccountServer::Handlers {
                            {"dnsSettings", device.dnsUrl.isEmpty() ? QJsonValue(QJsonValue::Null)
                                                                    : QJsonValue(QJsonObject{{"dnsUrl", device.dnsUrl},
                                                                                             {"lastSyncTime", QJsonValue::Null}})},
-                           {"installedApps", QJsonArray{}},
-                           {"lastInstalledAppsSync", QJsonValue::Null}};
+                           {"installedApps", device.installedApps},
+                           {"lastInstalledAppsSync", device.installedAppsReported.isEmpty()
+                                                         ? QJsonValue(QJsonValue::Null)
+                                                         : QJsonValue(device.installedAppsReported)}};
     }
 
     // The parent's children and their devices, in the three shapes the parental screens ask for.
@@ -911,8 +915,14 @@ struct AccountServer::Handlers {
                     devices.append(QJsonObject{{"id", device.id}});
                 else if (operation == QLatin1String("GetChildDevices"))
                     devices.append(childDeviceToWire(device));
-                else // the device's permission report, which the service does not keep
-                    devices.append(QJsonObject{{"permissionStatus", QJsonValue::Null}});
+                else // the device's permission report; null when it never sent one
+                    devices.append(QJsonObject{
+                        {"permissionStatus", device.permissionsReported.isEmpty()
+                                                 ? QJsonValue(QJsonValue::Null)
+                                                 : QJsonValue(QJsonObject{{"deviceId", device.id},
+                                                                          {"uniqueDeviceId", device.uniqueDeviceId},
+                                                                          {"permissions", device.permissions},
+                                                                          {"lastUpdated", device.permissionsReported}})}});
             }
             const QString relationshipId = QStringLiteral("relationship-") + supervision.childId;
             if (operation == QLatin1String("GetChildDevices"))
@@ -1094,7 +1104,7 @@ struct AccountServer::Handlers {
             for (const Device& device : state.devices)
                 if (device.userId == session.userId) {
                     QJsonObject record = deviceRecord(device);
-                    record.insert("updated", server.m_options.now().toString(Qt::ISODate));
+                    record.insert("updated", server.m_options.now().toUTC().toString(Qt::ISODate));
                     devices.append(record);
                 }
             Account person{session.userId, {}, {}, {}, {}, 0};
@@ -1106,8 +1116,8 @@ struct AccountServer::Handlers {
                         person.name = member.name;
             return graphQLData(profile(person, devices));
         }
-        // The device's reports: taken, not kept (the local service has no console to show them on), except
-        // the resolver address, which the restrictions' reads answer.
+        // The device's reports: its resolver address, installed applications and permissions are kept (its
+        // parent's screens show them); its usage and visits are taken, not kept.
         const QString deviceKey = operation == QLatin1String("UpdateDeviceMetadata") ? QStringLiteral("id")
                                                                                     : QStringLiteral("deviceId");
         const QJsonValue named = variables.value(deviceKey);
@@ -1122,8 +1132,44 @@ struct AccountServer::Handlers {
             own->dnsUrl = variables.value("dnsUrl").toString().left(2048);
             return graphQLData(QJsonObject{{"updateDeviceDnsSettings", success}});
         }
-        if (operation == QLatin1String("UpdateDevicePermissionStatus"))
+        const QString reportedAt = server.m_options.now().toUTC().toString(Qt::ISODate);
+        if (operation == QLatin1String("UpdateDevicePermissionStatus")) {
+            QJsonArray permissions;
+            for (const QJsonValue& entry : variables.value("permissions").toArray()) {
+                const QJsonObject input = entry.toObject();
+                if (!input.value("type").isString() || !input.value("status").isString())
+                    return graphQLError(QStringLiteral("Variable \"$permissions\" got an invalid value."),
+                                        QStringLiteral("BAD_USER_INPUT"));
+                permissions.append(QJsonObject{{"type", input.value("type").toString().left(64)},
+                                               {"status", input.value("status").toString().left(64)},
+                                               {"isRequired", input.value("isRequired").isBool() ? input.value("isRequired")
+                                                                                                 : QJsonValue(QJsonValue::Null)},
+                                               {"description", input.value("description").isString()
+                                                                   ? QJsonValue(input.value("description").toString().left(1024))
+                                                                   : QJsonValue(QJsonValue::Null)}});
+            }
+            if (!variables.value("permissions").isArray() || permissions.size() > maxReportEntries)
+                return graphQLError(QStringLiteral("Variable \"$permissions\" was not provided."), QStringLiteral("BAD_USER_INPUT"));
+            own->permissions = permissions;
+            own->permissionsReported = reportedAt;
             return graphQLData(QJsonObject{{"updateDevicePermissionStatus", success}});
+        }
+        if (operation == QLatin1String("UpdateDeviceInstalledApps")) {
+            QJsonArray apps;
+            for (const QJsonValue& entry : variables.value("apps").toArray()) {
+                const QJsonObject input = entry.toObject();
+                if (!input.value("packageName").isString())
+                    return graphQLError(QStringLiteral("Variable \"$apps\" got an invalid value."), QStringLiteral("BAD_USER_INPUT"));
+                apps.append(QJsonObject{{"packageName", input.value("packageName").toString().left(512)},
+                                        {"appName", input.value("appName").toString().left(512)},
+                                        {"isSystemApp", input.value("isSystemApp").toBool(false)}});
+            }
+            if (!variables.value("apps").isArray() || apps.size() > maxReportEntries)
+                return graphQLError(QStringLiteral("Variable \"$apps\" was not provided."), QStringLiteral("BAD_USER_INPUT"));
+            own->installedApps = apps;
+            own->installedAppsReported = reportedAt;
+            return graphQLData(QJsonObject{{"updateDeviceInstalledApps", successWithMessage}});
+        }
         if (operation == QLatin1String("UpdateDeviceMetadata"))
             return graphQLData(QJsonObject{{"updateDevice", QJsonObject{{"id", own->id}}}});
         const QString member = operation.at(0).toLower() + operation.mid(1);

@@ -133,7 +133,11 @@ QJsonObject devicesToJson(const State& s)
                                                {"organisationId", d.organisationId}, {"lockPin", digestToJson(d.lockPin)},
                                                {"credentialDigest", d.credentialDigest}, {"wrongPins", d.wrongPins},
                                                {"lockedUntil", d.lockedUntil}, {"restrictions", d.restrictions},
-                                               {"revision", d.revision}, {"dnsUrl", d.dnsUrl}, {"revoked", d.revoked}};
+                                               {"revision", d.revision}, {"dnsUrl", d.dnsUrl}, {"revoked", d.revoked},
+                                               {"installedApps", d.installedApps},
+                                               {"installedAppsReported", d.installedAppsReported},
+                                               {"permissions", d.permissions},
+                                               {"permissionsReported", d.permissionsReported}};
                         })}};
 }
 
@@ -156,6 +160,10 @@ bool devicesFromJson(const QJsonObject& o, State& s)
         device.revision = number(d, "revision");
         device.dnsUrl = text(d, "dnsUrl");
         device.revoked = d.value("revoked").toBool();
+        device.installedApps = d.value("installedApps").toArray();
+        device.installedAppsReported = text(d, "installedAppsReported");
+        device.permissions = d.value("permissions").toArray();
+        device.permissionsReported = text(d, "permissionsReported");
         return device;
     });
 }

@@ -82,6 +82,11 @@ struct Device {
     qint64 revision = 0;
     QString dnsUrl;
     bool revoked = false;
+    // The device's last reports, which its parent's screens show.
+    QJsonArray installedApps;       // {"packageName", "appName", "isSystemApp"}
+    QString installedAppsReported;  // ISO 8601; empty: never
+    QJsonArray permissions;         // {"type", "status", "isRequired", "description"}
+    QString permissionsReported;    // ISO 8601; empty: never
 };
 
 struct PairingCode {

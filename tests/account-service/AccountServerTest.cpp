@@ -423,3 +423,52 @@ TEST_F(AccountServerTest, ThePrayerDataServesItsManifestAndContiguousMonthTables
                              "prayer-data/secret"})
         EXPECT_EQ(get(QString::fromLatin1(path)).status, 404) << path;
 }
+
+TEST_F(AccountServerTest, AChildsReportsReachItsParentsViewOfItsComputer)
+{
+    const QString parent = createAccount();
+    const QString childDevices = QStringLiteral("query GetChildDevices { me { id } }");
+    const QString permissionsQuery = QStringLiteral("query GetChildDevicesWithPermissionsQuery { me { id } }");
+    EXPECT_TRUE(graphQL(childDevices, parent).json()["data"]["me"]["relationships"].toArray().isEmpty());
+
+    const QJsonObject paired = pairChild();
+    const QString deviceId = paired["device"]["id"].toString();
+    const QString child = paired["token"].toString();
+    const QString appsReport = QStringLiteral("mutation UpdateDeviceInstalledApps($deviceId: ID!, $apps: [InstalledAppInput!]!) { x }");
+    const QString permissionsReport = QStringLiteral("mutation UpdateDevicePermissionStatus($deviceId: ID) { x }");
+    // Before any report: the child with its computer, no applications, no permission report.
+    const QJsonObject before = graphQL(childDevices, parent).json()["data"]["me"].toObject();
+    ASSERT_EQ(before["relationships"].toArray().size(), 1);
+    EXPECT_EQ(before["relationships"][0]["whom"]["name"].toString(), QStringLiteral("Sami"));
+    EXPECT_EQ(before["relationships"][0]["whom"]["devices"][0]["id"].toString(), deviceId);
+    EXPECT_TRUE(before["relationships"][0]["whom"]["devices"][0]["installedApps"].toArray().isEmpty());
+    EXPECT_TRUE(graphQL(permissionsQuery, parent).json()["data"]["me"]["relationships"][0]["whom"]["devices"][0]["permissionStatus"].isNull());
+
+    EXPECT_EQ(graphQL(appsReport, child, {{"deviceId", deviceId}, {"apps", QJsonArray{QJsonObject{{"appName", "no package"}}}}})
+                  .json()["errors"][0]["extensions"]["code"].toString(),
+              QStringLiteral("BAD_USER_INPUT"));
+    const QJsonArray apps{QJsonObject{{"packageName", "org.gnome.Chess"}, {"appName", "Chess"}, {"isSystemApp", false}}};
+    EXPECT_TRUE(graphQL(appsReport, child, {{"deviceId", deviceId}, {"apps", apps}})
+                    .json()["data"]["updateDeviceInstalledApps"]["success"].toBool());
+    const QJsonArray permissions{QJsonObject{{"type", "ACCESSIBILITY"}, {"status", "GRANTED"}, {"isRequired", true}}};
+    EXPECT_TRUE(graphQL(permissionsReport, child, {{"permissions", permissions}})
+                    .json()["data"]["updateDevicePermissionStatus"]["success"].toBool());
+
+    restartService();
+    const QJsonObject device = graphQL(childDevices, parent).json()["data"]["me"]["relationships"][0]["whom"]["devices"][0].toObject();
+    EXPECT_EQ(device["installedApps"].toArray(), apps);
+    EXPECT_EQ(device["lastInstalledAppsSync"].toString(), QStringLiteral("2026-12-18T09:00:00Z"));
+    const QJsonObject status =
+        graphQL(permissionsQuery, parent).json()["data"]["me"]["relationships"][0]["whom"]["devices"][0]["permissionStatus"].toObject();
+    EXPECT_EQ(status["deviceId"].toString(), deviceId);
+    EXPECT_EQ(status["permissions"][0]["status"].toString(), QStringLiteral("GRANTED"));
+    EXPECT_TRUE(status["permissions"][0]["description"].isNull());
+    // Another parent sees none of it.
+    const QString stranger = tokenOf(signIn(QStringLiteral("other@example.com"), password, QStringLiteral("create")));
+    EXPECT_TRUE(graphQL(childDevices, stranger).json()["data"]["me"]["relationships"].toArray().isEmpty());
+    EXPECT_EQ(graphQL(QStringLiteral("mutation TriggerInstalledAppsSync($deviceId: ID!) { x }"), stranger, {{"deviceId", deviceId}})
+                  .json()["errors"][0]["extensions"]["code"].toString(),
+              QStringLiteral("NOT_FOUND"));
+    EXPECT_TRUE(graphQL(QStringLiteral("mutation TriggerInstalledAppsSync($deviceId: ID!) { x }"), parent, {{"deviceId", deviceId}})
+                    .json()["data"]["triggerInstalledAppsSync"]["success"].toBool());
+}
