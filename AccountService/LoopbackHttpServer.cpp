@@ -8,9 +8,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
+
+// How long a connection may take to send its request.
+constexpr std::chrono::seconds requestWait{30};
 
 QByteArray reasonOf(int status)
 {
@@ -133,6 +137,11 @@ struct LoopbackHttpServer::Impl {
     {
         QByteArray buffer;
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A connection that has not sent its request by then is closed: nothing waits on it for ever.
+        QTimer::singleShot(requestWait, socket, [socket] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
+                socket->abort();
+        });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() mutable {
             buffer += socket->readAll();
             std::optional<Response> refusal;

@@ -13,7 +13,8 @@
 
 // The HTTP/1.1 server the local account service answers on: 127.0.0.1 only, one request per connection
 // (its head, and a body of Content-Length bytes), handlers run one at a time on a thread of the server's
-// own. Routes by method and exact path, else by the longest matching path prefix. It takes any request
+// own; a connection that sends no whole request within 30 seconds is closed. Routes by method and exact
+// path, else by the longest matching path prefix. It takes any request
 // target a browser sends, such as a return address with a query of its own inside the query
 // ("/?returnUrl=app://auth?state=…"), which the tests' server (cpp-httplib) refuses.
 // Nothing of a request is kept after its answer.
