@@ -34,6 +34,8 @@ constexpr qsizetype longestName = 100;
 constexpr qsizetype spentRefreshTokensKept = 100;
 // The most entries a device's report of its applications or permissions keeps.
 constexpr qsizetype maxReportEntries = 10000;
+// The most site-access requests of one device waiting for an answer.
+constexpr qsizetype maxPendingAccessRequests = 20;
 
 Response jsonAnswer(int status, const QJsonObject& body)
 {
@@ -268,7 +270,7 @@ const QStringList& deviceReports()
 const QStringList& deviceOperations()
 {
     static const QStringList names = QStringList{"GetMe", "OrgIdentity", "OrgDeviceCheckIn", "GetDeviceRestrictions",
-                                                 "UpdateFirebaseToken"}
+                                                 "UpdateFirebaseToken", "CreateAccessRequest", "DeviceAccessRequests"}
         + deviceReports();
     return names;
 }
@@ -303,6 +305,93 @@ QString queryItem(const Request& request, const QString& name)
 QString field(const QUrlQuery& form, const char* name)
 {
     return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+}
+
+// A site's host as requests name it: lower case, without scheme, path, port or a leading "www.".
+QString hostOf(QString text)
+{
+    text = text.trimmed().toLower();
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    if (scheme >= 0)
+        text = text.mid(scheme + 3);
+    static const QRegularExpression end(QStringLiteral("[/?#:]"));
+    const qsizetype cut = text.indexOf(end);
+    if (cut >= 0)
+        text = text.left(cut);
+    if (text.startsWith(QLatin1String("www.")))
+        text = text.mid(4);
+    return text;
+}
+
+QJsonObject accessRequestToWire(const account_state::AccessRequest& request)
+{
+    return QJsonObject{{"id", request.id},
+                       {"deviceId", request.deviceId},
+                       {"kind", "SITE"},
+                       {"host", request.host},
+                       {"relatedHosts", QJsonArray::fromStringList(request.relatedHosts)},
+                       {"blockReason", request.blockReason},
+                       {"reason", request.reason},
+                       {"state", request.state},
+                       {"createdAt", request.createdAt},
+                       {"decidedAt", request.decidedAt.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(request.decidedAt)}};
+}
+
+// Opens an approved request's site on its device: the first "custom_site_blocking" restriction loses the
+// blocked sites that cover the host (the host or a domain above it) or, in allow-list mode, gains the
+// host on its "allowed_urls". A changed row's revision, and the device's, move on.
+void releaseHost(Device& device, const QString& host)
+{
+    QJsonArray rows = device.restrictions;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        if (row.value("featureId").toString() != QLatin1String("custom_site_blocking"))
+            continue;
+        bool changed = false;
+        QJsonArray metadata = row.value("metadata").toArray();
+        qsizetype allowedAt = -1;
+        bool allowList = false;
+        for (qsizetype m = 0; m < metadata.size(); ++m) {
+            const QString name = metadata.at(m).toObject().value("name").toString();
+            allowList = allowList || (name == QLatin1String("site_block_mode")
+                                      && metadata.at(m).toObject().value("value").toString() == QLatin1String("allowlist"));
+            if (name == QLatin1String("allowed_urls"))
+                allowedAt = m;
+        }
+        if (allowList) {
+            QJsonArray allowed = allowedAt < 0 ? QJsonArray{}
+                                               : QJsonDocument::fromJson(metadata.at(allowedAt)["value"].toString().toUtf8()).array();
+            if (!allowed.contains(QJsonValue(host))) {
+                allowed.append(host);
+                const QJsonObject entry{{"name", "allowed_urls"},
+                                        {"value", QString::fromUtf8(QJsonDocument(allowed).toJson(QJsonDocument::Compact))}};
+                if (allowedAt < 0)
+                    metadata.append(entry);
+                else
+                    metadata.replace(allowedAt, entry);
+                row.insert("metadata", metadata);
+                changed = true;
+            }
+        } else {
+            QJsonArray kept;
+            for (const QJsonValue& item : row.value("restrictedItems").toArray()) {
+                const QString blocked = hostOf(item["value"].toString());
+                if (item["type"].toString() == QLatin1String("WEB") && !blocked.isEmpty()
+                    && (host == blocked || host.endsWith(u'.' + blocked)))
+                    changed = true;
+                else
+                    kept.append(item);
+            }
+            row.insert("restrictedItems", kept);
+        }
+        if (changed) {
+            row.insert("rev", row.value("rev").toInteger() + 1);
+            rows.replace(i, row);
+            device.restrictions = rows;
+            ++device.revision;
+        }
+        return; // the first restriction of the feature decides
+    }
 }
 
 // The parent's approval of a pending pairing code: the child's account, its supervision by the parent,
@@ -1116,6 +1205,42 @@ struct AccountServer::Handlers {
                         person.name = member.name;
             return graphQLData(profile(person, devices));
         }
+        if (operation == QLatin1String("CreateAccessRequest") || operation == QLatin1String("DeviceAccessRequests")) {
+            if (variables.value("deviceId").toString() != own->id)
+                return graphQLError(QStringLiteral("Forbidden"), QStringLiteral("FORBIDDEN"));
+            if (operation == QLatin1String("DeviceAccessRequests")) {
+                QJsonArray list;
+                for (const account_state::AccessRequest& request : state.accessRequests)
+                    if (request.deviceId == own->id)
+                        list.append(accessRequestToWire(request));
+                return graphQLData(QJsonObject{{"deviceAccessRequests", list}});
+            }
+            const QJsonObject input = variables.value("input").toObject();
+            const QString host = hostOf(input.value("host").toString()).left(253);
+            if (input.value("kind").toString() != QLatin1String("SITE") || host.isEmpty())
+                return graphQLError(QStringLiteral("Invalid access request"), QStringLiteral("BAD_USER_INPUT"));
+            const qsizetype pending = std::count_if(state.accessRequests.cbegin(), state.accessRequests.cend(),
+                                                    [&](const account_state::AccessRequest& r) {
+                                                        return r.deviceId == own->id && r.state == QLatin1String("PENDING");
+                                                    });
+            if (pending >= maxPendingAccessRequests)
+                return graphQLError(QStringLiteral("Too many pending requests"), QStringLiteral("PENDING_LIMIT_REACHED"));
+            account_state::AccessRequest request;
+            request.id = newId("request-");
+            request.deviceId = own->id;
+            request.host = host;
+            for (const QJsonValue& related : input.value("relatedHosts").toArray())
+                if (request.relatedHosts.size() < 50 && !hostOf(related.toString()).isEmpty())
+                    request.relatedHosts.append(hostOf(related.toString()).left(253));
+            request.blockReason = input.value("blockReason").toString().left(256);
+            request.reason = input.value("reason").toString().left(1024);
+            request.state = QStringLiteral("PENDING");
+            request.createdAt = server.m_options.now().toUTC().toString(Qt::ISODateWithMs);
+            state.accessRequests.append(request);
+            server.m_options.log(QStringLiteral("vesk-account-service: %1 asks to open %2 (request %3)")
+                                     .arg(own->name, request.host, request.id));
+            return graphQLData(QJsonObject{{"createAccessRequest", accessRequestToWire(request)}});
+        }
         // The device's reports: its resolver address, installed applications and permissions are kept (its
         // parent's screens show them); its usage and visits are taken, not kept.
         const QString deviceKey = operation == QLatin1String("UpdateDeviceMetadata") ? QStringLiteral("id")
@@ -1303,6 +1428,28 @@ bool approvePairing(account_state::Store& store, const QString& code, const QStr
     return saved && approved;
 }
 
+bool decideAccessRequest(account_state::Store& store, const QString& id, bool approve, const QDateTime& now,
+                         QString* error)
+{
+    bool decided = false;
+    const bool saved = store.transact(
+        [&](State& state) {
+            for (account_state::AccessRequest& request : state.accessRequests) {
+                if (request.id != id.trimmed() || request.state != QLatin1String("PENDING"))
+                    continue;
+                request.state = approve ? QStringLiteral("APPROVED") : QStringLiteral("DECLINED");
+                request.decidedAt = now.toUTC().toString(Qt::ISODateWithMs);
+                if (Device* device = approve ? state.device(request.deviceId) : nullptr)
+                    releaseHost(*device, request.host);
+                decided = true;
+            }
+        },
+        error);
+    if (saved && !decided && error)
+        *error = QStringLiteral("there is no pending site request %1").arg(id.trimmed());
+    return saved && decided;
+}
+
 QStringList describe(const State& state)
 {
     QStringList lines;
@@ -1323,6 +1470,13 @@ QStringList describe(const State& state)
     for (const PairingCode& code : state.pairingCodes)
         if (code.state == QLatin1String("pending"))
             lines << QStringLiteral("pairing code %1 for %2 (pending)").arg(code.code, code.childName);
+    for (const account_state::AccessRequest& request : state.accessRequests)
+        if (request.state == QLatin1String("PENDING")) {
+            const auto device = std::find_if(state.devices.cbegin(), state.devices.cend(),
+                                             [&](const Device& d) { return d.id == request.deviceId; });
+            lines << QStringLiteral("site request %1 from %2: %3 (pending)")
+                         .arg(request.id, device == state.devices.cend() ? request.deviceId : device->name, request.host);
+        }
     return lines;
 }
 

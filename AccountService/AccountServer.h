@@ -24,8 +24,9 @@
 //                                   calls, GetDeviceRestrictions and AddRestriction, UpdateRestriction,
 //                                   RemoveRestriction (an account's session, on its supervised children's
 //                                   computers); GetMe, OrgIdentity, OrgDeviceCheckIn, GetDeviceRestrictions,
-//                                   UpdateFirebaseToken and the device's reports (a paired or enrolled
-//                                   device's session, for itself); GetDeviceRestrictions, the restriction
+//                                   UpdateFirebaseToken, the device's reports, CreateAccessRequest and
+//                                   DeviceAccessRequests (a paired or enrolled device's session, for
+//                                   itself); GetDeviceRestrictions, the restriction
 //                                   writes and DeleteDevice (a parent grant, on its one device)
 //   POST /api/auth/refresh          rotates a device session's tokens (a reused refresh token ends it)
 //   POST /api/v1/pairing/device-code, /api/v1/pairing/redeem, /api/v1/pairing/delegate
@@ -88,7 +89,11 @@ std::optional<QString> makeEnrolmentCode(account_state::Store& store, const QStr
 // Approves the pending pairing code for the parent account with that email address.
 bool approvePairing(account_state::Store& store, const QString& code, const QString& parentEmail, qint64 now,
                     QString* error);
-// The accounts, organisations (with their codes) and pending pairing codes, one per line, no secret.
+// Approves (opening the site on the device) or declines a pending site-access request.
+bool decideAccessRequest(account_state::Store& store, const QString& id, bool approve, const QDateTime& now,
+                         QString* error);
+// The accounts, children, organisations (with their codes), pending pairing codes and pending site
+// requests, one per line, no secret.
 QStringList describe(const account_state::State& state);
 
 } // namespace account_admin

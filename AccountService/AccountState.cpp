@@ -24,6 +24,7 @@ const QString sessionsFile = QStringLiteral("sessions.json");
 const QString devicesFile = QStringLiteral("devices.json");
 const QString pairingFile = QStringLiteral("pairing.json");
 const QString organisationsFile = QStringLiteral("organisations.json");
+const QString requestsFile = QStringLiteral("requests.json");
 
 QString text(const QJsonObject& o, const char* key)
 {
@@ -214,6 +215,27 @@ bool organisationsFromJson(const QJsonObject& o, State& s)
     return listed && sound;
 }
 
+QJsonObject requestsToJson(const State& s)
+{
+    return QJsonObject{{"requests", listToJson(s.accessRequests, [](const AccessRequest& r) {
+                            return QJsonObject{{"id", r.id}, {"deviceId", r.deviceId}, {"host", r.host},
+                                               {"relatedHosts", QJsonArray::fromStringList(r.relatedHosts)},
+                                               {"blockReason", r.blockReason}, {"reason", r.reason}, {"state", r.state},
+                                               {"createdAt", r.createdAt}, {"decidedAt", r.decidedAt}};
+                        })}};
+}
+
+bool requestsFromJson(const QJsonObject& o, State& s)
+{
+    return listFromJson(o.value("requests"), s.accessRequests, [](const QJsonObject& r) {
+        AccessRequest request{text(r, "id"), text(r, "deviceId"), text(r, "host"), {}, text(r, "blockReason"),
+                              text(r, "reason"), text(r, "state"), text(r, "createdAt"), text(r, "decidedAt")};
+        for (const QJsonValue& host : r.value("relatedHosts").toArray())
+            request.relatedHosts.append(host.toString());
+        return request;
+    });
+}
+
 struct Collection {
     const QString& file;
     QJsonObject (*toJson)(const State&);
@@ -226,7 +248,8 @@ const QList<Collection>& collections()
                                         {sessionsFile, sessionsToJson, sessionsFromJson},
                                         {devicesFile, devicesToJson, devicesFromJson},
                                         {pairingFile, pairingToJson, pairingFromJson},
-                                        {organisationsFile, organisationsToJson, organisationsFromJson}};
+                                        {organisationsFile, organisationsToJson, organisationsFromJson},
+                                        {requestsFile, requestsToJson, requestsFromJson}};
     return list;
 }
 
@@ -319,7 +342,7 @@ Store::Store(QString folder, std::function<void(const QString&)> log)
 
 const QStringList& Store::fileNames()
 {
-    static const QStringList names{accountsFile, sessionsFile, devicesFile, pairingFile, organisationsFile};
+    static const QStringList names{accountsFile, sessionsFile, devicesFile, pairingFile, organisationsFile, requestsFile};
     return names;
 }
 
@@ -390,6 +413,7 @@ bool Store::load(State& state, QHash<QString, QByteArray>& bytes)
                 state.devices += part.devices;
                 state.pairingCodes += part.pairingCodes;
                 state.organisations += part.organisations;
+                state.accessRequests += part.accessRequests;
             }
         }
         if (damaged) {

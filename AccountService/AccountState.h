@@ -14,9 +14,9 @@
 
 // What the local account service knows, and the folder it keeps it in.
 //
-// The state is five JSON files in the state folder (created 0700, each file 0600): accounts.json
+// The state is six JSON files in the state folder (created 0700, each file 0600): accounts.json
 // (accounts and the supervision of children), sessions.json (sessions and parent grants),
-// devices.json, pairing.json and organisations.json. No secret is kept in the clear: passwords and lock
+// devices.json, pairing.json, organisations.json and requests.json (site-access requests). No secret is kept in the clear: passwords and lock
 // PINs as salted PBKDF2 digests, tokens, mint secrets and credentials as SHA-256 digests.
 //
 // Every change is one transaction: under a lock (a mutex within the process, an exclusive lock on
@@ -114,6 +114,19 @@ struct Organisation {
     QList<Person> people;
 };
 
+// A device's request to open a blocked site, as the service answers it.
+struct AccessRequest {
+    QString id;
+    QString deviceId;
+    QString host;
+    QStringList relatedHosts;
+    QString blockReason;
+    QString reason;
+    QString state; // "PENDING", "APPROVED", "DECLINED"
+    QString createdAt; // ISO 8601
+    QString decidedAt; // empty while pending
+};
+
 struct State {
     QList<Account> accounts;
     QList<Supervision> supervisions;
@@ -122,6 +135,7 @@ struct State {
     QList<Device> devices;
     QList<PairingCode> pairingCodes;
     QList<Organisation> organisations;
+    QList<AccessRequest> accessRequests;
 
     Account* account(const QString& id);
     Account* accountByEmail(const QString& email);

@@ -8,8 +8,10 @@
 //       prints a new enrolment code of the organisation of that name (made when new)
 //   vesk-account-service --state DIR approve-pairing CODE PARENT-EMAIL
 //       approves the code a child's computer shows, for the parent's account (as the /pair page does)
+//   vesk-account-service --state DIR decide-site-request ID approve|decline
+//       answers a computer's request to open a blocked site (approving opens it there)
 //   vesk-account-service --state DIR list
-//       the accounts, children, organisations with their codes, and pending pairing codes
+//       the accounts, children, organisations with their codes, pending pairing codes and site requests
 //
 // The commands may run while the service runs on the same folder: both take the folder's lock.
 
@@ -29,6 +31,7 @@ constexpr const char* usage =
     "usage: vesk-account-service --state DIR [--listen 127.0.0.1:PORT]\n"
     "       vesk-account-service --state DIR make-enrolment-code ORGANISATION\n"
     "       vesk-account-service --state DIR approve-pairing CODE PARENT-EMAIL\n"
+    "       vesk-account-service --state DIR decide-site-request ID approve|decline\n"
     "       vesk-account-service --state DIR list\n";
 
 int fail(const QString& message, int status = 2)
@@ -116,6 +119,15 @@ int main(int argc, char** argv)
                                                QDateTime::currentSecsSinceEpoch(), &error))
                 return fail(error, 1);
             std::printf("approved %s\n", qPrintable(command.at(0).trimmed()));
+            return 0;
+        }
+        if (verb == QLatin1String("decide-site-request") && command.size() == 2
+            && (command.at(1) == QLatin1String("approve") || command.at(1) == QLatin1String("decline"))) {
+            if (!account_admin::decideAccessRequest(store, command.at(0), command.at(1) == QLatin1String("approve"),
+                                                    QDateTime::currentDateTimeUtc(), &error))
+                return fail(error, 1);
+            std::printf("%s %s\n", command.at(1) == QLatin1String("approve") ? "approved" : "declined",
+                        qPrintable(command.at(0).trimmed()));
             return 0;
         }
         if (verb == QLatin1String("list") && command.isEmpty()) {

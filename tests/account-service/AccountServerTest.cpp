@@ -472,3 +472,51 @@ TEST_F(AccountServerTest, AChildsReportsReachItsParentsViewOfItsComputer)
     EXPECT_TRUE(graphQL(QStringLiteral("mutation TriggerInstalledAppsSync($deviceId: ID!) { x }"), parent, {{"deviceId", deviceId}})
                     .json()["data"]["triggerInstalledAppsSync"]["success"].toBool());
 }
+
+TEST_F(AccountServerTest, ASiteRequestOfAChildsComputerWaitsForItsAnswerAndAnApprovalOpensTheSite)
+{
+    const QString parent = createAccount();
+    const QJsonObject paired = pairChild();
+    const QString deviceId = paired["device"]["id"].toString();
+    const QString child = paired["token"].toString();
+    const QString addRestriction = QStringLiteral("mutation AddRestriction($deviceIds: [ID!]!) { x }");
+    const QJsonArray blocked{QJsonObject{{"type", "WEB"}, {"value", "video.example"}},
+                             QJsonObject{{"type", "WEB"}, {"value", "https://www.games.example/play"}}};
+    ASSERT_TRUE(graphQL(addRestriction, parent, {{"deviceIds", QJsonArray{deviceId}}, {"featureId", "custom_site_blocking"},
+                                                 {"isEnable", true}, {"restrictedItems", blocked}})
+                    .json()["data"]["addRestriction"][0]["success"].toBool());
+
+    const QString create = QStringLiteral("mutation CreateAccessRequest($deviceId: ID!, $input: CreateAccessRequestInput!) { x }");
+    const QString list = QStringLiteral("query DeviceAccessRequests($deviceId: ID!) { x }");
+    const QJsonObject asked{{"kind", "SITE"}, {"host", "https://www.Games.example/level/2"}, {"reason", "homework"},
+                            {"blockReason", "custom_site_blocking"}, {"relatedHosts", QJsonArray{"cdn.games.example"}}};
+    EXPECT_EQ(graphQL(create, child, {{"deviceId", deviceId}, {"input", QJsonObject{{"kind", "APP"}, {"host", "x.org"}}}})
+                  .json()["errors"][0]["extensions"]["code"].toString(),
+              QStringLiteral("BAD_USER_INPUT"));
+    EXPECT_EQ(graphQL(create, child, {{"deviceId", "device-other"}, {"input", asked}}).json()["errors"][0]["extensions"]["code"].toString(),
+              QStringLiteral("FORBIDDEN"));
+    const QJsonObject request = graphQL(create, child, {{"deviceId", deviceId}, {"input", asked}}).json()["data"]["createAccessRequest"].toObject();
+    EXPECT_EQ(request["host"].toString(), QStringLiteral("games.example"));
+    EXPECT_EQ(request["state"].toString(), QStringLiteral("PENDING"));
+    EXPECT_TRUE(request["decidedAt"].isNull());
+    QString error;
+    EXPECT_TRUE(account_admin::describe(*service->store().read()).contains(
+        QStringLiteral("site request %1 from Sami's Mac: games.example (pending)").arg(request["id"].toString())));
+
+    const QDateTime decided = QDateTime::fromSecsSinceEpoch(clock.load() + 60, QTimeZone::utc());
+    EXPECT_FALSE(account_admin::decideAccessRequest(service->store(), QStringLiteral("request-none"), true, decided, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no pending site request")));
+    ASSERT_TRUE(account_admin::decideAccessRequest(service->store(), request["id"].toString(), true, decided, &error))
+        << error.toStdString();
+    EXPECT_FALSE(account_admin::decideAccessRequest(service->store(), request["id"].toString(), false, decided, &error));
+
+    const QJsonObject answered = graphQL(list, child, {{"deviceId", deviceId}}).json()["data"]["deviceAccessRequests"][0].toObject();
+    EXPECT_EQ(answered["state"].toString(), QStringLiteral("APPROVED"));
+    EXPECT_EQ(answered["decidedAt"].toString(), QStringLiteral("2026-12-18T09:01:00.000Z"));
+    // The site is open on the computer: its blocked entry is gone, the other stays, and the revisions moved on.
+    const QJsonObject row = graphQL(restrictions, child, {{"deviceId", deviceId}}).json()["data"]["device"]["restrictions"][0].toObject();
+    ASSERT_EQ(row["restrictedItems"].toArray().size(), 1);
+    EXPECT_EQ(row["restrictedItems"][0]["value"].toString(), QStringLiteral("video.example"));
+    EXPECT_EQ(row["rev"].toInt(), 2);
+    EXPECT_EQ(graphQL(checkIn, child, {{"uniqueDeviceId", "CHILD-MAC"}}).json()["data"]["orgDeviceCheckIn"]["restrictionsRev"].toInt(), 2);
+}

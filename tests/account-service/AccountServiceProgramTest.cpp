@@ -102,6 +102,10 @@ TEST_F(AccountServiceProgramTest, BadArgumentsAndCommandsAreRefusedWithAClearMes
         {"an unknown parent", {"--state", state, "approve-pairing", "ABCD-EFGH", "nobody@example.com"}, 1,
          "there is no account with the email address nobody@example.com"},
         {"an organisation without a name", {"--state", state, "make-enrolment-code", " "}, 1, "needs a name"},
+        {"a site request answered neither way", {"--state", state, "decide-site-request", "request-1", "maybe"}, 2,
+         "unknown command decide-site-request"},
+        {"an unknown site request", {"--state", state, "decide-site-request", "request-1", "approve"}, 1,
+         "there is no pending site request request-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
