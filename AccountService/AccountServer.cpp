@@ -658,7 +658,8 @@ struct AccountServer::Handlers {
                                                   text("child_name").trimmed(), pin, now() + pairingCodeSeconds,
                                                   QStringLiteral("pending"), {}, {}, 0});
             return jsonAnswer(200, QJsonObject{{"code", code},
-                                               {"verification_url", server.rootAddress().resolved(QUrl("pair?code=" + code)).toString()},
+                                               {"verification_url",
+                                                server.rootAddress().resolved(QUrl("pair?code=" + code)).toString()},
                                                {"expires_in", pairingCodeSeconds},
                                                {"mint_secret", mint},
                                                {"interval", pairingPollSeconds}});
@@ -1082,10 +1083,14 @@ struct AccountServer::Handlers {
             }
             judgements.append(judgement);
         }
-        const bool refused = std::any_of(judgements.cbegin(), judgements.cend(), [](const Judgement& j) { return !j.code.isEmpty(); });
+        const bool refused = std::any_of(judgements.cbegin(), judgements.cend(),
+                                         [](const Judgement& j) { return !j.code.isEmpty(); });
         QJsonArray results;
         for (qsizetype t = 0; t < targets.size(); ++t) {
-            QJsonObject result{{"deviceId", targets.at(t)}, {"success", false}, {"error", QJsonValue::Null}, {"code", QJsonValue::Null}};
+            QJsonObject result{{"deviceId", targets.at(t)},
+                               {"success", false},
+                               {"error", QJsonValue::Null},
+                               {"code", QJsonValue::Null}};
             if (operation != QLatin1String("RemoveRestriction"))
                 result.insert("restriction", QJsonValue::Null);
             const Judgement& judgement = judgements.at(t);
@@ -1101,9 +1106,11 @@ struct AccountServer::Handlers {
             if (operation == QLatin1String("RemoveRestriction")) {
                 rows.removeAt(judgement.index);
             } else if (operation == QLatin1String("AddRestriction")) {
+                const QJsonValue isEnable = variables.value("isEnable");
                 rows.append(QJsonObject{{"id", newId("restriction-")},
-                                        {"featureId", variables.value("featureId").isString() ? QJsonValue(feature) : QJsonValue(QJsonValue::Null)},
-                                        {"isEnable", variables.value("isEnable").isBool() ? variables.value("isEnable") : QJsonValue(QJsonValue::Null)},
+                                        {"featureId", variables.value("featureId").isString() ? QJsonValue(feature)
+                                                                                              : QJsonValue(QJsonValue::Null)},
+                                        {"isEnable", isEnable.isBool() ? isEnable : QJsonValue(QJsonValue::Null)},
                                         {"rev", 1},
                                         {"metadata", nameValues(variables.value("metadata"))},
                                         {"restrictedItems", *items}});
@@ -1123,9 +1130,9 @@ struct AccountServer::Handlers {
             device.restrictions = rows;
             ++device.revision;
             result.insert("success", true);
+            const qsizetype written = operation == QLatin1String("AddRestriction") ? rows.size() - 1 : judgement.index;
             if (operation != QLatin1String("RemoveRestriction"))
-                result.insert("restriction", restrictionForMutation(
-                                                 rows.at(operation == QLatin1String("AddRestriction") ? rows.size() - 1 : judgement.index).toObject()));
+                result.insert("restriction", restrictionForMutation(rows.at(written).toObject()));
             results.append(result);
         }
         return graphQLData(QJsonObject{{operation.at(0).toLower() + operation.mid(1), results}});

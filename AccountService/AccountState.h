@@ -16,8 +16,9 @@
 //
 // The state is six JSON files in the state folder (created 0700, each file 0600): accounts.json
 // (accounts and the supervision of children), sessions.json (sessions and parent grants),
-// devices.json, pairing.json, organisations.json and requests.json (site-access requests). No secret is kept in the clear: passwords and lock
-// PINs as salted PBKDF2 digests, tokens, mint secrets and credentials as SHA-256 digests.
+// devices.json, pairing.json, organisations.json and requests.json (site-access requests). No secret is
+// kept in the clear: passwords and lock PINs as salted PBKDF2 digests, tokens, mint secrets and
+// credentials as SHA-256 digests.
 //
 // Every change is one transaction: under a lock (a mutex within the process, an exclusive lock on
 // "<folder>/.lock" between processes, so that a command of the program can change the state of a service
