@@ -1,6 +1,8 @@
 # The two commands of the README, and a few more.
 #   make run        build the programs and the bundle's signature (not the tests or the benchmarks) and
-#                   start the application (under Xvfb with openbox when there is no display)
+#                   start the application (under Xvfb with openbox when there is no display), beside the
+#                   local account service unless /etc/vesk-redav/services.conf names another
+#                   (scripts/with-account-service)
 #   make test       build everything and run every test
 #   make test-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make bench      build everything with the benchmarks and run the benchmarks

@@ -1,0 +1,253 @@
+#include "AccountService/LoopbackHttpServer.h"
+
+#include <QHostAddress>
+#include <QMap>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+// How long a connection may take to send its request.
+constexpr std::chrono::seconds requestWait{30};
+
+QByteArray reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 202: return "Accepted";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+QByteArray encodeResponse(const LoopbackHttpServer::Response& response)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status) + "\r\n";
+    out += "Content-Type: " + response.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Connection: close\r\n";
+    for (const auto& [name, value] : response.headers) {
+        // A header never carries a line break of its own.
+        if (!name.contains('\n') && !name.contains('\r') && !value.contains('\n') && !value.contains('\r'))
+            out += name + ": " + value + "\r\n";
+    }
+    return out + "\r\n" + response.body;
+}
+
+} // namespace
+
+struct LoopbackHttpServer::Impl {
+    QMap<std::pair<QByteArray, QString>, Handler> routes;
+    QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
+    QThread thread;
+    QTcpServer* server = nullptr; // lives on `thread`
+    quint16 port = 0;
+
+    Handler handlerFor(const QByteArray& method, const QString& path) const
+    {
+        Handler handler = routes.value({method, path});
+        if (handler)
+            return handler;
+        qsizetype longest = -1;
+        for (auto it = prefixRoutes.cbegin(); it != prefixRoutes.cend(); ++it) {
+            if (it.key().first == method && path.startsWith(it.key().second) && it.key().second.size() > longest) {
+                longest = it.key().second.size();
+                handler = it.value();
+            }
+        }
+        return handler;
+    }
+
+    // The request once its head and body are in `buffer`; nothing while more is to come. `refusal` is set
+    // when the request cannot be answered by a handler.
+    std::optional<Request> parse(QByteArray& buffer, std::optional<Response>& refusal, bool& drop) const
+    {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            drop = buffer.size() > maxHead;
+            return std::nullopt;
+        }
+        if (headEnd > maxHead) {
+            drop = true;
+            return std::nullopt;
+        }
+        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+        Request request;
+        if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") || !requestLine.at(1).startsWith('/')) {
+            refusal = Response{400, "bad request"};
+            return request;
+        }
+        request.method = requestLine.at(0);
+        request.target = requestLine.at(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) {
+                refusal = Response{400, "bad request"};
+                return request;
+            }
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (!request.headers.contains(name))
+                request.headers.insert(name, line.mid(colon + 1).trimmed());
+        }
+        qsizetype length = 0;
+        if (request.headers.contains("content-length")) {
+            bool ok = false;
+            length = request.headers.value("content-length").toLongLong(&ok);
+            if (!ok || length < 0) {
+                refusal = Response{400, "bad request"};
+                return request;
+            }
+            if (length > maxBody) {
+                refusal = Response{413, "the body is too large"};
+                return request;
+            }
+        } else if (request.headers.contains("transfer-encoding")) {
+            refusal = Response{400, "a body needs a Content-Length"};
+            return request;
+        }
+        if (buffer.size() < headEnd + 4 + length)
+            return std::nullopt;
+        request.body = buffer.mid(headEnd + 4, length);
+        const qsizetype mark = request.target.indexOf('?');
+        request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(mark < 0 ? request.target : request.target.left(mark)));
+        if (mark >= 0)
+            request.query = QUrlQuery(QString::fromUtf8(request.target.mid(mark + 1)));
+        return request;
+    }
+
+    void serve(QTcpSocket* socket)
+    {
+        QByteArray buffer;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A connection that has not sent its request by then is closed: nothing waits on it for ever.
+        QTimer::singleShot(requestWait, socket, [socket] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
+                socket->abort();
+        });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() mutable {
+            buffer += socket->readAll();
+            std::optional<Response> refusal;
+            bool drop = false;
+            const std::optional<Request> request = parse(buffer, refusal, drop);
+            if (drop) {
+                socket->abort();
+                socket->deleteLater();
+                return;
+            }
+            if (!request)
+                return;
+            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            Response response;
+            if (refusal) {
+                response = *refusal;
+            } else if (const Handler handler = handlerFor(request->method, request->path)) {
+                response = handler(*request);
+            } else {
+                response = Response{404, "not found"};
+            }
+            socket->write(encodeResponse(response));
+            socket->disconnectFromHost();
+        });
+    }
+};
+
+LoopbackHttpServer::LoopbackHttpServer()
+    : d(std::make_unique<Impl>())
+{
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    stop();
+}
+
+void LoopbackHttpServer::route(const QByteArray& method, const QString& path, Handler handler)
+{
+    d->routes.insert({method, path}, std::move(handler));
+}
+
+void LoopbackHttpServer::routePrefix(const QByteArray& method, const QString& prefix, Handler handler)
+{
+    d->prefixRoutes.insert({method, prefix}, std::move(handler));
+}
+
+bool LoopbackHttpServer::start(quint16 port)
+{
+    if (d->thread.isRunning())
+        return true;
+    d->thread.setObjectName(QStringLiteral("vesk-account-service-http"));
+    d->thread.start();
+    bool listening = false;
+    QSemaphore ready;
+    Impl* impl = d.get();
+    QObject* context = new QObject;
+    context->moveToThread(&d->thread);
+    QMetaObject::invokeMethod(context, [impl, port, &listening, &ready, context] {
+        impl->server = new QTcpServer;
+        listening = impl->server->listen(QHostAddress::LocalHost, port);
+        impl->port = impl->server->serverPort();
+        QObject::connect(impl->server, &QTcpServer::newConnection, impl->server, [impl] {
+            while (QTcpSocket* socket = impl->server->nextPendingConnection())
+                impl->serve(socket);
+        });
+        delete context;
+        ready.release();
+    });
+    ready.acquire();
+    if (!listening)
+        stop();
+    return listening;
+}
+
+void LoopbackHttpServer::stop()
+{
+    if (!d->thread.isRunning())
+        return;
+    Impl* impl = d.get();
+    QSemaphore done;
+    QObject* context = new QObject;
+    context->moveToThread(&d->thread);
+    QMetaObject::invokeMethod(context, [impl, &done, context] {
+        // The open connections are the server's children only once taken; close everything on its thread.
+        if (impl->server) {
+            impl->server->close();
+            for (QTcpSocket* socket : impl->server->findChildren<QTcpSocket*>())
+                socket->abort();
+            delete impl->server;
+            impl->server = nullptr;
+        }
+        delete context;
+        done.release();
+    });
+    done.acquire();
+    d->thread.quit();
+    d->thread.wait();
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return d->port;
+}
+
+QUrl LoopbackHttpServer::url(const QString& pathAndQuery) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->port) + pathAndQuery);
+}

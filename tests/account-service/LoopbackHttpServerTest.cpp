@@ -1,0 +1,76 @@
+#include "AccountService/LoopbackHttpServer.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sends `raw` and reads until the server closes the connection: the answer, or "" when it sent none.
+QByteArray exchange(quint16 port, const QByteArray& raw)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(socket.waitForConnected(5000));
+    socket.write(raw);
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer + socket.readAll();
+}
+
+} // namespace
+
+TEST(LoopbackHttpServerTest, ItRoutesWhatBrowsersSendAndRefusesWhatItCannotTake)
+{
+    LoopbackHttpServer server;
+    server.route("GET", QStringLiteral("/"), [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::Response{200, request.target, "text/plain", {{"X-Seen", request.header("X-Mark")}}};
+    });
+    server.route("POST", QStringLiteral("/echo"), [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::Response{200, request.body, "text/plain", {{"Location", "a\r\nInjected: yes"}}};
+    });
+    server.routePrefix("GET", QStringLiteral("/files/"), [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::Response{200, request.path.toUtf8()};
+    });
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(server.url(QStringLiteral("/x")), QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(server.port())));
+
+    const QByteArray bigHead = "GET / HTTP/1.1\r\nX-Pad: " + QByteArray(LoopbackHttpServer::maxHead, 'a') + "\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray request;
+        QByteArray answerStart; // "" when the connection ends without an answer
+        QByteArray contains;
+    } cases[] = {
+        {"a query inside the query", "GET /?returnUrl=app://auth?state%3Dx HTTP/1.1\r\nX-Mark: m\r\n\r\n",
+         "HTTP/1.1 200 OK", "\r\n\r\n/?returnUrl=app://auth?state%3Dx"},
+        {"a header of the request", "GET / HTTP/1.1\r\nx-mark: seen\r\n\r\n", "HTTP/1.1 200 OK", "X-Seen: seen\r\n"},
+        {"a body", "POST /echo HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 200 OK", "\r\n\r\nhello"},
+        {"a line break in a header it answers", "POST /echo HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK", ""},
+        {"a path under a prefix", "GET /files/a%20b HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", "\r\n\r\n/files/a b"},
+        {"no route", "GET /nothing HTTP/1.1\r\n\r\n", "HTTP/1.1 404", ""},
+        {"no route for the method", "DELETE / HTTP/1.1\r\n\r\n", "HTTP/1.1 404", ""},
+        {"a body too large", "POST /echo HTTP/1.1\r\nContent-Length: 2000000\r\n\r\n", "HTTP/1.1 413", ""},
+        {"a body of no stated length", "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 400", ""},
+        {"a malformed request line", "GET\r\n\r\n", "HTTP/1.1 400", ""},
+        {"a target that is no path", "GET http://elsewhere/ HTTP/1.1\r\n\r\n", "HTTP/1.1 400", ""},
+        {"a head too large", bigHead, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = exchange(server.port(), c.request);
+        if (c.answerStart.isEmpty()) {
+            EXPECT_TRUE(answer.isEmpty()) << answer.left(200).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.left(200).toStdString();
+        EXPECT_TRUE(answer.contains(c.contains)) << answer.toStdString();
+        EXPECT_FALSE(answer.contains("Injected")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("Connection: close\r\n"));
+    }
+    server.stop();
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, server.port());
+    EXPECT_FALSE(late.waitForConnected(2000));
+}

@@ -1,0 +1,79 @@
+// scripts/with-account-service, the part of `make run` that starts the local account service and points
+// the machine's service configuration at it, run on a scratch configuration file and data folder.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray mark = "# written by scripts/run-app for the local account service";
+
+} // namespace
+
+TEST(WithAccountServiceScriptTest, ItPointsTheConfigurationAtTheServiceForTheRunAndLeavesOthersFilesAlone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration the script writes is root's (install -o root)";
+    const struct {
+        const char* name;
+        std::optional<QByteArray> before; // the configuration file before the run
+        bool started;
+    } cases[] = {
+        {"no configuration", std::nullopt, true},
+        {"a configuration left by an earlier run", mark + "\naccount = http://127.0.0.1:1/\n", true},
+        {"a configuration that names a service", "# ours\naccount = https://accounts.example.org/\n", false},
+        {"a configuration without an account service", "prayer-data = https://prayer.example.org/\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString config = scratch.filePath(QStringLiteral("etc/vesk-redav/services.conf"));
+        if (c.before) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(config).path()));
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.before);
+        }
+        const QString state = scratch.filePath(QStringLiteral("data/vesk-redav-account-service"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), scratch.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        // The command shows the configuration while it runs, asks the service's folder for its state, and
+        // ends with a status of its own.
+        run.start(QStringLiteral(VESK_SOURCE_DIR "/scripts/with-account-service"),
+                  {"--config", config, QFileInfo(QStringLiteral(VESK_ACCOUNT_SERVICE_PROGRAM)).path() + "/..", "sh", "-c",
+                   "cat \"$0\" 2>/dev/null; [ -d \"$2\" ] && \"$1\" --state \"$2\" list >/dev/null && echo state-ok; exit 3",
+                   config, QStringLiteral(VESK_ACCOUNT_SERVICE_PROGRAM), state});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 3) << err.toStdString();
+        if (c.started) {
+            EXPECT_TRUE(out.startsWith(QString::fromUtf8(mark) + u'\n')) << out.toStdString();
+            const QRegularExpressionMatch account =
+                QRegularExpression(QStringLiteral("\naccount = (http://127\\.0\\.0\\.1:[0-9]+/)\n")).match(out);
+            ASSERT_TRUE(account.hasMatch()) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("prayer-data = ") + account.captured(1) + QStringLiteral("prayer-data/")));
+            EXPECT_TRUE(out.contains(QStringLiteral("state-ok")));
+            EXPECT_TRUE(err.contains(QStringLiteral("the local account service answers at ") + account.captured(1)));
+            EXPECT_TRUE(err.contains(QStringLiteral("stopped the local account service")));
+            EXPECT_FALSE(QFile::exists(config)) << "the run's configuration goes with it";
+        } else {
+            EXPECT_EQ(out.toUtf8(), *c.before);
+            EXPECT_TRUE(err.contains(QStringLiteral("the local account service is not started"))) << err.toStdString();
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.before);
+        }
+    }
+}
