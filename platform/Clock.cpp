@@ -1,9 +1,16 @@
 #include "platform/Clock.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +108,119 @@ private:
     bool m_active = true;
 };
 
+qint64 bootTimeNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// A timer on the boot-time clock: a timerfd of CLOCK_BOOTTIME, armed at an absolute instant, read by a
+// socket notifier on the scheduling thread's event loop. The kernel counts the time asleep on that
+// clock and makes the descriptor readable on waking when the instant passed meanwhile.
+class ContinuousTimer final : public Timer {
+public:
+    // Takes ownership of `descriptor`.
+    ContinuousTimer(int descriptor, Duration delay, Duration interval, std::function<void()> fire)
+        : m_descriptor(descriptor)
+        , m_interval(interval)
+        , m_fire(std::move(fire))
+        , m_notifier(new QSocketNotifier(descriptor, QSocketNotifier::Read))
+    {
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { onReadable(); });
+        arm(bootTimeNs() + std::max<qint64>(0, delay.count()) * 1000000);
+    }
+
+    ~ContinuousTimer() override { release(); }
+
+    void cancel() override
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        const itimerspec disarmed{};
+        timerfd_settime(m_descriptor, 0, &disarmed, nullptr);
+    }
+    bool isActive() const override { return m_active; }
+    std::optional<QDateTime> fireDate() const override
+    {
+        if (!m_active)
+            return std::nullopt;
+        return QDateTime::currentDateTimeUtc().addMSecs((m_dueNs - bootTimeNs()) / 1000000);
+    }
+    Duration interval() const override { return m_interval; }
+
+private:
+    void arm(qint64 dueNs)
+    {
+        m_dueNs = dueNs;
+        itimerspec spec{};
+        // A zero instant would disarm the descriptor; the boot time is never that small anyway.
+        const qint64 at = std::max<qint64>(1, dueNs);
+        spec.it_value.tv_sec = time_t(at / 1000000000);
+        spec.it_value.tv_nsec = long(at % 1000000000);
+        timerfd_settime(m_descriptor, TFD_TIMER_ABSTIME, &spec, nullptr);
+    }
+
+    void onReadable()
+    {
+        quint64 expirations = 0;
+        while (read(m_descriptor, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+        }
+        if (!m_active)
+            return;
+        const qint64 now = bootTimeNs();
+        if (now < m_dueNs) {
+            arm(m_dueNs);
+            return;
+        }
+        if (m_interval.count() > 0) {
+            // Ticks missed while asleep come as this one fire; the next is a whole interval away.
+            const qint64 step = m_interval.count() * 1000000;
+            const qint64 next = m_dueNs + step;
+            arm(next > now ? next : now + step);
+        } else {
+            m_active = false;
+        }
+        // The callback may destroy this timer: copy what it needs and touch nothing afterwards.
+        auto fire = m_fire;
+        fire();
+    }
+
+    void release()
+    {
+        m_active = false;
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            QObject::disconnect(m_notifier, nullptr, nullptr, nullptr);
+            // The timer may be destroyed from inside the notifier's own signal.
+            m_notifier->deleteLater();
+            m_notifier = nullptr;
+        }
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+
+    int m_descriptor;
+    Duration m_interval;
+    std::function<void()> m_fire;
+    QSocketNotifier* m_notifier;
+    qint64 m_dueNs = 0;
+    bool m_active = true;
+};
+
+std::unique_ptr<Timer> makeContinuousTimer(Duration delay, Duration interval, std::function<void()> fire)
+{
+    const int descriptor = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (descriptor < 0) {
+        // Out of descriptors: a waking-time timer still fires, only later by the time asleep.
+        qWarning("Could not create a boot-time timer (%s); the timer does not count sleep", strerror(errno));
+        return std::make_unique<SystemTimer>(delay, interval, std::move(fire));
+    }
+    return std::make_unique<ContinuousTimer>(descriptor, delay, interval, std::move(fire));
+}
+
 } // namespace
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
@@ -125,6 +245,17 @@ std::unique_ptr<Timer> SystemClock::repeating(Duration interval, std::function<v
     return std::make_unique<SystemTimer>(interval, interval, std::move(fire));
 }
 
+std::unique_ptr<Timer> SystemClock::continuousSingleShot(Duration delay, std::function<void()> fire)
+{
+    return makeContinuousTimer(delay, Duration(0), std::move(fire));
+}
+
+std::unique_ptr<Timer> SystemClock::continuousRepeating(Duration interval, std::function<void()> fire)
+{
+    interval = std::max(interval, Duration(1));
+    return makeContinuousTimer(interval, interval, std::move(fire));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Manual clock
 
@@ -135,6 +266,7 @@ struct ManualEntry {
     qint64 intervalMs = 0; // zero: one-shot
     std::shared_ptr<std::function<void()>> fire;
     bool active = true;
+    bool continuous = false; // counts on while the computer sleeps
 };
 } // namespace
 
@@ -151,11 +283,11 @@ struct ManualClock::State {
         std::erase_if(entries, [](const auto& e) { return !e->active; });
     }
 
-    std::shared_ptr<ManualEntry> nextDue(qint64 limitMs) const
+    std::shared_ptr<ManualEntry> nextDue(qint64 limitMs, bool continuousOnly = false) const
     {
         std::shared_ptr<ManualEntry> best;
         for (const auto& e : entries) {
-            if (!e->active || e->dueMs > limitMs)
+            if (!e->active || e->dueMs > limitMs || (continuousOnly && !e->continuous))
                 continue;
             if (!best || e->dueMs < best->dueMs || (e->dueMs == best->dueMs && e->order < best->order))
                 best = e;
@@ -223,6 +355,20 @@ std::unique_ptr<Timer> ManualClock::repeating(Duration interval, std::function<v
     return timer;
 }
 
+std::unique_ptr<Timer> ManualClock::continuousSingleShot(Duration delay, std::function<void()> fire)
+{
+    auto timer = singleShot(delay, std::move(fire));
+    m_state->entries.back()->continuous = true;
+    return timer;
+}
+
+std::unique_ptr<Timer> ManualClock::continuousRepeating(Duration interval, std::function<void()> fire)
+{
+    auto timer = repeating(interval, std::move(fire));
+    m_state->entries.back()->continuous = true;
+    return timer;
+}
+
 void ManualClock::advance(Duration by)
 {
     advanceTo(now().addMSecs(std::max<qint64>(0, by.count())));
@@ -258,11 +404,26 @@ void ManualClock::setNow(const QDateTime& instant)
 void ManualClock::sleep(Duration by)
 {
     const qint64 ms = std::max<qint64>(0, by.count());
-    m_state->nowMs += ms;
-    for (const auto& entry : m_state->entries) {
-        if (entry->active)
+    const auto state = m_state;
+    state->nowMs += ms;
+    for (const auto& entry : state->entries) {
+        if (entry->active && !entry->continuous)
             entry->dueMs += ms;
     }
+    // Waking: what fell due on the continuous time line fires now, once each.
+    while (auto entry = state->nextDue(state->nowMs, true)) {
+        if (entry->intervalMs > 0) {
+            entry->dueMs += entry->intervalMs;
+            if (entry->dueMs <= state->nowMs)
+                entry->dueMs = state->nowMs + entry->intervalMs;
+            entry->order = state->nextOrder++;
+        } else {
+            entry->active = false;
+        }
+        const auto fire = entry->fire;
+        (*fire)();
+    }
+    state->prune();
 }
 
 Duration ManualClock::elapsed() const { return Duration(m_state->nowMs - m_state->wallOffsetMs); }

@@ -46,10 +46,19 @@ public:
     // does not move it.
     virtual Duration elapsed() const = 0;
 
-    // Calls `fire` once, `delay` from now, on the thread that scheduled it.
+    // Calls `fire` once, `delay` from now, on the thread that scheduled it. The delay counts waking
+    // time only: while the computer sleeps the timer stands still, and it comes that much later.
     [[nodiscard]] virtual std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) = 0;
-    // Calls `fire` every `interval` (at least one millisecond) until cancelled.
+    // Calls `fire` every `interval` (at least one millisecond) of waking time until cancelled.
     [[nodiscard]] virtual std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) = 0;
+
+    // As singleShot, on the continuous time line: the delay counts on while the computer sleeps, and
+    // a timer that fell due during a sleep fires as soon as the computer wakes. For waits meant in
+    // real elapsed time: a lifetime that must end, a refresh every minute, a date to reach.
+    [[nodiscard]] virtual std::unique_ptr<Timer> continuousSingleShot(Duration delay, std::function<void()> fire) = 0;
+    // As repeating, on the continuous time line. The ticks missed during a sleep come as one fire on
+    // waking; the next follows a whole interval after it.
+    [[nodiscard]] virtual std::unique_ptr<Timer> continuousRepeating(Duration interval, std::function<void()> fire) = 0;
 };
 
 // The real clock; timers run on the scheduling thread's Qt event loop.
@@ -60,6 +69,9 @@ public:
     Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
+    // On the boot-time clock (CLOCK_BOOTTIME), which counts the time asleep.
+    std::unique_ptr<Timer> continuousSingleShot(Duration delay, std::function<void()> fire) override;
+    std::unique_ptr<Timer> continuousRepeating(Duration interval, std::function<void()> fire) override;
 };
 
 // A clock that moves only when told. Advancing it fires the timers that fall due, in the order of
@@ -77,6 +89,8 @@ public:
     Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
+    std::unique_ptr<Timer> continuousSingleShot(Duration delay, std::function<void()> fire) override;
+    std::unique_ptr<Timer> continuousRepeating(Duration interval, std::function<void()> fire) override;
 
     // Moves time forward by `by`, firing every timer that falls due on the way (also those scheduled
     // by a timer while it runs). advance(0ms) fires what is due now.
@@ -85,9 +99,11 @@ public:
     // Sets the wall clock without firing anything, as when the user changes the system time; a timer
     // keeps its fire date.
     void setNow(const QDateTime& instant);
-    // The computer sleeps for `by`: the wall clock and the elapsed time (which counts sleep, as the
-    // system's boot time does) move on, while the timers, which count only waking time, each come that
-    // much later. Nothing fires here.
+    // The computer sleeps for `by` and wakes: the wall clock and the elapsed time (which counts sleep,
+    // as the system's boot time does) move on, while the waking-time timers each come that much later.
+    // The continuous timers that fell due during the sleep fire on waking, in fire-date order, with
+    // now() reading the moment of waking; a repeating one fires once and next a whole interval later.
+    // No waking-time timer fires here.
     void sleep(Duration by);
     void setTimeZone(const QTimeZone& zone);
 

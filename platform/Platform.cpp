@@ -3,7 +3,7 @@
 #include "platform/Console.h"
 #include "platform/DaemonDnsSettings.h"
 #include "platform/KeychainFactory.h"
-#include "platform/LogindSleep.h"
+#include "platform/LogindSession.h"
 #include "platform/X11Desktop.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/TrialClock.h"
@@ -188,9 +188,11 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     // The desktop has no permission that lets one program read another's windows: there is nothing for
     // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.
     platform->accessibility().setTrusted(true);
-    // Whatever the desktop, the computer's sleep and wake come from the login manager.
-    platform->m_sleepNotices =
-        std::make_unique<LogindSleepNotices>(QDBusConnection::systemBus(), platform->workspaceCenter());
+    // Whatever the desktop, the computer's sleep and wake, the screen's lock and the switches between
+    // users' sessions come from the login manager.
+    platform->m_sessionNotices = std::make_unique<LogindSessionNotices>(
+        QDBusConnection::systemBus(), platform->workspaceCenter(), platform->distributedCenter(),
+        QCoreApplication::applicationPid());
     return platform;
 }
 

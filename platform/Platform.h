@@ -91,8 +91,9 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's), the computer's sleep and wake as the login
-    // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices), and
+    // (Paths::forApplication(): never the environment's), the computer's sleep and wake, the screen's
+    // lock and the switches between users' sessions as the login manager announces them on the system
+    // bus, posted as the workspace and distributed notices (LogindSessionNotices), and
     // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
@@ -218,8 +219,8 @@ private:
     std::unique_ptr<WidgetCenter> m_widgetCenter;
     std::unique_ptr<LocationManager> m_locationManager;
     SimulatedLocationManager* m_simulatedLocationManager = nullptr;
-    // The application's: the login manager's sleep and wake, posted on the workspace centre.
-    std::unique_ptr<QObject> m_sleepNotices;
+    // The application's: the login manager's sleep, lock and session switches, posted as notices.
+    std::unique_ptr<QObject> m_sessionNotices;
     QMutex m_defaultsMutex;
     QHash<QString, std::shared_ptr<Defaults>> m_defaults;
 };

@@ -71,6 +71,20 @@ std::unique_ptr<Timer> TrialClock::repeating(Duration interval, std::function<vo
     return timer;
 }
 
+std::unique_ptr<Timer> TrialClock::continuousSingleShot(Duration delay, std::function<void()> fire)
+{
+    auto timer = m_clock.continuousSingleShot(m_catchingUp ? delay : delay + lag(), std::move(fire));
+    schedulePump();
+    return timer;
+}
+
+std::unique_ptr<Timer> TrialClock::continuousRepeating(Duration interval, std::function<void()> fire)
+{
+    auto timer = m_clock.continuousRepeating(interval, std::move(fire));
+    schedulePump();
+    return timer;
+}
+
 Duration TrialClock::lag() const { return Duration(std::max<qint64>(0, m_clock.now().msecsTo(realNow()))); }
 
 void TrialClock::skip(Duration by)

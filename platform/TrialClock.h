@@ -27,6 +27,9 @@ public:
     Duration elapsed() const override;
     std::unique_ptr<Timer> singleShot(Duration delay, std::function<void()> fire) override;
     std::unique_ptr<Timer> repeating(Duration interval, std::function<void()> fire) override;
+    // The run's real time stands for both time lines: a skip moves them together.
+    std::unique_ptr<Timer> continuousSingleShot(Duration delay, std::function<void()> fire) override;
+    std::unique_ptr<Timer> continuousRepeating(Duration interval, std::function<void()> fire) override;
 
     // Moves time forward by `by` at once.
     void skip(Duration by);

@@ -92,7 +92,9 @@ void ParentUnlock::adopt(const QString& token, qint64 expiresIn)
     m_expiresAt = end;
     // The old expiry ends nothing of this unlock.
     m_expiry.reset();
-    m_expiry = m_clock.singleShot(std::chrono::seconds(lifetime), [self = QPointer<ParentUnlock>(this)] {
+    // The lifetime runs on while the computer sleeps: an unlock whose end passed during a sleep ends on
+    // waking, even when the sleep itself went unnoticed.
+    m_expiry = m_clock.continuousSingleShot(std::chrono::seconds(lifetime), [self = QPointer<ParentUnlock>(this)] {
         if (self)
             self->lock();
     });

@@ -21,7 +21,7 @@ class Timer;
 
 // A parent's unlock of a child's Mac: the bearer token the account service granted for it and the
 // moment it ends. The unlock ends by itself 30 seconds before the granted lifetime is over (measured on
-// the platform clock's timers), and whenever the Mac goes to sleep, the user session becomes inactive
+// the platform clock's continuous time line, which counts on while the computer sleeps), and whenever the Mac goes to sleep, the user session becomes inactive
 // (a switch to another user) or the screen locks. Nothing is persisted but the granted length in whole
 // minutes (defaults "parent_unlock_minutes", not a secret), which the lock-PIN prompt tells before the
 // next grant. The token is a secret; it never reaches a log line. GUI thread only.

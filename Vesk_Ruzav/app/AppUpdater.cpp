@@ -388,7 +388,8 @@ void AppUpdater::scheduleEnforcement()
         return;
     }
     // The timer belongs to this object and ends with it.
-    m_deadline = m_platform.clock().singleShot(remaining, [this] { enforceUpdate(); });
+    // Counted from a stored date: the grace runs on while the computer sleeps.
+    m_deadline = m_platform.clock().continuousSingleShot(remaining, [this] { enforceUpdate(); });
 }
 
 std::optional<QDateTime> AppUpdater::enforcementDate() const

@@ -111,7 +111,8 @@ void SidebarViewModel::appear()
         return;
     m_shown = true;
     refreshScreenTime();
-    m_timer = m_clock.repeating(refreshInterval, [this] { refreshScreenTime(); });
+    // Every minute of real time: on waking from a sleep the figure is brought up to date at once.
+    m_timer = m_clock.continuousRepeating(refreshInterval, [this] { refreshScreenTime(); });
     m_wasAuthenticated = m_account.isAuthenticated && m_account.isAuthenticated();
     refreshProfileIfNeeded();
     emit accountChanged();

@@ -358,7 +358,9 @@ void BlockerEngine::armBoundaryTimer(const QList<PCSchedule>& sessions)
     const QDateTime fireAt = next->addSecs(boundaryDelay.count());
     const auto delay = platform::Duration(std::max<qint64>(0, current.msecsTo(fireAt)));
     QPointer<BlockerEngine> self(this);
-    m_boundaryTimer = m_platform.clock().singleShot(delay, [self] {
+    // A date to reach: the wait counts on while the computer sleeps, so a boundary passed during a sleep
+    // is acted on at waking.
+    m_boundaryTimer = m_platform.clock().continuousSingleShot(delay, [self] {
         if (self)
             self->boundaryReached();
     });

@@ -154,7 +154,7 @@ QCoro::Task<void> ManagedDeviceModel::loadAfterSelection(QString deviceId)
     co_await refresh();
     if (!self)
         co_return;
-    co_await ClockSleep(clock, secondLoadDelay);
+    co_await ClockSleep(clock, secondLoadDelay, ClockSleep::continuous);
     if (!self || self->m_deviceId != deviceId)
         co_return;
     co_await self->refresh();

@@ -132,7 +132,7 @@ void ManagedLocationModel::followDate()
     const QDateTime next = today.addDays(1).startOfDay(zone);
     const qint64 ms = next.isValid() ? std::max<qint64>(now.msecsTo(next) + 1, 1000) : 3600 * 1000;
     QPointer<ManagedLocationModel> self(this);
-    m_midnight = m_context->clock().singleShot(std::chrono::milliseconds(ms), [self] {
+    m_midnight = m_context->clock().continuousSingleShot(std::chrono::milliseconds(ms), [self] {
         if (self)
             self->followDate();
     });
@@ -542,7 +542,7 @@ QCoro::Task<void> ManagedLocationModel::pollLocate(quint64 generation, qint64 st
     QPointer<ManagedScreenContext> context = m_context;
     const auto stale = [&] { return !self || !context || generation != m_askedGeneration; };
     for (int attempt = 0; attempt < locateAttempts; ++attempt) {
-        co_await ClockSleep(context->clock(), 5s);
+        co_await ClockSleep(context->clock(), 5s, ClockSleep::continuous);
         if (stale())
             co_return;
         const QDateTime from = QDateTime::fromSecsSinceEpoch(stamp - 120, QTimeZone::utc());

@@ -202,7 +202,7 @@ QCoro::Task<> OrgCheckIn::forcedTickWhenIdle(std::function<void()> finished)
 {
     QPointer<OrgCheckIn> self(this);
     while (self && self->m_ticking)
-        co_await ClockSleep(m_context.clock, busyPoll);
+        co_await ClockSleep(m_context.clock, busyPoll, ClockSleep::continuous);
     if (self)
         co_await self->tick(true);
     if (finished)

@@ -113,7 +113,7 @@ struct ChildPairingClient::Sleep {
     {
         ChildPairingClient* owner = client;
         owner->m_sleeper = handle;
-        owner->m_sleepTimer = owner->m_clock.singleShot(duration, [owner] {
+        owner->m_sleepTimer = owner->m_clock.continuousSingleShot(duration, [owner] {
             const std::coroutine_handle<> sleeper = std::exchange(owner->m_sleeper, nullptr);
             if (sleeper)
                 sleeper.resume();

@@ -74,7 +74,7 @@ void CitySearchStore::scheduleSearch(const QString& text)
     }
     setSearching(true);
     const quint64 generation = m_generation;
-    m_debounce = m_clock.singleShot(platform::Duration(m_debounceMillis), [this, generation, text] {
+    m_debounce = m_clock.continuousSingleShot(platform::Duration(m_debounceMillis), [this, generation, text] {
         runSearch(generation, text);
     });
 }

@@ -117,7 +117,7 @@ void UsageReportModel::restart()
     m_timer.reset();
     refresh();
     if (m_env.clock)
-        m_timer = m_env.clock->repeating(refreshInterval, [this] { refresh(); });
+        m_timer = m_env.clock->continuousRepeating(refreshInterval, [this] { refresh(); });
 }
 
 void UsageReportModel::refresh()

@@ -319,7 +319,10 @@ TEST(Updater, AnOfferIsEnforcedTwentyFourHoursAfterItWasFirstMade)
     EXPECT_EQ(f.notifications.size(), 1);
     EXPECT_EQ(f.updater->enforcementDate(), start.addSecs(26 * 3600));
 
-    f.clock->advance(24h - 1s);
+    // The computer sleeps through most of the 24 hours: they count all the same.
+    f.clock->sleep(20h);
+    EXPECT_FALSE(f.updater->isEnforcing());
+    f.clock->advance(4h - 1s);
     EXPECT_FALSE(f.updater->isEnforcing());
     EXPECT_FALSE(f.updater->automaticallyDownloadsUpdates());
     f.clock->advance(1s);

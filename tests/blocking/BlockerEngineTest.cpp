@@ -256,6 +256,20 @@ TEST(BlockerEngine, ADailySessionReEvaluatesOneSecondAfterItsStartAndAfterItsEnd
     EXPECT_EQ(f.posts, 2);
 }
 
+// A boundary passed while the computer slept is acted on at waking, not a sleep's length later.
+TEST(BlockerEngine, ASessionThatStartedDuringASleepBlocksOnWaking)
+{
+    EngineFixture f;
+    f.t.clock().setNow(f.at(8, 0));
+    f.storeSessions({f.dailySession("d", QTime(9, 0), QTime(10, 0), {"com.game"})});
+    f.engine->start();
+    EXPECT_TRUE(f.engine->decision().blocked.isEmpty());
+
+    f.t.clock().sleep(90min);
+    EXPECT_TRUE(f.engine->decision().blocked.contains("com.game"));
+    EXPECT_EQ(f.posts, 1);
+}
+
 TEST(BlockerEngine, WithoutSessionsOnlyTheUsageTimerRuns)
 {
     EngineFixture f;

@@ -3,11 +3,16 @@
 #include "account/ParentUnlock.h"
 #include "account/StorageKeys.h"
 
+#include "platform/LogindSession.h"
+
+#include "support/FakeLoginManager.h"
+#include "support/PrivateBus.h"
 #include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -213,4 +218,69 @@ TEST(ParentUnlock, TheRoleStateRepublishesTheUnlocksDetails)
     EXPECT_FALSE(roles.isParentUnlocked());
     EXPECT_EQ(unlocked.count(), 2);
     EXPECT_EQ(details.count(), afterAdopt + 2);
+}
+
+TEST(ParentUnlock, ItsLifetimeCountsTheTimeAsleep)
+{
+    struct Case {
+        const char* name;
+        std::chrono::seconds asleep;
+        bool endsOnWaking;
+        std::chrono::seconds thenEndsAfter;
+    };
+    const Case cases[] = {
+        {"a sleep past the end", 20min, true, 0s},
+        {"a sleep to the very end", 870s, true, 0s},
+        {"a shorter sleep", 10min, false, 270s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnlockFixture f;
+        f.unlock.adopt(QStringLiteral("parent-token"), 900);
+        // The sleep itself went unheard: nothing posted willSleep.
+        f.platform.clock().sleep(c.asleep);
+        EXPECT_EQ(f.unlock.isUnlocked(), !c.endsOnWaking);
+        if (c.endsOnWaking)
+            continue;
+        f.platform.clock().advance(c.thenEndsAfter - 1s);
+        EXPECT_TRUE(f.unlock.isUnlocked());
+        f.platform.clock().advance(1s);
+        EXPECT_FALSE(f.unlock.isUnlocked());
+    }
+}
+
+// On a real desktop the login manager's signals end the unlock: sleep, a screen lock asked for or set by
+// the screen locker, and a switch to another user.
+TEST(ParentUnlock, TheLoginManagersSignalsEndTheUnlock)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QDBusConnection logindBus = bus.connect(QStringLiteral("logind"));
+    QDBusConnection appBus = bus.connect(QStringLiteral("application"));
+    FakeLoginManager logind(logindBus);
+    ASSERT_TRUE(logind.isServing() && appBus.isConnected());
+    UnlockFixture f;
+    platform::LogindSessionNotices notices(appBus, f.platform->workspaceCenter(), f.platform->distributedCenter(),
+                                           QCoreApplication::applicationPid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.sessionPath().isEmpty() && !notices.loginManagerOwner().isEmpty(); }));
+
+    struct Case {
+        const char* name;
+        std::function<void()> signal;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"the computer sleeps", [&] { logind.prepareForSleep(true); }, [&] { logind.prepareForSleep(false); }},
+        {"a screen lock is asked for", [&] { logind.requestLock(); }, [&] { logind.requestUnlock(); }},
+        {"the screen locker locks", [&] { logind.setLockedHint(true); }, [&] { logind.setLockedHint(false); }},
+        {"another user's session comes to the front", [&] { logind.setActive(false); }, [&] { logind.setActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.unlock.adopt(QStringLiteral("parent-token"), 900);
+        c.signal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.unlock.isUnlocked(); }));
+        c.undo();
+    }
 }

@@ -147,3 +147,61 @@ TEST(SystemClock, TimersFireOnTheEventLoopAndCancelWorks)
     EXPECT_EQ(repeats, 3);
     EXPECT_FALSE(once->isActive());
 }
+
+// A sleep holds back the waking-time timers and fires the overdue continuous ones once, on waking.
+TEST(ManualClock, SleepDelaysWakingTimersAndFiresOverdueContinuousOnesOnWaking)
+{
+    ManualClock clock(at(10, 0));
+    std::vector<std::pair<QString, QDateTime>> fired;
+    auto record = [&](const char* name) {
+        return [&fired, &clock, name] { fired.emplace_back(QString::fromLatin1(name), clock.now()); };
+    };
+    auto waking = clock.singleShot(10min, record("waking"));
+    auto continuous = clock.continuousSingleShot(10min, record("continuous"));
+    auto later = clock.continuousSingleShot(2h, record("later"));
+    auto minutely = clock.continuousRepeating(1min, record("minutely"));
+
+    clock.sleep(30min);
+    EXPECT_THAT(fired, ElementsAre(std::pair(QStringLiteral("minutely"), at(10, 30)),
+                                   std::pair(QStringLiteral("continuous"), at(10, 30))));
+    EXPECT_FALSE(continuous->isActive());
+    EXPECT_EQ(waking->fireDate(), at(10, 40));
+    EXPECT_EQ(minutely->fireDate(), at(10, 31));
+    EXPECT_EQ(clock.elapsed(), 30min);
+
+    fired.clear();
+    clock.advanceTo(at(12, 0));
+    ASSERT_EQ(fired.size(), 92u); // 90 minutely ticks from 10:31 to 12:00, the waking one, the later one
+    EXPECT_EQ(std::count_if(fired.begin(), fired.end(), [](const auto& f) { return f.first == QLatin1String("waking"); }), 1);
+    EXPECT_EQ(fired[9], std::pair(QStringLiteral("waking"), at(10, 40)));
+    EXPECT_TRUE(std::find(fired.begin(), fired.end(), std::pair(QStringLiteral("later"), at(12, 0))) != fired.end());
+}
+
+// The boot-time timers run on the event loop like the others; a short real wait is the only way to see them.
+TEST(SystemClock, ContinuousTimersFireOnTheEventLoopAndCancelWorks)
+{
+    platform::SystemClock clock;
+    QEventLoop loop;
+    QStringList fired;
+    int repeats = 0;
+    std::unique_ptr<platform::Timer> repeating;
+    auto cancelled = clock.continuousSingleShot(5ms, [&] { fired << QStringLiteral("cancelled"); });
+    cancelled->cancel();
+    EXPECT_FALSE(cancelled->isActive());
+    repeating = clock.continuousRepeating(2ms, [&] {
+        if (++repeats == 3)
+            repeating.reset(); // destroyed from inside its own callback
+    });
+    auto once = clock.continuousSingleShot(20ms, [&] {
+        fired << QStringLiteral("once");
+        loop.quit();
+    });
+    ASSERT_TRUE(once->fireDate().has_value());
+    EXPECT_LE(QDateTime::currentDateTimeUtc().msecsTo(*once->fireDate()), 20);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, QStringList{QStringLiteral("once")});
+    EXPECT_EQ(repeats, 3);
+    EXPECT_FALSE(once->isActive());
+}

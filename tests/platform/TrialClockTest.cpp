@@ -16,6 +16,9 @@ TEST(TrialClock, SkippingFiresWhatFallsDueInOrder)
 
     QStringList fired;
     auto hour = clock.singleShot(3600s, [&] { fired << "hour"; });
+    auto continuous = clock.continuousSingleShot(1800s, [&] { fired << "continuous"; });
+    int continuousTicks = 0;
+    auto continuousTick = clock.continuousRepeating(900s, [&] { ++continuousTicks; });
     auto minute = clock.singleShot(60s, [&] {
         fired << "minute";
         // A timer fired on the way sees its own time, not the end of the skip.
@@ -28,14 +31,15 @@ TEST(TrialClock, SkippingFiresWhatFallsDueInOrder)
     EXPECT_TRUE(fired.isEmpty());
 
     clock.skip(3600s);
-    EXPECT_EQ(fired, (QStringList{"minute", "hour"}));
+    EXPECT_EQ(fired, (QStringList{"minute", "continuous", "hour"}));
     EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(continuousTicks, 4);
     EXPECT_GE(start.secsTo(clock.now()), 3600);
     EXPECT_LT(start.secsTo(clock.now()), 3610);
     EXPECT_TRUE(later->isActive());
     later.reset(); // cancelled: a later skip does not fire it
     clock.skip(7200s);
-    EXPECT_EQ(fired, (QStringList{"minute", "hour"}));
+    EXPECT_EQ(fired, (QStringList{"minute", "continuous", "hour"}));
 }
 
 // A script's step runs inside a timer of the same clock: a skip from there still fires what falls due.

@@ -57,6 +57,23 @@ TEST(ReportDataHost, BuildsOnShowingAndEveryMinute)
     EXPECT_EQ(w.flushes, 5);
 }
 
+// The minute is one of real time: a sleep longer than it brings one rebuild on waking, and the next a
+// minute after that.
+TEST(ReportDataHost, RebuildsOnWakingFromASleep)
+{
+    HostWorld w;
+    UsageReportModel model(w.environment());
+    model.setDate(w.clock.now());
+    model.setShown(true);
+    ASSERT_EQ(w.flushes, 1);
+    w.clock.sleep(2h);
+    EXPECT_EQ(w.flushes, 2);
+    w.clock.advance(59s);
+    EXPECT_EQ(w.flushes, 2);
+    w.clock.advance(1s);
+    EXPECT_EQ(w.flushes, 3);
+}
+
 // A change of period or date rebuilds at once and starts the minute anew, never emptying the report in
 // between; the same values again change nothing, and a text that names no period is ignored. Past
 // midnight the report keeps its date.
