@@ -6,6 +6,10 @@
 #include "atspi/FakeAtSpi.h"
 #include "support/Eventually.h"
 #include "support/PrivateBus.h"
+#include "support/TestPlatform.h"
+
+#include "platform/MemoryKeychain.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -402,6 +406,31 @@ TEST_F(AtSpiFakeDesktop, isTrustedWhileTheDesktopsAccessibilityIsOnAndThePromptS
     EXPECT_TRUE(ax->isProcessTrustedWithPrompt());
     EXPECT_TRUE(launcher.enabled());
     EXPECT_TRUE(ax->isProcessTrusted());
+}
+
+TEST_F(AtSpiFakeDesktop, isWhatThePlatformGivesWhenItIsChosenAndTheSimulationOtherwise)
+{
+    TestPlatform simulated;
+    EXPECT_TRUE(simulated->isAccessibilitySimulated());
+    EXPECT_EQ(&simulated->accessibility(), &simulated->simulatedAccessibility());
+
+    QTemporaryDir root;
+    platform::Platform::Parts parts;
+    parts.clock = std::make_unique<platform::ManualClock>();
+    parts.keychain = std::make_unique<platform::MemoryKeychain>();
+    parts.paths = platform::Paths::underRoot(root.path());
+    parts.mainBundleIdentifier = QStringLiteral("com.example.atspi");
+    QDBusConnection bus = session.connect(QStringLiteral("platform-session"));
+    parts.accessibility = [bus](const platform::Clock& clock) -> std::unique_ptr<platform::Accessibility> {
+        return std::make_unique<AtSpiAccessibility>(bus, clock);
+    };
+    platform::Platform real(std::move(parts));
+    EXPECT_FALSE(real.isAccessibilitySimulated());
+    EXPECT_NE(dynamic_cast<AtSpiAccessibility*>(&real.accessibility()), nullptr);
+    EXPECT_TRUE(real.accessibility().isProcessTrusted());
+    EXPECT_EQ(real.accessibility().copyAttributeValue(real.accessibility().applicationElement(pid),
+                                                      QStringLiteral("AXTitle")).value,
+              AXValue(QStringLiteral("Fake Browser")));
 }
 
 TEST(AtSpiWithoutAccessibilityBus, isNotTrustedAndThePromptCannotChangeThat)

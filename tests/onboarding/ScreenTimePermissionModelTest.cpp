@@ -19,8 +19,8 @@ namespace {
 struct World {
     explicit World(bool trusted)
     {
-        platform->accessibility().setTrusted(trusted);
-        manager = std::make_unique<AccessibilityPermissionManager>(platform->accessibility(), platform->standardDefaults(),
+        platform->simulatedAccessibility().setTrusted(trusted);
+        manager = std::make_unique<AccessibilityPermissionManager>(platform->simulatedAccessibility(), platform->standardDefaults(),
                                                                    platform->defaultCenter(), platform.clock());
     }
 
@@ -28,7 +28,7 @@ struct World {
     {
         ScreenTimePermissionModel::Environment env;
         env.manager = manager.get();
-        env.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
+        env.isTrusted = [this] { return platform->simulatedAccessibility().isProcessTrusted(); };
         env.showGuide = [this] { ++guideShown; };
         env.closeGuide = [this] { ++guideClosed; };
         env.role = [this] { return role; };
@@ -80,7 +80,7 @@ TEST(ScreenTimePermissionModel, AClickWithoutTrustOpensTheGuideAndThePollEndsThe
     model.requestAccess(); // "Show me the steps again"
     EXPECT_EQ(world.guideShown, 2);
 
-    world.platform->accessibility().setTrusted(true);
+    world.platform->simulatedAccessibility().setTrusted(true);
     world.platform.clock().advance(1s);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_EQ(world.names.last(), "onboard_screentime_permission_granted");
@@ -103,7 +103,7 @@ TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
     QObject::connect(&second, &ScreenTimePermissionModel::completed, [&] { capturedWhenCompleted = late.names; });
     late.manager->beginWatching(); // another screen already watches: no re-check on appearance
     second.appear();
-    late.platform->accessibility().setTrusted(true);
+    late.platform->simulatedAccessibility().setTrusted(true);
     second.requestAccess();
     EXPECT_EQ(secondCompleted.count(), 1);
     const QStringList expected{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result",
