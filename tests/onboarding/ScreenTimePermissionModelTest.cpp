@@ -1,11 +1,14 @@
 #include "onboarding/ScreenTimePermissionModel.h"
 
+#include "onboarding/OnboardingServices.h"
+
 #include "platform/Accessibility.h"
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
 #include "support/TestPlatform.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -184,4 +187,28 @@ TEST(ScreenTimePermissionModel, AWithdrawnPermissionChangesNothing)
         EXPECT_EQ(world.names, expected);
         EXPECT_EQ(world.guideClosed, 0);
     }
+}
+
+TEST(ScreenTimePermissionModel, TheApplicationsButtonAsksForTheTrustWithThePrompt)
+{
+    World world(false);
+    OnboardingServices services;
+    services.platform = &world.platform.platform();
+    services.accessibility = world.manager.get();
+    services.install();
+    const auto uninstall = qScopeGuard([] { OnboardingServices::uninstall(); });
+    ScreenTimePermissionModel model;
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 0) << "showing the step asks nothing";
+    model.requestAccess();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 1);
+    EXPECT_FALSE(model.hasPermission());
+    // On the desktop the prompt itself switches accessibility on; here the simulation's driver does.
+    world.platform->simulatedAccessibility().setTrusted(true);
+    model.requestAccess();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 1) << "a trusted process is not prompted";
+    EXPECT_TRUE(model.hasPermission());
+    EXPECT_EQ(completed.count(), 1);
+    model.disappear();
 }
