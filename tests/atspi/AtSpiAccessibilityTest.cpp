@@ -552,13 +552,25 @@ TEST(AtSpiRealRegistry, readsTheTextOfAQtLineEditThroughTheDesktopsRegistry)
     ASSERT_TRUE(field.has_value());
     EXPECT_EQ(ax.copyAttributeValue(*field, QStringLiteral("AXValue")).value,
               AXValue(QStringLiteral("https://example.org/typed")));
-    // Written through the accessibility bus, read back.
+    // The line edit has the keyboard focus of the front window.
+    EXPECT_TRUE(eventually([&] {
+        return ax.copyAttributeValue(application, QStringLiteral("AXFocusedUIElement")).value == AXValue(*field);
+    }));
+
+    // Written through the accessibility bus, read back, and announced by the program through the registry.
+    QList<platform::AtSpiEvent> events;
+    ax.setEventObserver([&](const platform::AtSpiEvent& event) { events.push_back(event); });
     EXPECT_EQ(ax.setAttributeValue(*field, QStringLiteral("AXValue"), QStringLiteral("https://example.org/shield")),
               AXError::success);
     EXPECT_TRUE(eventually([&] {
         return ax.copyAttributeValue(*field, QStringLiteral("AXValue")).value
             == AXValue(QStringLiteral("https://example.org/shield"));
     }));
+    EXPECT_TRUE(eventually([&] {
+        return std::any_of(events.cbegin(), events.cend(), [&](const platform::AtSpiEvent& event) {
+            return event.kind == platform::AtSpiEvent::Kind::text && event.element == *field;
+        });
+    })) << "no text change announced";
 }
 
 } // namespace
