@@ -96,7 +96,9 @@ public:
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
     // (Paths::forApplication(): never the environment's), the computer's sleep and wake as the login
     // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices), and
-    // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
+    // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket), and
+    // other applications' accessibility through AT-SPI2 when the session bus has the accessibility bus's
+    // launcher (otherwise simulated and trusted, with a message on the console saying sites cannot be read).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
