@@ -186,6 +186,9 @@ public:
 
     struct Options {
         std::chrono::milliseconds callTimeout{250};
+        // The launcher's answer with the bus's address (it may start the bus first). After it failed,
+        // the bus is not asked for again for `avoidFor`.
+        std::chrono::milliseconds launcherTimeout{2000};
         std::chrono::milliseconds avoidFor{5000};
         int maxChildren = 2000;
         int maxTextLength = 16384;
@@ -300,6 +303,7 @@ private:
     std::function<void(const AtSpiEvent&)> m_eventObserver;
 
     mutable bool m_connected = false;
+    mutable std::optional<Duration> m_nextConnectAttempt; // clock elapsed time
     mutable QString m_busAddress;
     mutable std::unordered_map<quint64, Entry> m_entries;
     mutable QHash<QString, quint64> m_tokenOfObject; // "bus path" -> token

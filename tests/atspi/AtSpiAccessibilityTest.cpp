@@ -396,6 +396,29 @@ TEST_F(AtSpiFakeDesktop, anApplicationThatNeverAnswersCostsOneShortWaitAndIsThen
     EXPECT_EQ(silent.calls(), calls + 1);
 }
 
+TEST_F(AtSpiFakeDesktop, aLauncherThatNeverAnswersIsAskedAgainOnlyLater)
+{
+    launcher.setSilent(true);
+    AtSpiAccessibility::Options options = fastOptions();
+    options.launcherTimeout = std::chrono::milliseconds(200);
+    facility(options);
+    const AXElement application = ax->applicationElement(pid);
+    const QString role = QString::fromLatin1(platform::ax_attribute::role);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ax->copyAttributeValue(application, role).error, AXError::apiDisabled);
+    EXPECT_LT(timer.elapsed(), 1000);
+    const int calls = launcher.calls();
+    timer.restart();
+    EXPECT_EQ(ax->copyAttributeValue(application, role).error, AXError::apiDisabled);
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_EQ(launcher.calls(), calls);
+
+    launcher.setSilent(false);
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(ax->copyAttributeValue(application, role).value, AXValue(QStringLiteral("AXApplication")));
+}
+
 TEST_F(AtSpiFakeDesktop, isTrustedWhileTheDesktopsAccessibilityIsOnAndThePromptSwitchesItOn)
 {
     facility();

@@ -308,10 +308,16 @@ public:
     }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
+    // Takes every call and never answers.
+    void setSilent(bool silent) { m_silent = silent; }
+    int calls() const { return m_calls; }
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        ++m_calls;
+        if (m_silent)
+            return true;
         const QList<QVariant> args = message.arguments();
         if (message.member() == QLatin1String("GetAddress")) {
             connection.send(message.createReply(m_address));
@@ -332,4 +338,6 @@ private:
     QDBusConnection m_connection{QString()};
     QString m_address;
     std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_silent{false};
+    std::atomic<int> m_calls{0};
 };
