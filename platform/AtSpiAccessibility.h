@@ -235,7 +235,9 @@ public:
         // False when a limit (depth, nodes, time) or an application that did not answer cut it short.
         bool complete = true;
     };
-    // Visits `root` and the elements below it depth first (the root at depth 0) within `limits`.
+    // Visits `root` and the elements below it depth first (the root at depth 0) within `limits`. The
+    // budget bounds the walk's own calls; what `visit` reads costs at most one call's time-out beyond it
+    // (an application that lets a call time out is then avoided).
     WalkResult walk(const AXElement& root, const WalkLimits& limits,
                     const std::function<WalkStep(const AXElement& element, int depth)>& visit) const;
 
