@@ -183,7 +183,7 @@ QString pageText(int i)
 struct PageWorld {
     PageWorld(int elements, bool pageFirst)
     {
-        w.t->accessibility().setTrusted(true);
+        w.t->simulatedAccessibility().setTrusted(true);
         browser.bundleID = QStringLiteral("com.google.Chrome");
         browser.pid = w.t->simulatedWorkspace().launch({browser.bundleID, QStringLiteral("Chrome")});
         w.t->simulatedWorkspace().activate(browser.pid);

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/AtSpiAccessibility.h"
 #include "platform/Console.h"
 #include "platform/DaemonDnsSettings.h"
 #include "platform/KeychainFactory.h"
@@ -21,7 +22,6 @@ Platform::Platform(Parts parts)
     , m_paths(std::move(parts.paths))
     , m_mainBundleIdentifier(std::move(parts.mainBundleIdentifier))
     , m_mainBundlePath(std::move(parts.mainBundlePath))
-    , m_accessibility(std::make_unique<SimulatedAccessibility>(m_workspaceCenter))
     , m_jobRegistry(std::make_unique<JobRegistry>(m_paths.fixed(QString::fromLatin1(JobRegistry::systemFolder))))
     , m_serviceManager(std::make_unique<SimulatedServiceManager>(m_mainBundlePath, m_jobRegistry.get()))
     , m_scutil(std::make_shared<SimulatedScutil>())
@@ -41,6 +41,13 @@ Platform::Platform(Parts parts)
     , m_desktopApplications(std::move(parts.desktopApplications))
     , m_widgetCenter(parts.widgetCenter ? std::move(parts.widgetCenter) : std::make_unique<RecordingWidgetCenter>())
 {
+    if (parts.accessibility)
+        m_accessibility = parts.accessibility(*m_clock);
+    if (!m_accessibility) {
+        auto simulated = std::make_unique<SimulatedAccessibility>(m_workspaceCenter);
+        m_simulatedAccessibility = simulated.get();
+        m_accessibility = std::move(simulated);
+    }
     DnsFacilities dns;
     if (parts.dns)
         dns = parts.dns(m_defaultCenter, *m_clock);
@@ -120,6 +127,13 @@ SimulatedDnsConfigurationControl& Platform::simulatedDnsConfigurationControl()
     return *m_simulatedDnsConfigurationControl;
 }
 
+SimulatedAccessibility& Platform::simulatedAccessibility()
+{
+    if (!m_simulatedAccessibility)
+        qFatal("Other applications' accessibility is the desktop's: there is no simulated one to drive");
+    return *m_simulatedAccessibility;
+}
+
 SimulatedLocationManager& Platform::simulatedLocationManager()
 {
     if (!m_simulatedLocationManager)
@@ -184,10 +198,21 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.desktopApplications = systemDesktopEntries;
     parts.dns = daemonDns;
     useRealDesktop(parts, mainBundleIdentifier);
+    const bool accessibilityBus = AtSpiAccessibility::isAvailable(QDBusConnection::sessionBus());
+    if (accessibilityBus) {
+        parts.accessibility = [](const Clock& clock) -> std::unique_ptr<Accessibility> {
+            return std::make_unique<AtSpiAccessibility>(QDBusConnection::sessionBus(), clock);
+        };
+    } else {
+        consoleLine(QStringLiteral("Vesk Redav: the session has no accessibility bus (AT-SPI2, package "
+                                   "at-spi2-core): the sites open in browsers cannot be read or blocked"));
+    }
     auto platform = std::make_unique<Platform>(std::move(parts));
-    // The desktop has no permission that lets one program read another's windows: there is nothing for
-    // the user to grant, so the application counts as trusted. Tests and trial runs switch it themselves.
-    platform->accessibility().setTrusted(true);
+    // Without an accessibility bus there is nothing the user could switch on: the application counts as
+    // trusted (and the console said why no site is read), rather than holding the user at a step that
+    // can never be passed. Tests and trial runs switch the simulated trust themselves.
+    if (!accessibilityBus)
+        platform->simulatedAccessibility().setTrusted(true);
     // Whatever the desktop, the computer's sleep and wake, the screen's lock and the switches between
     // users' sessions come from the login manager.
     platform->m_sessionNotices = std::make_unique<LogindSessionNotices>(

@@ -80,6 +80,9 @@ public:
         // The DNS settings manager and the user's switch of its configuration (the root daemon's for the
         // application); the simulated ones, driven by tests and trial runs, when not given.
         std::function<DnsFacilities(NotificationCenter& defaultCenter, Clock& clock)> dns;
+        // Other applications' accessibility (AT-SPI2 for the application); the simulated one, driven by
+        // tests and trial runs, when not given.
+        std::function<std::unique_ptr<Accessibility>(const Clock& clock)> accessibility;
     };
 
     explicit Platform(Parts parts);
@@ -93,8 +96,10 @@ public:
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
     // (Paths::forApplication(): never the environment's), the computer's sleep and wake, the screen's
     // lock and the switches between users' sessions as the login manager announces them on the system
-    // bus, posted as the workspace and distributed notices (LogindSessionNotices), and
-    // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
+    // bus, posted as the workspace and distributed notices (LogindSessionNotices), the DNS configuration
+    // the root daemon keeps (DaemonDnsSettingsManager on its control socket), and other applications'
+    // accessibility through AT-SPI2 when the session bus has the accessibility bus's launcher (otherwise
+    // simulated and trusted, with a message on the console saying sites cannot be read).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
@@ -120,9 +125,14 @@ public:
     SimulatedWorkspace& simulatedWorkspace();
     // Whether the session's applications, windows and input are simulated.
     bool isDesktopSimulated() const { return m_simulatedWorkspace != nullptr; }
-    // Simulated facilities, with their drivers: other applications' accessibility, the service
-    // manager, the VPN configurations behind "/usr/sbin/scutil".
-    SimulatedAccessibility& accessibility() { return *m_accessibility; }
+    // Other applications' accessibility: the desktop's (AT-SPI2) for the application on a session that
+    // has an accessibility bus, else simulated.
+    Accessibility& accessibility() { return *m_accessibility; }
+    // The simulated accessibility and its driver, for tests and trial runs; fatal when it is the desktop's.
+    SimulatedAccessibility& simulatedAccessibility();
+    bool isAccessibilitySimulated() const { return m_simulatedAccessibility != nullptr; }
+    // Simulated facilities, with their drivers: the service manager, the VPN configurations behind
+    // "/usr/sbin/scutil".
     SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
     // The jobs the service manager loads, shared with the root daemon through files under the root.
     JobRegistry& jobRegistry() { return *m_jobRegistry; }
@@ -194,7 +204,8 @@ private:
     NotificationCenter m_distributedCenter;
     std::unique_ptr<Workspace> m_workspace;
     SimulatedWorkspace* m_simulatedWorkspace = nullptr;
-    std::unique_ptr<SimulatedAccessibility> m_accessibility;
+    std::unique_ptr<Accessibility> m_accessibility;
+    SimulatedAccessibility* m_simulatedAccessibility = nullptr;
     std::unique_ptr<JobRegistry> m_jobRegistry;
     std::unique_ptr<SimulatedServiceManager> m_serviceManager;
     std::shared_ptr<SimulatedScutil> m_scutil;

@@ -105,7 +105,8 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
     } else if (command == QLatin1String("role")) {
         app->roleState().setRole(*deviceRoleFromRawValue(args[0]));
     } else if (command == QLatin1String("permission")) {
-        platform.accessibility().setTrusted(args[0] == QLatin1String("on"));
+        if (platform.isAccessibilitySimulated())
+            platform.simulatedAccessibility().setTrusted(args[0] == QLatin1String("on"));
         app->accessibilityPermission().recheck();
     } else if (command == QLatin1String("launch")) {
         const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];

@@ -108,7 +108,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
         pause.guardedItems->add(arguments[0]);
         consoleLine(QStringLiteral("Guarded: %1").arg(pause.guardedItems->storedKeys().join(QStringLiteral(", "))));
     } else if (command == QLatin1String("browser")) {
-        auto& ax = platform.accessibility();
+        auto& ax = platform.simulatedAccessibility();
         Browser browser;
         browser.pid = platform.simulatedWorkspace().launch({arguments[0], arguments[0], false});
         const platform::AXElement app = ax.addApplication(browser.pid);
@@ -177,7 +177,7 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
 
 void TrialMindfulPauseCommands::show(const QString& address)
 {
-    auto& ax = m_reach.platform()->accessibility();
+    auto& ax = m_reach.platform()->simulatedAccessibility();
     m_shown = address;
     ax.setAttribute(m_browser->web, QStringLiteral("AXURL"), QUrl(address));
     ax.setAttribute(m_browser->field, QStringLiteral("AXValue"), address, platform::SimulatedAccessibility::Settable::yes);
@@ -188,7 +188,7 @@ bool TrialMindfulPauseCommands::followField()
 {
     if (!m_browser)
         return false;
-    auto& ax = m_reach.platform()->accessibility();
+    auto& ax = m_reach.platform()->simulatedAccessibility();
     const platform::AXAttributeResult typed = ax.copyAttributeValue(m_browser->field, QStringLiteral("AXValue"));
     const QString* text = std::get_if<QString>(&typed.value);
     if (!text || *text == m_shown)

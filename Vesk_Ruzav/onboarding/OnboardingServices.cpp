@@ -78,7 +78,10 @@ void OnboardingServices::install() const
     ScreenTimePermissionModel::Environment screenTime;
     screenTime.manager = accessibility;
     if (platform)
-        screenTime.isTrusted = [ax = &platform->accessibility()] { return ax->isProcessTrusted(); };
+        // The step's button asks with the prompt: on the desktop that switches its accessibility on (the
+        // step's text asks the user to grant access, and the click is that grant); the answer is then
+        // whether other applications can be read.
+        screenTime.isTrusted = [ax = &platform->accessibility()] { return ax->isProcessTrustedWithPrompt(); };
     if (guide) {
         screenTime.showGuide = [guide = guide] { guide->show(); };
         screenTime.closeGuide = [guide = guide] { guide->close(); };

@@ -14,8 +14,8 @@
 class AccessibilityPermissionManager;
 
 // The Accessibility step's logic, over the shared permission manager: while the step is shown it counts
-// as one of the manager's watchers (so the trust is polled every second); a click tests the trust without
-// the system prompt and, without it, opens the settings with the guide; the step ends (`completed`) as
+// as one of the manager's watchers (so the trust is polled every second); a click asks for the trust
+// (isTrusted) and, without it, opens the settings with the guide; the step ends (`completed`) as
 // soon as the permission is there, at appearance or when it arrives. It never offers a way to skip.
 //
 // The note about data follows `role` (the screen draws its texts): a personal Mac keeps everything; a
@@ -33,7 +33,8 @@ class ScreenTimePermissionModel : public QObject {
 public:
     struct Environment {
         AccessibilityPermissionManager* manager = nullptr;
-        // The process's trust, tested without the system prompt.
+        // The process's trust, asked for by the click: the application's asks with the system's prompt,
+        // which on the desktop switches its accessibility (AT-SPI2) on when the accessibility bus is there.
         std::function<bool()> isTrusted;
         // The guide beside the Accessibility settings: open (it opens the settings too) and close.
         std::function<void()> showGuide;

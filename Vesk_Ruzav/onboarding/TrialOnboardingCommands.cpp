@@ -129,8 +129,8 @@ bool TrialOnboardingCommands::complete(OnboardingFlow& flow)
         return true;
     case OnboardingStep::screenTime: {
         // The user turns the switch on in the settings; the manager's poll would notice within a second.
-        if (platform)
-            platform->accessibility().setTrusted(true);
+        if (platform && platform->isAccessibilitySimulated())
+            platform->simulatedAccessibility().setTrusted(true);
         if (AccessibilityPermissionManager* manager = m_reach.accessibility ? m_reach.accessibility() : nullptr)
             manager->recheck();
         else if (platform)

@@ -49,6 +49,27 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
     return {textFieldRole};
 }
 
+// Firefox ESR on the Linux desktop, as its accessibility tree reaches this reader through AT-SPI2
+// (platform::AtSpiAccessibility maps the AT-SPI roles and interfaces to the attributes read here):
+// - its registry entry is the application "Firefox" of the browser's main process; each window is a
+//   "frame" (AXWindow) titled "<page title> — Mozilla Firefox", with the state "active" while in front;
+//   the frame itself also answers the Document interface, with the address of the browser's own chrome
+//   ("chrome://browser/content/browser.xhtml") as its DocURL;
+// - the address field is a "combo box" (AXComboBox) with the object attribute id "urlbar-input"
+//   (AXIdentifier) and a localised name ("Search or enter address", "Search with Google or enter
+//   address"); its text (AXValue) is the address ("http://127.0.0.1:8765/page.html", scheme included for
+//   http); it has the state "focused" (AXFocused) while the user is in it. Path: frame > tool bar
+//   "Navigation" (id "nav-bar") > panel (id "urlbar") > section > combo box, depth 4;
+// - every tab's page is a "document web" (AXWebArea) whose Document attribute DocURL is the page's address
+//   (AXURL): frame > panel (id "tabbrowser-tabpanels") > scroll pane > internal frame > document web,
+//   depth 4, the panels in tab order. Background tabs' documents (a preloaded "about:newtab" too) are in
+//   the tree as well: only the selected tab's document has the state "showing", so the first web area met
+//   is not always the page in front;
+// - writes to the address field over the accessibility bus (EditableText SetTextContents, InsertText)
+//   answer true and change nothing, and the field offers no action to confirm it; taking the focus
+//   (Component GrabFocus) works. Steering a tab there needs the keyboard (focus, typed text, Return);
+// - a Firefox started while the desktop's accessibility was off builds and registers its tree as soon
+//   as it is switched on, with no restart.
 void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, const QSet<QString>& roles)
 {
     if (const std::optional<QString> role = axStringAttribute(element, roleAttribute)) {

@@ -47,9 +47,9 @@ struct RootFixture {
     {
         if (onboarded)
             platform->standardDefaults().set(onboardingKey, *onboarded);
-        platform->accessibility().setTrusted(permission);
+        platform->simulatedAccessibility().setTrusted(permission);
         accessibility = std::make_unique<AccessibilityPermissionManager>(
-            platform->accessibility(), platform->standardDefaults(), platform->defaultCenter(), platform.clock());
+            platform->simulatedAccessibility(), platform->standardDefaults(), platform->defaultCenter(), platform.clock());
         model = std::make_unique<RootViewModel>(platform->standardDefaults(), platform->defaultCenter(), *accessibility);
         model->setPinLock(pin.seams());
         model->setPauseShown([this] { return pauseShown; });
@@ -67,7 +67,7 @@ struct RootFixture {
 
     void setPermission(bool granted)
     {
-        platform->accessibility().setTrusted(granted);
+        platform->simulatedAccessibility().setTrusted(granted);
         accessibility->recheck();
     }
 

@@ -24,12 +24,12 @@ struct EngineWorld {
     {
         installApp("com.example.game", "Game");
         installApp("com.example.atlas", "Atlas");
-        f.t->accessibility().setTrusted(true);
+        f.t->simulatedAccessibility().setTrusted(true);
         stats = std::make_unique<MindfulPauseStats>(defaults(), f.t.clock(), std::nullopt, apps(), guarded);
         coordinator = std::make_unique<MindfulPauseCoordinator>(defaults(), f.t.clock(), *stats, org(), apps(),
                                                                 f.simulatedWorkspace());
         engine = std::make_unique<MacMindfulPauseEngine>(MacMindfulPauseEngine::Services{
-            f.t.clock(), f.simulatedWorkspace(), f.t->workspaceCenter(), f.t->accessibility(), defaults(), org(), apps(),
+            f.t.clock(), f.simulatedWorkspace(), f.t->workspaceCenter(), f.t->simulatedAccessibility(), defaults(), org(), apps(),
             f.services->emergencyPass, *f.engine, f.shield, *coordinator});
     }
 
@@ -61,11 +61,11 @@ struct EngineWorld {
     qint64 launch(const QString& bundleID, std::optional<QRectF> frame = windowFrame)
     {
         const qint64 pid = simulatedWorkspace().launch({bundleID, bundleID});
-        const platform::AXElement app = f.t->accessibility().addApplication(pid);
+        const platform::AXElement app = f.t->simulatedAccessibility().addApplication(pid);
         if (frame) {
-            const platform::AXElement window = f.t->accessibility().addElement(app, {{"AXRole", QString("AXWindow")}});
-            f.t->accessibility().setFrame(window, *frame);
-            f.t->accessibility().setAttribute(app, "AXFocusedWindow", window);
+            const platform::AXElement window = f.t->simulatedAccessibility().addElement(app, {{"AXRole", QString("AXWindow")}});
+            f.t->simulatedAccessibility().setFrame(window, *frame);
+            f.t->simulatedAccessibility().setAttribute(app, "AXFocusedWindow", window);
         }
         return pid;
     }

@@ -26,7 +26,7 @@ struct WebPauseWorld : browsertest::World {
         bridge = std::make_unique<WebPauseBridge>(*coordinator, *stats, services->installedApps);
         watcher->setMindfulPause(bridge.get());
         appPause = std::make_unique<MacMindfulPauseEngine>(MacMindfulPauseEngine::Services{
-            t.clock(), t->simulatedWorkspace(), t->workspaceCenter(), t->accessibility(), defaults(),
+            t.clock(), t->simulatedWorkspace(), t->workspaceCenter(), t->simulatedAccessibility(), defaults(),
             services->orgMindfulPause, services->installedApps, services->emergencyPass, *engine, shield,
             *coordinator});
     }

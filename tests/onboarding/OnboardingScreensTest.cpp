@@ -34,7 +34,7 @@ struct ScreensWorld {
         kit.language->setSelectedLanguage(look == "dark" ? QStringLiteral("en") : look);
         if (look == "dark")
             kit.appearance.save(AppAppearance::dark);
-        manager = std::make_unique<AccessibilityPermissionManager>(platform->accessibility(), platform->standardDefaults(),
+        manager = std::make_unique<AccessibilityPermissionManager>(platform->simulatedAccessibility(), platform->standardDefaults(),
                                                                    platform->defaultCenter(), platform.clock());
         funnel = std::make_unique<OnboardingAnalytics>(
             platform->standardDefaults(), platform->defaultCenter(), analytics,
@@ -49,7 +49,7 @@ struct ScreensWorld {
 
         ScreenTimePermissionModel::Environment screenTime;
         screenTime.manager = manager.get();
-        screenTime.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
+        screenTime.isTrusted = [this] { return platform->simulatedAccessibility().isProcessTrusted(); };
         screenTime.role = [this] { return role; };
         screenTime.onRoleChange = [this](QObject* context, std::function<void()> changed) {
             roleListeners.push_back({context, std::move(changed)});
@@ -167,7 +167,7 @@ TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
             SCOPED_TRACE((look + deviceRoleRawValue(role)).toStdString());
             ScreensWorld world(look);
             world.role = role;
-            world.platform->accessibility().setTrusted(false);
+            world.platform->simulatedAccessibility().setTrusted(false);
             world.manager->setPermission(false);
             KitScene scene(sceneWith("ScreenTimePermissionView { anchors.fill: parent }"));
             ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
@@ -179,7 +179,7 @@ TEST(OnboardingScreens, AccessibilityStepWaitingAndGranted)
             EXPECT_TRUE(scene.find("showStepsAgainButton")->isVisible());
             EXPECT_FALSE(scene.find("grantAccessibilityButton")->isVisible());
             saveScreen(scene.root.get(), "onboarding-accessibility-waiting" + suffix);
-            world.platform->accessibility().setTrusted(true);
+            world.platform->simulatedAccessibility().setTrusted(true);
             world.platform.clock().advance(std::chrono::seconds(1));
             EXPECT_TRUE(model->hasPermission());
             saveScreen(scene.root.get(), "onboarding-accessibility-granted" + suffix);
@@ -275,7 +275,7 @@ TEST(OnboardingScreens, AStepThatFinishesAsItAppearsGivesWayToTheNext)
         for (const QString look : looks) {
             SCOPED_TRACE(std::string(c.name) + " / " + look.toStdString());
             ScreensWorld world(look);
-            world.platform->accessibility().setTrusted(true);
+            world.platform->simulatedAccessibility().setTrusted(true);
             world.manager->recheck();
             world.status = c.notifications;
             if (c.stored)
@@ -332,7 +332,7 @@ TEST(OnboardingScreens, AManagedMacMovesOnOnceAccessibilityIsGranted)
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(flow->step(), OnboardingStep::screenTime);
 
-        world.platform->accessibility().setTrusted(true); // switched on in the system's settings
+        world.platform->simulatedAccessibility().setTrusted(true); // switched on in the system's settings
         world.platform.clock().advance(std::chrono::seconds(1));
         ASSERT_TRUE(eventually([&] { return host->property("shownStep").toString() == "notification"; }))
             << host->property("shownStep").toString().toStdString();

@@ -1,11 +1,14 @@
 #include "onboarding/ScreenTimePermissionModel.h"
 
+#include "onboarding/OnboardingServices.h"
+
 #include "platform/Accessibility.h"
 #include "platform/Defaults.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
 #include "support/TestPlatform.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -19,8 +22,8 @@ namespace {
 struct World {
     explicit World(bool trusted)
     {
-        platform->accessibility().setTrusted(trusted);
-        manager = std::make_unique<AccessibilityPermissionManager>(platform->accessibility(), platform->standardDefaults(),
+        platform->simulatedAccessibility().setTrusted(trusted);
+        manager = std::make_unique<AccessibilityPermissionManager>(platform->simulatedAccessibility(), platform->standardDefaults(),
                                                                    platform->defaultCenter(), platform.clock());
     }
 
@@ -28,7 +31,7 @@ struct World {
     {
         ScreenTimePermissionModel::Environment env;
         env.manager = manager.get();
-        env.isTrusted = [this] { return platform->accessibility().isProcessTrusted(); };
+        env.isTrusted = [this] { return platform->simulatedAccessibility().isProcessTrusted(); };
         env.showGuide = [this] { ++guideShown; };
         env.closeGuide = [this] { ++guideClosed; };
         env.role = [this] { return role; };
@@ -80,7 +83,7 @@ TEST(ScreenTimePermissionModel, AClickWithoutTrustOpensTheGuideAndThePollEndsThe
     model.requestAccess(); // "Show me the steps again"
     EXPECT_EQ(world.guideShown, 2);
 
-    world.platform->accessibility().setTrusted(true);
+    world.platform->simulatedAccessibility().setTrusted(true);
     world.platform.clock().advance(1s);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_EQ(world.names.last(), "onboard_screentime_permission_granted");
@@ -103,7 +106,7 @@ TEST(ScreenTimePermissionModel, AClickWhileTrustedEndsTheStep)
     QObject::connect(&second, &ScreenTimePermissionModel::completed, [&] { capturedWhenCompleted = late.names; });
     late.manager->beginWatching(); // another screen already watches: no re-check on appearance
     second.appear();
-    late.platform->accessibility().setTrusted(true);
+    late.platform->simulatedAccessibility().setTrusted(true);
     second.requestAccess();
     EXPECT_EQ(secondCompleted.count(), 1);
     const QStringList expected{"onboard_screentime_dialog_tapped", "onboard_screentime_permission_result",
@@ -184,4 +187,28 @@ TEST(ScreenTimePermissionModel, AWithdrawnPermissionChangesNothing)
         EXPECT_EQ(world.names, expected);
         EXPECT_EQ(world.guideClosed, 0);
     }
+}
+
+TEST(ScreenTimePermissionModel, TheApplicationsButtonAsksForTheTrustWithThePrompt)
+{
+    World world(false);
+    OnboardingServices services;
+    services.platform = &world.platform.platform();
+    services.accessibility = world.manager.get();
+    services.install();
+    const auto uninstall = qScopeGuard([] { OnboardingServices::uninstall(); });
+    ScreenTimePermissionModel model;
+    QSignalSpy completed(&model, &ScreenTimePermissionModel::completed);
+    model.appear();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 0) << "showing the step asks nothing";
+    model.requestAccess();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 1);
+    EXPECT_FALSE(model.hasPermission());
+    // On the desktop the prompt itself switches accessibility on; here the simulation's driver does.
+    world.platform->simulatedAccessibility().setTrusted(true);
+    model.requestAccess();
+    EXPECT_EQ(world.platform->simulatedAccessibility().promptCount(), 1) << "a trusted process is not prompted";
+    EXPECT_TRUE(model.hasPermission());
+    EXPECT_EQ(completed.count(), 1);
+    model.disappear();
 }

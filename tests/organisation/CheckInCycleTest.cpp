@@ -616,7 +616,7 @@ struct EnrolledMac : EngineFixture {
         context = std::make_unique<AccountGraphQLContext>(t->keychain(), defaults(), *coordinator, &unlock);
         context->setAccessTokenSource([this] { return store.read(StorageKeys::accessToken); });
         client = std::make_unique<GraphQLClient>(*context, t.clock(), nullptr, service.rootAddress());
-        permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), defaults(), t->defaultCenter(), t.clock());
+        permission = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), defaults(), t->defaultCenter(), t.clock());
         dnsLevel = std::make_unique<OrgDnsLevelApplier>(defaults(), t.clock(), t->simulatedDnsSettingsManager(),
                                                         [this] { return roleState->role(); });
 

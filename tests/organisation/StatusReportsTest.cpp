@@ -242,8 +242,8 @@ TEST(OrgStatusReports, EachPermissionChangeStartsOneUnforcedRun)
     {
         ReportsFixture f;
         f.draw = 1.0; // the longest wait: the run sends as the clock reaches 120 s
-        f.t->accessibility().setTrusted(true);
-        AccessibilityPermissionManager permission(f.t->accessibility(), f.defaults(), f.t->defaultCenter(), f.t.clock());
+        f.t->simulatedAccessibility().setTrusted(true);
+        AccessibilityPermissionManager permission(f.t->simulatedAccessibility(), f.defaults(), f.t->defaultCenter(), f.t.clock());
         permission.setStatusReport([&](bool forced) { f.reports->start(forced); });
         f.trusted = false;
         permission.setPermission(false);

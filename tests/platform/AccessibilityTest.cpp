@@ -150,7 +150,7 @@ TEST(SimulatedAccessibility, RemovingAnElementTakesItsSubtreeAndLeavesItsParent)
 TEST(SimulatedAccessibility, TerminationTakesTheApplicationsTreeAway)
 {
     TestPlatform t;
-    SimulatedAccessibility& ax = t->accessibility();
+    SimulatedAccessibility& ax = t->simulatedAccessibility();
     ax.setTrusted(true);
     const qint64 browser = t->simulatedWorkspace().launch({"com.apple.Safari", "Safari"});
     const qint64 other = t->simulatedWorkspace().launch({"com.apple.TextEdit", "TextEdit"});

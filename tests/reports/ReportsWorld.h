@@ -30,8 +30,8 @@ struct AnalyticsWorld {
     {
         clock().setTimeZone(berlin);
         clock().setNow(QDateTime(QDate(2026, 12, 16), time, berlin).toUTC());
-        t->accessibility().setTrusted(trusted);
-        permissions = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+        t->simulatedAccessibility().setTrusted(trusted);
+        permissions = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), t->standardDefaults(),
                                                                        t->defaultCenter(), clock());
         AnalyticsEnvironment::install(environment());
     }
@@ -43,12 +43,12 @@ struct AnalyticsWorld {
         env.clock = &clock();
         env.calendar = [] { return ReportCalendar::with(berlin, QLocale(QLocale::English, QLocale::UnitedStates)); };
         env.permissions = permissions.get();
-        env.isProcessTrusted = [this] { return t->accessibility().isProcessTrusted(); };
+        env.isProcessTrusted = [this] { return t->simulatedAccessibility().isProcessTrusted(); };
         env.showAccessibilityGuide = [this] { ++guidesShown; };
         return env;
     }
     platform::ManualClock& clock() { return t.clock(); }
-    void setTrusted(bool trusted) { t->accessibility().setTrusted(trusted); }
+    void setTrusted(bool trusted) { t->simulatedAccessibility().setTrusted(trusted); }
     // Runs the tasks queued on the GUI thread, as the event loop would.
     static void drain() { QCoreApplication::sendPostedEvents(); }
 

@@ -21,11 +21,11 @@ struct SettingsWorld {
         DeviceRoleStore(t->keychain()).write(role);
         roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), t->standardDefaults(),
                                                   t->defaultCenter(), unlock);
-        t->accessibility().setTrusted(true);
-        permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+        t->simulatedAccessibility().setTrusted(true);
+        permission = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), t->standardDefaults(),
                                                                       t->defaultCenter(), t.clock());
         guard = std::make_unique<SystemSettingsRuzav>(
-            t.clock(), t->simulatedWorkspace(), t->accessibility(), t->simulatedSyntheticEvents(), t->workspaceCenter(),
+            t.clock(), t->simulatedWorkspace(), t->simulatedAccessibility(), t->simulatedSyntheticEvents(), t->workspaceCenter(),
             t->defaultCenter(), *roles, DeviceRoleStore(t->keychain()),
             SafeInternetStrictRule(DeviceRoleStore(t->keychain()), [] { return QSet<QString>{}; },
                                    [this] { return userGuards; }),
@@ -34,13 +34,13 @@ struct SettingsWorld {
 
         // System Settings in front, its network pane selected, this application's entry shown.
         settings = t->simulatedWorkspace().launch({QString("com.apple.systempreferences"), "System Settings"});
-        const platform::AXElement app = t->accessibility().addApplication(settings);
-        window = t->accessibility().addElement(app, {{ax::role, QString("AXWindow")}});
-        t->accessibility().setAttribute(app, ax::focusedWindow, window);
-        t->accessibility().setFrame(window, frame);
-        const platform::AXElement row = t->accessibility().addElement(window, {{ax::selected, true}});
-        t->accessibility().addElement(row, {{ax::identifier, QString("com.apple.Network-Settings.extension")}});
-        nameText = t->accessibility().addElement(window, {{ax::role, QString("AXStaticText")}, {ax::value, QString("VESK REDAV")}});
+        const platform::AXElement app = t->simulatedAccessibility().addApplication(settings);
+        window = t->simulatedAccessibility().addElement(app, {{ax::role, QString("AXWindow")}});
+        t->simulatedAccessibility().setAttribute(app, ax::focusedWindow, window);
+        t->simulatedAccessibility().setFrame(window, frame);
+        const platform::AXElement row = t->simulatedAccessibility().addElement(window, {{ax::selected, true}});
+        t->simulatedAccessibility().addElement(row, {{ax::identifier, QString("com.apple.Network-Settings.extension")}});
+        nameText = t->simulatedAccessibility().addElement(window, {{ax::role, QString("AXStaticText")}, {ax::value, QString("VESK REDAV")}});
         t->simulatedWorkspace().activate(settings);
     }
 
@@ -135,7 +135,7 @@ TEST(SystemSettingsRuzav, WhenItDoesNotAct)
         {"name not shown in the window",
          [](SettingsWorld& w) {
              w.userGuards = {"dns_change_prevention"};
-             w.t->accessibility().setAttribute(w.nameText, ax::value, QString("Other VPN"));
+             w.t->simulatedAccessibility().setAttribute(w.nameText, ax::value, QString("Other VPN"));
          },
          true},
     };
@@ -165,7 +165,7 @@ TEST(SystemSettingsRuzav, WhenItDoesNotAct)
 TEST(SystemSettingsRuzav, WalkLimits)
 {
     SettingsWorld world(DeviceRole::personal);
-    auto& ax = world.t->accessibility();
+    auto& ax = world.t->simulatedAccessibility();
     // A chain of static texts 25 deep: the walk reads depths 0 to 21 of the window.
     platform::AXElement parent = world.window;
     for (int depth = 1; depth <= 25; ++depth)

@@ -150,7 +150,7 @@ class AccessibilityGuideTest : public ::testing::Test {
 protected:
     AccessibilityGuideTest()
     {
-        t->accessibility().setTrusted(false);
+        t->simulatedAccessibility().setTrusted(false);
         panel.setScreenLayoutSource([] { return Panel::ScreenLayout{{primary}, primary}; });
         panel.setUrlOpener([this](const QUrl& url) { opened << url; });
     }
@@ -175,7 +175,7 @@ protected:
 
     QmlWarningGuard guard;
     TestPlatform t;
-    AccessibilityPermissionManager permissions{t->accessibility(), t->standardDefaults(), t->defaultCenter(), t.clock()};
+    AccessibilityPermissionManager permissions{t->simulatedAccessibility(), t->standardDefaults(), t->defaultCenter(), t.clock()};
     Panel panel{t->simulatedWorkspace(), t->simulatedWindowList(), t.clock(), permissions, QString()};
     QList<QUrl> opened;
     qint64 settings = 0;
@@ -257,7 +257,7 @@ TEST_F(AccessibilityGuideTest, HeldPermissionCloseAndReshowBehave)
     EXPECT_EQ(t.clock().activeTimerCount(), 1);
 
     // The permission arrives: the next tick closes the guide.
-    t->accessibility().setTrusted(true);
+    t->simulatedAccessibility().setTrusted(true);
     permissions.recheck();
     EXPECT_TRUE(panel.isOpen());
     tick();

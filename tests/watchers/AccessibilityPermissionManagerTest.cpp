@@ -18,10 +18,10 @@ const QString key = QStringLiteral("hasAccessibilityPermission");
 struct Fixture {
     explicit Fixture(bool trusted = false, std::optional<bool> storedBefore = std::nullopt)
     {
-        t->accessibility().setTrusted(trusted);
+        t->simulatedAccessibility().setTrusted(trusted);
         if (storedBefore)
             t->standardDefaults().set(key, *storedBefore);
-        manager = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+        manager = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), t->standardDefaults(),
                                                                    t->defaultCenter(), t.clock());
         manager->setEngineRefresh([this] {
             // The engine reads the new answer, and the mirror is already written.
@@ -30,7 +30,7 @@ struct Fixture {
         manager->setStatusReport([this](bool forced) { reports << forced; });
     }
 
-    void setTrusted(bool trusted) { t->accessibility().setTrusted(trusted); }
+    void setTrusted(bool trusted) { t->simulatedAccessibility().setTrusted(trusted); }
     bool stored() { return t->standardDefaults().boolValue(key); }
     // Runs the tasks queued on the GUI thread, as the event loop would.
     void drain() { QCoreApplication::sendPostedEvents(); }
@@ -58,7 +58,7 @@ TEST(AccessibilityPermissionManager, StartsWithTheTrustAnswerAndMirrorsItWithout
         EXPECT_TRUE(f.reports.isEmpty());
         EXPECT_FALSE(f.manager->isPolling());
         EXPECT_EQ(f.t.clock().activeTimerCount(), 0);
-        EXPECT_EQ(f.t->accessibility().promptCount(), 0); // never the system prompt
+        EXPECT_EQ(f.t->simulatedAccessibility().promptCount(), 0); // never the system prompt
     }
 }
 
@@ -185,7 +185,7 @@ TEST(AccessibilityPermissionManager, GoingAwayStopsThePollAndTheActivationObserv
 {
     TestPlatform t;
     const int observersBefore = t->defaultCenter().observerCount();
-    auto manager = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+    auto manager = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), t->standardDefaults(),
                                                                     t->defaultCenter(), t.clock());
     AccessibilityPermissionManager::setShared(manager.get());
     EXPECT_EQ(AccessibilityPermissionManager::shared(), manager.get());

@@ -32,15 +32,15 @@ struct GuardWorld {
         roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(t->keychain()), t->standardDefaults(),
                                                   t->defaultCenter(), unlock);
         blocking = std::make_unique<BlockingServices>(t.platform(), *roles);
-        t->accessibility().setTrusted(true);
-        permission = std::make_unique<AccessibilityPermissionManager>(t->accessibility(), t->standardDefaults(),
+        t->simulatedAccessibility().setTrusted(true);
+        permission = std::make_unique<AccessibilityPermissionManager>(t->simulatedAccessibility(), t->standardDefaults(),
                                                                       t->defaultCenter(), t.clock());
     }
 
     AppGuardServices services()
     {
         return AppGuardServices{t.clock(),          t->simulatedWorkspace(),          t->workspaceCenter(),
-                                t->defaultCenter(), t->accessibility(),      t->simulatedSyntheticEvents(),
+                                t->defaultCenter(), t->simulatedAccessibility(),      t->simulatedSyntheticEvents(),
                                 *permission,        blocking->preferences,   blocking->orgPolicy,
                                 shield};
     }

@@ -68,12 +68,12 @@ struct World {
         engine = std::make_unique<BlockerEngine>(*services, *relaunch, shield);
         watcher = std::make_unique<BrowserWatcher>(t.platform(), *services, *engine, shield);
         engine->setBrowserWatcher(watcher.get());
-        t->accessibility().setTrusted(true);
+        t->simulatedAccessibility().setTrusted(true);
     }
     ~World() { engine->setBrowserWatcher(nullptr); }
 
     platform::Defaults& defaults() { return t->standardDefaults(); }
-    platform::SimulatedAccessibility& ax() { return t->accessibility(); }
+    platform::SimulatedAccessibility& ax() { return t->simulatedAccessibility(); }
     QDateTime now() { return t.clock().now(); }
     // Stores one session `id` that blocks `host` at every moment.
     void storeWebsitesSession(const QString& id, const QString& host)

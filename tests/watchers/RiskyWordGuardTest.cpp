@@ -33,7 +33,7 @@ struct RiskyFixture : GuardWorld {
         guard = std::make_unique<RiskyWordAppRuzav>(services(), settings);
     }
 
-    SimulatedAccessibility& ax() { return t->accessibility(); }
+    SimulatedAccessibility& ax() { return t->simulatedAccessibility(); }
     void say(const QString& text) { ax().setAttribute(message, "AXValue", text); }
     // How often the application was asked to build its accessibility tree.
     int wakeRequests()
@@ -148,8 +148,8 @@ TEST(RiskyWordGuard, AsksForTheTreeUntilItHasBeenSeenBuilt)
 TEST(RiskyWordGuard, ScanWalksValuesAndDescriptionsWithinDepthAndBudget)
 {
     TestPlatform t;
-    t->accessibility().setTrusted(true);
-    auto& ax = t->accessibility();
+    t->simulatedAccessibility().setTrusted(true);
+    auto& ax = t->simulatedAccessibility();
     const QSet<QString> words{QStringLiteral("forbidden")};
     const auto chain = [&](AXElement from, int levels) {
         for (int i = 0; i < levels; ++i)

@@ -18,7 +18,7 @@ struct TelegramFixture : GuardWorld {
     {
         setUserGuard(TelegramSearchRuzav::guard, true);
         pid = bringUp(telegram, QStringLiteral("Telegram"));
-        auto& ax = t->accessibility();
+        auto& ax = t->simulatedAccessibility();
         app = ax.addApplication(pid);
         window = ax.addElement(app, {{"AXRole", QStringLiteral("AXWindow")}});
         ax.setFrame(window, telegramFrame);
@@ -29,10 +29,10 @@ struct TelegramFixture : GuardWorld {
     // Focuses a new element of `role` at the given share of the window (top edge and width).
     AXElement focus(const QString& role, double top, double width)
     {
-        const AXElement field = t->accessibility().addElement(window, {{"AXRole", role}});
-        t->accessibility().setFrame(field, QRectF(telegramFrame.left() + 20, telegramFrame.top() + top * telegramFrame.height(),
+        const AXElement field = t->simulatedAccessibility().addElement(window, {{"AXRole", role}});
+        t->simulatedAccessibility().setFrame(field, QRectF(telegramFrame.left() + 20, telegramFrame.top() + top * telegramFrame.height(),
                                                   width * telegramFrame.width(), 30));
-        t->accessibility().setAttribute(app, "AXFocusedUIElement", field);
+        t->simulatedAccessibility().setAttribute(app, "AXFocusedUIElement", field);
         return field;
     }
     // The search field: a text area with its top edge at 40 % of the window, 30 % wide.
@@ -85,7 +85,7 @@ TEST(TelegramSearchGuard, LeavesOtherFocusedElementsAlone)
     // Without a focused element or window nothing is read further and nothing happens.
     TelegramFixture noWindow;
     noWindow.focusSearch();
-    noWindow.t->accessibility().removeAttribute(noWindow.app, "AXFocusedWindow");
+    noWindow.t->simulatedAccessibility().removeAttribute(noWindow.app, "AXFocusedWindow");
     noWindow.guard->start();
     noWindow.t.clock().advance(1s);
     EXPECT_EQ(noWindow.escapes(), 0);
@@ -175,8 +175,8 @@ TEST(TelegramSearchGuard, SearchAreaTests)
 TEST(TelegramSearchGuard, WebAreaIsFoundUpToElevenLevelsAbove)
 {
     TestPlatform t;
-    t->accessibility().setTrusted(true);
-    auto& ax = t->accessibility();
+    t->simulatedAccessibility().setTrusted(true);
+    auto& ax = t->simulatedAccessibility();
     // A chain: window, then twelve groups below it; the deepest is the element asked about.
     const AXElement app = ax.addApplication(7);
     AXElement chain[13];

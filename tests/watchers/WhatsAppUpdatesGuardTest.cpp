@@ -38,7 +38,7 @@ struct WhatsAppFixture : GuardWorld {
         guard = std::make_unique<WhatsAppUpdatesRuzav>(services());
     }
 
-    SimulatedAccessibility& ax() { return t->accessibility(); }
+    SimulatedAccessibility& ax() { return t->simulatedAccessibility(); }
     // Puts an element with `identifier` at `depth` below the window (the window is at depth 0).
     void mark(const QString& identifier, int depth)
     {
@@ -156,8 +156,8 @@ TEST(WhatsAppUpdatesGuard, ActsAtMostOnceEveryTwoSecondsAndWatchesOnlyTheStoreAp
 TEST(WhatsAppUpdatesGuard, SelectedToggleDescriptionNamesTheUpdatesTab)
 {
     TestPlatform t;
-    t->accessibility().setTrusted(true);
-    auto& ax = t->accessibility();
+    t->simulatedAccessibility().setTrusted(true);
+    auto& ax = t->simulatedAccessibility();
     const AXElement window = ax.addElement(ax.addApplication(9), {{"AXRole", QStringLiteral("AXWindow")}});
     const auto toggle = [&](AXElement parent, const QString& description, double value) {
         return ax.addElement(parent, {{"AXSubrole", QStringLiteral("AXToggleButton")},
