@@ -1,5 +1,7 @@
 #include "SafeInternetStepWorld.h"
 
+#include "account/SignInFailure.h"
+
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -228,5 +230,5 @@ TEST(SafeInternetOnboardingView, TextsAreInEnglishAndArabic)
         "Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.",
         "Safe Search and the Islamic safe mode give me peace of mind when my son is online.",
     };
-    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
+    EXPECT_EQ(missingEnglishOrArabic(keys + SignInFailure::texts()), QStringList());
 }
