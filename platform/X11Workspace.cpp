@@ -278,7 +278,8 @@ struct X11Workspace::Window {
 
 struct X11Workspace::App {
     RunningApplication info;
-    // The desktop file id (or this application's own identifier); nothing for a window without an entry.
+    // The desktop file id, this application's own identifier, or the program identifier of a window
+    // without an entry.
     std::optional<QString> entryId;
     QList<qint64> members;
 };
@@ -743,9 +744,14 @@ void X11Workspace::place(Process& process)
         join(process, parentKey);
         return;
     }
+    // A program of its own window that no entry describes: known by its window's class, so that it can
+    // be blocked, limited and paused like any application.
     for (const Window& window : std::as_const(m_windows)) {
         if (window.pid == process.pid) {
-            startApp(process, Match{std::nullopt, window.windowClass.isEmpty() ? process.name : window.windowClass});
+            const QString name = !window.windowClass.isEmpty() ? window.windowClass
+                                 : !window.instance.isEmpty() ? window.instance
+                                                              : process.name;
+            startApp(process, Match{programIdentifier(name), name});
             return;
         }
     }

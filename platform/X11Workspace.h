@@ -35,7 +35,7 @@ namespace platform {
 // Exec program, or that owns a window whose WM_CLASS matches the entry's StartupWMClass. A process whose parent belongs to the same application is part
 // of it (one application per instance, known by its topmost process); a process that matches no entry
 // belongs to its parent's application, and when it has none but owns a window it is an application of
-// its own without an identifier. This process is the application `ownBundleIdentifier`.
+// its own, known by the program identifier of its window's class (programIdentifier). This process is the application `ownBundleIdentifier`.
 //
 // What happens is read from the window manager's hints (the client list, the active window, each
 // client's WM_STATE and _NET_WM_STATE) as X events, from process exits through pidfds, and, for new
