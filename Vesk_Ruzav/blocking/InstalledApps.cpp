@@ -704,7 +704,12 @@ QString InstalledApps::appName(const QString& bundleID)
         if (app.bundleIdentifier == bundleID && !app.localizedName.trimmed().isEmpty())
             m_runningNames.insert(bundleID, app.localizedName);
     }
-    return m_runningNames.value(bundleID, bundleID);
+    if (const auto seen = m_runningNames.constFind(bundleID); seen != m_runningNames.constEnd())
+        return *seen;
+    // A program without an entry that has not run in this process is named by its window's class.
+    if (platform::isProgramIdentifier(bundleID))
+        return bundleID.mid(qsizetype(std::char_traits<char>::length(platform::programIdentifierPrefix)));
+    return bundleID;
 }
 
 bool InstalledApps::isBrowserApp(const QString& bundleID)

@@ -149,7 +149,7 @@ public:
     std::optional<Info> info(const QString& bundleID);
     // The name to show for an application: info's name when it has one, else the name the application
     // runs under in the workspace (kept for the life of the process once seen, so an application that
-    // has quit keeps it), else the identifier itself.
+    // has quit keeps it), else the identifier itself (a program identifier without its "program:").
     QString appName(const QString& bundleID);
 
     // Whether the application opens https addresses. A miss rebuilds the set of such applications

@@ -593,6 +593,7 @@ TEST(InstalledApps, RunningProgramsWithoutAnEntryAreListedOnce)
     ASSERT_TRUE(workspace.quit(eyes));
     apps.refresh();
     EXPECT_TRUE(apps.byID().contains("program:XEyes")) << "kept once seen";
+    EXPECT_EQ(apps.appName("program:XCalc"), "XCalc") << "never seen: named by its class";
     EXPECT_EQ(platform::isProgramIdentifier("program:"), false);
     EXPECT_EQ(platform::isProgramIdentifier("org.example.Clock"), false);
 }

@@ -345,16 +345,20 @@ TEST(IntroScreens, TheQuestionsFitTheWindow)
             QQuickItem* next = scene.find("mainCTAButtonPill");
             ASSERT_NE(next, nullptr);
             EXPECT_TRUE(windowRect.contains(rectOf(next))) << "Continue at " << rectOf(next).y() << "+" << rectOf(next).height();
-            for (const char* section : {"rangeQuestion", "ageQuestion"}) {
+            const struct {
+                const char* section;
+                std::vector<const char*> answers;
+            } questions[] = {
+                {"rangeQuestion", {"underThree", "threeToSix", "sixToNine", "moreThanNine"}},
+                {"ageQuestion", {"under25", "age25to40", "age40to60", "over60"}},
+            };
+            for (const auto& [section, answers] : questions) {
                 QQuickItem* question = scene.find(section);
                 ASSERT_NE(question, nullptr);
                 const QRectF sectionRect = rectOf(question);
                 EXPECT_TRUE(windowRect.contains(sectionRect)) << section;
-                const QString prefix = QString::fromLatin1(section) == "rangeQuestion" ? "choice_" : "choice_";
-                for (const char* raw : QString::fromLatin1(section) == "rangeQuestion"
-                                           ? std::vector<const char*>{"underThree", "threeToSix", "sixToNine", "moreThanNine"}
-                                           : std::vector<const char*>{"under25", "age25to40", "age40to60", "over60"}) {
-                    QQuickItem* cell = scene.find((prefix + raw).toLatin1().constData());
+                for (const char* raw : answers) {
+                    QQuickItem* cell = scene.find((QByteArray("choice_") + raw).constData());
                     ASSERT_NE(cell, nullptr) << raw;
                     const QRectF cellRect = rectOf(cell);
                     EXPECT_TRUE(sectionRect.contains(cellRect)) << raw << " at " << cellRect.y() << "+" << cellRect.height();
