@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+// The helpers live inside the named namespace so that no other file of the unity build shares their names.
+namespace SignInFailure {
 namespace {
 
 // The text keys; the catalogues carry them in every language that has them.
@@ -128,8 +130,6 @@ QString ofURLError(const URLError& error)
 }
 
 } // namespace
-
-namespace SignInFailure {
 
 QString reason(const std::exception& error)
 {
