@@ -39,6 +39,7 @@ Platform::Platform(Parts parts)
                                           : std::make_unique<SimulatedRunningCopies>(QCoreApplication::applicationPid(),
                                                                                      m_clock->now()))
     , m_desktopApplications(std::move(parts.desktopApplications))
+    , m_applicationFolders(std::move(parts.applicationFolders))
     , m_widgetCenter(parts.widgetCenter ? std::move(parts.widgetCenter) : std::make_unique<RecordingWidgetCenter>())
 {
     if (parts.accessibility)
@@ -196,6 +197,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.widgetCenter = std::make_unique<DBusWidgetCenter>();
     parts.locationManager = std::make_unique<QtLocationManager>();
     parts.desktopApplications = systemDesktopEntries;
+    parts.applicationFolders = desktopApplicationFolders();
     parts.dns = daemonDns;
     useRealDesktop(parts, mainBundleIdentifier);
     const bool accessibilityBus = AtSpiAccessibility::isAvailable(QDBusConnection::sessionBus());
@@ -234,6 +236,7 @@ std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleI
     parts.networkSource = NetworkPaths::Source::simulated;
     if (realDesktop) {
         parts.desktopApplications = systemDesktopEntries;
+        parts.applicationFolders = desktopApplicationFolders();
         useRealDesktop(parts, mainBundleIdentifier);
     }
     return std::make_unique<Platform>(std::move(parts));

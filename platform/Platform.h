@@ -71,6 +71,9 @@ public:
         // Reads the desktop's installed applications (its desktop entries); none when not given, so
         // that tests and trial runs see only the bundles under their own folders.
         std::function<QList<DesktopEntry>()> desktopApplications;
+        // The folders desktopApplications reads, watched for entries added or removed; none when not
+        // given.
+        QStringList applicationFolders;
         // The desktop session's applications, windows and input; simulated when not given.
         std::function<Desktop(NotificationCenter& workspaceCenter, const Clock& clock)> desktop;
         // Asks the desktop widgets to reload; a recording one when not given.
@@ -176,6 +179,9 @@ public:
     // Reads the desktop's installed applications: the XDG desktop entries for the real application,
     // none (an empty function) for tests and trial runs.
     const std::function<QList<DesktopEntry>()>& desktopApplications() const { return m_desktopApplications; }
+    // The folders desktopApplications reads (the XDG application folders for the real application, none
+    // for tests and trial runs unless given).
+    const QStringList& applicationFolders() const { return m_applicationFolders; }
     // Asks the desktop widgets to reload their timelines (over the session bus for the application,
     // recorded for tests and trial runs).
     WidgetCenter& widgetCenter() { return *m_widgetCenter; }
@@ -227,6 +233,7 @@ private:
     std::unique_ptr<SingleInstanceChannel> m_singleInstance;
     std::unique_ptr<RunningCopies> m_runningCopies;
     std::function<QList<DesktopEntry>()> m_desktopApplications;
+    QStringList m_applicationFolders;
     std::unique_ptr<WidgetCenter> m_widgetCenter;
     std::unique_ptr<LocationManager> m_locationManager;
     SimulatedLocationManager* m_simulatedLocationManager = nullptr;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -39,6 +40,21 @@ namespace distributed_notification {
 inline constexpr const char* screenIsLocked = "com.apple.screenIsLocked";
 inline constexpr const char* screenIsUnlocked = "com.apple.screenIsUnlocked";
 } // namespace distributed_notification
+
+// A running program that no desktop entry describes (an X11 tool, a program started from a terminal)
+// is known by its window's class (WM_CLASS), or by its process name when its window gives none:
+// "program:" followed by that name. Such an identifier names no installed application; blocks, limits
+// and pauses take it as they take any other.
+inline constexpr const char* programIdentifierPrefix = "program:";
+inline QString programIdentifier(const QString& name)
+{
+    return QLatin1String(programIdentifierPrefix) + name;
+}
+inline bool isProgramIdentifier(const QString& identifier)
+{
+    return identifier.size() > qsizetype(std::char_traits<char>::length(programIdentifierPrefix))
+        && identifier.startsWith(QLatin1String(programIdentifierPrefix));
+}
 
 struct RunningApplication {
     qint64 processIdentifier = 0;

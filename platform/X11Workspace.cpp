@@ -15,6 +15,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
 
 #include <algorithm>
@@ -278,7 +279,8 @@ struct X11Workspace::Window {
 
 struct X11Workspace::App {
     RunningApplication info;
-    // The desktop file id (or this application's own identifier); nothing for a window without an entry.
+    // The desktop file id, this application's own identifier, or the program identifier of a window
+    // without an entry.
     std::optional<QString> entryId;
     QList<qint64> members;
 };
@@ -307,6 +309,15 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, Notificati
         xcb_change_window_attributes(m_x->xcb(), m_x->root(), XCB_CW_EVENT_MASK, &mask);
         m_wmState = m_x->atom("WM_STATE");
         m_wmChangeState = m_x->atom("WM_CHANGE_STATE");
+        // The server tells the process of a local client (X-Resource 1.2) where a window names none.
+        const xcb_query_extension_reply_t* res = xcb_get_extension_data(m_x->xcb(), &xcb_res_id);
+        if (res && res->present) {
+            if (xcb_res_query_version_reply_t* version =
+                    xcb_res_query_version_reply(m_x->xcb(), xcb_res_query_version(m_x->xcb(), 1, 2), nullptr)) {
+                m_serverKnowsClientPids = version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2);
+                std::free(version);
+            }
+        }
         readClientList();
         readActiveWindow();
         m_xNotifier = new QSocketNotifier(m_x->fileDescriptor(), QSocketNotifier::Read, this);
@@ -741,11 +752,19 @@ void X11Workspace::place(Process& process)
     }
     if (parentKey != 0) {
         join(process, parentKey);
+        // Its window may already be there (a window's owner is read on its first sight).
+        if (process.appKey == parentKey)
+            claimByWindow(process);
         return;
     }
+    // A program of its own window that no entry describes: known by its window's class, so that it can
+    // be blocked, limited and paused like any application.
     for (const Window& window : std::as_const(m_windows)) {
         if (window.pid == process.pid) {
-            startApp(process, Match{std::nullopt, window.windowClass.isEmpty() ? process.name : window.windowClass});
+            const QString name = !window.windowClass.isEmpty() ? window.windowClass
+                                 : !window.instance.isEmpty() ? window.instance
+                                                              : process.name;
+            startApp(process, Match{programIdentifier(name), name});
             return;
         }
     }
@@ -1022,7 +1041,10 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
                            xcb_icccm_get_wm_client_machine(c, window)};
     }
     static const QString localHost = hostName();
-    QList<qint64> owners;
+    QList<Window> read;
+    // Windows that name no process themselves (Xt's tools such as xeyes and xlogo set no _NET_WM_PID) and
+    // are not another machine's.
+    QList<qsizetype> unnamed;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         Window window;
         uint32_t pid = 0;
@@ -1034,14 +1056,44 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
             window.windowClass = QString::fromLocal8Bit(wmClass.class_name);
             xcb_icccm_get_wm_class_reply_wipe(&wmClass);
         }
+        bool remote = false;
         xcb_icccm_get_text_property_reply_t machine;
         if (xcb_icccm_get_wm_client_machine_reply(c, cookies[i].machine, &machine, nullptr)) {
             // A window of a program on another machine names a process there.
             const QString name = QString::fromLocal8Bit(machine.name, int(machine.name_len));
-            if (!localHost.isEmpty() && name != localHost && name != QLatin1String("localhost"))
+            remote = !localHost.isEmpty() && name != localHost && name != QLatin1String("localhost");
+            if (remote)
                 window.pid = 0;
             xcb_icccm_get_text_property_reply_wipe(&machine);
         }
+        if (window.pid == 0 && !remote)
+            unnamed << i;
+        read << window;
+    }
+    // For those the server's own word: the process of the local client that made the window.
+    if (m_serverKnowsClientPids && !unnamed.isEmpty()) {
+        QList<xcb_res_query_client_ids_cookie_t> asked;
+        for (const qsizetype i : std::as_const(unnamed)) {
+            const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asked << xcb_res_query_client_ids(c, 1, &spec);
+        }
+        for (qsizetype n = 0; n < unnamed.size(); ++n) {
+            xcb_res_query_client_ids_reply_t* reply = xcb_res_query_client_ids_reply(c, asked[n], nullptr);
+            if (!reply)
+                continue;
+            for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem > 0; xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0
+                    && xcb_res_client_id_value_value_length(it.data) >= 1) {
+                    read[unnamed[n]].pid = qint64(xcb_res_client_id_value_value(it.data)[0]);
+                    break;
+                }
+            }
+            std::free(reply);
+        }
+    }
+    QList<qint64> owners;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const Window& window = read[i];
         m_windows.insert(windows[i], window);
         if (window.pid > 0 && !owners.contains(window.pid))
             owners << window.pid;
@@ -1060,11 +1112,42 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
     }
 }
 
+std::optional<X11Workspace::Match> X11Workspace::programOfItsOwn(const Process& process) const
+{
+    const auto app = m_apps.find(process.appKey);
+    if (app == m_apps.end() || app->second.info.processIdentifier == process.pid
+        || app->second.info.processIdentifier == m_ownPid)
+        return std::nullopt;
+    const qint64 top = app->second.info.processIdentifier;
+    QSet<QString> topClasses;
+    QString name;
+    bool topHasWindow = false;
+    for (const Window& window : m_windows) {
+        if (window.pid == top) {
+            topHasWindow = true;
+            topClasses << window.instance << window.windowClass;
+        } else if (window.pid == process.pid && name.isEmpty()) {
+            name = !window.windowClass.isEmpty() ? window.windowClass
+                   : !window.instance.isEmpty()  ? window.instance
+                                                 : process.name;
+        }
+    }
+    // A launcher (a script without windows) stays one with what it started, as does a window of the
+    // application's own class.
+    if (name.isEmpty() || !topHasWindow || topClasses.contains(name))
+        return std::nullopt;
+    return Match{programIdentifier(name), name};
+}
+
 void X11Workspace::claimByWindow(Process& process)
 {
     // The entry whose StartupWMClass its window carries decides, also for a process first seen without
-    // a window: part of its launcher's application, or taken for another entry by its program.
-    const std::optional<Match> found = windowMatch(process.pid);
+    // a window: part of its launcher's application, or taken for another entry by its program. A window
+    // of another class than the application's own windows, that no entry names, is a program of its
+    // own: what a terminal (or any windowed application) starts stands apart from it.
+    std::optional<Match> found = windowMatch(process.pid);
+    if (!found)
+        found = programOfItsOwn(process);
     const auto app = m_apps.find(process.appKey);
     if (!found || app == m_apps.end() || app->second.entryId == found->id || app->second.info.processIdentifier == m_ownPid)
         return;

@@ -32,10 +32,14 @@ namespace platform {
 //
 // An application runs while a process of the user's own uid (and of this X display, when its
 // environment names one) lives whose executable, command or process name matches its desktop entry's
-// Exec program, or that owns a window whose WM_CLASS matches the entry's StartupWMClass. A process whose parent belongs to the same application is part
+// Exec program, or that owns a window whose WM_CLASS matches the entry's StartupWMClass. A window's
+// owner is the process its _NET_WM_PID names or, where it names none, the local client that made it as
+// the server tells (X-Resource). A process whose parent belongs to the same application is part
 // of it (one application per instance, known by its topmost process); a process that matches no entry
 // belongs to its parent's application, and when it has none but owns a window it is an application of
-// its own without an identifier. This process is the application `ownBundleIdentifier`.
+// its own, known by the program identifier of its window's class (programIdentifier). A process whose
+// window no entry names but whose class differs from the windows of its parent's application (a program
+// started from a terminal) stands apart as such a program too, with what it started. This process is the application `ownBundleIdentifier`.
 //
 // What happens is read from the window manager's hints (the client list, the active window, each
 // client's WM_STATE and _NET_WM_STATE) as X events, from process exits through pidfds, and, for new
@@ -107,6 +111,9 @@ private:
     std::optional<Match> programMatch(const QList<int>& indexes, const Process& process) const;
     std::optional<Match> windowMatch(qint64 pid) const;
     std::optional<Match> match(const Process& process) const;
+    // The program identifier of a process's own window when it stands apart from the application it
+    // is part of (see claimByWindow).
+    std::optional<Match> programOfItsOwn(const Process& process) const;
     void claimByWindow(Process& process);
     void join(Process& process, quint64 appKey);
     void startApp(Process& process, const Match& match);
@@ -140,6 +147,8 @@ private:
     qint64 m_ownPid = 0;
     xcb_atom_t m_wmState = XCB_ATOM_NONE;
     xcb_atom_t m_wmChangeState = XCB_ATOM_NONE;
+    // The server answers which local process made a window (X-Resource 1.2).
+    bool m_serverKnowsClientPids = false;
 
     std::map<qint64, std::unique_ptr<Process>> m_processes;
     QHash<qint64, quint64> m_otherProcesses; // pid -> scan generation, for processes never read again

@@ -4,15 +4,19 @@
 
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -23,6 +27,35 @@ InstalledApps*& sharedInstalledApps()
 {
     static InstalledApps* instance = nullptr;
     return instance;
+}
+
+// The file name of the program an entry's Exec line starts (after "env" and its settings), as the
+// workspace reads it; empty when there is none.
+QString execProgramName(const QString& exec)
+{
+    const QStringList words = exec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    qsizetype i = 0;
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        i = 1;
+        while (i < words.size() && (words[i].contains(QLatin1Char('=')) || words[i].startsWith(QLatin1Char('-'))))
+            ++i;
+    }
+    if (i >= words.size())
+        return {};
+    QString program = words[i];
+    program.remove(QLatin1Char('"'));
+    program.remove(QLatin1Char('\''));
+    return QFileInfo(program).fileName();
+}
+
+// By name, case-insensitively in the user's locale; equal names keep their order.
+void sortByName(QList<MacInstalledApp>& apps)
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(), [&collator](const MacInstalledApp& a, const MacInstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
 }
 
 // A bundle's entry: its name ends in ".app" exactly (letter case included) after some other name.
@@ -333,12 +366,16 @@ QSet<QString> AppBundle::urlSchemes() const
 
 // MARK: - InstalledApps
 
-InstalledApps::InstalledApps(QList<SearchRoot> roots, const platform::Workspace& workspace, const platform::Clock& clock)
-    : m_roots(std::move(roots))
+InstalledApps::InstalledApps(QList<SearchRoot> roots, const platform::Workspace& workspace, const platform::Clock& clock,
+                             QObject* parent)
+    : QObject(parent)
+    , m_roots(std::move(roots))
     , m_workspace(workspace)
     , m_clock(clock)
 {
 }
+
+InstalledApps::~InstalledApps() = default;
 
 InstalledApps* InstalledApps::shared()
 {
@@ -433,11 +470,7 @@ QList<MacInstalledApp> mergedWithDesktop(QList<MacInstalledApp> bundles, const Q
         if (added)
             added(entry);
     }
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(bundles.begin(), bundles.end(), [&collator](const MacInstalledApp& a, const MacInstalledApp& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    sortByName(bundles);
     return bundles;
 }
 
@@ -448,15 +481,160 @@ void InstalledApps::ensureScanned()
     if (m_scanned)
         return;
     m_scanned = true;
-    const QList<platform::DesktopEntry> entries = m_desktopSource ? m_desktopSource() : QList<platform::DesktopEntry>();
-    m_all = mergedWithDesktop(scan(m_roots), entries, [this](const platform::DesktopEntry& entry) {
-        if (usableDesktopIcon(entry.icon))
-            m_desktopIcons.insert(entry.id, entry.icon);
-    });
+    m_all = readList();
     for (const MacInstalledApp& app : std::as_const(m_all)) {
         if (!m_byID.contains(app.bundleID))
             m_byID.insert(app.bundleID, app);
     }
+    // What runs already; later launches come through followWorkspace (the list never changes under a
+    // caller that walks it).
+    takeRunningPrograms();
+}
+
+QList<MacInstalledApp> InstalledApps::readList()
+{
+    const QList<platform::DesktopEntry> entries = m_desktopSource ? m_desktopSource() : QList<platform::DesktopEntry>();
+    m_desktopIcons.clear();
+    QList<MacInstalledApp> apps = mergedWithDesktop(scan(m_roots), entries, [this](const platform::DesktopEntry& entry) {
+        if (usableDesktopIcon(entry.icon))
+            m_desktopIcons.insert(entry.id, entry.icon);
+    });
+    m_entryPrograms.clear();
+    for (const platform::DesktopEntry& entry : entries) {
+        if (!entry.startupWMClass.isEmpty())
+            m_entryPrograms.insert(entry.startupWMClass.toLower());
+        if (const QString program = execProgramName(entry.exec); !program.isEmpty())
+            m_entryPrograms.insert(program.toLower());
+    }
+    // The programs seen running without an entry, unless an application listed now has their
+    // identifier or an entry listed now describes them (installed since they started).
+    QSet<QString> listed;
+    for (const MacInstalledApp& app : std::as_const(apps))
+        listed.insert(app.bundleID);
+    bool added = false;
+    for (const MacInstalledApp& program : std::as_const(m_programs)) {
+        if (!listed.contains(program.bundleID) && !describedByAnEntry(program.bundleID)) {
+            apps.append(program);
+            added = true;
+        }
+    }
+    if (added)
+        sortByName(apps);
+    return apps;
+}
+
+bool InstalledApps::takeRunningPrograms()
+{
+    QList<MacInstalledApp> found;
+    for (const platform::RunningApplication& app : m_workspace.runningApplications()) {
+        if (!app.bundleIdentifier || !platform::isProgramIdentifier(*app.bundleIdentifier))
+            continue;
+        const QString& id = *app.bundleIdentifier;
+        if (m_byID.contains(id) || describedByAnEntry(id)
+            || std::any_of(found.cbegin(), found.cend(), [&](const MacInstalledApp& f) { return f.bundleID == id; }))
+            continue;
+        const QString name = app.localizedName.trimmed().isEmpty()
+                                 ? id.mid(qsizetype(std::char_traits<char>::length(platform::programIdentifierPrefix)))
+                                 : app.localizedName.trimmed();
+        found.append(MacInstalledApp{id, name, QUrl()});
+    }
+    if (found.isEmpty())
+        return false;
+    for (const MacInstalledApp& program : std::as_const(found)) {
+        m_programs.append(program);
+        m_all.append(program);
+        m_byID.insert(program.bundleID, program);
+        m_cache.remove(program.bundleID);
+    }
+    sortByName(m_all);
+    return true;
+}
+
+bool InstalledApps::describedByAnEntry(const QString& programID) const
+{
+    const QString name = programID.mid(qsizetype(std::char_traits<char>::length(platform::programIdentifierPrefix)));
+    return m_entryPrograms.contains(name.toLower());
+}
+
+void InstalledApps::refresh()
+{
+    if (!m_scanned)
+        return;
+    QList<MacInstalledApp> apps = readList();
+    QHash<QString, MacInstalledApp> byID;
+    for (const MacInstalledApp& app : std::as_const(apps)) {
+        if (!byID.contains(app.bundleID))
+            byID.insert(app.bundleID, app);
+    }
+    const auto same = [](const QList<MacInstalledApp>& a, const QList<MacInstalledApp>& b) {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const MacInstalledApp& x, const MacInstalledApp& y) {
+            return x.bundleID == y.bundleID && x.name == y.name && x.url == y.url;
+        });
+    };
+    const bool changed = !same(apps, m_all);
+    m_all = std::move(apps);
+    m_byID = std::move(byID);
+    // An entry's name or icon may have changed with its file.
+    m_cache.clear();
+    const bool programs = takeRunningPrograms();
+    watchFolders();
+    if (changed || programs)
+        emit listChanged();
+}
+
+void InstalledApps::watchApplicationFolders(const QStringList& folders, platform::Clock& clock)
+{
+    m_watchedFolders = folders;
+    for (const SearchRoot& root : m_roots)
+        m_watchedFolders << root.path;
+    m_settleClock = &clock;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            // Each change starts the wait again: one reading once the folders are still.
+            m_settle = m_settleClock->singleShot(folderSettleDelay, [this] {
+                m_settle.reset();
+                refresh();
+            });
+        });
+    }
+    watchFolders();
+}
+
+void InstalledApps::watchFolders()
+{
+    if (!m_watcher)
+        return;
+    QStringList wanted;
+    for (const QString& folder : std::as_const(m_watchedFolders)) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        wanted << QDir::cleanPath(folder);
+        // Entries in folders below ("kde4/…") count too; bundles are never looked inside.
+        if (folder.endsWith(QLatin1String("/applications")) || folder.endsWith(QLatin1String("/applications/"))) {
+            QDirIterator below(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (below.hasNext())
+                wanted << QDir::cleanPath(below.next());
+        }
+    }
+    const QStringList watched = m_watcher->directories();
+    QStringList added;
+    for (const QString& folder : std::as_const(wanted)) {
+        if (!watched.contains(folder) && !added.contains(folder))
+            added << folder;
+    }
+    if (!added.isEmpty())
+        m_watcher->addPaths(added);
+}
+
+void InstalledApps::followWorkspace(platform::NotificationCenter& workspaceCenter)
+{
+    m_launches = std::make_unique<platform::ObserverToken>(workspaceCenter.addObserver(
+        QString::fromLatin1(platform::workspace_notification::didLaunchApplication),
+        [this](const platform::Notification&) {
+            if (m_scanned && takeRunningPrograms())
+                emit listChanged();
+        }));
 }
 
 QList<MacInstalledApp> InstalledApps::freshList() const
@@ -526,7 +704,12 @@ QString InstalledApps::appName(const QString& bundleID)
         if (app.bundleIdentifier == bundleID && !app.localizedName.trimmed().isEmpty())
             m_runningNames.insert(bundleID, app.localizedName);
     }
-    return m_runningNames.value(bundleID, bundleID);
+    if (const auto seen = m_runningNames.constFind(bundleID); seen != m_runningNames.constEnd())
+        return *seen;
+    // A program without an entry that has not run in this process is named by its window's class.
+    if (platform::isProgramIdentifier(bundleID))
+        return bundleID.mid(qsizetype(std::char_traits<char>::length(platform::programIdentifierPrefix)));
+    return bundleID;
 }
 
 bool InstalledApps::isBrowserApp(const QString& bundleID)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,17 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QFileSystemWatcher;
 
 namespace platform {
 class Clock;
+class NotificationCenter;
+class ObserverToken;
 class Paths;
+class Timer;
 class Workspace;
 struct DesktopEntry;
 } // namespace platform
@@ -62,8 +69,14 @@ private:
 
 // Which applications are installed: one scan of the application folders, on first use, and the
 // questions the rest of the application asks of it (an application's name and icon, whether it is a
-// web browser, whether it is a browser of the Firefox family). GUI thread only; no locks.
-class InstalledApps {
+// web browser, whether it is a browser of the Firefox family). Beside them it lists the running programs
+// that no desktop entry describes (known by their program identifier, platform::isProgramIdentifier),
+// each from the first time it is seen running for the life of the process, so that they can be picked
+// for a block, a limit or a pause. Where the desktop's application folders are watched, an entry added
+// or removed there is listed or dropped without a restart. GUI thread only; no locks.
+class InstalledApps : public QObject {
+    Q_OBJECT
+
 public:
     // A folder to scan; a recursive one is also scanned one level down.
     struct SearchRoot {
@@ -89,10 +102,16 @@ public:
 
     // How long a browser set stays good before a miss may rebuild it.
     static constexpr std::chrono::seconds browserSetLifetime{60};
+    // How long the watched folders must stay still before the list is read again: installing a
+    // package writes several files in a row.
+    static constexpr std::chrono::milliseconds folderSettleDelay{500};
 
     // `roots` are the folders scanned on first use (searchRoots in the application); `workspace`
-    // finds applications outside them; `clock` times the browser set.
-    InstalledApps(QList<SearchRoot> roots, const platform::Workspace& workspace, const platform::Clock& clock);
+    // finds applications outside them and runs the programs listed beside them; `clock` times the
+    // browser set.
+    InstalledApps(QList<SearchRoot> roots, const platform::Workspace& workspace, const platform::Clock& clock,
+                  QObject* parent = nullptr);
+    ~InstalledApps() override;
     InstalledApps(const InstalledApps&) = delete;
     InstalledApps& operator=(const InstalledApps&) = delete;
 
@@ -130,7 +149,7 @@ public:
     std::optional<Info> info(const QString& bundleID);
     // The name to show for an application: info's name when it has one, else the name the application
     // runs under in the workspace (kept for the life of the process once seen, so an application that
-    // has quit keeps it), else the identifier itself.
+    // has quit keeps it), else the identifier itself (a program identifier without its "program:").
     QString appName(const QString& bundleID);
 
     // Whether the application opens https addresses. A miss rebuilds the set of such applications
@@ -151,8 +170,29 @@ public:
     // addresses. A bundle with the same identifier comes first.
     void setDesktopApplications(DesktopApplications source);
 
+    // Watches `folders` (the desktop's application folders, and the folders below them) and the search
+    // roots: a change there reads the list again once the folders have been still for
+    // folderSettleDelay on `clock`. A folder that does not exist yet is not watched.
+    void watchApplicationFolders(const QStringList& folders, platform::Clock& clock);
+    // Lists a program without an entry as soon as the workspace announces its launch (on
+    // `workspaceCenter`); otherwise it is listed at the next reading of the list.
+    void followWorkspace(platform::NotificationCenter& workspaceCenter);
+    // Reads the application folders again now (when the list has been read at all), keeping the running
+    // programs already seen; names and icons are looked up afresh. listChanged when the list differs.
+    void refresh();
+
+signals:
+    // The list (all, byID) changed after its first reading.
+    void listChanged();
+
 private:
     void ensureScanned();
+    QList<MacInstalledApp> readList();
+    // Adds the running programs without an entry that the list lacks; true when it added one.
+    bool takeRunningPrograms();
+    // Whether a listed entry starts the program (its Exec program) or names its window class.
+    bool describedByAnEntry(const QString& programID) const;
+    void watchFolders();
     void rebuildBrowserSet();
 
     const QList<SearchRoot> m_roots;
@@ -167,6 +207,14 @@ private:
     QHash<QString, MacInstalledApp> m_byID;
     QHash<QString, Info> m_cache;
     QHash<QString, QString> m_runningNames; // bundle identifier → the name it ran under
+    QList<MacInstalledApp> m_programs;       // running programs without an entry, as first seen
+    QSet<QString> m_entryPrograms;           // the listed entries' programs and window classes, lower case
+
+    QStringList m_watchedFolders;
+    QFileSystemWatcher* m_watcher = nullptr;
+    platform::Clock* m_settleClock = nullptr;
+    std::unique_ptr<platform::Timer> m_settle;
+    std::unique_ptr<platform::ObserverToken> m_launches;
 
     QSet<QString> m_browsers;
     std::optional<QDateTime> m_browsersBuiltAt; // none: never built

@@ -10,6 +10,8 @@ AppPickerModel::AppPickerModel(InstalledApps& installedApps, std::optional<QStri
     , m_installedApps(installedApps)
     , m_ownBundleID(std::move(ownBundleID))
 {
+    // An application installed or a program started while the picker is open joins the list.
+    connect(&m_installedApps, &InstalledApps::listChanged, this, &AppPickerModel::appsChanged);
 }
 
 void AppPickerModel::setQuery(const QString& query)

@@ -47,6 +47,8 @@ MindfulPauseSetupModel::MindfulPauseSetupModel(GuardedItemsAccess guardedItems, 
     , m_roles(roles)
 {
     m_guarded = m_items.items ? m_items.items() : QStringList{};
+    // An application installed or a program started while the screen is open joins the list.
+    connect(&m_installedApps, &InstalledApps::listChanged, this, &MindfulPauseSetupModel::appsChanged);
     // Changes made elsewhere (a new parent policy on a child's Mac) reach an open screen; the reload runs
     // on the GUI thread's next turn whatever thread posted.
     m_policyObserver = defaultCenter.addObserver(QString::fromLatin1(policyChangedNotification),

@@ -1,5 +1,7 @@
 #include "onboarding/SafeInternetStepModel.h"
 
+#include "account/SignInFailure.h"
+
 #include "backend/OnboardingAnalytics.h"
 #include "blocking/OrgPolicy.h"
 #include "platform/Analytics.h"
@@ -452,10 +454,14 @@ QCoro::Task<void> SafeInternetStepModel::runSignIn()
     m_isProcessing = true;
     emit stateChanged();
     record(loginStartedEvent);
+    // The outcome is read from the account below; a failure only says why on the sheet.
+    QString reason = latin(loginFailedSubtitle);
     try {
         co_await m_env.login();
+    } catch (const std::exception& error) {
+        if (const QString named = SignInFailure::reason(error); !named.isEmpty())
+            reason = named;
     } catch (...) {
-        // The outcome is read from the account below.
     }
     if (!*alive)
         co_return;
@@ -475,7 +481,7 @@ QCoro::Task<void> SafeInternetStepModel::runSignIn()
     ResultSheetModel sheet;
     sheet.style = ResultSheetStyle::failure;
     sheet.title = latin(loginFailedTitle);
-    sheet.subtitle = latin(loginFailedSubtitle);
+    sheet.subtitle = reason;
     m_result->present(sheet);
 }
 

@@ -66,3 +66,40 @@ TEST(BlockerEngineOnADesktop, ABlockedProgramThatIgnoresTerminateIsForceEndedAnd
     EXPECT_TRUE(d.running(xtermPid));
     EXPECT_EQ(d.running(xtermPid)->bundleIdentifier, QStringLiteral("xterm"));
 }
+
+// A program without an entry, started from a terminal, is listed for the pickers under the identifier
+// the workspace gives it, and a block of that identifier ends it while the terminal runs on.
+TEST(BlockerEngineOnADesktop, AProgramWithoutAnEntryIsListedAndItsBlockEndsIt)
+{
+    DesktopEngine d;
+    ASSERT_TRUE(d.workspace);
+    InstalledApps& installed = d.f.services->installedApps;
+    const QList<MacInstalledApp> before = installed.all();
+
+    // The terminal's shell runs on after the program, as at a prompt.
+    QProcess& terminal = d.programs.start("xterm", {"-e", "sh", "-c", "xlogo; exec sleep 60"});
+    const qint64 terminalPid = terminal.processId();
+    std::optional<MacInstalledApp> listed;
+    ASSERT_TRUE(eventually([&] {
+        for (const MacInstalledApp& app : installed.all())
+            if (!before.contains(app) && app.name == QStringLiteral("XLogo"))
+                listed = app;
+        return listed.has_value();
+    }, 10s));
+    EXPECT_EQ(std::count_if(installed.all().cbegin(), installed.all().cend(),
+                            [](const MacInstalledApp& app) { return app.name == QStringLiteral("XLogo"); }),
+              1);
+    qint64 logoPid = 0;
+    for (const platform::RunningApplication& app : d.workspace->runningApplications())
+        if (app.bundleIdentifier == listed->bundleID)
+            logoPid = app.processIdentifier;
+    ASSERT_NE(logoPid, 0);
+    d.programs.endAtTeardown(logoPid);
+
+    d.f.storeSessions({d.f.appSession("focus", {listed->bundleID})});
+    d.f.engine->start();
+    ASSERT_TRUE(eventually([&] { return !d.f.shield.shown.isEmpty(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return !d.running(logoPid); }, 10s));
+    EXPECT_TRUE(d.running(terminalPid));
+    EXPECT_EQ(terminal.state(), QProcess::Running);
+}

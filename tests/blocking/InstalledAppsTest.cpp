@@ -2,11 +2,14 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/PropertyList.h"
+#include "platform/Workspace.h"
+#include "support/Eventually.h"
 #include "support/TestPlatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -500,4 +503,97 @@ TEST(InstalledApps, AFreshListHoldsTheDesktopsApplicationsOfNow)
 
     InstalledApps bundlesOnly(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
     EXPECT_EQ(ids(bundlesOnly.freshList()), (QStringList{"alpha", "zed"}));
+}
+
+// The desktop's application folders are watched: an entry added, one in a folder below and one removed
+// while the application runs are listed or dropped without a restart, in one reading once the folders
+// have been still for the settling delay (each change starts the wait again), and listChanged tells the
+// pickers.
+TEST(InstalledApps, EntriesAddedOrRemovedWhileRunningAreFollowedOnceTheFoldersAreStill)
+{
+    Folders f;
+    const QString folder = f.t.root() + "/share/applications";
+    const QString early = writeDesktopEntry(folder, "org.example.Early", "Early");
+    ASSERT_TRUE(QDir().mkpath(folder + "/vendor"));
+    int reads = 0;
+    InstalledApps apps(f.roots(), f.t->simulatedWorkspace(), f.t.clock());
+    apps.setDesktopApplications(readingFolder(folder, &reads));
+    apps.watchApplicationFolders({folder, f.t.root() + "/share/missing/applications"}, f.t.clock());
+    ASSERT_EQ(ids(apps.all()), QStringList{"org.example.Early"});
+    QSignalSpy changed(&apps, &InstalledApps::listChanged);
+    const int readsBefore = reads;
+    const int timersBefore = f.t.clock().activeTimerCount();
+    // The watcher's word on a change arrives through the event loop; the wait is on the manual clock.
+    const auto noticed = [&] {
+        return eventually([&] { return f.t.clock().activeTimerCount() > timersBefore; });
+    };
+
+    writeDesktopEntry(folder, "org.example.Later", "Later");
+    ASSERT_TRUE(noticed());
+    f.t.clock().advance(InstalledApps::folderSettleDelay - 1ms);
+    EXPECT_EQ(changed.count(), 0);
+    writeDesktopEntry(folder + "/vendor", "game", "Game");
+    ASSERT_TRUE(eventually([&] { return f.t.clock().nextFireDate() > f.t.clock().now() + InstalledApps::folderSettleDelay - 1ms; }));
+    f.t.clock().advance(InstalledApps::folderSettleDelay - 1ms);
+    EXPECT_EQ(changed.count(), 0) << "the second change started the wait again";
+    f.t.clock().advance(1ms);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(reads, readsBefore + 1);
+    EXPECT_EQ(ids(apps.all()), (QStringList{"org.example.Early", "vendor-game", "org.example.Later"}));
+    EXPECT_EQ(apps.info("vendor-game"), (InstalledApps::Info{"Game", std::nullopt}));
+
+    ASSERT_TRUE(QFile::remove(early));
+    ASSERT_TRUE(noticed());
+    f.t.clock().advance(InstalledApps::folderSettleDelay);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(ids(apps.all()), (QStringList{"vendor-game", "org.example.Later"}));
+    EXPECT_FALSE(apps.byID().contains("org.example.Early"));
+
+    // A change that leaves the list as it was tells nobody.
+    writeFile(folder + "/notes.txt", "not an entry");
+    ASSERT_TRUE(noticed());
+    f.t.clock().advance(InstalledApps::folderSettleDelay);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+// The programs the workspace runs without an entry are listed beside the applications, under their
+// program identifier and name, from the first time they are seen for the life of the process: those
+// running at the first reading, and those launched since as soon as the launch is announced. A program
+// that an entry describes (its Exec program or window class, installed after it started) is not listed
+// twice; an ordinary identifier the list lacks is not a program.
+TEST(InstalledApps, RunningProgramsWithoutAnEntryAreListedOnce)
+{
+    Folders f;
+    makeApp(f.applications + "/Zed.app", "zed", {{"CFBundleName", "Zed"}});
+    const QString folder = f.t.root() + "/share/applications";
+    writeDesktopEntry(folder, "org.example.Clock", "Clock", "StartupWMClass=VeskClock\n");
+    platform::SimulatedWorkspace& workspace = f.t->simulatedWorkspace();
+    const auto launch = [&](const QString& id, const QString& name) {
+        return workspace.launch({id, name, false, std::nullopt});
+    };
+    launch(platform::programIdentifier("XLogo"), "XLogo");
+    launch(platform::programIdentifier("VeskClock"), "VeskClock");
+    InstalledApps apps(f.roots(), workspace, f.t.clock());
+    apps.setDesktopApplications(readingFolder(folder));
+    apps.followWorkspace(f.t->workspaceCenter());
+    QSignalSpy changed(&apps, &InstalledApps::listChanged);
+
+    EXPECT_EQ(ids(apps.all()), (QStringList{"org.example.Clock", "program:XLogo", "zed"}));
+    EXPECT_EQ(apps.info("program:XLogo"), (InstalledApps::Info{"XLogo", std::nullopt}));
+    EXPECT_EQ(apps.appName("program:XLogo"), "XLogo");
+
+    const qint64 eyes = launch(platform::programIdentifier("XEyes"), "XEyes");
+    launch("com.example.Unlisted", "Unlisted");
+    launch(platform::programIdentifier("org.example.clock"), "org.example.clock"); // the entry's own program
+    launch(platform::programIdentifier("XLogo"), "XLogo");                         // a second copy
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ids(apps.all()), (QStringList{"org.example.Clock", "program:XEyes", "program:XLogo", "zed"}));
+    EXPECT_EQ(apps.byID().value("program:XEyes").name, "XEyes");
+
+    ASSERT_TRUE(workspace.quit(eyes));
+    apps.refresh();
+    EXPECT_TRUE(apps.byID().contains("program:XEyes")) << "kept once seen";
+    EXPECT_EQ(apps.appName("program:XCalc"), "XCalc") << "never seen: named by its class";
+    EXPECT_EQ(platform::isProgramIdentifier("program:"), false);
+    EXPECT_EQ(platform::isProgramIdentifier("org.example.Clock"), false);
 }

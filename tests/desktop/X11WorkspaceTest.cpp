@@ -334,3 +334,40 @@ TEST_F(X11WorkspaceTest, AnEntryInstalledWhileItRunsIsFollowed)
     EXPECT_EQ(later->processIdentifier, pid);
     EXPECT_EQ(later->localizedName, QStringLiteral("Installed Later"));
 }
+
+// A program whose window no entry names is an application of its own under the program identifier of
+// its window's class, whether it was started apart from any application or from a terminal (where it
+// stands apart from the terminal, which runs on as itself).
+TEST_F(X11WorkspaceTest, AWindowWithoutAnEntryIsAProgramOfItsOwnAlsoWhenATerminalStartedIt)
+{
+    workspace();
+    qint64 alone = 0;
+    ASSERT_TRUE(QProcess::startDetached("xlogo", {}, QString(), &alone));
+    programs.endAtTeardown(alone);
+    const auto logo = awaitRunning(programIdentifier("XLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->processIdentifier, alone);
+    EXPECT_EQ(logo->localizedName, QStringLiteral("XLogo"));
+    EXPECT_TRUE(awaitPosted(wn::didLaunchApplication, alone));
+
+    // The terminal's shell runs on after the program, as at a prompt.
+    QProcess& terminal = programs.start("xterm", {"-e", "sh", "-c", "xeyes; exec sleep 60"});
+    const auto xterm = awaitRunning("xterm");
+    ASSERT_TRUE(xterm);
+    EXPECT_EQ(xterm->processIdentifier, terminal.processId());
+    const auto eyes = awaitRunning(programIdentifier("XEyes"));
+    ASSERT_TRUE(eyes);
+    EXPECT_NE(eyes->processIdentifier, terminal.processId());
+    EXPECT_EQ(DesktopPrograms::commOf(eyes->processIdentifier), QStringLiteral("xeyes"));
+    EXPECT_TRUE(awaitPosted(wn::didLaunchApplication, eyes->processIdentifier));
+    ASSERT_TRUE(workspace().application(terminal.processId()));
+    EXPECT_EQ(workspace().application(terminal.processId())->bundleIdentifier, QStringLiteral("xterm"));
+
+    // Ending the program leaves the terminal running.
+    EXPECT_TRUE(workspace().terminate(eyes->processIdentifier));
+    ASSERT_TRUE(awaitEnded(eyes->processIdentifier));
+    const auto stillThere = workspace().application(terminal.processId());
+    ASSERT_TRUE(stillThere);
+    EXPECT_FALSE(stillThere->isTerminated);
+    EXPECT_EQ(terminal.state(), QProcess::Running);
+}

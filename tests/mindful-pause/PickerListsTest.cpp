@@ -3,8 +3,11 @@
 #include "mindful-pause/AppPickerModel.h"
 #include "mindful-pause/MindfulPauseSetupModel.h"
 #include "platform/DesktopEntries.h"
+#include "platform/Workspace.h"
 
 #include "support/ScratchIconTheme.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +76,26 @@ TEST(PickerLists, EveryPickerListsTheDesktopsApplications)
         nothing.installed->setDesktopApplications([] { return QList<platform::DesktopEntry>{}; });
         EXPECT_TRUE(p.rows(*nothing.installed, items, nothing.t->defaultCenter()).isEmpty()) << p.picker;
     }
+}
+
+// Every picker follows the list while it is open: a program started without an entry joins it under its
+// program identifier as its launch is announced, and the picker says its rows changed.
+TEST(PickerLists, EveryPickerFollowsTheListWhileOpen)
+{
+    InstalledAppsWorld world(QList<std::pair<QString, QString>>{{"com.example.zed", "Zed"}});
+    world.installed->followWorkspace(world.t->workspaceCenter());
+    GuardedItemsFixture items;
+    AppPickerModel picker(*world.installed, QStringLiteral("com.quorle.veskruzav.mac"));
+    MindfulPauseSetupModel setup(items.access(), *world.installed, {}, nullptr, world.t->defaultCenter());
+    ASSERT_EQ(listed(picker.appRows()), QStringList{"com.example.zed=Zed"});
+    QSignalSpy pickerChanged(&picker, &AppPickerModel::appsChanged);
+    QSignalSpy setupChanged(&setup, &MindfulPauseSetupModel::appsChanged);
+
+    world.t->simulatedWorkspace().launch({platform::programIdentifier("XLogo"), "XLogo", false, std::nullopt});
+    EXPECT_EQ(pickerChanged.count(), 1);
+    EXPECT_EQ(setupChanged.count(), 1);
+    EXPECT_EQ(listed(picker.appRows()), (QStringList{"program:XLogo=XLogo", "com.example.zed=Zed"}));
+    EXPECT_EQ(listed(setup.appRows()), (QStringList{"program:XLogo=XLogo", "com.example.zed=Zed"}));
+    picker.toggle("program:XLogo");
+    EXPECT_EQ(picker.selection(), QStringList{"program:XLogo"});
 }

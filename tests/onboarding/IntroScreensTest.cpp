@@ -315,6 +315,63 @@ TEST(IntroScreens, TheQuestions)
     EXPECT_EQ(qmlWarnings(guard), QStringList());
 }
 
+// The questions fit the application's 800 × 700 window in every look, also when the screen reaches that
+// size from another one (the first-run host makes a step's view at its own size, which is nothing while
+// the window's content is still being laid out): "Continue" lies inside the window, and every answer is
+// a one-line pill inside its question's section.
+TEST(IntroScreens, TheQuestionsFitTheWindow)
+{
+    QmlWarningGuard guard;
+    const QSize window(800, 700);
+    const QSize firstSizes[] = {window, QSize(0, 0), QSize(320, 240), QSize(1280, 1000)};
+    for (const char* look : looks) {
+        for (const QSize& first : firstSizes) {
+            SCOPED_TRACE(std::string(look) + " from " + std::to_string(first.width()) + "x" + std::to_string(first.height()));
+            IntroWorld w;
+            applyLook(w, look);
+            AnimationClock animations;
+            KitScene scene(windowWith("ScreenTimeAndAgeView { objectName: \"questions\"; width: " +
+                                      QByteArray::number(first.width()) + "; height: " + QByteArray::number(first.height()) + " }"));
+            ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+            QQuickItem* screen = scene.find("questions");
+            ASSERT_NE(screen, nullptr);
+            screen->setSize(QSizeF(window));
+            animations.advance(250ms);
+            QCoreApplication::processEvents();
+            const QRectF windowRect(QPointF(0, 0), QSizeF(window));
+            const auto rectOf = [](QQuickItem* item) {
+                return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            };
+            QQuickItem* next = scene.find("mainCTAButtonPill");
+            ASSERT_NE(next, nullptr);
+            EXPECT_TRUE(windowRect.contains(rectOf(next))) << "Continue at " << rectOf(next).y() << "+" << rectOf(next).height();
+            const struct {
+                const char* section;
+                std::vector<const char*> answers;
+            } questions[] = {
+                {"rangeQuestion", {"underThree", "threeToSix", "sixToNine", "moreThanNine"}},
+                {"ageQuestion", {"under25", "age25to40", "age40to60", "over60"}},
+            };
+            for (const auto& [section, answers] : questions) {
+                QQuickItem* question = scene.find(section);
+                ASSERT_NE(question, nullptr);
+                const QRectF sectionRect = rectOf(question);
+                EXPECT_TRUE(windowRect.contains(sectionRect)) << section;
+                for (const char* raw : answers) {
+                    QQuickItem* cell = scene.find((QByteArray("choice_") + raw).constData());
+                    ASSERT_NE(cell, nullptr) << raw;
+                    const QRectF cellRect = rectOf(cell);
+                    EXPECT_TRUE(sectionRect.contains(cellRect)) << raw << " at " << cellRect.y() << "+" << cellRect.height();
+                    EXPECT_LT(cellRect.height(), 70) << raw << " is " << cellRect.width() << " by " << cellRect.height();
+                }
+            }
+            if (first == window)
+                saveScreen(scene.root.get(), QStringLiteral("questions-fit-%1").arg(look));
+        }
+    }
+    EXPECT_EQ(qmlWarnings(guard), QStringList());
+}
+
 // The loading screen mid-way in every look; hidden before its time, it never completes.
 TEST(IntroScreens, TheLoadingScreen)
 {

@@ -1,5 +1,8 @@
 #include "SafeInternetStepWorld.h"
 
+#include "account/SignInFailure.h"
+#include "backend/GraphQLError.h"
+
 #include "support/Eventually.h"
 #include "support/QmlWarningGuard.h"
 #include "ui-kit/CatalogueCheck.h"
@@ -110,6 +113,23 @@ TEST(SafeInternetOnboardingView, RendersEachStateInEveryLook)
          [](KitScene& s) {
              EXPECT_TRUE(shown(s, "resultBottomSheet"));
              EXPECT_FALSE(shown(s, "tutorialSteps"));
+         }},
+        {"sign-in-failed", false, false,
+         [](StepWorld& w, KitScene&, SafeInternetStepModel& m) {
+             // The service's words, markup and all, are shown as they are.
+             w.loginFailure = std::make_exception_ptr(
+                 GraphQLError::graphQLError("<b>This account is suspended</b> until an administrator restores it."));
+             m.signIn();
+             w.login.resolve(false);
+             w.settle();
+         },
+         [](KitScene& s) {
+             EXPECT_TRUE(shown(s, "resultBottomSheet"));
+             QQuickItem* subtitle = s.find("resultSubtitle");
+             ASSERT_NE(subtitle, nullptr);
+             EXPECT_EQ(subtitle->property("text").toString(),
+                       "<b>This account is suspended</b> until an administrator restores it.");
+             EXPECT_EQ(subtitle->property("textFormat").toInt(), int(Qt::PlainText));
          }},
         {"congrats", false, false,
          [](StepWorld& w, KitScene&, SafeInternetStepModel& m) {
@@ -228,5 +248,5 @@ TEST(SafeInternetOnboardingView, TextsAreInEnglishAndArabic)
         "Ads and trackers are gone everywhere, even inside apps. The internet feels calm again.",
         "Safe Search and the Islamic safe mode give me peace of mind when my son is online.",
     };
-    EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
+    EXPECT_EQ(missingEnglishOrArabic(keys + SignInFailure::texts()), QStringList());
 }

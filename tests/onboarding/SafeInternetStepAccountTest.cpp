@@ -5,6 +5,8 @@
 #include "safe-internet/SafeInternetStrictRule.h"
 #include "session/SessionTestSupport.h"
 
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,3 +78,87 @@ TEST_F(SafeInternetStepAccount, ASignedInAccountCompletesTheStep)
     EXPECT_EQ(events.last().properties.value("step_name"), "safe_internet");
     EXPECT_EQ(events.last().properties.value("step_index"), 2);
 }
+
+namespace {
+
+// The "state" item of the return address in the sign-in page the browser was given.
+QString signInStateOf(const QUrl& page)
+{
+    const QUrl back(QUrlQuery(page).queryItemValue(QStringLiteral("returnUrl"), QUrl::FullyDecoded));
+    return QUrlQuery(back).queryItemValue(QStringLiteral("state"));
+}
+
+// One way a sign-in fails, and the line the failure sheet gives for it.
+struct SignInFailureCase {
+    enum class Way { cancel, noBrowser, callback };
+    const char* name;
+    Way way;
+    const char* callbackQuery; // after "state=…", for Way::callback
+    void (*service)(FakeAccountService&);
+    const char* reason;
+};
+
+void serviceAsIs(FakeAccountService&) {}
+
+const SignInFailureCase signInFailureCases[] = {
+    {"CancelledInTheWaitingCard", SignInFailureCase::Way::cancel, "", serviceAsIs,
+     "The sign-in in the browser was cancelled or took too long."},
+    {"NoBrowserToOpen", SignInFailureCase::Way::noBrowser, "", serviceAsIs, "Vesk Redav couldn't open your web browser."},
+    {"ACallbackWithoutAToken", SignInFailureCase::Way::callback, "", serviceAsIs,
+     "The browser came back without a valid sign-in. Please try again."},
+    {"ACallbackWithAnEmptyToken", SignInFailureCase::Way::callback, "&token=", serviceAsIs,
+     "The browser came back without a valid sign-in. Please try again."},
+    {"TheServicesOwnMessage", SignInFailureCase::Way::callback, "&token=access-9",
+     [](FakeAccountService& s) {
+         s.answer(VeskIdGraphQLQueries::getMe,
+                  FakeAccountService::Answer::errors({FakeAccountService::errorEntry("This account is suspended.")}));
+     },
+     "This account is suspended."},
+    {"TheServiceFailing", SignInFailureCase::Way::callback, "&token=access-9",
+     [](FakeAccountService& s) { s.answer(VeskIdGraphQLQueries::getMe, FakeAccountService::Answer::raw(503, "down")); },
+     "The account service is having a problem. Please try again later."},
+    {"TheServiceRefusingTheSession", SignInFailureCase::Way::callback, "&token=access-9",
+     [](FakeAccountService& s) { s.answer(VeskIdGraphQLQueries::getMe, FakeAccountService::Answer::raw(401, "")); },
+     "The account service didn't accept this sign-in. Please sign in again."},
+    {"TheServiceOutOfReach", SignInFailureCase::Way::callback, "&token=access-9",
+     [](FakeAccountService& s) { s.stop(); },
+     "Vesk Redav couldn't reach the account service. Check your internet connection and try again."},
+};
+
+class SafeInternetStepSignInFailure : public SafeInternetStepAccount,
+                                      public ::testing::WithParamInterface<SignInFailureCase> {};
+
+} // namespace
+
+// A sign-in that fails says why on the failure sheet: the account service's own message where it sends
+// one, otherwise what went wrong on the way (the browser, the callback, the connection, the service).
+TEST_P(SafeInternetStepSignInFailure, TheSheetSaysWhy)
+{
+    const SignInFailureCase& c = GetParam();
+    start();
+    c.service(service);
+    opener.setRefusing(c.way == SignInFailureCase::Way::noBrowser);
+    auto step = makeStep();
+    step->appeared();
+    step->signIn();
+    drain();
+    if (c.way == SignInFailureCase::Way::cancel)
+        flow->cancelBrowserFlows();
+    if (c.way == SignInFailureCase::Way::callback) {
+        ASSERT_FALSE(opener.opened().isEmpty());
+        const QString state = signInStateOf(opener.opened().last());
+        ASSERT_FALSE(state.isEmpty());
+        ASSERT_TRUE(flow->handleCallback(QUrl(QStringLiteral("%1://auth?state=%2%3")
+                                                  .arg(QString::fromLatin1(scheme), state,
+                                                       QString::fromLatin1(c.callbackQuery)))));
+    }
+    ASSERT_TRUE(eventually([&] { return step->result()->isShown(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(step->result()->isFailure());
+    EXPECT_EQ(step->result()->title(), "Login Failed");
+    EXPECT_EQ(step->result()->subtitle(), QString::fromUtf8(c.reason));
+    EXPECT_FALSE(manager->isAuthenticated());
+    EXPECT_TRUE(completions.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SafeInternetStepSignInFailure, ::testing::ValuesIn(signInFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });

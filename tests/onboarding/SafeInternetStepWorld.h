@@ -58,8 +58,11 @@ struct StepWorld {
             ++logins;
             login = OnceResult<bool>();
             const OnceResult<bool> answer = login;
-            if (!co_await answer)
+            if (!co_await answer) {
+                if (loginFailure)
+                    std::rethrow_exception(loginFailure);
                 throw std::runtime_error("sign-in cancelled");
+            }
             signedIn = true;
         };
         e.isAuthenticated = [this] { return signedIn; };
@@ -136,6 +139,8 @@ struct StepWorld {
     ResolverStore store{t->standardDefaults(), t.clock()};
     OnceResult<bool> login;
     int logins = 0;
+    // What a sign-in answered with false throws (none: an error the step cannot name).
+    std::exception_ptr loginFailure;
     bool signedIn = false;
     bool underReview = false;
     std::function<void()> reviewChanged;

@@ -72,6 +72,11 @@ bool FakeAccountService::start()
     return m_server.start();
 }
 
+void FakeAccountService::stop()
+{
+    m_server.stop();
+}
+
 QUrl FakeAccountService::rootAddress() const
 {
     return m_server.url(QStringLiteral("/"));

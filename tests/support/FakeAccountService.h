@@ -59,6 +59,8 @@ public:
     FakeAccountService& operator=(const FakeAccountService&) = delete;
 
     bool start();
+    // Stops listening: from then on a request finds nobody at the address (a service out of reach).
+    void stop();
     // "http://127.0.0.1:<port>/".
     QUrl rootAddress() const;
 

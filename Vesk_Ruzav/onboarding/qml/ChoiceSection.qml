@@ -80,6 +80,9 @@ ColumnLayout {
                     border.color: cell.selected ? root.colors.accentGreen : "transparent"
                     Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
                 }
+                // One line: a wrapping label would size the cell by the width it had when first laid
+                // out (none, before the grid has placed it) and stay a tall circle. A label too long
+                // for its cell is drawn smaller, then shortened.
                 contentItem: Text {
                     id: label
                     text: qsTrId(cell.modelData.label)
@@ -87,7 +90,10 @@ ColumnLayout {
                     color: root.colors.primaryLabel
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 11
+                    elide: Text.ElideRight
                 }
             }
         }

@@ -23,14 +23,20 @@ Rectangle {
     Component.onCompleted: questions.appear()
 
     ColumnLayout {
+        id: stack
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(650, parent.width)
         height: parent.height
-        spacing: 32
+        // 32 apart where the window has the room; closer (down to 8) where it has not, so that
+        // "Continue" stays on screen (the top padding, the three spacers' 16 and the bottom 16 stay).
+        readonly property real contentHeight: rangeQuestion.implicitHeight + ageQuestion.implicitHeight
+                                              + continueButton.implicitHeight + 24 + 3 * 16 + 16
+        spacing: Math.max(8, Math.min(32, (height - contentHeight) / 5))
 
         Item { Layout.fillHeight: true; Layout.minimumHeight: 16; Layout.topMargin: 24 }
 
         ChoiceSection {
+            id: rangeQuestion
             objectName: "rangeQuestion"
             Layout.fillWidth: true
             title: "What is your daily average Screen Time?"
@@ -43,6 +49,7 @@ Rectangle {
         Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
 
         ChoiceSection {
+            id: ageQuestion
             objectName: "ageQuestion"
             Layout.fillWidth: true
             title: "How old are you?"
@@ -55,6 +62,7 @@ Rectangle {
         Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
 
         MainCTAButton {
+            id: continueButton
             objectName: "questionsContinue"
             Layout.fillWidth: true
             Layout.bottomMargin: 16

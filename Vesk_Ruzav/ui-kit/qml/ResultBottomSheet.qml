@@ -54,6 +54,8 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    // It may carry a service's own message: never read as markup.
+                    textFormat: Text.PlainText
                     text: root.model ? qsTrId(root.model.subtitle) : ""
                     font: Theme.appFont(15, Font.Medium)
                     color: root.colors.primaryLabel

@@ -2898,6 +2898,50 @@
         <source>You need to login again in order to continue.</source>
         <translation>عليك تسجيل الدخول مرة أخرى للمتابعة.</translation>
     </message>
+    <message id="The sign-in in the browser was cancelled or took too long.">
+        <source>The sign-in in the browser was cancelled or took too long.</source>
+        <translation>أُلغي تسجيل الدخول في المتصفح أو استغرق وقتًا طويلًا.</translation>
+    </message>
+    <message id="Vesk Redav couldn't open your web browser.">
+        <source>Vesk Redav couldn't open your web browser.</source>
+        <translation>تعذّر على Vesk Redav فتح متصفح الويب.</translation>
+    </message>
+    <message id="The browser came back without a valid sign-in. Please try again.">
+        <source>The browser came back without a valid sign-in. Please try again.</source>
+        <translation>عاد المتصفح دون تسجيل دخول صالح. يُرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="Vesk Redav couldn't reach the account service. Check your internet connection and try again.">
+        <source>Vesk Redav couldn't reach the account service. Check your internet connection and try again.</source>
+        <translation>تعذّر على Vesk Redav الوصول إلى خدمة الحساب. تحقّق من اتصالك بالإنترنت وحاول مرة أخرى.</translation>
+    </message>
+    <message id="The account service took too long to answer. Please try again.">
+        <source>The account service took too long to answer. Please try again.</source>
+        <translation>استغرقت خدمة الحساب وقتًا طويلًا للرد. يُرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="The account service is having a problem. Please try again later.">
+        <source>The account service is having a problem. Please try again later.</source>
+        <translation>تواجه خدمة الحساب مشكلة. يُرجى المحاولة لاحقًا.</translation>
+    </message>
+    <message id="The account service didn't accept this sign-in. Please sign in again.">
+        <source>The account service didn't accept this sign-in. Please sign in again.</source>
+        <translation>لم تقبل خدمة الحساب تسجيل الدخول هذا. يُرجى تسجيل الدخول مرة أخرى.</translation>
+    </message>
+    <message id="Too many sign-in attempts. Please wait a moment and try again.">
+        <source>Too many sign-in attempts. Please wait a moment and try again.</source>
+        <translation>محاولات تسجيل دخول كثيرة جدًا. يُرجى الانتظار قليلًا ثم المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="The account service sent an answer Vesk Redav couldn't read.">
+        <source>The account service sent an answer Vesk Redav couldn't read.</source>
+        <translation>أرسلت خدمة الحساب ردًا تعذّر على Vesk Redav قراءته.</translation>
+    </message>
+    <message id="Vesk Redav couldn't keep the sign-in on this computer.">
+        <source>Vesk Redav couldn't keep the sign-in on this computer.</source>
+        <translation>تعذّر على Vesk Redav حفظ تسجيل الدخول على هذا الكمبيوتر.</translation>
+    </message>
+    <message id="This computer was removed from its organisation.">
+        <source>This computer was removed from its organisation.</source>
+        <translation>أُزيل هذا الكمبيوتر من مؤسسته.</translation>
+    </message>
     <message id="Safe Internet Not Set Up">
         <source>Safe Internet Not Set Up</source>
         <translation>لم يتم إعداد الإنترنت الآمن</translation>

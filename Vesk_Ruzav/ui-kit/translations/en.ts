@@ -2826,6 +2826,50 @@
         <source>You need to login again in order to continue.</source>
         <translation>You need to login again in order to continue.</translation>
     </message>
+    <message id="The sign-in in the browser was cancelled or took too long.">
+        <source>The sign-in in the browser was cancelled or took too long.</source>
+        <translation>The sign-in in the browser was cancelled or took too long.</translation>
+    </message>
+    <message id="Vesk Redav couldn't open your web browser.">
+        <source>Vesk Redav couldn't open your web browser.</source>
+        <translation>Vesk Redav couldn't open your web browser.</translation>
+    </message>
+    <message id="The browser came back without a valid sign-in. Please try again.">
+        <source>The browser came back without a valid sign-in. Please try again.</source>
+        <translation>The browser came back without a valid sign-in. Please try again.</translation>
+    </message>
+    <message id="Vesk Redav couldn't reach the account service. Check your internet connection and try again.">
+        <source>Vesk Redav couldn't reach the account service. Check your internet connection and try again.</source>
+        <translation>Vesk Redav couldn't reach the account service. Check your internet connection and try again.</translation>
+    </message>
+    <message id="The account service took too long to answer. Please try again.">
+        <source>The account service took too long to answer. Please try again.</source>
+        <translation>The account service took too long to answer. Please try again.</translation>
+    </message>
+    <message id="The account service is having a problem. Please try again later.">
+        <source>The account service is having a problem. Please try again later.</source>
+        <translation>The account service is having a problem. Please try again later.</translation>
+    </message>
+    <message id="The account service didn't accept this sign-in. Please sign in again.">
+        <source>The account service didn't accept this sign-in. Please sign in again.</source>
+        <translation>The account service didn't accept this sign-in. Please sign in again.</translation>
+    </message>
+    <message id="Too many sign-in attempts. Please wait a moment and try again.">
+        <source>Too many sign-in attempts. Please wait a moment and try again.</source>
+        <translation>Too many sign-in attempts. Please wait a moment and try again.</translation>
+    </message>
+    <message id="The account service sent an answer Vesk Redav couldn't read.">
+        <source>The account service sent an answer Vesk Redav couldn't read.</source>
+        <translation>The account service sent an answer Vesk Redav couldn't read.</translation>
+    </message>
+    <message id="Vesk Redav couldn't keep the sign-in on this computer.">
+        <source>Vesk Redav couldn't keep the sign-in on this computer.</source>
+        <translation>Vesk Redav couldn't keep the sign-in on this computer.</translation>
+    </message>
+    <message id="This computer was removed from its organisation.">
+        <source>This computer was removed from its organisation.</source>
+        <translation>This computer was removed from its organisation.</translation>
+    </message>
     <message id="Safe Internet Not Set Up">
         <source>Safe Internet Not Set Up</source>
         <translation>Safe Internet Not Set Up</translation>

@@ -99,5 +99,49 @@
         <source>Select Language</source>
         <translation>Choisir la langue</translation>
     </message>
+    <message id="The sign-in in the browser was cancelled or took too long.">
+        <source>The sign-in in the browser was cancelled or took too long.</source>
+        <translation>La connexion dans le navigateur a été annulée ou a pris trop de temps.</translation>
+    </message>
+    <message id="Vesk Redav couldn't open your web browser.">
+        <source>Vesk Redav couldn't open your web browser.</source>
+        <translation>Vesk Redav n'a pas pu ouvrir votre navigateur web.</translation>
+    </message>
+    <message id="The browser came back without a valid sign-in. Please try again.">
+        <source>The browser came back without a valid sign-in. Please try again.</source>
+        <translation>Le navigateur est revenu sans connexion valide. Veuillez réessayer.</translation>
+    </message>
+    <message id="Vesk Redav couldn't reach the account service. Check your internet connection and try again.">
+        <source>Vesk Redav couldn't reach the account service. Check your internet connection and try again.</source>
+        <translation>Vesk Redav n'a pas pu joindre le service de compte. Vérifiez votre connexion Internet et réessayez.</translation>
+    </message>
+    <message id="The account service took too long to answer. Please try again.">
+        <source>The account service took too long to answer. Please try again.</source>
+        <translation>Le service de compte a mis trop de temps à répondre. Veuillez réessayer.</translation>
+    </message>
+    <message id="The account service is having a problem. Please try again later.">
+        <source>The account service is having a problem. Please try again later.</source>
+        <translation>Le service de compte rencontre un problème. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message id="The account service didn't accept this sign-in. Please sign in again.">
+        <source>The account service didn't accept this sign-in. Please sign in again.</source>
+        <translation>Le service de compte n'a pas accepté cette connexion. Veuillez vous reconnecter.</translation>
+    </message>
+    <message id="Too many sign-in attempts. Please wait a moment and try again.">
+        <source>Too many sign-in attempts. Please wait a moment and try again.</source>
+        <translation>Trop de tentatives de connexion. Patientez un instant puis réessayez.</translation>
+    </message>
+    <message id="The account service sent an answer Vesk Redav couldn't read.">
+        <source>The account service sent an answer Vesk Redav couldn't read.</source>
+        <translation>Le service de compte a envoyé une réponse que Vesk Redav n'a pas pu lire.</translation>
+    </message>
+    <message id="Vesk Redav couldn't keep the sign-in on this computer.">
+        <source>Vesk Redav couldn't keep the sign-in on this computer.</source>
+        <translation>Vesk Redav n'a pas pu conserver la connexion sur cet ordinateur.</translation>
+    </message>
+    <message id="This computer was removed from its organisation.">
+        <source>This computer was removed from its organisation.</source>
+        <translation>Cet ordinateur a été retiré de son organisation.</translation>
+    </message>
 </context>
 </TS>
