@@ -80,6 +80,9 @@ public:
         // The DNS settings manager and the user's switch of its configuration (the root daemon's for the
         // application); the simulated ones, driven by tests and trial runs, when not given.
         std::function<DnsFacilities(NotificationCenter& defaultCenter, Clock& clock)> dns;
+        // The system's service manager (systemd's for the application where systemd runs); the simulated
+        // one over the job registry, driven by tests and trial runs, when not given or when it gives none.
+        std::function<std::unique_ptr<ServiceManager>()> serviceManager;
     };
 
     explicit Platform(Parts parts);
@@ -91,7 +94,8 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's), the computer's sleep and wake as the login
+    // (Paths::forApplication(): never the environment's), systemd's service manager where systemd runs the
+    // machine (otherwise the simulated one, with a line on the console saying so), the computer's sleep and wake as the login
     // manager announces them on the system bus, posted on the workspace centre (LogindSleepNotices), and
     // the DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
@@ -119,11 +123,20 @@ public:
     SimulatedWorkspace& simulatedWorkspace();
     // Whether the session's applications, windows and input are simulated.
     bool isDesktopSimulated() const { return m_simulatedWorkspace != nullptr; }
-    // Simulated facilities, with their drivers: other applications' accessibility, the service
-    // manager, the VPN configurations behind "/usr/sbin/scutil".
+    // Simulated facilities, with their drivers: other applications' accessibility, the VPN
+    // configurations behind "/usr/sbin/scutil".
     SimulatedAccessibility& accessibility() { return *m_accessibility; }
-    SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
-    // The jobs the service manager loads, shared with the root daemon through files under the root.
+    // The system's service manager (launch agent, root daemon job, login item): systemd's units (system
+    // units for the daemon, user units or autostart entries for the session's) for the application on a
+    // machine that systemd runs; otherwise the simulated one over the job registry.
+    ServiceManager& serviceManager() { return *m_serviceManager; }
+    // Whether the service manager is the simulated one over the job registry.
+    bool isServiceManagerSimulated() const { return m_simulatedServiceManager != nullptr; }
+    // The simulated service manager and its drivers, for tests and trial runs; fatal when systemd's
+    // serves.
+    SimulatedServiceManager& simulatedServiceManager();
+    // The jobs the simulated service manager loads, shared with the root daemon through files under the
+    // root.
     JobRegistry& jobRegistry() { return *m_jobRegistry; }
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
@@ -195,7 +208,8 @@ private:
     SimulatedWorkspace* m_simulatedWorkspace = nullptr;
     std::unique_ptr<SimulatedAccessibility> m_accessibility;
     std::unique_ptr<JobRegistry> m_jobRegistry;
-    std::unique_ptr<SimulatedServiceManager> m_serviceManager;
+    std::unique_ptr<ServiceManager> m_serviceManager;
+    SimulatedServiceManager* m_simulatedServiceManager = nullptr;
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;
     std::unique_ptr<NetworkPaths> m_networkPaths;

@@ -23,13 +23,16 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
 
 } // namespace
 
-std::optional<QString> systemdProgramWord(const QString& program)
+QString systemdExecArgument(const QString& argument, bool program)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar c : program) {
-        if (isControl(c) || c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))
-            return std::nullopt;
-        if (c == QLatin1Char('%'))
+    for (const QChar c : argument) {
+        if (isControl(c)
+            || (program && (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))))
+            return {};
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        else if (c == QLatin1Char('%') || (c == QLatin1Char('$') && !program))
             out += c;
         out += c;
     }
@@ -62,8 +65,8 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
 {
     if (!QDir::isAbsolutePath(program))
         return std::nullopt;
-    const auto exec = systemdProgramWord(QDir::cleanPath(program));
-    if (!exec)
+    const QString exec = systemdExecArgument(QDir::cleanPath(program), true);
+    if (exec.isEmpty())
         return std::nullopt;
 
     // The Safe Internet service: the resolver files under /etc (replaced by a rename there, the browsers'
@@ -76,7 +79,7 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
                                        "\n[Service]\n"
                                        "Type=simple\n"
                                        "ExecStart=%1 dns\n")
-                            .arg(*exec)
+                            .arg(exec)
         + commonServiceLines()
         + QStringLiteral("ProtectSystem=strict\n"
                          "ReadWritePaths=/etc\n"
@@ -108,7 +111,7 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
                                          "\n[Service]\n"
                                          "Type=simple\n"
                                          "ExecStart=%1 watch\n")
-                              .arg(*exec)
+                              .arg(exec)
         + commonServiceLines()
         + QStringLiteral("KillMode=process\n"
                          "CapabilityBoundingSet=CAP_CHOWN CAP_FOWNER CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_KILL "
@@ -239,9 +242,8 @@ QStringList SystemdUnitControl::unitFileStates(QString* error) const
 
 // ---- the service manager --------------------------------------------------------------------------------
 
-SystemdServiceManager::SystemdServiceManager(Options options, ServiceManager* sessionServices)
+SystemdServiceManager::SystemdServiceManager(Options options)
     : m_options(std::move(options))
-    , m_session(sessionServices)
     , m_control(m_options.control)
 {
     if (!m_options.isRoot)
@@ -255,8 +257,6 @@ bool SystemdServiceManager::isDaemon(ServiceKind kind, const QString& name) cons
 
 ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& name) const
 {
-    if (kind != ServiceKind::daemon)
-        return m_session ? m_session->status(kind, name) : ServiceStatus::notFound;
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile())
         return ServiceStatus::notFound;
     const QStringList states = m_control.unitFileStates();
@@ -307,13 +307,6 @@ int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) c
 
 bool SystemdServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)
 {
-    if (kind != ServiceKind::daemon) {
-        if (m_session)
-            return m_session->registerService(kind, name, error);
-        if (error)
-            *error = QStringLiteral("No such service: ") + name;
-        return false;
-    }
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile()) {
         if (error)
             *error = QStringLiteral("No such service in the application: ") + name;
@@ -333,13 +326,6 @@ bool SystemdServiceManager::registerService(ServiceKind kind, const QString& nam
 
 bool SystemdServiceManager::unregisterService(ServiceKind kind, const QString& name, QString* error)
 {
-    if (kind != ServiceKind::daemon) {
-        if (m_session)
-            return m_session->unregisterService(kind, name, error);
-        if (error)
-            *error = QStringLiteral("No such service: ") + name;
-        return false;
-    }
     if (!isDaemon(kind, name)) {
         if (error)
             *error = QStringLiteral("The service is not registered: ") + name;

@@ -14,10 +14,11 @@
 
 namespace platform {
 
-// The program of a unit file's command line (ExecStart=): in double quotes, `%` doubled (specifiers);
-// systemd expands no variable there. Nothing when the path holds a control character, a quote or a
-// backslash, which systemd refuses in a program's name.
-std::optional<QString> systemdProgramWord(const QString& program);
+// `argument` as one argument of a unit's ExecStart: in double quotes with \ and " escaped, % written %%
+// and, past the `program` (where systemd reads no variable and keeps "$$" as written), $ written $$: no
+// specifier or variable is read from it. Empty when it holds a control character, and for the program
+// when it holds a backslash or a quote, which systemd refuses in a program's name however escaped.
+QString systemdExecArgument(const QString& argument, bool program = false);
 
 // One unit file: its name ("vesk-redav-dns.service") and text.
 struct SystemdUnit {
@@ -76,7 +77,8 @@ private:
 // install and remove (so that the units run the daemon's copy in its root-only folder): run directly
 // as root, otherwise through the administrator's consent (`pkexec <daemon program> <verb>`, whose
 // refusal is "requires approval"). Its status is the units' file state, read over systemd's manager
-// interface. The login item and the launch agent go to `sessionServices`.
+// interface. The login item and the launch agent are the session's (SplitServiceManager sends them to
+// its manager): notFound here.
 class SystemdServiceManager final : public ServiceManager {
 public:
     struct Options {
@@ -91,7 +93,7 @@ public:
         // How long the consent may take (the administrator types a password).
         int consentTimeoutMs = 5 * 60 * 1000;
     };
-    SystemdServiceManager(Options options, ServiceManager* sessionServices);
+    explicit SystemdServiceManager(Options options);
 
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
@@ -106,7 +108,6 @@ private:
     int runWithConsent(const QString& verb, QString* error) const;
 
     Options m_options;
-    ServiceManager* m_session = nullptr;
     SystemdUnitControl m_control;
     mutable QMutex m_mutex;
     bool m_approvalRefused = false;

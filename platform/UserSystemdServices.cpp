@@ -14,21 +14,6 @@ constexpr int userSystemdCallTimeoutMs = 25000;
 
 } // namespace
 
-QString systemdExecArgument(const QString& argument, bool program)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return {};
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\');
-        else if (c == QLatin1Char('%') || (c == QLatin1Char('$') && !program))
-            out += c;
-        out += c;
-    }
-    return out + QLatin1Char('"');
-}
-
 UserSystemdServices::UserSystemdServices(QString bundlePath, XdgFolders folders, QDBusConnection sessionBus)
     : m_bundlePath(std::move(bundlePath))
     , m_folders(std::move(folders))
@@ -171,6 +156,13 @@ std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundleP
     if (UserSystemdServices::isAvailable(sessionBus))
         return std::make_unique<UserSystemdServices>(bundlePath, folders, sessionBus);
     return std::make_unique<XdgLoginItems>(bundlePath, folders);
+}
+
+std::unique_ptr<ServiceManager> makeSystemdServiceManager(const QString& bundlePath, SystemdServiceManager::Options system,
+                                                          const XdgFolders& folders, const QDBusConnection& sessionBus)
+{
+    return std::make_unique<SplitServiceManager>(makeSessionServiceManager(bundlePath, folders, sessionBus),
+                                                 std::make_unique<SystemdServiceManager>(std::move(system)));
 }
 
 SplitServiceManager::SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system)

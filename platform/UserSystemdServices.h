@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ServiceManager.h"
+#include "platform/SystemdServiceManager.h"
 #include "platform/XdgDesktopIntegration.h"
 
 namespace platform {
@@ -54,6 +55,11 @@ private:
 std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundlePath, const XdgFolders& folders,
                                                           const QDBusConnection& sessionBus);
 
+// The service manager of a machine that systemd runs: the session's kinds to makeSessionServiceManager's
+// (over `sessionBus`), the root daemon to a SystemdServiceManager with `system`.
+std::unique_ptr<ServiceManager> makeSystemdServiceManager(const QString& bundlePath, SystemdServiceManager::Options system,
+                                                          const XdgFolders& folders, const QDBusConnection& sessionBus);
+
 // Sends each kind to the manager that runs it: login items and agents to the session's, daemons to the
 // system's.
 class SplitServiceManager final : public ServiceManager {
@@ -70,10 +76,5 @@ private:
     std::unique_ptr<ServiceManager> m_session;
     std::unique_ptr<ServiceManager> m_system;
 };
-
-// `argument` as one argument of a unit's ExecStart: in double quotes with \ and " escaped, % written %%
-// and, past the `program` (where systemd reads no variable and keeps "$$" as written), $ written $$: no
-// specifier or variable is read from it. Empty when it holds a control character.
-QString systemdExecArgument(const QString& argument, bool program = false);
 
 } // namespace platform

@@ -107,6 +107,10 @@ TEST(SystemdExecArgument, quotesAndKeepsSpecifiersAndVariablesOut)
     } cases[] = {
         {"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav", true, "\"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav\""},
         {"/a\"b\\c", false, "\"/a\\\"b\\\\c\""},
+        {"/a\"b", true, ""},
+        {"/a\\b", true, ""},
+        {"/it's", true, ""},
+        {"/it's", false, "\"/it's\""},
         {"/100%h/$HOME", false, "\"/100%%h/$$HOME\""},
         {"/100%h/$HOME", true, "\"/100%%h/$HOME\""},
         {"/a\nb", false, ""},
@@ -248,6 +252,7 @@ TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartE
     EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::notRegistered);
     EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
 }
+
 
 } // namespace
 

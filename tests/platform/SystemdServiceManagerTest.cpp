@@ -1,4 +1,8 @@
 #include "platform/SystemdServiceManager.h"
+#include "platform/MemoryKeychain.h"
+#include "platform/Platform.h"
+#include "platform/UserSystemdServices.h"
+#include "support/TestPlatform.h"
 
 #include "FakeSystemd.h"
 
@@ -67,7 +71,7 @@ struct SystemdScratch {
         options.control = control();
         options.pkexecProgram = pkexec;
         options.isRoot = [root] { return root; };
-        return platform::SystemdServiceManager(options, nullptr);
+        return platform::SystemdServiceManager(options);
     }
 };
 
@@ -77,21 +81,26 @@ TEST(SystemdUnits, QuoteTheProgramAsUnitFilesReadIt)
 {
     const struct {
         const char* program;
-        const char* word; // nullptr: refused, as systemd refuses such a program name
+        const char* exec; // nullptr: refused, as no unit can carry it
     } cases[] = {
         {"/opt/Vesk Redav.app/x", R"("/opt/Vesk Redav.app/x")"},
         {"/100%/$HOME", R"("/100%%/$HOME")"},
+        // systemd refuses these in a program's name, however escaped (the checker below shows it).
         {R"(/a"b)", nullptr},
         {R"(/a\b)", nullptr},
         {"/it's", nullptr},
         {"/a\nExecStartPre=/bin/sh", nullptr},
+        {"relative/VeskRuzavRuzav", nullptr},
     };
     for (const auto& c : cases) {
-        const auto expected = c.word ? std::optional<QString>(QString::fromUtf8(c.word)) : std::nullopt;
-        EXPECT_EQ(platform::systemdProgramWord(QString::fromUtf8(c.program)), expected) << c.program;
+        const auto units = platform::SystemdDaemonUnits::forProgram(QString::fromUtf8(c.program));
+        ASSERT_EQ(units.has_value(), c.exec != nullptr) << c.program;
+        if (!units)
+            continue;
+        EXPECT_TRUE(systemdUnitText(*units, platform::SystemdDaemonUnits::guardUnit)
+                        .contains(QStringLiteral("\nExecStart=%1 watch\n").arg(QString::fromUtf8(c.exec))))
+            << c.program;
     }
-    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("relative/VeskRuzavRuzav"), std::nullopt);
-    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("/opt/it's/VeskRuzavRuzav"), std::nullopt);
 }
 
 // Each unit runs its verb, comes back whatever ends it, starts at boot; the Safe Internet service is
@@ -162,6 +171,12 @@ TEST(SystemdUnits, PassSystemdsChecker)
 
     const auto [missingStatus, missingOutput] = verify(program + "-missing");
     EXPECT_NE(missingStatus, 0) << missingOutput.toStdString();
+    // A program systemd would refuse is never written into a unit.
+    for (const char* name : {R"(a"b)", R"(a\b)", "it's"}) {
+        const QString refused = dir.filePath(QString::fromUtf8(name) + "/VeskRuzavRuzav");
+        ASSERT_TRUE(writeSystemdTestFile(refused, "#!/bin/sh\n", true));
+        EXPECT_EQ(platform::SystemdDaemonUnits::forProgram(refused), std::nullopt) << name;
+    }
 }
 
 TEST(SystemdServiceManager, SeesSystemdOnlyWhenItOwnsItsNameAndRuns)
@@ -205,7 +220,7 @@ TEST(SystemdServiceManager, InstallsReportsAndRemovesTheUnitsOverTheBus)
                            "RestartUnit(ss) vesk-redav-ruzavd.service replace"}));
     QFile guard(s.unitFolder + "/vesk-redav-ruzavd.service");
     ASSERT_TRUE(guard.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(guard.readAll().contains(platform::systemdProgramWord(s.program)->toUtf8() + " watch\n"));
+    EXPECT_TRUE(guard.readAll().contains(platform::systemdExecArgument(s.program, true).toUtf8() + " watch\n"));
     EXPECT_EQ(guard.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
     EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::enabled);
 
@@ -296,26 +311,68 @@ TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
     }
 }
 
-// The login item and the launch agent are the session's: they go to the manager given for them.
-TEST(SystemdServiceManager, LeavesTheSessionsServicesToItsOwnManager)
+// The login item and the launch agent are the session's: systemd's manager of the system knows only the
+// daemon, and the machine's manager sends each kind to its own (here the autostart entries of a session
+// without a user systemd).
+TEST(SystemdServiceManager, SendsTheSessionsServicesToTheSessionsManager)
 {
     SystemdScratch s;
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
     const QString bundle = s.dir.filePath("Vesk Redav.app");
     const QString agent = "com.quorle.veskruzav.mac.agent.plist";
-    ASSERT_TRUE(writeSystemdTestFile(bundle + "/Contents/Library/LaunchAgents/" + agent, "<plist/>"));
-    platform::SimulatedServiceManager session(bundle);
+    QFile shipped(QStringLiteral(VESK_SOURCE_DIR "/bundle/") + agent);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(writeSystemdTestFile(bundle + "/Contents/Library/LaunchAgents/" + agent, shipped.readAll()));
+    const auto daemonOnly = s.manager(true);
+    EXPECT_EQ(daemonOnly.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notFound);
+
     platform::SystemdServiceManager::Options options;
     options.daemonJobName = systemdJobName;
     options.daemonProgram = s.program;
     options.control = s.control();
     options.isRoot = [] { return true; };
-    platform::SystemdServiceManager manager(options, &session);
-    EXPECT_TRUE(manager.registerService(platform::ServiceKind::agent, agent));
-    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
-    EXPECT_EQ(manager.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
-    EXPECT_TRUE(manager.unregisterService(platform::ServiceKind::agent, agent));
-    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+    const platform::XdgFolders folders{s.dir.filePath("data"), s.dir.filePath("config")};
+    PrivateBus session; // no user systemd on it
+    ASSERT_FALSE(session.address.isEmpty());
+    auto manager = platform::makeSystemdServiceManager(bundle, options, folders, session.connect("session"));
+    QString error;
+    EXPECT_TRUE(manager->registerService(platform::ServiceKind::agent, agent, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folders.configHome + "/autostart/com.quorle.veskruzav.mac.agent.desktop"));
+    EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
     EXPECT_EQ(s.systemd.takeCalls(), QStringList());
+    for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
+        s.systemd.setFileState(unit, "enabled");
+    EXPECT_EQ(manager->status(platform::ServiceKind::daemon, systemdJobName), platform::ServiceStatus::enabled);
+    EXPECT_EQ(s.systemd.takeCalls().size(), 2);
+    EXPECT_TRUE(manager->unregisterService(platform::ServiceKind::agent, agent));
+    EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+}
+
+// Tests and trial runs drive the simulated manager over the job registry; a platform given a manager (as
+// the application's is where systemd runs) hands out that one and has no simulated one.
+TEST(PlatformServiceManager, SimulatedUnlessOneIsGiven)
+{
+    TestPlatform t;
+    EXPECT_TRUE(t->isServiceManagerSimulated());
+    EXPECT_EQ(&t->serviceManager(), &t->simulatedServiceManager());
+
+    QTemporaryDir root;
+    const auto trial = platform::Platform::createForTrialRun(QStringLiteral("com.example.trial"), root.path());
+    EXPECT_TRUE(trial->isServiceManagerSimulated());
+
+    platform::Platform::Parts parts;
+    parts.clock = std::make_unique<platform::ManualClock>(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
+    parts.keychain = std::make_unique<platform::MemoryKeychain>();
+    parts.paths = platform::Paths::underRoot(root.filePath(QStringLiteral("app")));
+    parts.mainBundleIdentifier = QStringLiteral("com.example.app");
+    platform::ServiceManager* given = nullptr;
+    parts.serviceManager = [&given] {
+        auto manager = std::make_unique<platform::SystemdServiceManager>(platform::SystemdServiceManager::Options{});
+        given = manager.get();
+        return std::unique_ptr<platform::ServiceManager>(std::move(manager));
+    };
+    platform::Platform real(std::move(parts));
+    EXPECT_FALSE(real.isServiceManagerSimulated());
+    EXPECT_EQ(&real.serviceManager(), given);
 }
