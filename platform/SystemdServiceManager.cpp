@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -240,6 +245,74 @@ QStringList SystemdUnitControl::unitFileStates(QString* error) const
     return states;
 }
 
+// ---- the consent policy --------------------------------------------------------------------------------
+
+QByteArray SystemdConsentPolicy::forProgram(const QString& program)
+{
+    if (!QDir::isAbsolutePath(program) || std::any_of(program.begin(), program.end(), isControl))
+        return {};
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE policyconfig PUBLIC \"-//freedesktop//DTD PolicyKit Policy Configuration "
+                                "1.0//EN\" \"http://www.freedesktop.org/standards/PolicyKit/1/policyconfig.dtd\">"));
+    xml.writeStartElement(QStringLiteral("policyconfig"));
+    xml.writeTextElement(QStringLiteral("vendor"), QStringLiteral("Vesk Redav"));
+    xml.writeStartElement(QStringLiteral("action"));
+    xml.writeAttribute(QStringLiteral("id"), QString::fromLatin1(actionId));
+    xml.writeTextElement(QStringLiteral("description"), QStringLiteral("Install or remove the Vesk Redav guard"));
+    xml.writeTextElement(QStringLiteral("message"),
+                         QStringLiteral("Vesk Redav needs an administrator to install or remove the guard that "
+                                        "protects it."));
+    xml.writeStartElement(QStringLiteral("defaults"));
+    xml.writeTextElement(QStringLiteral("allow_any"), QStringLiteral("auth_admin"));
+    xml.writeTextElement(QStringLiteral("allow_inactive"), QStringLiteral("auth_admin"));
+    xml.writeTextElement(QStringLiteral("allow_active"), QStringLiteral("auth_admin_keep"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("annotate"));
+    xml.writeAttribute(QStringLiteral("key"), QString::fromLatin1(execPathKey));
+    xml.writeCharacters(QDir::cleanPath(program));
+    xml.writeEndElement();
+    xml.writeEndElement(); // action
+    xml.writeEndElement(); // policyconfig
+    xml.writeEndDocument();
+    return out;
+}
+
+std::optional<QString> SystemdConsentPolicy::installedProgram(const QString& file, uid_t owner)
+{
+    // Opened without following a link or blocking on a pipe, then checked as opened.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile policy;
+    struct stat status {};
+    constexpr qint64 maxSize = 64 * 1024;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != owner
+        || (status.st_mode & (S_IWGRP | S_IWOTH)) || status.st_size > maxSize
+        || !policy.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QXmlStreamReader xml(policy.read(maxSize));
+    bool inOurAction = false;
+    std::optional<QString> program;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("action"))
+            inOurAction = xml.attributes().value(QStringLiteral("id")) == QLatin1String(actionId);
+        else if (xml.isEndElement() && xml.name() == QLatin1String("action"))
+            inOurAction = false;
+        else if (inOurAction && xml.isStartElement() && xml.name() == QLatin1String("annotate")
+                 && xml.attributes().value(QStringLiteral("key")) == QLatin1String(execPathKey))
+            program = xml.readElementText();
+    }
+    if (xml.hasError() || !program || !QDir::isAbsolutePath(*program))
+        return std::nullopt;
+    return QDir::cleanPath(*program);
+}
+
 // ---- the service manager --------------------------------------------------------------------------------
 
 SystemdServiceManager::SystemdServiceManager(Options options)
@@ -285,8 +358,13 @@ int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) c
         process.setProgram(m_options.daemonProgram);
         process.setArguments({verb});
     } else {
+        // pkexec asks for the action whose policy names the program's path as given: ours where it was
+        // installed for this program (then the program is named as the policy names it), else pkexec's own.
+        const auto installed = SystemdConsentPolicy::installedProgram(m_options.policyFile, m_options.policyOwner);
+        const QString canonical = QFileInfo(m_options.daemonProgram).canonicalFilePath();
+        const bool ours = installed && !canonical.isEmpty() && QFileInfo(*installed).canonicalFilePath() == canonical;
         process.setProgram(pkexec);
-        process.setArguments({m_options.daemonProgram, verb});
+        process.setArguments({ours ? *installed : m_options.daemonProgram, verb});
     }
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();

@@ -1,11 +1,14 @@
 // vesk-desktop-integration: the installed application's entries in the user's desktop.
 //
-//   vesk-desktop-integration install <bundle>   writes the entries, the icon and the link handlers
-//   vesk-desktop-integration uninstall          removes them
-//   vesk-desktop-integration status             prints "installed" or "not installed" and the handled schemes
+//   vesk-desktop-integration install <bundle>     writes the entries, the icon and the link handlers
+//   vesk-desktop-integration uninstall            removes them
+//   vesk-desktop-integration status               prints "installed" or "not installed" and the handled schemes
+//   vesk-desktop-integration polkit-policy <daemon program>
+//                                                 prints the polkit policy of the daemon's consent
 //
 // The folders are the user's ($XDG_DATA_HOME and $XDG_CONFIG_HOME, else ~/.local/share and ~/.config).
 #include "platform/ProcessRunner.h"
+#include "platform/SystemdServiceManager.h"
 #include "platform/XdgDesktopIntegration.h"
 
 #include <QCoreApplication>
@@ -18,7 +21,9 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall | status\n", stderr);
+    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall | status | "
+               "polkit-policy <daemon program>\n",
+               stderr);
     return 2;
 }
 
@@ -57,6 +62,16 @@ int main(int argc, char** argv)
         std::printf("%s\n", integration.isInstalled() ? "installed" : "not installed");
         for (const QString& scheme : integration.defaultHandlerSchemes())
             std::printf("x-scheme-handler/%s\n", qPrintable(scheme));
+        return 0;
+    }
+    if (verb == QLatin1String("polkit-policy") && arguments.size() == 2) {
+        const QString program = QFileInfo(arguments[1]).canonicalFilePath();
+        const QByteArray policy = platform::SystemdConsentPolicy::forProgram(program);
+        if (policy.isEmpty()) {
+            std::fprintf(stderr, "vesk-desktop-integration: no such program: %s\n", qPrintable(arguments[1]));
+            return 1;
+        }
+        std::fwrite(policy.constData(), 1, size_t(policy.size()), stdout);
         return 0;
     }
     return usage();

@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,7 @@ struct SystemdScratch {
         options.daemonProgram = program;
         options.control = control();
         options.pkexecProgram = pkexec;
+        options.policyFile = dir.filePath("no-policy-installed");
         options.isRoot = [root] { return root; };
         return platform::SystemdServiceManager(options);
     }
@@ -375,4 +379,100 @@ TEST(PlatformServiceManager, SimulatedUnlessOneIsGiven)
     platform::Platform real(std::move(parts));
     EXPECT_FALSE(real.isServiceManagerSimulated());
     EXPECT_EQ(&real.serviceManager(), given);
+}
+
+// Our polkit action: a well-formed policy (xmllint agrees where it is installed) that keeps the
+// administrator's consent for a while and names the program, read back only from a file that only its
+// owner may write.
+TEST(SystemdConsentPolicy, NamesTheInstalledProgramAndIsReadOnlyFromItsOwnersFile)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("Vesk & <Redav>.app/Contents/MacOS/VeskRuzavRuzav");
+    const QByteArray text = platform::SystemdConsentPolicy::forProgram(program);
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    for (const char* part : {"<action id=\"com.quorle.veskruzav.mac.guard-units\">",
+                             "<allow_active>auth_admin_keep</allow_active>", "<allow_any>auth_admin</allow_any>",
+                             "<annotate key=\"org.freedesktop.policykit.exec.path\">"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    EXPECT_TRUE(platform::SystemdConsentPolicy::forProgram("relative/VeskRuzavRuzav").isEmpty());
+
+    const QString file = dir.filePath("com.quorle.veskruzav.mac.policy");
+    ASSERT_TRUE(writeSystemdTestFile(file, text));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    if (const QString xmllint = QStandardPaths::findExecutable("xmllint"); !xmllint.isEmpty()) {
+        QProcess lint;
+        lint.setProcessChannelMode(QProcess::MergedChannels);
+        lint.start(xmllint, {"--noout", "--nonet", file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAll().toStdString();
+    }
+    const uid_t me = ::geteuid();
+    EXPECT_EQ(platform::SystemdConsentPolicy::installedProgram(file, me), program);
+
+    const QString linked = dir.filePath("linked.policy");
+    ASSERT_TRUE(QFile::link(file, linked));
+    const QString writable = dir.filePath("writable.policy");
+    ASSERT_TRUE(writeSystemdTestFile(writable, text));
+    ASSERT_TRUE(QFile::setPermissions(writable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther));
+    const QString otherAction = dir.filePath("other.policy");
+    ASSERT_TRUE(writeSystemdTestFile(otherAction, QByteArray(text).replace("guard-units", "other")));
+    const QString broken = dir.filePath("broken.policy");
+    ASSERT_TRUE(writeSystemdTestFile(broken, text.left(text.size() - 20)));
+    const struct {
+        QString file;
+        uid_t owner;
+    } refused[] = {{file, me + 1}, {linked, me}, {writable, me}, {otherAction, me}, {broken, me}, {dir.filePath("none"), me}};
+    for (const auto& c : refused)
+        EXPECT_EQ(platform::SystemdConsentPolicy::installedProgram(c.file, c.owner), std::nullopt) << c.file.toStdString();
+}
+
+// Where our action is installed for the daemon program, the consent road names the program as the
+// policy does (pkexec then asks for our action); a policy for another program is not ours to use. A
+// refusal is still "requires approval".
+TEST(SystemdServiceManager, AsksConsentThroughOurActionWhereItIsInstalled)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString heard = s.dir.filePath("heard-arguments");
+    const QString pkexec = s.dir.filePath("pkexec");
+    const QString viaLink = s.dir.filePath("via-link/VeskRuzavRuzav");
+    ASSERT_TRUE(QFile::link(QFileInfo(s.program).path(), s.dir.filePath("via-link")));
+    const QString other = s.dir.filePath("other/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(other, "#!/bin/sh\n", true));
+    const QString policy = s.dir.filePath("actions/com.quorle.veskruzav.mac.policy");
+    const struct {
+        QString policyProgram;
+        int exitCode;
+        QString heardProgram;
+    } cases[] = {
+        {s.program, 0, s.program}, {s.program, 126, s.program}, {other, 0, viaLink}, {QString(), 0, viaLink}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.policyProgram.toStdString() + " " + std::to_string(c.exitCode));
+        QFile::remove(policy);
+        if (!c.policyProgram.isEmpty())
+            ASSERT_TRUE(writeSystemdTestFile(policy, platform::SystemdConsentPolicy::forProgram(c.policyProgram)));
+        ASSERT_TRUE(writeSystemdTestFile(
+            pkexec, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(c.exitCode).toUtf8(),
+            true));
+        platform::SystemdServiceManager::Options options;
+        options.daemonJobName = systemdJobName;
+        options.daemonProgram = viaLink;
+        options.control = s.control();
+        options.pkexecProgram = pkexec;
+        options.policyFile = policy;
+        options.policyOwner = ::geteuid();
+        options.isRoot = [] { return false; };
+        platform::SystemdServiceManager manager(options);
+        EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName), c.exitCode == 0);
+        QFile arguments(heard);
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arguments.readAll(), c.heardProgram.toUtf8() + "\ninstall-units\n");
+        if (c.exitCode != 0)
+            EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName),
+                      platform::ServiceStatus::requiresApproval);
+    }
 }
