@@ -1,7 +1,11 @@
 #include "platform/UserSystemdServices.h"
 
+#include "platform/PropertyList.h"
+#include "platform/ProcessLauncher.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -163,6 +167,56 @@ std::unique_ptr<ServiceManager> makeSystemdServiceManager(const QString& bundleP
 {
     return std::make_unique<SplitServiceManager>(makeSessionServiceManager(bundlePath, folders, sessionBus),
                                                  std::make_unique<SystemdServiceManager>(std::move(system)));
+}
+
+namespace {
+
+// The session's services the bundle carries: its login items by bundle identifier, its launch agents by
+// property-list file name.
+QList<std::pair<ServiceKind, QString>> bundleSessionServices(const QString& bundlePath)
+{
+    QList<std::pair<ServiceKind, QString>> services;
+    const QString library = bundlePath + QStringLiteral("/Contents/Library/");
+    const QDir items(library + QStringLiteral("LoginItems"));
+    for (const QString& app : items.entryList({QStringLiteral("*.app")}, QDir::Dirs)) {
+        QFile info(items.filePath(app) + QStringLiteral("/Contents/Info.plist"));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        const auto parsed = plist::parse(info.read(1024 * 1024));
+        const QString identifier = parsed ? parsed->toMap().value(QStringLiteral("CFBundleIdentifier")).toString() : QString();
+        if (!identifier.isEmpty())
+            services.append({ServiceKind::loginItem, identifier});
+    }
+    for (const QString& agent : QDir(library + QStringLiteral("LaunchAgents")).entryList({QStringLiteral("*.plist")}, QDir::Files))
+        services.append({ServiceKind::agent, agent});
+    return services;
+}
+
+} // namespace
+
+bool removeApplicationFromDesktop(const QString& bundlePath, DesktopIntegration& integration, const XdgFolders& folders,
+                                  ProgramProcesses& processes, const QDBusConnection& sessionBus, QString* error)
+{
+    bool ok = true;
+    const auto failed = [&](const QString& reason) {
+        if (ok && error)
+            *error = reason;
+        ok = false;
+    };
+    RecordingProcessLauncher noLaunches;
+    PrayerWidgetProcess(bundlePath, processes, noLaunches).stop();
+    if (UserSystemdServices::isAvailable(sessionBus)) {
+        UserSystemdServices units(bundlePath, folders, sessionBus);
+        for (const auto& [kind, name] : bundleSessionServices(bundlePath)) {
+            QString reason;
+            if (QFileInfo::exists(units.unitPath(name)) && !units.unregisterService(kind, name, &reason))
+                failed(reason);
+        }
+    }
+    QString reason;
+    if (!integration.uninstall(&reason))
+        failed(reason);
+    return ok;
 }
 
 SplitServiceManager::SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system)

@@ -60,6 +60,18 @@ std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundleP
 std::unique_ptr<ServiceManager> makeSystemdServiceManager(const QString& bundlePath, SystemdServiceManager::Options system,
                                                           const XdgFolders& folders, const QDBusConnection& sessionBus);
 
+class ProgramProcesses;
+
+// Takes the application of the bundle at `bundlePath` off the user's desktop for good, as a real uninstall
+// does (erase and sign-out keep the installed copy, and all of this with it): its prayer widget asked to
+// end, its session services (the bundle's login items and launch agents) stopped and unregistered from the
+// user's systemd where it answers on `sessionBus`, then every entry, autostart entry, unit file and link
+// handler removed (`integration`'s uninstall). Goes on past a failed step; false with the first failure's
+// text.
+bool removeApplicationFromDesktop(const QString& bundlePath, DesktopIntegration& integration, const XdgFolders& folders,
+                                  ProgramProcesses& processes, const QDBusConnection& sessionBus,
+                                  QString* error = nullptr);
+
 // Sends each kind to the manager that runs it: login items and agents to the session's, daemons to the
 // system's.
 class SplitServiceManager final : public ServiceManager {

@@ -328,6 +328,18 @@ bool XdgDesktopIntegration::uninstall(QString* error)
     for (const QString& entry :
          autostart.entryList({QLatin1String(applicationId) + QStringLiteral(".*.desktop")}, QDir::Files | QDir::System))
         ok = xdgRemoveFile(autostart.filePath(entry), error) && ok;
+    // Nor do their units of the user's systemd (UserSystemdServices), with the links that enable them:
+    // what the user's manager did not take away itself.
+    const QString units = m_folders.configHome + QStringLiteral("/systemd/user");
+    const QStringList ours{QLatin1String(applicationId) + QStringLiteral(".*.service")};
+    QStringList folders{units};
+    for (const QString& wants : QDir(units).entryList({QStringLiteral("*.wants")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << units + QLatin1Char('/') + wants;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList(ours, QDir::Files | QDir::System))
+            ok = xdgRemoveFile(dir.filePath(entry), error) && ok;
+    }
     ok = removeDefaultHandlers(error) && ok;
     updateDesktopDatabase();
     return ok;

@@ -1,17 +1,22 @@
 // vesk-desktop-integration: the installed application's entries in the user's desktop.
 //
 //   vesk-desktop-integration install <bundle>     writes the entries, the icon and the link handlers
-//   vesk-desktop-integration uninstall            removes them
+//   vesk-desktop-integration uninstall [bundle]   removes them, the session services' autostart entries
+//                                                 and units; with the installed bundle, also ends its
+//                                                 prayer widget and stops its session services first
 //   vesk-desktop-integration status               prints "installed" or "not installed" and the handled schemes
 //   vesk-desktop-integration polkit-policy <daemon program>
 //                                                 prints the polkit policy of the daemon's consent
 //
 // The folders are the user's ($XDG_DATA_HOME and $XDG_CONFIG_HOME, else ~/.local/share and ~/.config).
 #include "platform/ProcessRunner.h"
+#include "platform/ProgramProcesses.h"
 #include "platform/SystemdServiceManager.h"
+#include "platform/UserSystemdServices.h"
 #include "platform/XdgDesktopIntegration.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,7 +26,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall | status | "
+    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall [bundle] | status | "
                "polkit-policy <daemon program>\n",
                stderr);
     return 2;
@@ -51,8 +56,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (verb == QLatin1String("uninstall") && arguments.size() == 1) {
-        if (!integration.uninstall(&error)) {
+    if (verb == QLatin1String("uninstall") && arguments.size() <= 2) {
+        const bool removed = arguments.size() == 1
+            ? integration.uninstall(&error)
+            : [&] {
+                  platform::ProcProgramProcesses processes;
+                  return platform::removeApplicationFromDesktop(QDir::cleanPath(QFileInfo(arguments[1]).absoluteFilePath()),
+                                                                integration, platform::XdgFolders::user(), processes,
+                                                                QDBusConnection::sessionBus(), &error);
+              }();
+        if (!removed) {
             std::fprintf(stderr, "vesk-desktop-integration: %s\n", qPrintable(error));
             return 1;
         }

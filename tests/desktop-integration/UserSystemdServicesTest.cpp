@@ -1,4 +1,6 @@
+#include "platform/ProgramProcesses.h"
 #include "platform/UserSystemdServices.h"
+#include "platform/XdgDesktopIntegration.h"
 
 #include "support/PrivateBus.h"
 
@@ -6,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -253,6 +256,108 @@ TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartE
     EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
 }
 
+
+// The processes of one program as the test sets them, and the requests to end them.
+struct UninstallProcessTable final : platform::ProgramProcesses {
+    QString program;
+    QList<qint64> pids;
+    QList<qint64> terminated;
+    QList<qint64> running(const QString& executable) const override
+    {
+        return QFileInfo(executable).canonicalFilePath() == QFileInfo(program).canonicalFilePath() ? pids : QList<qint64>{};
+    }
+    int openExitDescriptor(qint64) const override { return -1; }
+    bool terminate(qint64 pid) override
+    {
+        terminated << pid;
+        return true;
+    }
+};
+
+QStringList uninstallTreeFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A real uninstall takes the application off the desktop: the widget asked to end, the helper's and the
+// agent's units stopped and disabled through the user's systemd, a unit left by an earlier copy and its
+// enabling link removed with the entries, and nothing of other programs touched.
+TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString bundle = scratch.path() + QStringLiteral("/Apps/Vesk Redav.app");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key><array>"
+                      "<string>com.quorle.veskruzav</string></array></dict></array></dict></plist>\n");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
+                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
+    QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
+    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
+                      agent.readAll());
+    const QString widgetProgram = platform::prayerWidgetProgram(bundle);
+    for (const QString& program : {bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper"),
+                                   bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"), widgetProgram}) {
+        writeUnitTestFile(program, "#!/bin/sh\n");
+        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QString xdg = scratch.path() + QStringLiteral("/xdg");
+    const platform::XdgFolders folders{xdg + QStringLiteral("/data"), xdg + QStringLiteral("/config")};
+    writeUnitTestFile(folders.configHome + QStringLiteral("/systemd/user/other.service"), "[Service]\n");
+    writeUnitTestFile(folders.configHome + QStringLiteral("/autostart/other.desktop"), "[Desktop Entry]\n");
+    const QStringList before = uninstallTreeFiles(xdg);
+
+    QDBusConnection managerBus = bus.connect(QStringLiteral("systemd"));
+    QDBusConnection appBus = bus.connect(QStringLiteral("application"));
+    FakeUserSystemd systemd(folders.configHome + QStringLiteral("/systemd/user"));
+    QThread managerThread;
+    managerThread.start();
+    systemd.moveToThread(&managerThread);
+    const auto stopManager = qScopeGuard([&managerThread] {
+        managerThread.quit();
+        managerThread.wait();
+    });
+    ASSERT_TRUE(managerBus.registerObject(QString::fromLatin1(platform::UserSystemdServices::path), &systemd,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
+
+    platform::XdgDesktopIntegration integration(folders);
+    ASSERT_TRUE(integration.install(bundle));
+    platform::UserSystemdServices units(bundle, folders, appBus);
+    ASSERT_TRUE(units.registerService(platform::ServiceKind::loginItem, QStringLiteral("com.quorle.veskruzav.mac.Helper")));
+    ASSERT_TRUE(units.registerService(platform::ServiceKind::agent, QStringLiteral("com.quorle.veskruzav.mac.agent.plist")));
+    // Left by an earlier copy, with the link the user's manager made to enable it.
+    const QString stale = folders.configHome + QStringLiteral("/systemd/user/com.quorle.veskruzav.mac.Old.service");
+    writeUnitTestFile(stale, "[Service]\n");
+    ASSERT_TRUE(QDir().mkpath(folders.configHome + QStringLiteral("/systemd/user/graphical-session.target.wants")));
+    ASSERT_TRUE(QFile::link(stale, folders.configHome
+                                       + QStringLiteral("/systemd/user/graphical-session.target.wants/com.quorle.veskruzav.mac.Old.service")));
+    ASSERT_NE(uninstallTreeFiles(xdg), before);
+
+    UninstallProcessTable table;
+    table.program = widgetProgram;
+    table.pids = {77};
+    QString error;
+    EXPECT_TRUE(platform::removeApplicationFromDesktop(bundle, integration, folders, table, appBus, &error))
+        << error.toStdString();
+    EXPECT_EQ(table.terminated, QList<qint64>{77});
+    EXPECT_TRUE(systemd.running.isEmpty());
+    EXPECT_TRUE(systemd.enabled.isEmpty());
+    EXPECT_EQ(uninstallTreeFiles(xdg), before);
+    EXPECT_TRUE(QFileInfo::exists(bundle)); // the installed copy is the uninstaller's to delete
+}
 
 } // namespace
 
