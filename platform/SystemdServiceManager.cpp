@@ -1,5 +1,7 @@
 #include "platform/SystemdServiceManager.h"
 
+#include "platform/Paths.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
@@ -59,6 +61,9 @@ QString commonServiceLines()
                           "SystemCallArchitectures=native\n");
 }
 
+// The folders ProtectHome= hides.
+constexpr const char* homeFolders[] = {"/home", "/root", "/run/user"};
+
 QString installSection()
 {
     return QStringLiteral("\n[Install]\nWantedBy=multi-user.target\n");
@@ -73,6 +78,11 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
     const QString exec = systemdExecArgument(QDir::cleanPath(program), true);
     if (exec.isEmpty())
         return std::nullopt;
+
+    // A program in a home (root's own folders hold the daemon's copy when the machine's folders are
+    // root's XDG folders) could not be started from a hidden home: the homes are then read-only.
+    const bool inHome = std::any_of(std::begin(homeFolders), std::end(homeFolders),
+                                    [&](const char* home) { return isPathInside(program, QString::fromLatin1(home)); });
 
     // The Safe Internet service: the resolver files under /etc (replaced by a rename there, the browsers'
     // policy folders made when missing), its state and its control socket; port 53 on loopback; the
@@ -89,9 +99,9 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
         + QStringLiteral("ProtectSystem=strict\n"
                          "ReadWritePaths=/etc\n"
                          "StateDirectory=vesk-redav\n"
-                         "RuntimeDirectory=vesk-redav\n"
-                         "ProtectHome=yes\n"
-                         "PrivateTmp=yes\n"
+                         "RuntimeDirectory=vesk-redav\n")
+        + (inHome ? QStringLiteral("ProtectHome=read-only\n") : QStringLiteral("ProtectHome=yes\n"))
+        + QStringLiteral("PrivateTmp=yes\n"
                          "PrivateDevices=yes\n"
                          "NoNewPrivileges=yes\n"
                          "ProtectKernelTunables=yes\n"

@@ -138,6 +138,26 @@ TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
             EXPECT_FALSE(c.text.contains(word)) << word.toStdString() << "\n" << c.text.toStdString();
     }
     EXPECT_EQ(units->last().name, platform::SystemdDaemonUnits::guardUnit); // stopped last
+
+    // Where the daemon's copy lies in a home (root's own folders), the service must still reach its
+    // program: the homes are read-only instead of hidden.
+    const struct {
+        const char* program;
+        const char* protectHome;
+    } homes[] = {
+        {"/root/.local/share/VeskRedav/System/Library/Application Support/VeskRuzav/Redav/VeskRuzavRuzav", "read-only"},
+        {"/home/ada/VeskRuzavRuzav", "read-only"},
+        {"/run/user/0/VeskRuzavRuzav", "read-only"},
+        {"/homeless/VeskRuzavRuzav", "yes"},
+        {"/opt/VeskRuzavRuzav", "yes"},
+    };
+    for (const auto& c : homes) {
+        const auto placed = platform::SystemdDaemonUnits::forProgram(QString::fromUtf8(c.program));
+        ASSERT_TRUE(placed);
+        EXPECT_TRUE(systemdUnitText(*placed, platform::SystemdDaemonUnits::dnsUnit)
+                        .contains(QStringLiteral("\nProtectHome=%1\n").arg(QString::fromLatin1(c.protectHome))))
+            << c.program;
+    }
 }
 
 // systemd's own checker reads the units, the quoted program found at its path; the same units for a
