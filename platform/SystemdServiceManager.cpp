@@ -290,6 +290,34 @@ QByteArray SystemdConsentPolicy::forProgram(const QString& program)
     return out;
 }
 
+bool SystemdConsentPolicy::isOwnersOnly(const QString& program, uid_t owner, QString* why)
+{
+    if (!QDir::isAbsolutePath(program)) {
+        if (why)
+            *why = QStringLiteral("%1 is not an absolute path").arg(program);
+        return false;
+    }
+    QString path = QDir::cleanPath(program);
+    bool first = true;
+    while (true) {
+        struct stat status {};
+        const bool ok = ::lstat(QFile::encodeName(path).constData(), &status) == 0
+            && (first ? S_ISREG(status.st_mode) : S_ISDIR(status.st_mode)) && status.st_uid == owner
+            && !(status.st_mode & (S_IWGRP | S_IWOTH));
+        if (!ok) {
+            if (why)
+                *why = QStringLiteral("%1 is not a %2 that only its owner (user %3) can change")
+                           .arg(path, first ? QStringLiteral("file") : QStringLiteral("folder"))
+                           .arg(owner);
+            return false;
+        }
+        if (path == QLatin1String("/"))
+            return true;
+        path = QFileInfo(path).path();
+        first = false;
+    }
+}
+
 std::optional<QString> SystemdConsentPolicy::installedProgram(const QString& file, uid_t owner)
 {
     // Opened without following a link or blocking on a pipe, then checked as opened.

@@ -87,6 +87,11 @@ struct SystemdConsentPolicy {
     // The policy file for the daemon program at `program`; empty when the path is not absolute or holds
     // a control character.
     static QByteArray forProgram(const QString& program);
+    // Whether only `owner` (the superuser) can change the program at `program`: a regular file of that
+    // owner, in folders of that owner, none of them a link or writable by group or others. Our action
+    // keeps the administrator's consent for a while, so it may only name such a program: any other could
+    // be swapped by its owner in that while and run as root without a password.
+    static bool isOwnersOnly(const QString& program, uid_t owner = 0, QString* why = nullptr);
     // The program our action lets pkexec run, read from the policy file at `file`: nothing when the file
     // is missing, not a regular file of `owner` that no one else may write, larger than 64 KiB, not
     // well-formed, or names no absolute program.

@@ -79,9 +79,18 @@ int main(int argc, char** argv)
     }
     if (verb == QLatin1String("polkit-policy") && arguments.size() == 2) {
         const QString program = QFileInfo(arguments[1]).canonicalFilePath();
+        if (program.isEmpty()) {
+            std::fprintf(stderr, "vesk-desktop-integration: no such program: %s\n", qPrintable(arguments[1]));
+            return 1;
+        }
+        // The action keeps the consent for a while: it may name only a program no one but root can swap.
+        if (!platform::SystemdConsentPolicy::isOwnersOnly(program, 0, &error)) {
+            std::fprintf(stderr, "vesk-desktop-integration: no polkit action for it: %s\n", qPrintable(error));
+            return 1;
+        }
         const QByteArray policy = platform::SystemdConsentPolicy::forProgram(program);
         if (policy.isEmpty()) {
-            std::fprintf(stderr, "vesk-desktop-integration: no such program: %s\n", qPrintable(arguments[1]));
+            std::fprintf(stderr, "vesk-desktop-integration: the path cannot be put in a policy: %s\n", qPrintable(program));
             return 1;
         }
         std::fwrite(policy.constData(), 1, size_t(policy.size()), stdout);

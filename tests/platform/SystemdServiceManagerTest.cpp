@@ -6,6 +6,7 @@
 
 #include "FakeSystemd.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
@@ -447,6 +448,52 @@ TEST(SystemdConsentPolicy, NamesTheInstalledProgramAndIsReadOnlyFromItsOwnersFil
     } refused[] = {{file, me + 1}, {linked, me}, {writable, me}, {otherAction, me}, {broken, me}, {dir.filePath("none"), me}};
     for (const auto& c : refused)
         EXPECT_EQ(platform::SystemdConsentPolicy::installedProgram(c.file, c.owner), std::nullopt) << c.file.toStdString();
+}
+
+// Our action keeps the consent for a while, so it may name only a program that no one but its owner can
+// swap: every folder up to / its owner's and closed to others, no link on the way.
+TEST(SystemdConsentPolicy, NamesOnlyAProgramNoOneElseCanChange)
+{
+    // The system's own programs are root's alone (read, never changed, by the test).
+    EXPECT_TRUE(platform::SystemdConsentPolicy::isOwnersOnly("/usr/bin/env", 0));
+
+    // A scratch folder beside the test program, closed to others; the faults below are each one change
+    // to a copy of it.
+    const uid_t me = ::geteuid();
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/consent-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString program = dir.filePath("safe/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(program, "#!/bin/sh\n", true));
+    QString why;
+    if (!platform::SystemdConsentPolicy::isOwnersOnly(program, me, &why))
+        GTEST_SKIP() << "the folders above the test program are not closed to others: " << why.toStdString();
+
+    const QString writable = dir.filePath("writable/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(writable, "#!/bin/sh\n", true));
+    ASSERT_TRUE(QFile::setPermissions(QFileInfo(writable).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner | QFileDevice::WriteOther
+                                                                     | QFileDevice::ExeOther));
+    const QString groupWritableFile = dir.filePath("file/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(groupWritableFile, "#!/bin/sh\n", true));
+    ASSERT_TRUE(QFile::setPermissions(groupWritableFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ExeOwner | QFileDevice::WriteGroup));
+    ASSERT_TRUE(QFile::link(dir.filePath("safe"), dir.filePath("linked")));
+    const struct {
+        QString program;
+        uid_t owner;
+    } refused[] = {{program, me + 1},
+                   {writable, me},
+                   {groupWritableFile, me},
+                   {dir.filePath("linked/VeskRuzavRuzav"), me},
+                   {dir.filePath("safe"), me},
+                   {dir.filePath("missing"), me},
+                   {"relative/VeskRuzavRuzav", me}};
+    for (const auto& c : refused) {
+        QString reason;
+        EXPECT_FALSE(platform::SystemdConsentPolicy::isOwnersOnly(c.program, c.owner, &reason)) << c.program.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+    }
 }
 
 // Where our action is installed for the daemon program, the consent road names the program as the
