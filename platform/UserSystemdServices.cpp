@@ -81,6 +81,7 @@ QByteArray UserSystemdServices::unitText(ServiceKind kind, const QString& name, 
                           "Type=exec\n"
                           "ExecStart=%2\n"
                           "Restart=no\n"
+                          "KillMode=process\n"
                           "\n"
                           "[Install]\n"
                           "WantedBy=graphical-session.target\n")
@@ -124,8 +125,7 @@ bool UserSystemdServices::registerService(ServiceKind kind, const QString& name,
         return false;
     const QString unit = unitName(name);
     return call(QStringLiteral("Reload"), {}, error)
-           && call(QStringLiteral("EnableUnitFiles"), {QStringList{unit}, false, true}, error)
-           && call(QStringLiteral("StartUnit"), {unit, QStringLiteral("replace")}, error);
+           && call(QStringLiteral("EnableUnitFiles"), {QStringList{unit}, false, true}, error);
 }
 
 bool UserSystemdServices::unregisterService(ServiceKind kind, const QString& name, QString* error)
@@ -136,14 +136,6 @@ bool UserSystemdServices::unregisterService(ServiceKind kind, const QString& nam
         return false;
     }
     const QString unit = unitName(name);
-    // A unit that is not loaded has nothing to stop.
-    QString stopError;
-    if (!call(QStringLiteral("StopUnit"), {unit, QStringLiteral("replace")}, &stopError)
-        && !stopError.startsWith(QLatin1String("org.freedesktop.systemd1.NoSuchUnit"))) {
-        if (error)
-            *error = stopError;
-        return false;
-    }
     if (!call(QStringLiteral("DisableUnitFiles"), {QStringList{unit}, false}, error))
         return false;
     if (QFileInfo::exists(unitPath(name)) && !QFile::remove(unitPath(name))) {

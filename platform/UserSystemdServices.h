@@ -17,9 +17,14 @@ namespace platform {
 // bus (org.freedesktop.systemd1, as `systemctl --user` does): a login item (a helper application under
 // Contents/Library/LoginItems, by its bundle identifier) or an agent (a property list under
 // Contents/Library/LaunchAgents, by its file name) becomes "<name>.service" (".plist" left off) in
-// "<config>/systemd/user", started with the graphical session. Registering writes the unit, reloads,
-// enables and starts it; unregistering stops and disables it and removes the unit. Status is the unit
-// file's state as the user's systemd reports it. Daemons are not the session's: notFound.
+// "<config>/systemd/user", started with the graphical session. Registering writes the unit, reloads and
+// enables it; unregistering disables it and removes the unit. Neither starts or stops anything now, as
+// an autostart entry would not: the agent's program is the application itself, which runs already (a
+// second copy would take its place) and may be the unit's own process (stopping the unit would end
+// it), and the relaunch guard starts and ends the helper itself. The programs the units start outlive
+// them (KillMode=process): the application's relaunched copy, its widget and its helper are not ended
+// with the process that started them. Status is the unit file's state as the user's systemd reports
+// it. Daemons are not the session's: notFound.
 class UserSystemdServices final : public ServiceManager {
 public:
     static constexpr const char* service = "org.freedesktop.systemd1";
@@ -64,8 +69,8 @@ class ProgramProcesses;
 
 // Takes the application of the bundle at `bundlePath` off the user's desktop for good, as a real uninstall
 // does (erase and sign-out keep the installed copy, and all of this with it): its prayer widget asked to
-// end, its session services (the bundle's login items and launch agents) stopped and unregistered from the
-// user's systemd where it answers on `sessionBus`, then every entry, autostart entry, unit file and link
+// end, its session services (the bundle's login items and launch agents) unregistered from the user's
+// systemd where it answers on `sessionBus`, then every entry, autostart entry, unit file and link
 // handler removed (`integration`'s uninstall). Goes on past a failed step; false with the first failure's
 // text.
 bool removeApplicationFromDesktop(const QString& bundlePath, DesktopIntegration& integration, const XdgFolders& folders,

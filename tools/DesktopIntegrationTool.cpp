@@ -3,7 +3,7 @@
 //   vesk-desktop-integration install <bundle>     writes the entries, the icon and the link handlers
 //   vesk-desktop-integration uninstall [bundle]   removes them, the session services' autostart entries
 //                                                 and units; with the installed bundle, also ends its
-//                                                 prayer widget and stops its session services first
+//                                                 prayer widget and unregisters its session services
 //   vesk-desktop-integration status               prints "installed" or "not installed" and the handled schemes
 //   vesk-desktop-integration polkit-policy <daemon program>
 //                                                 prints the polkit policy of the daemon's consent

@@ -187,11 +187,14 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
         QString error;
         ASSERT_TRUE(services.registerService(c.kind, name, &error)) << error.toStdString();
         EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::enabled) << c.name;
-        EXPECT_TRUE(systemd.running.contains(unit));
+        // Nothing started: the agent's program is the running application itself.
+        EXPECT_FALSE(systemd.running.contains(unit));
         EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("Reload"), QStringLiteral("EnableUnitFiles ") + unit
-                                                  + QStringLiteral(" persistent force"),
-                                              QStringLiteral("StartUnit ") + unit + QStringLiteral(" replace")}));
+                                                  + QStringLiteral(" persistent force")}));
         const QString unitFile = services.unitPath(name);
+        QFile unitText(unitFile);
+        ASSERT_TRUE(unitText.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(unitText.readAll().contains("\nKillMode=process\n")); // what it starts outlives it
         EXPECT_EQ(unitFile, folders.configHome + QStringLiteral("/systemd/user/") + unit);
         if (analyze) {
             QProcess verify;
@@ -206,11 +209,14 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
             EXPECT_FALSE(output.contains(unit)) << output.toStdString();
         }
 
+        // Started at login: unregistering leaves the running program (it may be this application).
+        systemd.running.insert(unit);
         systemd.calls.clear();
         ASSERT_TRUE(services.unregisterService(c.kind, name, &error)) << error.toStdString();
-        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("StopUnit ") + unit + QStringLiteral(" replace"),
-                                              QStringLiteral("DisableUnitFiles ") + unit + QStringLiteral(" persistent"),
+        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("DisableUnitFiles ") + unit + QStringLiteral(" persistent"),
                                               QStringLiteral("Reload")}));
+        EXPECT_TRUE(systemd.running.contains(unit));
+        systemd.running.remove(unit);
         EXPECT_FALSE(QFileInfo::exists(unitFile));
         EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
         // Removing a unit that no longer runs still disables it.
@@ -285,7 +291,7 @@ QStringList uninstallTreeFiles(const QString& root)
 }
 
 // A real uninstall takes the application off the desktop: the widget asked to end, the helper's and the
-// agent's units stopped and disabled through the user's systemd, a unit left by an earlier copy and its
+// agent's units disabled through the user's systemd, a unit left by an earlier copy and its
 // enabling link removed with the entries, and nothing of other programs touched.
 TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
 {
@@ -353,7 +359,6 @@ TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
     EXPECT_TRUE(platform::removeApplicationFromDesktop(bundle, integration, folders, table, appBus, &error))
         << error.toStdString();
     EXPECT_EQ(table.terminated, QList<qint64>{77});
-    EXPECT_TRUE(systemd.running.isEmpty());
     EXPECT_TRUE(systemd.enabled.isEmpty());
     EXPECT_EQ(uninstallTreeFiles(xdg), before);
     EXPECT_TRUE(QFileInfo::exists(bundle)); // the installed copy is the uninstaller's to delete
