@@ -99,7 +99,14 @@ int main(int argc, char** argv)
         },
         [&] {
             const auto units = systemd();
-            return units ? runRemoveUnits(*units, err, &applicationJob) : noSystemd("remove-units");
+            if (!units)
+                return noSystemd("remove-units");
+            const int status = runRemoveUnits(*units, err, &applicationJob);
+            // The units' removal stopped the guard before it could see the application's job gone and
+            // remove itself: its files go now, as its own removal would take them.
+            if (status == 0)
+                daemon.removeGuardFiles();
+            return status;
         },
     };
     return runRuzavCommand(QCoreApplication::arguments().mid(1), err, verbs);

@@ -88,6 +88,14 @@ TEST(RuzavUnits, SelfRemovalRemovesTheUnits)
     daemon.uninstallRuzav();
     EXPECT_EQ(removals, 1);
     EXPECT_TRUE(directoryGoneFirst);
+
+    // The units' own removal (remove-units) takes the files alone: its units are gone already.
+    m.configure();
+    writeTestFile(m.paths.ruzavdPlist, "<plist/>");
+    daemon.removeGuardFiles();
+    EXPECT_FALSE(QFileInfo::exists(m.paths.directory));
+    EXPECT_FALSE(QFileInfo::exists(m.paths.ruzavdPlist));
+    EXPECT_EQ(removals, 1);
 }
 
 // Under systemd the application's job is kept with the units: the guard sees it while they are installed
