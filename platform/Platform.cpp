@@ -179,8 +179,8 @@ Platform::DnsFacilities daemonDns(NotificationCenter& defaultCenter, Clock& cloc
     return {std::move(manager), std::move(control)};
 }
 
-// systemd's units for the services of the bundle at `bundlePath` where systemd runs the machine; otherwise
-// the simulated service manager stays, and the user is told that nothing starts the daemon.
+// systemd's units for the main bundle's services where systemd runs the machine; otherwise the simulated
+// service manager stays, and the user is told that nothing starts the daemon.
 void useSystemdServices(Platform::Parts& parts)
 {
     if (!systemdIsRunning(QDBusConnection::systemBus())) {

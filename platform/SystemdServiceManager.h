@@ -103,10 +103,9 @@ struct SystemdConsentPolicy {
 // install and remove (so that the units run the daemon's copy in its root-only folder): run directly
 // as root, otherwise through the administrator's consent (`pkexec <daemon program> <verb>`, whose
 // refusal is "requires approval"). Where our polkit action is installed for the daemon program, the
-// program is named as its policy names it, so that pkexec asks for our action; elsewhere pkexec asks
-// for its own. Its status is the units' file state, read over systemd's manager
-// interface. The login item and the launch agent are the session's (SplitServiceManager sends them to
-// its manager): notFound here.
+// program is named as its policy names it, so that pkexec asks for our action; elsewhere pkexec asks for
+// its own. Its status is the units' file state, read over systemd's manager interface. The login item
+// and the launch agent are the session's (SplitServiceManager sends them to its manager): notFound here.
 class SystemdServiceManager final : public ServiceManager {
 public:
     struct Options {
