@@ -461,11 +461,16 @@ void RuzavDaemon::report(const QString& line) const
         m_system.report(line);
 }
 
-void RuzavDaemon::uninstallRuzav() const
+void RuzavDaemon::removeGuardFiles() const
 {
     QFile::remove(m_paths.ruzavdPlist);
     removeTree(m_paths.directory);
     m_jobs.bootout(QStringLiteral("system/") + QString::fromLatin1(RuzavPaths::ruzavdLabel));
+}
+
+void RuzavDaemon::uninstallRuzav() const
+{
+    removeGuardFiles();
     if (m_system.removeUnits)
         m_system.removeUnits();
 }

@@ -154,6 +154,9 @@ public:
     bool refreshStash(const QString& source) const;
     // Removes the watcher job and the guard folder, then the daemon's units.
     void uninstallRuzav() const;
+    // The files of that removal alone: the watcher job and the guard folder (for the units' own removal,
+    // which stops the guard before it could remove itself).
+    void removeGuardFiles() const;
 
     // The install verb. `ownExecutable`: this program's path, empty when unknown. Returns the exit status.
     int install(const QString& ownExecutable, QTextStream& err) const;

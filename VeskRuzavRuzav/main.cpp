@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QSslCertificate>
 #include <QTextStream>
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
     };
     RuzavDaemon daemon(RuzavPaths::under(paths), jobs, system, RuzavTrustRule::forThisProcess(),
                        platform::builtInSigningPublicKey());
+    // Under systemd the application's job is a record beside the guard's, kept while the units are.
+    const RuzavApplicationJob applicationJob{
+        jobs, QFileInfo(daemon.paths().ruzavdPlist).path() + QStringLiteral("/") + QString::fromLatin1(RuzavPaths::appJobLabel)
+                  + QStringLiteral(".plist")};
 
     const auto install = [&] { return daemon.install(QCoreApplication::applicationFilePath(), err); };
     const auto noSystemd = [&err](const char* verb) {
@@ -89,11 +94,19 @@ int main(int argc, char** argv)
         [&] {
             // The units run the daemon's own copy, which install puts in a folder only root can write.
             const auto units = systemd();
-            return units ? runInstallUnits(install, daemon.paths().daemonCopy, *units, err) : noSystemd("install-units");
+            return units ? runInstallUnits(install, daemon.paths().daemonCopy, *units, err, &applicationJob)
+                         : noSystemd("install-units");
         },
         [&] {
             const auto units = systemd();
-            return units ? runRemoveUnits(*units, err) : noSystemd("remove-units");
+            if (!units)
+                return noSystemd("remove-units");
+            const int status = runRemoveUnits(*units, err, &applicationJob);
+            // The units' removal stopped the guard before it could see the application's job gone and
+            // remove itself: its files go now, as its own removal would take them.
+            if (status == 0)
+                daemon.removeGuardFiles();
+            return status;
         },
     };
     return runRuzavCommand(QCoreApplication::arguments().mid(1), err, verbs);

@@ -10,6 +10,7 @@
 #include "platform/MediaBackend.h"
 #include "platform/X11Desktop.h"
 #include "platform/Paths.h"
+#include "platform/ProgramProcesses.h"
 #include "platform/Platform.h"
 #include "platform/ServicesConfiguration.h"
 #include "platform/SingleInstance.h"
@@ -137,6 +138,13 @@ int main(int argc, char** argv)
             return 1;
         if (launchURL)
             root.handleLink(parser.positionalArguments().first());
+        // The prayer widget stays on the desktop as a desktop widget does: the installed application
+        // starts it when no copy runs (the session's autostart entry may have), and it outlives a quit.
+        platform::ProcProgramProcesses widgetProcesses;
+        platform::PrayerWidgetProcess widget(root.platform().mainBundlePath(), widgetProcesses,
+                                             root.platform().processLauncher());
+        if (widget.ensureRunning() == platform::PrayerWidgetProcess::Start::failed)
+            platform::consoleLine(QStringLiteral("Vesk Redav: the prayer widget could not be started: ") + widget.program());
         return QApplication::exec();
     }
 

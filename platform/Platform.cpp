@@ -8,6 +8,7 @@
 #include "platform/X11Desktop.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/TrialClock.h"
+#include "platform/UserSystemdServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,6 @@ Platform::Platform(Parts parts)
     , m_mainBundleIdentifier(std::move(parts.mainBundleIdentifier))
     , m_mainBundlePath(std::move(parts.mainBundlePath))
     , m_jobRegistry(std::make_unique<JobRegistry>(m_paths.fixed(QString::fromLatin1(JobRegistry::systemFolder))))
-    , m_serviceManager(std::make_unique<SimulatedServiceManager>(m_mainBundlePath, m_jobRegistry.get()))
     , m_scutil(std::make_shared<SimulatedScutil>())
     , m_processRunner(std::make_unique<SystemProcessRunner>())
     , m_networkPaths(std::make_unique<NetworkPaths>(parts.networkSource))
@@ -48,6 +48,13 @@ Platform::Platform(Parts parts)
         auto simulated = std::make_unique<SimulatedAccessibility>(m_workspaceCenter);
         m_simulatedAccessibility = simulated.get();
         m_accessibility = std::move(simulated);
+    }
+    if (parts.serviceManager)
+        m_serviceManager = parts.serviceManager();
+    if (!m_serviceManager) {
+        auto simulated = std::make_unique<SimulatedServiceManager>(m_mainBundlePath, m_jobRegistry.get());
+        m_simulatedServiceManager = simulated.get();
+        m_serviceManager = std::move(simulated);
     }
     DnsFacilities dns;
     if (parts.dns)
@@ -112,6 +119,13 @@ SimulatedSyntheticEvents& Platform::simulatedSyntheticEvents()
     if (!m_simulatedSyntheticEvents)
         qFatal("The desktop session is real: there are no simulated input events to read");
     return *m_simulatedSyntheticEvents;
+}
+
+SimulatedServiceManager& Platform::simulatedServiceManager()
+{
+    if (!m_simulatedServiceManager)
+        qFatal("The service manager is systemd's: there is no simulated one to drive");
+    return *m_simulatedServiceManager;
 }
 
 SimulatedDnsSettingsManager& Platform::simulatedDnsSettingsManager()
@@ -180,6 +194,25 @@ Platform::DnsFacilities daemonDns(NotificationCenter& defaultCenter, Clock& cloc
     return {std::move(manager), std::move(control)};
 }
 
+// systemd's units for the main bundle's services where systemd runs the machine; otherwise the simulated
+// service manager stays, and the user is told that nothing starts the daemon.
+void useSystemdServices(Platform::Parts& parts)
+{
+    if (!systemdIsRunning(QDBusConnection::systemBus())) {
+        consoleLine(QStringLiteral("Vesk Redav: no systemd: this machine has no service manager to run the root "
+                                   "daemon, the launch agent and the relaunch helper; they are kept as records "
+                                   "under %1, and the daemon runs only when started by hand.")
+                        .arg(parts.paths.fixed(QString::fromLatin1(JobRegistry::systemFolder))));
+        return;
+    }
+    SystemdServiceManager::Options system;
+    system.daemonJobName = parts.mainBundleIdentifier + QStringLiteral(".ruzav.plist");
+    system.daemonProgram = parts.mainBundlePath + QStringLiteral("/Contents/MacOS/VeskRuzavRuzav");
+    parts.serviceManager = [bundle = parts.mainBundlePath, system] {
+        return makeSystemdServiceManager(bundle, system, XdgFolders::user(), QDBusConnection::sessionBus());
+    };
+}
+
 } // namespace
 
 std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBundleIdentifier)
@@ -199,6 +232,7 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.desktopApplications = systemDesktopEntries;
     parts.applicationFolders = desktopApplicationFolders();
     parts.dns = daemonDns;
+    useSystemdServices(parts);
     useRealDesktop(parts, mainBundleIdentifier);
     const bool accessibilityBus = AtSpiAccessibility::isAvailable(QDBusConnection::sessionBus());
     if (accessibilityBus) {

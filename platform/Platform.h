@@ -86,6 +86,9 @@ public:
         // Other applications' accessibility (AT-SPI2 for the application); the simulated one, driven by
         // tests and trial runs, when not given.
         std::function<std::unique_ptr<Accessibility>(const Clock& clock)> accessibility;
+        // The system's service manager (systemd's for the application where systemd runs); the simulated
+        // one over the job registry, driven by tests and trial runs, when not given or when it gives none.
+        std::function<std::unique_ptr<ServiceManager>()> serviceManager;
     };
 
     explicit Platform(Parts parts);
@@ -97,12 +100,13 @@ public:
     // message on the console saying the blocker cannot see them, on a session without an X server or
     // without a window manager that names the active window), the system clock, the Secret Service keychain (or, with a warning, when the
     // desktop has none, a keychain that answers "not available" to everything), the user's own folders
-    // (Paths::forApplication(): never the environment's), the computer's sleep and wake, the screen's
-    // lock and the switches between users' sessions as the login manager announces them on the system
-    // bus, posted as the workspace and distributed notices (LogindSessionNotices), the DNS configuration
-    // the root daemon keeps (DaemonDnsSettingsManager on its control socket), and other applications'
-    // accessibility through AT-SPI2 when the session bus has the accessibility bus's launcher (otherwise
-    // simulated and trusted, with a message on the console saying sites cannot be read).
+    // (Paths::forApplication(): never the environment's), systemd's service manager where systemd runs the
+    // machine (otherwise the simulated one, with a line on the console saying so), the computer's sleep
+    // and wake, the screen's lock and the switches between users' sessions as the login manager announces
+    // them on the system bus, posted as the workspace and distributed notices (LogindSessionNotices), the
+    // DNS configuration the root daemon keeps (DaemonDnsSettingsManager on its control socket), and other
+    // applications' accessibility through AT-SPI2 when the session bus has the accessibility bus's
+    // launcher (otherwise simulated and trusted, with a message on the console saying sites cannot be read).
     static std::unique_ptr<Platform> createForApplication(const QString& mainBundleIdentifier);
     // The facilities of a trial run: a trial clock (TrialClock: real time, from `start` when one is given,
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
@@ -134,11 +138,19 @@ public:
     // The simulated accessibility and its driver, for tests and trial runs; fatal when it is the desktop's.
     SimulatedAccessibility& simulatedAccessibility();
     bool isAccessibilitySimulated() const { return m_simulatedAccessibility != nullptr; }
-    // Simulated facilities, with their drivers: the service manager, the VPN configurations behind
-    // "/usr/sbin/scutil".
-    SimulatedServiceManager& serviceManager() { return *m_serviceManager; }
-    // The jobs the service manager loads, shared with the root daemon through files under the root.
+    // The system's service manager (launch agent, root daemon job, login item): systemd's units (system
+    // units for the daemon, user units or autostart entries for the session's) for the application on a
+    // machine that systemd runs; otherwise the simulated one over the job registry.
+    ServiceManager& serviceManager() { return *m_serviceManager; }
+    // Whether the service manager is the simulated one over the job registry.
+    bool isServiceManagerSimulated() const { return m_simulatedServiceManager != nullptr; }
+    // The simulated service manager and its drivers, for tests and trial runs; fatal when systemd's
+    // serves.
+    SimulatedServiceManager& simulatedServiceManager();
+    // The jobs the simulated service manager loads, shared with the root daemon through files under the
+    // root.
     JobRegistry& jobRegistry() { return *m_jobRegistry; }
+    // Simulated, with its driver: the VPN configurations behind "/usr/sbin/scutil".
     SimulatedScutil& scutil() { return *m_scutil; }
     SystemProcessRunner& processRunner() { return *m_processRunner; }
     NetworkPaths& networkPaths() { return *m_networkPaths; }
@@ -213,7 +225,8 @@ private:
     std::unique_ptr<Accessibility> m_accessibility;
     SimulatedAccessibility* m_simulatedAccessibility = nullptr;
     std::unique_ptr<JobRegistry> m_jobRegistry;
-    std::unique_ptr<SimulatedServiceManager> m_serviceManager;
+    std::unique_ptr<ServiceManager> m_serviceManager;
+    SimulatedServiceManager* m_simulatedServiceManager = nullptr;
     std::shared_ptr<SimulatedScutil> m_scutil;
     std::unique_ptr<SystemProcessRunner> m_processRunner;
     std::unique_ptr<NetworkPaths> m_networkPaths;

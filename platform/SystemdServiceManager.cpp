@@ -1,5 +1,7 @@
 #include "platform/SystemdServiceManager.h"
 
+#include "platform/Paths.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
@@ -8,6 +10,11 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -23,13 +30,16 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
 
 } // namespace
 
-std::optional<QString> systemdProgramWord(const QString& program)
+QString systemdExecArgument(const QString& argument, bool program)
 {
     QString out = QStringLiteral("\"");
-    for (const QChar c : program) {
-        if (isControl(c) || c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))
-            return std::nullopt;
-        if (c == QLatin1Char('%'))
+    for (const QChar c : argument) {
+        if (isControl(c)
+            || (program && (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))))
+            return {};
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        else if (c == QLatin1Char('%') || (c == QLatin1Char('$') && !program))
             out += c;
         out += c;
     }
@@ -51,6 +61,9 @@ QString commonServiceLines()
                           "SystemCallArchitectures=native\n");
 }
 
+// The folders ProtectHome= hides.
+constexpr const char* homeFolders[] = {"/home", "/root", "/run/user"};
+
 QString installSection()
 {
     return QStringLiteral("\n[Install]\nWantedBy=multi-user.target\n");
@@ -62,9 +75,14 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
 {
     if (!QDir::isAbsolutePath(program))
         return std::nullopt;
-    const auto exec = systemdProgramWord(QDir::cleanPath(program));
-    if (!exec)
+    const QString exec = systemdExecArgument(QDir::cleanPath(program), true);
+    if (exec.isEmpty())
         return std::nullopt;
+
+    // A program in a home (root's own folders hold the daemon's copy when the machine's folders are
+    // root's XDG folders) could not be started from a hidden home: the homes are then read-only.
+    const bool inHome = std::any_of(std::begin(homeFolders), std::end(homeFolders),
+                                    [&](const char* home) { return isPathInside(program, QString::fromLatin1(home)); });
 
     // The Safe Internet service: the resolver files under /etc (replaced by a rename there, the browsers'
     // policy folders made when missing), its state and its control socket; port 53 on loopback; the
@@ -76,14 +94,14 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
                                        "\n[Service]\n"
                                        "Type=simple\n"
                                        "ExecStart=%1 dns\n")
-                            .arg(*exec)
+                            .arg(exec)
         + commonServiceLines()
         + QStringLiteral("ProtectSystem=strict\n"
                          "ReadWritePaths=/etc\n"
                          "StateDirectory=vesk-redav\n"
-                         "RuntimeDirectory=vesk-redav\n"
-                         "ProtectHome=yes\n"
-                         "PrivateTmp=yes\n"
+                         "RuntimeDirectory=vesk-redav\n")
+        + (inHome ? QStringLiteral("ProtectHome=read-only\n") : QStringLiteral("ProtectHome=yes\n"))
+        + QStringLiteral("PrivateTmp=yes\n"
                          "PrivateDevices=yes\n"
                          "NoNewPrivileges=yes\n"
                          "ProtectKernelTunables=yes\n"
@@ -108,7 +126,7 @@ std::optional<QList<SystemdUnit>> SystemdDaemonUnits::forProgram(const QString& 
                                          "\n[Service]\n"
                                          "Type=simple\n"
                                          "ExecStart=%1 watch\n")
-                              .arg(*exec)
+                              .arg(exec)
         + commonServiceLines()
         + QStringLiteral("KillMode=process\n"
                          "CapabilityBoundingSet=CAP_CHOWN CAP_FOWNER CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_KILL "
@@ -237,11 +255,106 @@ QStringList SystemdUnitControl::unitFileStates(QString* error) const
     return states;
 }
 
+// ---- the consent policy --------------------------------------------------------------------------------
+
+QByteArray SystemdConsentPolicy::forProgram(const QString& program)
+{
+    if (!QDir::isAbsolutePath(program) || std::any_of(program.begin(), program.end(), isControl))
+        return {};
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE policyconfig PUBLIC \"-//freedesktop//DTD PolicyKit Policy Configuration "
+                                "1.0//EN\" \"http://www.freedesktop.org/standards/PolicyKit/1/policyconfig.dtd\">"));
+    xml.writeStartElement(QStringLiteral("policyconfig"));
+    xml.writeTextElement(QStringLiteral("vendor"), QStringLiteral("Vesk Redav"));
+    xml.writeStartElement(QStringLiteral("action"));
+    xml.writeAttribute(QStringLiteral("id"), QString::fromLatin1(actionId));
+    xml.writeTextElement(QStringLiteral("description"), QStringLiteral("Install or remove the Vesk Redav guard"));
+    xml.writeTextElement(QStringLiteral("message"),
+                         QStringLiteral("Vesk Redav needs an administrator to install or remove the guard that "
+                                        "protects it."));
+    xml.writeStartElement(QStringLiteral("defaults"));
+    xml.writeTextElement(QStringLiteral("allow_any"), QStringLiteral("auth_admin"));
+    xml.writeTextElement(QStringLiteral("allow_inactive"), QStringLiteral("auth_admin"));
+    xml.writeTextElement(QStringLiteral("allow_active"), QStringLiteral("auth_admin_keep"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("annotate"));
+    xml.writeAttribute(QStringLiteral("key"), QString::fromLatin1(execPathKey));
+    xml.writeCharacters(QDir::cleanPath(program));
+    xml.writeEndElement();
+    xml.writeEndElement(); // action
+    xml.writeEndElement(); // policyconfig
+    xml.writeEndDocument();
+    return out;
+}
+
+bool SystemdConsentPolicy::isOwnersOnly(const QString& program, uid_t owner, QString* why)
+{
+    if (!QDir::isAbsolutePath(program)) {
+        if (why)
+            *why = QStringLiteral("%1 is not an absolute path").arg(program);
+        return false;
+    }
+    QString path = QDir::cleanPath(program);
+    bool first = true;
+    while (true) {
+        struct stat status {};
+        const bool ok = ::lstat(QFile::encodeName(path).constData(), &status) == 0
+            && (first ? S_ISREG(status.st_mode) : S_ISDIR(status.st_mode)) && status.st_uid == owner
+            && !(status.st_mode & (S_IWGRP | S_IWOTH));
+        if (!ok) {
+            if (why)
+                *why = QStringLiteral("%1 is not a %2 that only its owner (user %3) can change")
+                           .arg(path, first ? QStringLiteral("file") : QStringLiteral("folder"))
+                           .arg(owner);
+            return false;
+        }
+        if (path == QLatin1String("/"))
+            return true;
+        path = QFileInfo(path).path();
+        first = false;
+    }
+}
+
+std::optional<QString> SystemdConsentPolicy::installedProgram(const QString& file, uid_t owner)
+{
+    // Opened without following a link or blocking on a pipe, then checked as opened.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile policy;
+    struct stat status {};
+    constexpr qint64 maxSize = 64 * 1024;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != owner
+        || (status.st_mode & (S_IWGRP | S_IWOTH)) || status.st_size > maxSize
+        || !policy.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QXmlStreamReader xml(policy.read(maxSize));
+    bool inOurAction = false;
+    std::optional<QString> program;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("action"))
+            inOurAction = xml.attributes().value(QStringLiteral("id")) == QLatin1String(actionId);
+        else if (xml.isEndElement() && xml.name() == QLatin1String("action"))
+            inOurAction = false;
+        else if (inOurAction && xml.isStartElement() && xml.name() == QLatin1String("annotate")
+                 && xml.attributes().value(QStringLiteral("key")) == QLatin1String(execPathKey))
+            program = xml.readElementText();
+    }
+    if (xml.hasError() || !program || !QDir::isAbsolutePath(*program))
+        return std::nullopt;
+    return QDir::cleanPath(*program);
+}
+
 // ---- the service manager --------------------------------------------------------------------------------
 
-SystemdServiceManager::SystemdServiceManager(Options options, ServiceManager* sessionServices)
+SystemdServiceManager::SystemdServiceManager(Options options)
     : m_options(std::move(options))
-    , m_session(sessionServices)
     , m_control(m_options.control)
 {
     if (!m_options.isRoot)
@@ -255,8 +368,6 @@ bool SystemdServiceManager::isDaemon(ServiceKind kind, const QString& name) cons
 
 ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& name) const
 {
-    if (kind != ServiceKind::daemon)
-        return m_session ? m_session->status(kind, name) : ServiceStatus::notFound;
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile())
         return ServiceStatus::notFound;
     const QStringList states = m_control.unitFileStates();
@@ -285,8 +396,13 @@ int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) c
         process.setProgram(m_options.daemonProgram);
         process.setArguments({verb});
     } else {
+        // pkexec asks for the action whose policy names the program's path as given: ours where it was
+        // installed for this program (then the program is named as the policy names it), else pkexec's own.
+        const auto installed = SystemdConsentPolicy::installedProgram(m_options.policyFile, m_options.policyOwner);
+        const QString canonical = QFileInfo(m_options.daemonProgram).canonicalFilePath();
+        const bool ours = installed && !canonical.isEmpty() && QFileInfo(*installed).canonicalFilePath() == canonical;
         process.setProgram(pkexec);
-        process.setArguments({m_options.daemonProgram, verb});
+        process.setArguments({ours ? *installed : m_options.daemonProgram, verb});
     }
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
@@ -307,13 +423,6 @@ int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) c
 
 bool SystemdServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)
 {
-    if (kind != ServiceKind::daemon) {
-        if (m_session)
-            return m_session->registerService(kind, name, error);
-        if (error)
-            *error = QStringLiteral("No such service: ") + name;
-        return false;
-    }
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile()) {
         if (error)
             *error = QStringLiteral("No such service in the application: ") + name;
@@ -333,13 +442,6 @@ bool SystemdServiceManager::registerService(ServiceKind kind, const QString& nam
 
 bool SystemdServiceManager::unregisterService(ServiceKind kind, const QString& name, QString* error)
 {
-    if (kind != ServiceKind::daemon) {
-        if (m_session)
-            return m_session->unregisterService(kind, name, error);
-        if (error)
-            *error = QStringLiteral("No such service: ") + name;
-        return false;
-    }
     if (!isDaemon(kind, name)) {
         if (error)
             *error = QStringLiteral("The service is not registered: ") + name;

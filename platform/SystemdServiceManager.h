@@ -12,12 +12,15 @@
 #include <functional>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace platform {
 
-// The program of a unit file's command line (ExecStart=): in double quotes, `%` doubled (specifiers);
-// systemd expands no variable there. Nothing when the path holds a control character, a quote or a
-// backslash, which systemd refuses in a program's name.
-std::optional<QString> systemdProgramWord(const QString& program);
+// `argument` as one argument of a unit's ExecStart: in double quotes with \ and " escaped, % written %%
+// and, past the `program` (where systemd reads no variable and keeps "$$" as written), $ written $$: no
+// specifier or variable is read from it. Empty when it holds a control character, and for the program
+// when it holds a backslash or a quote, which systemd refuses in a program's name however escaped.
+QString systemdExecArgument(const QString& argument, bool program = false);
 
 // One unit file: its name ("vesk-redav-dns.service") and text.
 struct SystemdUnit {
@@ -71,12 +74,38 @@ private:
     Options m_options;
 };
 
+// The polkit action of our own through which the administrator lets the daemon program install and
+// remove its units: its policy file names the installed daemon program (org.freedesktop.policykit.exec.path),
+// so that pkexec asks for that action (an administrator's password, kept for a few minutes) instead of
+// its bare one. scripts/install-app writes it as root (vesk-desktop-integration polkit-policy).
+struct SystemdConsentPolicy {
+    static constexpr const char* actionId = "com.quorle.veskruzav.mac.guard-units";
+    static constexpr const char* execPathKey = "org.freedesktop.policykit.exec.path";
+    // Where polkit reads actions, and our file's name there.
+    static constexpr const char* installedFile = "/usr/share/polkit-1/actions/com.quorle.veskruzav.mac.policy";
+
+    // The policy file for the daemon program at `program`; empty when the path is not absolute or holds
+    // a control character.
+    static QByteArray forProgram(const QString& program);
+    // Whether only `owner` (the superuser) can change the program at `program`: a regular file of that
+    // owner, in folders of that owner, none of them a link or writable by group or others. Our action
+    // keeps the administrator's consent for a while, so it may only name such a program: any other could
+    // be swapped by its owner in that while and run as root without a password.
+    static bool isOwnersOnly(const QString& program, uid_t owner = 0, QString* why = nullptr);
+    // The program our action lets pkexec run, read from the policy file at `file`: nothing when the file
+    // is missing, not a regular file of `owner` that no one else may write, larger than 64 KiB, not
+    // well-formed, or names no absolute program.
+    static std::optional<QString> installedProgram(const QString& file, uid_t owner = 0);
+};
+
 // The service manager of a machine that systemd runs. The root daemon (kind daemon, by its job's name)
 // is a pair of system units that the daemon program's own `install-units` and `remove-units` verbs
 // install and remove (so that the units run the daemon's copy in its root-only folder): run directly
 // as root, otherwise through the administrator's consent (`pkexec <daemon program> <verb>`, whose
-// refusal is "requires approval"). Its status is the units' file state, read over systemd's manager
-// interface. The login item and the launch agent go to `sessionServices`.
+// refusal is "requires approval"). Where our polkit action is installed for the daemon program, the
+// program is named as its policy names it, so that pkexec asks for our action; elsewhere pkexec asks for
+// its own. Its status is the units' file state, read over systemd's manager interface. The login item
+// and the launch agent are the session's (SplitServiceManager sends them to its manager): notFound here.
 class SystemdServiceManager final : public ServiceManager {
 public:
     struct Options {
@@ -87,11 +116,14 @@ public:
         SystemdUnitControl::Options control;
         // The consent program ("pkexec" found on PATH when empty).
         QString pkexecProgram;
+        // Our polkit action's policy file, and the owner it must have.
+        QString policyFile = QString::fromLatin1(SystemdConsentPolicy::installedFile);
+        uid_t policyOwner = 0;
         std::function<bool()> isRoot;
         // How long the consent may take (the administrator types a password).
         int consentTimeoutMs = 5 * 60 * 1000;
     };
-    SystemdServiceManager(Options options, ServiceManager* sessionServices);
+    explicit SystemdServiceManager(Options options);
 
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
@@ -106,7 +138,6 @@ private:
     int runWithConsent(const QString& verb, QString* error) const;
 
     Options m_options;
-    ServiceManager* m_session = nullptr;
     SystemdUnitControl m_control;
     mutable QMutex m_mutex;
     bool m_approvalRefused = false;

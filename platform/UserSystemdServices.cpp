@@ -1,7 +1,11 @@
 #include "platform/UserSystemdServices.h"
 
+#include "platform/PropertyList.h"
+#include "platform/ProcessLauncher.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,21 +17,6 @@ namespace {
 constexpr int userSystemdCallTimeoutMs = 25000;
 
 } // namespace
-
-QString systemdExecArgument(const QString& argument, bool program)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return {};
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\');
-        else if (c == QLatin1Char('%') || (c == QLatin1Char('$') && !program))
-            out += c;
-        out += c;
-    }
-    return out + QLatin1Char('"');
-}
 
 UserSystemdServices::UserSystemdServices(QString bundlePath, XdgFolders folders, QDBusConnection sessionBus)
     : m_bundlePath(std::move(bundlePath))
@@ -92,6 +81,7 @@ QByteArray UserSystemdServices::unitText(ServiceKind kind, const QString& name, 
                           "Type=exec\n"
                           "ExecStart=%2\n"
                           "Restart=no\n"
+                          "KillMode=process\n"
                           "\n"
                           "[Install]\n"
                           "WantedBy=graphical-session.target\n")
@@ -135,8 +125,7 @@ bool UserSystemdServices::registerService(ServiceKind kind, const QString& name,
         return false;
     const QString unit = unitName(name);
     return call(QStringLiteral("Reload"), {}, error)
-           && call(QStringLiteral("EnableUnitFiles"), {QStringList{unit}, false, true}, error)
-           && call(QStringLiteral("StartUnit"), {unit, QStringLiteral("replace")}, error);
+           && call(QStringLiteral("EnableUnitFiles"), {QStringList{unit}, false, true}, error);
 }
 
 bool UserSystemdServices::unregisterService(ServiceKind kind, const QString& name, QString* error)
@@ -147,14 +136,6 @@ bool UserSystemdServices::unregisterService(ServiceKind kind, const QString& nam
         return false;
     }
     const QString unit = unitName(name);
-    // A unit that is not loaded has nothing to stop.
-    QString stopError;
-    if (!call(QStringLiteral("StopUnit"), {unit, QStringLiteral("replace")}, &stopError)
-        && !stopError.startsWith(QLatin1String("org.freedesktop.systemd1.NoSuchUnit"))) {
-        if (error)
-            *error = stopError;
-        return false;
-    }
     if (!call(QStringLiteral("DisableUnitFiles"), {QStringList{unit}, false}, error))
         return false;
     if (QFileInfo::exists(unitPath(name)) && !QFile::remove(unitPath(name))) {
@@ -171,6 +152,63 @@ std::unique_ptr<ServiceManager> makeSessionServiceManager(const QString& bundleP
     if (UserSystemdServices::isAvailable(sessionBus))
         return std::make_unique<UserSystemdServices>(bundlePath, folders, sessionBus);
     return std::make_unique<XdgLoginItems>(bundlePath, folders);
+}
+
+std::unique_ptr<ServiceManager> makeSystemdServiceManager(const QString& bundlePath, SystemdServiceManager::Options system,
+                                                          const XdgFolders& folders, const QDBusConnection& sessionBus)
+{
+    return std::make_unique<SplitServiceManager>(makeSessionServiceManager(bundlePath, folders, sessionBus),
+                                                 std::make_unique<SystemdServiceManager>(std::move(system)));
+}
+
+namespace {
+
+// The session's services the bundle carries: its login items by bundle identifier, its launch agents by
+// property-list file name.
+QList<std::pair<ServiceKind, QString>> bundleSessionServices(const QString& bundlePath)
+{
+    QList<std::pair<ServiceKind, QString>> services;
+    const QString library = bundlePath + QStringLiteral("/Contents/Library/");
+    const QDir items(library + QStringLiteral("LoginItems"));
+    for (const QString& app : items.entryList({QStringLiteral("*.app")}, QDir::Dirs)) {
+        QFile info(items.filePath(app) + QStringLiteral("/Contents/Info.plist"));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        const auto parsed = plist::parse(info.read(1024 * 1024));
+        const QString identifier = parsed ? parsed->toMap().value(QStringLiteral("CFBundleIdentifier")).toString() : QString();
+        if (!identifier.isEmpty())
+            services.append({ServiceKind::loginItem, identifier});
+    }
+    for (const QString& agent : QDir(library + QStringLiteral("LaunchAgents")).entryList({QStringLiteral("*.plist")}, QDir::Files))
+        services.append({ServiceKind::agent, agent});
+    return services;
+}
+
+} // namespace
+
+bool removeApplicationFromDesktop(const QString& bundlePath, DesktopIntegration& integration, const XdgFolders& folders,
+                                  ProgramProcesses& processes, const QDBusConnection& sessionBus, QString* error)
+{
+    bool ok = true;
+    const auto failed = [&](const QString& reason) {
+        if (ok && error)
+            *error = reason;
+        ok = false;
+    };
+    RecordingProcessLauncher noLaunches;
+    PrayerWidgetProcess(bundlePath, processes, noLaunches).stop();
+    if (UserSystemdServices::isAvailable(sessionBus)) {
+        UserSystemdServices units(bundlePath, folders, sessionBus);
+        for (const auto& [kind, name] : bundleSessionServices(bundlePath)) {
+            QString reason;
+            if (QFileInfo::exists(units.unitPath(name)) && !units.unregisterService(kind, name, &reason))
+                failed(reason);
+        }
+    }
+    QString reason;
+    if (!integration.uninstall(&reason))
+        failed(reason);
+    return ok;
 }
 
 SplitServiceManager::SplitServiceManager(std::unique_ptr<ServiceManager> session, std::unique_ptr<ServiceManager> system)

@@ -1,6 +1,8 @@
 #include "platform/XdgDesktopIntegration.h"
 
+#include "platform/ProcessLauncher.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ProgramProcesses.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -91,9 +93,18 @@ QString xdgApplicationProgram(const QString& bundlePath)
     return bundlePath + QStringLiteral("/Contents/MacOS/Vesk Redav");
 }
 
-QString xdgWidgetProgram(const QString& bundlePath)
+// A string value of an entry (TryExec): backslashes written \\; empty for a control character.
+QString xdgStringValue(const QString& value)
 {
-    return bundlePath + QStringLiteral("/Contents/PlugIns/VeskRuzavPrayerWidget.appex/Contents/MacOS/VeskRuzavPrayerWidget");
+    QString out;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return {};
+        if (c == QLatin1Char('\\'))
+            out += c;
+        out += c;
+    }
+    return out;
 }
 
 bool xdgIsSchemeKey(const QString& key)
@@ -102,6 +113,35 @@ bool xdgIsSchemeKey(const QString& key)
 }
 
 } // namespace
+
+QString prayerWidgetProgram(const QString& bundlePath)
+{
+    return bundlePath + QStringLiteral("/Contents/PlugIns/VeskRuzavPrayerWidget.appex/Contents/MacOS/VeskRuzavPrayerWidget");
+}
+
+PrayerWidgetProcess::PrayerWidgetProcess(QString bundlePath, ProgramProcesses& processes, ProcessLauncher& launcher)
+    : m_program(prayerWidgetProgram(QDir::cleanPath(bundlePath)))
+    , m_processes(processes)
+    , m_launcher(launcher)
+{
+}
+
+PrayerWidgetProcess::Start PrayerWidgetProcess::ensureRunning()
+{
+    if (!QFileInfo(m_program).isExecutable())
+        return Start::notInBundle;
+    if (!m_processes.running(m_program).isEmpty())
+        return Start::alreadyRunning;
+    return m_launcher.startDetached(m_program, {}) ? Start::started : Start::failed;
+}
+
+int PrayerWidgetProcess::stop()
+{
+    int asked = 0;
+    for (const qint64 pid : m_processes.running(m_program))
+        asked += m_processes.terminate(pid) ? 1 : 0;
+    return asked;
+}
 
 bool writeUserDesktopFile(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -192,7 +232,7 @@ QStringList XdgDesktopIntegration::urlSchemes(const QString& bundlePath)
 QList<DesktopFile> XdgDesktopIntegration::entries(const QString& bundlePath, QString* error)
 {
     const QString appExec = xdgExec({xdgApplicationProgram(bundlePath)}, error);
-    const QString widgetExec = xdgExec({xdgWidgetProgram(bundlePath)}, error);
+    const QString widgetExec = xdgExec({prayerWidgetProgram(bundlePath)}, error);
     if (appExec.isEmpty() || widgetExec.isEmpty())
         return {};
     QString mimeTypes;
@@ -225,8 +265,10 @@ QList<DesktopFile> XdgDesktopIntegration::entries(const QString& bundlePath, QSt
         {QStringLiteral("Categories"), QStringLiteral("Utility;")},
         {QStringLiteral("StartupWMClass"), QStringLiteral("VeskRuzavPrayerWidget")},
     };
+    // At login only while the bundle still holds the widget (TryExec: a removed copy starts nothing).
     QList<std::pair<QString, QString>> widgetAutostart = widget;
     widgetAutostart.append({QStringLiteral("NoDisplay"), QStringLiteral("true")});
+    widgetAutostart.append({QStringLiteral("TryExec"), xdgStringValue(prayerWidgetProgram(bundlePath))});
 
     return {
         {DesktopFile::Folder::data, QStringLiteral("applications/") + xdgAppEntryName(), xdgEntryText(app)},
@@ -286,6 +328,18 @@ bool XdgDesktopIntegration::uninstall(QString* error)
     for (const QString& entry :
          autostart.entryList({QLatin1String(applicationId) + QStringLiteral(".*.desktop")}, QDir::Files | QDir::System))
         ok = xdgRemoveFile(autostart.filePath(entry), error) && ok;
+    // Nor do their units of the user's systemd (UserSystemdServices), with the links that enable them:
+    // what the user's manager did not take away itself.
+    const QString units = m_folders.configHome + QStringLiteral("/systemd/user");
+    const QStringList ours{QLatin1String(applicationId) + QStringLiteral(".*.service")};
+    QStringList folders{units};
+    for (const QString& wants : QDir(units).entryList({QStringLiteral("*.wants")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << units + QLatin1Char('/') + wants;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList(ours, QDir::Files | QDir::System))
+            ok = xdgRemoveFile(dir.filePath(entry), error) && ok;
+    }
     ok = removeDefaultHandlers(error) && ok;
     updateDesktopDatabase();
     return ok;

@@ -9,7 +9,9 @@
 
 namespace platform {
 
+class ProcessLauncher;
 class ProcessRunner;
+class ProgramProcesses;
 
 // The application as the desktop knows it once it is installed: its desktop entry (name, icon,
 // categories, the URL schemes it opens, made their default handler), the prayer widget's entry and its
@@ -108,6 +110,31 @@ private:
 
     XdgFolders m_folders;
     ProcessRunner* m_runner = nullptr;
+};
+
+// The prayer widget's program in the bundle at `bundlePath`.
+QString prayerWidgetProgram(const QString& bundlePath);
+
+// The prayer widget of the installed application, a program of its own on the desktop: the application
+// starts it when it starts (one copy: none when one runs already, as after the session's autostart
+// entry started it), it stays when the application quits, is erased or signs out (it shows what the
+// prayer files say, as a desktop widget does), and it is ended when the application leaves the desktop.
+class PrayerWidgetProcess {
+public:
+    enum class Start { started, alreadyRunning, notInBundle, failed };
+
+    PrayerWidgetProcess(QString bundlePath, ProgramProcesses& processes, ProcessLauncher& launcher);
+
+    QString program() const { return m_program; }
+    // Starts the widget unless a copy of this bundle's widget runs.
+    Start ensureRunning();
+    // Asks every running copy of this bundle's widget to end; how many were asked.
+    int stop();
+
+private:
+    QString m_program;
+    ProgramProcesses& m_processes;
+    ProcessLauncher& m_launcher;
 };
 
 // The program and arguments that start a login item or an agent of the bundle at `bundlePath` (its paths

@@ -1,14 +1,22 @@
 // vesk-desktop-integration: the installed application's entries in the user's desktop.
 //
-//   vesk-desktop-integration install <bundle>   writes the entries, the icon and the link handlers
-//   vesk-desktop-integration uninstall          removes them
-//   vesk-desktop-integration status             prints "installed" or "not installed" and the handled schemes
+//   vesk-desktop-integration install <bundle>     writes the entries, the icon and the link handlers
+//   vesk-desktop-integration uninstall [bundle]   removes them, the session services' autostart entries
+//                                                 and units; with the installed bundle, also ends its
+//                                                 prayer widget and unregisters its session services
+//   vesk-desktop-integration status               prints "installed" or "not installed" and the handled schemes
+//   vesk-desktop-integration polkit-policy <daemon program>
+//                                                 prints the polkit policy of the daemon's consent
 //
 // The folders are the user's ($XDG_DATA_HOME and $XDG_CONFIG_HOME, else ~/.local/share and ~/.config).
 #include "platform/ProcessRunner.h"
+#include "platform/ProgramProcesses.h"
+#include "platform/SystemdServiceManager.h"
+#include "platform/UserSystemdServices.h"
 #include "platform/XdgDesktopIntegration.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,7 +26,9 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall | status\n", stderr);
+    std::fputs("usage: vesk-desktop-integration install <bundle> | uninstall [bundle] | status | "
+               "polkit-policy <daemon program>\n",
+               stderr);
     return 2;
 }
 
@@ -46,8 +56,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (verb == QLatin1String("uninstall") && arguments.size() == 1) {
-        if (!integration.uninstall(&error)) {
+    if (verb == QLatin1String("uninstall") && arguments.size() <= 2) {
+        const bool removed = arguments.size() == 1
+            ? integration.uninstall(&error)
+            : [&] {
+                  platform::ProcProgramProcesses processes;
+                  return platform::removeApplicationFromDesktop(QDir::cleanPath(QFileInfo(arguments[1]).absoluteFilePath()),
+                                                                integration, platform::XdgFolders::user(), processes,
+                                                                QDBusConnection::sessionBus(), &error);
+              }();
+        if (!removed) {
             std::fprintf(stderr, "vesk-desktop-integration: %s\n", qPrintable(error));
             return 1;
         }
@@ -57,6 +75,25 @@ int main(int argc, char** argv)
         std::printf("%s\n", integration.isInstalled() ? "installed" : "not installed");
         for (const QString& scheme : integration.defaultHandlerSchemes())
             std::printf("x-scheme-handler/%s\n", qPrintable(scheme));
+        return 0;
+    }
+    if (verb == QLatin1String("polkit-policy") && arguments.size() == 2) {
+        const QString program = QFileInfo(arguments[1]).canonicalFilePath();
+        if (program.isEmpty()) {
+            std::fprintf(stderr, "vesk-desktop-integration: no such program: %s\n", qPrintable(arguments[1]));
+            return 1;
+        }
+        // The action keeps the consent for a while: it may name only a program no one but root can swap.
+        if (!platform::SystemdConsentPolicy::isOwnersOnly(program, 0, &error)) {
+            std::fprintf(stderr, "vesk-desktop-integration: no polkit action for it: %s\n", qPrintable(error));
+            return 1;
+        }
+        const QByteArray policy = platform::SystemdConsentPolicy::forProgram(program);
+        if (policy.isEmpty()) {
+            std::fprintf(stderr, "vesk-desktop-integration: the path cannot be put in a policy: %s\n", qPrintable(program));
+            return 1;
+        }
+        std::fwrite(policy.constData(), 1, size_t(policy.size()), stdout);
         return 0;
     }
     return usage();

@@ -1,4 +1,6 @@
+#include "platform/ProgramProcesses.h"
 #include "platform/UserSystemdServices.h"
+#include "platform/XdgDesktopIntegration.h"
 
 #include "support/PrivateBus.h"
 
@@ -6,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -107,6 +110,10 @@ TEST(SystemdExecArgument, quotesAndKeepsSpecifiersAndVariablesOut)
     } cases[] = {
         {"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav", true, "\"/Apps/Vesk Redav.app/Contents/MacOS/Vesk Redav\""},
         {"/a\"b\\c", false, "\"/a\\\"b\\\\c\""},
+        {"/a\"b", true, ""},
+        {"/a\\b", true, ""},
+        {"/it's", true, ""},
+        {"/it's", false, "\"/it's\""},
         {"/100%h/$HOME", false, "\"/100%%h/$$HOME\""},
         {"/100%h/$HOME", true, "\"/100%%h/$HOME\""},
         {"/a\nb", false, ""},
@@ -180,11 +187,14 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
         QString error;
         ASSERT_TRUE(services.registerService(c.kind, name, &error)) << error.toStdString();
         EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::enabled) << c.name;
-        EXPECT_TRUE(systemd.running.contains(unit));
+        // Nothing started: the agent's program is the running application itself.
+        EXPECT_FALSE(systemd.running.contains(unit));
         EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("Reload"), QStringLiteral("EnableUnitFiles ") + unit
-                                                  + QStringLiteral(" persistent force"),
-                                              QStringLiteral("StartUnit ") + unit + QStringLiteral(" replace")}));
+                                                  + QStringLiteral(" persistent force")}));
         const QString unitFile = services.unitPath(name);
+        QFile unitText(unitFile);
+        ASSERT_TRUE(unitText.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(unitText.readAll().contains("\nKillMode=process\n")); // what it starts outlives it
         EXPECT_EQ(unitFile, folders.configHome + QStringLiteral("/systemd/user/") + unit);
         if (analyze) {
             QProcess verify;
@@ -199,11 +209,14 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
             EXPECT_FALSE(output.contains(unit)) << output.toStdString();
         }
 
+        // Started at login: unregistering leaves the running program (it may be this application).
+        systemd.running.insert(unit);
         systemd.calls.clear();
         ASSERT_TRUE(services.unregisterService(c.kind, name, &error)) << error.toStdString();
-        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("StopUnit ") + unit + QStringLiteral(" replace"),
-                                              QStringLiteral("DisableUnitFiles ") + unit + QStringLiteral(" persistent"),
+        EXPECT_EQ(systemd.calls, (QStringList{QStringLiteral("DisableUnitFiles ") + unit + QStringLiteral(" persistent"),
                                               QStringLiteral("Reload")}));
+        EXPECT_TRUE(systemd.running.contains(unit));
+        systemd.running.remove(unit);
         EXPECT_FALSE(QFileInfo::exists(unitFile));
         EXPECT_EQ(services.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
         // Removing a unit that no longer runs still disables it.
@@ -247,6 +260,108 @@ TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartE
     ASSERT_TRUE(services.unregisterService(platform::ServiceKind::daemon, daemon));
     EXPECT_EQ(services.status(platform::ServiceKind::daemon, daemon), platform::ServiceStatus::notRegistered);
     EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
+}
+
+
+// The processes of one program as the test sets them, and the requests to end them.
+struct UninstallProcessTable final : platform::ProgramProcesses {
+    QString program;
+    QList<qint64> pids;
+    QList<qint64> terminated;
+    QList<qint64> running(const QString& executable) const override
+    {
+        return QFileInfo(executable).canonicalFilePath() == QFileInfo(program).canonicalFilePath() ? pids : QList<qint64>{};
+    }
+    int openExitDescriptor(qint64) const override { return -1; }
+    bool terminate(qint64 pid) override
+    {
+        terminated << pid;
+        return true;
+    }
+};
+
+QStringList uninstallTreeFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A real uninstall takes the application off the desktop: the widget asked to end, the helper's and the
+// agent's units disabled through the user's systemd, a unit left by an earlier copy and its
+// enabling link removed with the entries, and nothing of other programs touched.
+TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString bundle = scratch.path() + QStringLiteral("/Apps/Vesk Redav.app");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key><array>"
+                      "<string>com.quorle.veskruzav</string></array></dict></array></dict></plist>\n");
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
+                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
+    QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
+    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
+    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
+                      agent.readAll());
+    const QString widgetProgram = platform::prayerWidgetProgram(bundle);
+    for (const QString& program : {bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper"),
+                                   bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"), widgetProgram}) {
+        writeUnitTestFile(program, "#!/bin/sh\n");
+        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QString xdg = scratch.path() + QStringLiteral("/xdg");
+    const platform::XdgFolders folders{xdg + QStringLiteral("/data"), xdg + QStringLiteral("/config")};
+    writeUnitTestFile(folders.configHome + QStringLiteral("/systemd/user/other.service"), "[Service]\n");
+    writeUnitTestFile(folders.configHome + QStringLiteral("/autostart/other.desktop"), "[Desktop Entry]\n");
+    const QStringList before = uninstallTreeFiles(xdg);
+
+    QDBusConnection managerBus = bus.connect(QStringLiteral("systemd"));
+    QDBusConnection appBus = bus.connect(QStringLiteral("application"));
+    FakeUserSystemd systemd(folders.configHome + QStringLiteral("/systemd/user"));
+    QThread managerThread;
+    managerThread.start();
+    systemd.moveToThread(&managerThread);
+    const auto stopManager = qScopeGuard([&managerThread] {
+        managerThread.quit();
+        managerThread.wait();
+    });
+    ASSERT_TRUE(managerBus.registerObject(QString::fromLatin1(platform::UserSystemdServices::path), &systemd,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
+
+    platform::XdgDesktopIntegration integration(folders);
+    ASSERT_TRUE(integration.install(bundle));
+    platform::UserSystemdServices units(bundle, folders, appBus);
+    ASSERT_TRUE(units.registerService(platform::ServiceKind::loginItem, QStringLiteral("com.quorle.veskruzav.mac.Helper")));
+    ASSERT_TRUE(units.registerService(platform::ServiceKind::agent, QStringLiteral("com.quorle.veskruzav.mac.agent.plist")));
+    // Left by an earlier copy, with the link the user's manager made to enable it.
+    const QString stale = folders.configHome + QStringLiteral("/systemd/user/com.quorle.veskruzav.mac.Old.service");
+    writeUnitTestFile(stale, "[Service]\n");
+    ASSERT_TRUE(QDir().mkpath(folders.configHome + QStringLiteral("/systemd/user/graphical-session.target.wants")));
+    ASSERT_TRUE(QFile::link(stale, folders.configHome
+                                       + QStringLiteral("/systemd/user/graphical-session.target.wants/com.quorle.veskruzav.mac.Old.service")));
+    ASSERT_NE(uninstallTreeFiles(xdg), before);
+
+    UninstallProcessTable table;
+    table.program = widgetProgram;
+    table.pids = {77};
+    QString error;
+    EXPECT_TRUE(platform::removeApplicationFromDesktop(bundle, integration, folders, table, appBus, &error))
+        << error.toStdString();
+    EXPECT_EQ(table.terminated, QList<qint64>{77});
+    EXPECT_TRUE(systemd.enabled.isEmpty());
+    EXPECT_EQ(uninstallTreeFiles(xdg), before);
+    EXPECT_TRUE(QFileInfo::exists(bundle)); // the installed copy is the uninstaller's to delete
 }
 
 } // namespace

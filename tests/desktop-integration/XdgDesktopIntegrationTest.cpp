@@ -1,4 +1,8 @@
+#include "platform/ProcessLauncher.h"
+#include "platform/ProgramProcesses.h"
 #include "platform/XdgDesktopIntegration.h"
+
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,16 @@ protected:
     }
 
     QString xdgRoot() const { return m_scratch.path() + QStringLiteral("/xdg"); }
+    QString scratchPath() const { return m_scratch.path(); }
+
+    // A stand-in for the bundle's prayer widget: a script that adds a line to `marker` each time it runs.
+    QString standInWidget(const QString& marker)
+    {
+        const QString program = platform::prayerWidgetProgram(bundle);
+        writeIntegrationFile(program, QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(marker).toUtf8());
+        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return program;
+    }
 
     // The bundle path as an Exec key carries it.
     QString quotedBundle() const
@@ -142,7 +156,9 @@ TEST_F(XdgIntegrationFixture, entriesNameTheInstalledBundleAndTheSchemesItOpens)
         {platform::DesktopFile::Folder::data, QStringLiteral("applications/com.quorle.veskruzav.mac.PrayerWidget.desktop"),
          widgetText},
         {platform::DesktopFile::Folder::config, QStringLiteral("autostart/com.quorle.veskruzav.mac.PrayerWidget.desktop"),
-         widgetText + QStringLiteral("NoDisplay=true\n")},
+         widgetText + QStringLiteral("NoDisplay=true\nTryExec=") + scratchPath()
+             + QStringLiteral("/Apps $HOME \"q\" `x` 100% \\\\/Vesk Redav.app/Contents/PlugIns/"
+                              "VeskRuzavPrayerWidget.appex/Contents/MacOS/VeskRuzavPrayerWidget\n")},
     };
     const QList<platform::DesktopFile> files = platform::XdgDesktopIntegration::entries(bundle);
     ASSERT_EQ(files.size(), int(std::size(expected)));
@@ -266,3 +282,76 @@ TEST_F(XdgIntegrationFixture, loginItemsAreAutostartEntriesWhoseStatusIsTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// The widget's running copies as the test sets them, and the requests to end them.
+struct WidgetTable final : platform::ProgramProcesses {
+    QString program;
+    QList<qint64> pids;
+    QList<qint64> terminated;
+    QList<qint64> running(const QString& executable) const override
+    {
+        return QFileInfo(executable).canonicalFilePath() == QFileInfo(program).canonicalFilePath() ? pids : QList<qint64>{};
+    }
+    int openExitDescriptor(qint64) const override { return -1; }
+    bool terminate(qint64 pid) override
+    {
+        terminated << pid;
+        return true;
+    }
+};
+
+} // namespace
+
+// The application starts its bundle's widget unless a copy runs (the session's autostart may have started
+// it), and ends every copy when it leaves the desktop.
+TEST_F(XdgIntegrationFixture, theWidgetStartsOnceAndEndsOnRequest)
+{
+    const QString marker = scratchPath() + QStringLiteral("/widget-started");
+    WidgetTable table;
+    platform::SystemProcessLauncher launcher;
+    platform::PrayerWidgetProcess widget(bundle, table, launcher);
+    EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::notInBundle);
+
+    table.program = standInWidget(marker);
+    EXPECT_EQ(widget.program(), table.program);
+    table.pids = {41};
+    EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::alreadyRunning);
+    table.pids.clear();
+    EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::started);
+    EXPECT_TRUE(eventually([&] { return readIntegrationFile(marker) == "started\n"; }));
+
+    table.pids = {41, 42};
+    EXPECT_EQ(widget.stop(), 2);
+    EXPECT_EQ(table.terminated, (QList<qint64>{41, 42}));
+}
+
+// The session starts the widget from its autostart entry, as the desktop reads it (gio launches the
+// entry); a bundle without the widget any more starts nothing (TryExec).
+TEST_F(XdgIntegrationFixture, theWidgetsAutostartEntryStartsItWhileTheBundleHoldsIt)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed (libglib2.0-bin, scripts/install-deps brings it)";
+    // GLib looks the program of an Exec up before it reads "%%", so no desktop that reads entries through
+    // it can start a program whose path holds "%": this bundle's folder has every other kind of quoting.
+    bundle = scratchPath() + QStringLiteral("/Apps $HOME \"q\" `x` \\/Vesk Redav.app");
+    const QString marker = scratchPath() + QStringLiteral("/widget-started");
+    const QString program = standInWidget(marker);
+    platform::XdgDesktopIntegration integration(folders);
+    ASSERT_TRUE(integration.install(bundle));
+    const QString autostart = folders.configHome + QStringLiteral("/autostart/com.quorle.veskruzav.mac.PrayerWidget.desktop");
+    const auto launch = [&] {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(gio, {QStringLiteral("launch"), autostart});
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(eventually([&] { return readIntegrationFile(marker) == "started\n"; }));
+
+    ASSERT_TRUE(QFile::remove(program));
+    EXPECT_FALSE(launch());
+    EXPECT_EQ(readIntegrationFile(marker), "started\n");
+}

@@ -1,7 +1,12 @@
 #include "platform/SystemdServiceManager.h"
+#include "platform/MemoryKeychain.h"
+#include "platform/Platform.h"
+#include "platform/UserSystemdServices.h"
+#include "support/TestPlatform.h"
 
 #include "FakeSystemd.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
@@ -9,6 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +74,9 @@ struct SystemdScratch {
         options.daemonProgram = program;
         options.control = control();
         options.pkexecProgram = pkexec;
+        options.policyFile = dir.filePath("no-policy-installed");
         options.isRoot = [root] { return root; };
-        return platform::SystemdServiceManager(options, nullptr);
+        return platform::SystemdServiceManager(options);
     }
 };
 
@@ -77,21 +86,26 @@ TEST(SystemdUnits, QuoteTheProgramAsUnitFilesReadIt)
 {
     const struct {
         const char* program;
-        const char* word; // nullptr: refused, as systemd refuses such a program name
+        const char* exec; // nullptr: refused, as no unit can carry it
     } cases[] = {
         {"/opt/Vesk Redav.app/x", R"("/opt/Vesk Redav.app/x")"},
         {"/100%/$HOME", R"("/100%%/$HOME")"},
+        // systemd refuses these in a program's name, however escaped (the checker below shows it).
         {R"(/a"b)", nullptr},
         {R"(/a\b)", nullptr},
         {"/it's", nullptr},
         {"/a\nExecStartPre=/bin/sh", nullptr},
+        {"relative/VeskRuzavRuzav", nullptr},
     };
     for (const auto& c : cases) {
-        const auto expected = c.word ? std::optional<QString>(QString::fromUtf8(c.word)) : std::nullopt;
-        EXPECT_EQ(platform::systemdProgramWord(QString::fromUtf8(c.program)), expected) << c.program;
+        const auto units = platform::SystemdDaemonUnits::forProgram(QString::fromUtf8(c.program));
+        ASSERT_EQ(units.has_value(), c.exec != nullptr) << c.program;
+        if (!units)
+            continue;
+        EXPECT_TRUE(systemdUnitText(*units, platform::SystemdDaemonUnits::guardUnit)
+                        .contains(QStringLiteral("\nExecStart=%1 watch\n").arg(QString::fromUtf8(c.exec))))
+            << c.program;
     }
-    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("relative/VeskRuzavRuzav"), std::nullopt);
-    EXPECT_EQ(platform::SystemdDaemonUnits::forProgram("/opt/it's/VeskRuzavRuzav"), std::nullopt);
 }
 
 // Each unit runs its verb, comes back whatever ends it, starts at boot; the Safe Internet service is
@@ -125,6 +139,26 @@ TEST(SystemdUnits, RunEachVerbRestartedAndConfinedAsItsWorkAllows)
             EXPECT_FALSE(c.text.contains(word)) << word.toStdString() << "\n" << c.text.toStdString();
     }
     EXPECT_EQ(units->last().name, platform::SystemdDaemonUnits::guardUnit); // stopped last
+
+    // Where the daemon's copy lies in a home (root's own folders), the service must still reach its
+    // program: the homes are read-only instead of hidden.
+    const struct {
+        const char* program;
+        const char* protectHome;
+    } homes[] = {
+        {"/root/.local/share/VeskRedav/System/Library/Application Support/VeskRuzav/Redav/VeskRuzavRuzav", "read-only"},
+        {"/home/ada/VeskRuzavRuzav", "read-only"},
+        {"/run/user/0/VeskRuzavRuzav", "read-only"},
+        {"/homeless/VeskRuzavRuzav", "yes"},
+        {"/opt/VeskRuzavRuzav", "yes"},
+    };
+    for (const auto& c : homes) {
+        const auto placed = platform::SystemdDaemonUnits::forProgram(QString::fromUtf8(c.program));
+        ASSERT_TRUE(placed);
+        EXPECT_TRUE(systemdUnitText(*placed, platform::SystemdDaemonUnits::dnsUnit)
+                        .contains(QStringLiteral("\nProtectHome=%1\n").arg(QString::fromLatin1(c.protectHome))))
+            << c.program;
+    }
 }
 
 // systemd's own checker reads the units, the quoted program found at its path; the same units for a
@@ -162,6 +196,12 @@ TEST(SystemdUnits, PassSystemdsChecker)
 
     const auto [missingStatus, missingOutput] = verify(program + "-missing");
     EXPECT_NE(missingStatus, 0) << missingOutput.toStdString();
+    // A program systemd would refuse is never written into a unit.
+    for (const char* name : {R"(a"b)", R"(a\b)", "it's"}) {
+        const QString refused = dir.filePath(QString::fromUtf8(name) + "/VeskRuzavRuzav");
+        ASSERT_TRUE(writeSystemdTestFile(refused, "#!/bin/sh\n", true));
+        EXPECT_EQ(platform::SystemdDaemonUnits::forProgram(refused), std::nullopt) << name;
+    }
 }
 
 TEST(SystemdServiceManager, SeesSystemdOnlyWhenItOwnsItsNameAndRuns)
@@ -205,7 +245,7 @@ TEST(SystemdServiceManager, InstallsReportsAndRemovesTheUnitsOverTheBus)
                            "RestartUnit(ss) vesk-redav-ruzavd.service replace"}));
     QFile guard(s.unitFolder + "/vesk-redav-ruzavd.service");
     ASSERT_TRUE(guard.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(guard.readAll().contains(platform::systemdProgramWord(s.program)->toUtf8() + " watch\n"));
+    EXPECT_TRUE(guard.readAll().contains(platform::systemdExecArgument(s.program, true).toUtf8() + " watch\n"));
     EXPECT_EQ(guard.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
     EXPECT_EQ(manager.status(daemon, systemdJobName), platform::ServiceStatus::enabled);
 
@@ -296,26 +336,210 @@ TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
     }
 }
 
-// The login item and the launch agent are the session's: they go to the manager given for them.
-TEST(SystemdServiceManager, LeavesTheSessionsServicesToItsOwnManager)
+// The login item and the launch agent are the session's: systemd's manager of the system knows only the
+// daemon, and the machine's manager sends each kind to its own (here the autostart entries of a session
+// without a user systemd).
+TEST(SystemdServiceManager, SendsTheSessionsServicesToTheSessionsManager)
 {
     SystemdScratch s;
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
     const QString bundle = s.dir.filePath("Vesk Redav.app");
     const QString agent = "com.quorle.veskruzav.mac.agent.plist";
-    ASSERT_TRUE(writeSystemdTestFile(bundle + "/Contents/Library/LaunchAgents/" + agent, "<plist/>"));
-    platform::SimulatedServiceManager session(bundle);
+    QFile shipped(QStringLiteral(VESK_SOURCE_DIR "/bundle/") + agent);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(writeSystemdTestFile(bundle + "/Contents/Library/LaunchAgents/" + agent, shipped.readAll()));
+    const auto daemonOnly = s.manager(true);
+    EXPECT_EQ(daemonOnly.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notFound);
+
     platform::SystemdServiceManager::Options options;
     options.daemonJobName = systemdJobName;
     options.daemonProgram = s.program;
     options.control = s.control();
     options.isRoot = [] { return true; };
-    platform::SystemdServiceManager manager(options, &session);
-    EXPECT_TRUE(manager.registerService(platform::ServiceKind::agent, agent));
-    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
-    EXPECT_EQ(manager.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
-    EXPECT_TRUE(manager.unregisterService(platform::ServiceKind::agent, agent));
-    EXPECT_EQ(session.status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+    const platform::XdgFolders folders{s.dir.filePath("data"), s.dir.filePath("config")};
+    PrivateBus session; // no user systemd on it
+    ASSERT_FALSE(session.address.isEmpty());
+    auto manager = platform::makeSystemdServiceManager(bundle, options, folders, session.connect("session"));
+    QString error;
+    EXPECT_TRUE(manager->registerService(platform::ServiceKind::agent, agent, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folders.configHome + "/autostart/com.quorle.veskruzav.mac.agent.desktop"));
+    EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::enabled);
     EXPECT_EQ(s.systemd.takeCalls(), QStringList());
+    for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
+        s.systemd.setFileState(unit, "enabled");
+    EXPECT_EQ(manager->status(platform::ServiceKind::daemon, systemdJobName), platform::ServiceStatus::enabled);
+    EXPECT_EQ(s.systemd.takeCalls().size(), 2);
+    EXPECT_TRUE(manager->unregisterService(platform::ServiceKind::agent, agent));
+    EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+}
+
+// Tests and trial runs drive the simulated manager over the job registry; a platform given a manager (as
+// the application's is where systemd runs) hands out that one and has no simulated one.
+TEST(PlatformServiceManager, SimulatedUnlessOneIsGiven)
+{
+    TestPlatform t;
+    EXPECT_TRUE(t->isServiceManagerSimulated());
+    EXPECT_EQ(&t->serviceManager(), &t->simulatedServiceManager());
+
+    QTemporaryDir root;
+    const auto trial = platform::Platform::createForTrialRun(QStringLiteral("com.example.trial"), root.path());
+    EXPECT_TRUE(trial->isServiceManagerSimulated());
+
+    platform::Platform::Parts parts;
+    parts.clock = std::make_unique<platform::ManualClock>(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
+    parts.keychain = std::make_unique<platform::MemoryKeychain>();
+    parts.paths = platform::Paths::underRoot(root.filePath(QStringLiteral("app")));
+    parts.mainBundleIdentifier = QStringLiteral("com.example.app");
+    platform::ServiceManager* given = nullptr;
+    parts.serviceManager = [&given] {
+        auto manager = std::make_unique<platform::SystemdServiceManager>(platform::SystemdServiceManager::Options{});
+        given = manager.get();
+        return std::unique_ptr<platform::ServiceManager>(std::move(manager));
+    };
+    platform::Platform real(std::move(parts));
+    EXPECT_FALSE(real.isServiceManagerSimulated());
+    EXPECT_EQ(&real.serviceManager(), given);
+}
+
+// Our polkit action: a well-formed policy (xmllint agrees where it is installed) that keeps the
+// administrator's consent for a while and names the program, read back only from a file that only its
+// owner may write.
+TEST(SystemdConsentPolicy, NamesTheInstalledProgramAndIsReadOnlyFromItsOwnersFile)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("Vesk & <Redav>.app/Contents/MacOS/VeskRuzavRuzav");
+    const QByteArray text = platform::SystemdConsentPolicy::forProgram(program);
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    for (const char* part : {"<action id=\"com.quorle.veskruzav.mac.guard-units\">",
+                             "<allow_active>auth_admin_keep</allow_active>", "<allow_any>auth_admin</allow_any>",
+                             "<annotate key=\"org.freedesktop.policykit.exec.path\">"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    EXPECT_TRUE(platform::SystemdConsentPolicy::forProgram("relative/VeskRuzavRuzav").isEmpty());
+
+    const QString file = dir.filePath("com.quorle.veskruzav.mac.policy");
+    ASSERT_TRUE(writeSystemdTestFile(file, text));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    if (const QString xmllint = QStandardPaths::findExecutable("xmllint"); !xmllint.isEmpty()) {
+        QProcess lint;
+        lint.setProcessChannelMode(QProcess::MergedChannels);
+        lint.start(xmllint, {"--noout", "--nonet", file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAll().toStdString();
+    }
+    const uid_t me = ::geteuid();
+    EXPECT_EQ(platform::SystemdConsentPolicy::installedProgram(file, me), program);
+
+    const QString linked = dir.filePath("linked.policy");
+    ASSERT_TRUE(QFile::link(file, linked));
+    const QString writable = dir.filePath("writable.policy");
+    ASSERT_TRUE(writeSystemdTestFile(writable, text));
+    ASSERT_TRUE(QFile::setPermissions(writable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther));
+    const QString otherAction = dir.filePath("other.policy");
+    ASSERT_TRUE(writeSystemdTestFile(otherAction, QByteArray(text).replace("guard-units", "other")));
+    const QString broken = dir.filePath("broken.policy");
+    ASSERT_TRUE(writeSystemdTestFile(broken, text.left(text.size() - 20)));
+    const struct {
+        QString file;
+        uid_t owner;
+    } refused[] = {{file, me + 1}, {linked, me}, {writable, me}, {otherAction, me}, {broken, me}, {dir.filePath("none"), me}};
+    for (const auto& c : refused)
+        EXPECT_EQ(platform::SystemdConsentPolicy::installedProgram(c.file, c.owner), std::nullopt) << c.file.toStdString();
+}
+
+// Our action keeps the consent for a while, so it may name only a program that no one but its owner can
+// swap: every folder up to / its owner's and closed to others, no link on the way.
+TEST(SystemdConsentPolicy, NamesOnlyAProgramNoOneElseCanChange)
+{
+    // The system's own programs are root's alone (read, never changed, by the test).
+    EXPECT_TRUE(platform::SystemdConsentPolicy::isOwnersOnly("/usr/bin/env", 0));
+
+    // A scratch folder beside the test program, closed to others; the faults below are each one change
+    // to a copy of it.
+    const uid_t me = ::geteuid();
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/consent-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString program = dir.filePath("safe/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(program, "#!/bin/sh\n", true));
+    QString why;
+    if (!platform::SystemdConsentPolicy::isOwnersOnly(program, me, &why))
+        GTEST_SKIP() << "the folders above the test program are not closed to others: " << why.toStdString();
+
+    const QString writable = dir.filePath("writable/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(writable, "#!/bin/sh\n", true));
+    ASSERT_TRUE(QFile::setPermissions(QFileInfo(writable).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner | QFileDevice::WriteOther
+                                                                     | QFileDevice::ExeOther));
+    const QString groupWritableFile = dir.filePath("file/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(groupWritableFile, "#!/bin/sh\n", true));
+    ASSERT_TRUE(QFile::setPermissions(groupWritableFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ExeOwner | QFileDevice::WriteGroup));
+    ASSERT_TRUE(QFile::link(dir.filePath("safe"), dir.filePath("linked")));
+    const struct {
+        QString program;
+        uid_t owner;
+    } refused[] = {{program, me + 1},
+                   {writable, me},
+                   {groupWritableFile, me},
+                   {dir.filePath("linked/VeskRuzavRuzav"), me},
+                   {dir.filePath("safe"), me},
+                   {dir.filePath("missing"), me},
+                   {"relative/VeskRuzavRuzav", me}};
+    for (const auto& c : refused) {
+        QString reason;
+        EXPECT_FALSE(platform::SystemdConsentPolicy::isOwnersOnly(c.program, c.owner, &reason)) << c.program.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+    }
+}
+
+// Where our action is installed for the daemon program, the consent road names the program as the
+// policy does (pkexec then asks for our action); a policy for another program is not ours to use. A
+// refusal is still "requires approval".
+TEST(SystemdServiceManager, AsksConsentThroughOurActionWhereItIsInstalled)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString heard = s.dir.filePath("heard-arguments");
+    const QString pkexec = s.dir.filePath("pkexec");
+    const QString viaLink = s.dir.filePath("via-link/VeskRuzavRuzav");
+    ASSERT_TRUE(QFile::link(QFileInfo(s.program).path(), s.dir.filePath("via-link")));
+    const QString other = s.dir.filePath("other/VeskRuzavRuzav");
+    ASSERT_TRUE(writeSystemdTestFile(other, "#!/bin/sh\n", true));
+    const QString policy = s.dir.filePath("actions/com.quorle.veskruzav.mac.policy");
+    const struct {
+        QString policyProgram;
+        int exitCode;
+        QString heardProgram;
+    } cases[] = {
+        {s.program, 0, s.program}, {s.program, 126, s.program}, {other, 0, viaLink}, {QString(), 0, viaLink}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.policyProgram.toStdString() + " " + std::to_string(c.exitCode));
+        QFile::remove(policy);
+        if (!c.policyProgram.isEmpty())
+            ASSERT_TRUE(writeSystemdTestFile(policy, platform::SystemdConsentPolicy::forProgram(c.policyProgram)));
+        ASSERT_TRUE(writeSystemdTestFile(
+            pkexec, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(c.exitCode).toUtf8(),
+            true));
+        platform::SystemdServiceManager::Options options;
+        options.daemonJobName = systemdJobName;
+        options.daemonProgram = viaLink;
+        options.control = s.control();
+        options.pkexecProgram = pkexec;
+        options.policyFile = policy;
+        options.policyOwner = ::geteuid();
+        options.isRoot = [] { return false; };
+        platform::SystemdServiceManager manager(options);
+        EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName), c.exitCode == 0);
+        QFile arguments(heard);
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arguments.readAll(), c.heardProgram.toUtf8() + "\ninstall-units\n");
+        if (c.exitCode != 0)
+            EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName),
+                      platform::ServiceStatus::requiresApproval);
+    }
 }

@@ -61,7 +61,7 @@ TEST(MacRelaunchRuzav, SessionActiveRegistersAndLaunchesTheHelperOnce)
     f.guard->setSessionActive(true);
     f.guard->setSessionActive(true);
     EXPECT_EQ(f.preference(), true);
-    EXPECT_EQ(f.t->platform().serviceManager().registrationCount(ServiceKind::loginItem, helperId), 1);
+    EXPECT_EQ(f.t->platform().simulatedServiceManager().registrationCount(ServiceKind::loginItem, helperId), 1);
     EXPECT_EQ(f.loginItem(), ServiceStatus::enabled);
     EXPECT_EQ(f.runningHelpers(), 1);
     EXPECT_FALSE(f.t->platform().simulatedWorkspace().frontmostApplication().has_value()); // opened without activating

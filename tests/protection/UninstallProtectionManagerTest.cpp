@@ -325,15 +325,15 @@ TEST(UninstallProtectionManager, RegistrationFailureStopsBeforeTheDaemon)
     auto& m = f.make();
     m.arm();
     EXPECT_FALSE(m.lastAgentError().isEmpty());
-    EXPECT_EQ(f.platform->serviceManager().registrationCount(ServiceKind::daemon, daemonName), 0);
+    EXPECT_EQ(f.platform->simulatedServiceManager().registrationCount(ServiceKind::daemon, daemonName), 0);
 
     Fixture g;
-    g.platform->serviceManager().setRequiresApproval(true);
+    g.platform->simulatedServiceManager().setRequiresApproval(true);
     auto& n = g.make();
     n.arm();
     EXPECT_EQ(g.daemon(), ServiceStatus::requiresApproval);
     n.refresh();
-    EXPECT_EQ(g.platform->serviceManager().registrationCount(ServiceKind::daemon, daemonName), 1)
+    EXPECT_EQ(g.platform->simulatedServiceManager().registrationCount(ServiceKind::daemon, daemonName), 1)
         << "a service waiting for approval is not registered again";
 }
 

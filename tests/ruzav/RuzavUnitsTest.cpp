@@ -88,4 +88,53 @@ TEST(RuzavUnits, SelfRemovalRemovesTheUnits)
     daemon.uninstallRuzav();
     EXPECT_EQ(removals, 1);
     EXPECT_TRUE(directoryGoneFirst);
+
+    // The units' own removal (remove-units) takes the files alone: its units are gone already.
+    m.configure();
+    writeTestFile(m.paths.ruzavdPlist, "<plist/>");
+    daemon.removeGuardFiles();
+    EXPECT_FALSE(QFileInfo::exists(m.paths.directory));
+    EXPECT_FALSE(QFileInfo::exists(m.paths.ruzavdPlist));
+    EXPECT_EQ(removals, 1);
+}
+
+// Under systemd the application's job is kept with the units: the guard sees it while they are installed
+// and does not remove itself, and once they are removed (or could not be installed) it is gone.
+TEST(RuzavUnits, TheApplicationsJobLivesAsLongAsTheUnits)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    RuzavMachine m;
+    m.configure();
+    m.installApp("5");
+    m.stash("5");
+    ASSERT_TRUE(m.daemon->startWatching());
+    FakeSystemd systemd(m.root + "/etc/systemd/system");
+    ASSERT_TRUE(systemd.serveOn(bus, "fake-systemd"));
+    platform::SystemdUnitControl::Options options;
+    options.bus = bus.connect("daemon");
+    options.unitFolder = m.root + "/etc/systemd/system";
+    options.callTimeoutMs = 5000;
+    const platform::SystemdUnitControl units(options);
+    const RuzavApplicationJob job{m.jobs, m.root + "/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist"};
+    const QString target = QStringLiteral("system/") + RuzavPaths::appJobLabel;
+    QString text;
+    QTextStream err(&text);
+
+    ASSERT_EQ(runInstallUnits([] { return 0; }, m.paths.daemonCopy, units, err, &job), 0) << text.toStdString();
+    const auto recorded = m.jobs.print(target);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->programArguments, (QStringList{m.paths.daemonCopy, "install-units"}));
+    m.ticks(RuzavDaemon::selfRemovalThreshold + 2);
+
+    EXPECT_EQ(runRemoveUnits(units, err, &job), 0);
+    EXPECT_FALSE(m.jobs.print(target));
+    EXPECT_FALSE(QFileInfo::exists(job.plistPath));
+    m.ticks(RuzavDaemon::selfRemovalThreshold - 1);
+    EXPECT_EQ(m.daemon->watchTick(), RuzavDaemon::TickResult::removedItself);
+
+    systemd.setFailing("Reload");
+    EXPECT_EQ(runInstallUnits([] { return 0; }, m.paths.daemonCopy, units, err, &job), 1);
+    EXPECT_FALSE(m.jobs.print(target));
 }
