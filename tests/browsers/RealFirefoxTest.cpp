@@ -4,11 +4,9 @@
 #include "web-pages/LocalPageServer.h"
 
 #include "support/Eventually.h"
-#include "support/PrivateBus.h"
 #include "support/RealFirefox.h"
 
 #include "platform/AtSpiAccessibility.h"
-#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,76 +32,33 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Everything the tests share: a private session bus with the desktop's accessibility switched on, a
-// loopback server with a plain page and the application's pages, and the browser.
+// Everything the tests share: the browser on its accessibility bus, and a loopback server with a plain
+// page and the application's pages (served before the browser starts, whatever the order of the tests).
 struct BrowserDesktop {
-    QTemporaryDir scratch;
-    std::unique_ptr<PrivateBus> session;
-    platform::ManualClock clock;
-    std::unique_ptr<AtSpiAccessibility> ax;
+    FirefoxDesktop firefox;
     std::unique_ptr<LocalPageServer> pages;
-    std::unique_ptr<RealFirefox> browser;
-    QString skipReason;
+    AtSpiAccessibility* ax = nullptr;
+    RealFirefox* browser = nullptr;
     QString failure;
 
     BrowserDesktop()
     {
-        if (RealFirefox::program().isEmpty()) {
-            skipReason = QStringLiteral("firefox-esr is not installed");
+        if (!firefox.ready())
             return;
-        }
-        if (!QFile::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))) {
-            skipReason = QStringLiteral("at-spi2-core is not installed");
-            return;
-        }
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            skipReason = QStringLiteral("needs an X display (runs under with-x-desktop.sh)");
-            return;
-        }
-        // The launcher keeps the switch in GSettings, in memory here; its socket in a scratch folder.
-        const QByteArray savedBackend = qgetenv("GSETTINGS_BACKEND");
-        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("GSETTINGS_BACKEND", "memory");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
-        session = std::make_unique<PrivateBus>();
-        savedBackend.isEmpty() ? qunsetenv("GSETTINGS_BACKEND") : qputenv("GSETTINGS_BACKEND", savedBackend);
-        savedRuntime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        if (session->address.isEmpty()) {
-            skipReason = QStringLiteral("dbus-daemon could not be started");
-            return;
-        }
-        AtSpiAccessibility::Options options;
-        options.callTimeout = std::chrono::milliseconds(2000);
-        ax = std::make_unique<AtSpiAccessibility>(session->connect(QStringLiteral("browsers-session")), clock, options);
-        if (!ax->isProcessTrustedWithPrompt()) {
-            failure = QStringLiteral("the desktop's accessibility could not be switched on");
-            return;
-        }
-
-        const QString page = scratch.filePath(QStringLiteral("page.html"));
+        ax = firefox.ax.get();
+        browser = firefox.browser.get();
+        const QString page = firefox.scratch.filePath(QStringLiteral("page.html"));
         QFile file(page);
         file.open(QIODevice::WriteOnly);
         file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Local page</title></head>"
                    "<body><p>A local page.</p></body></html>\n");
         file.close();
-        pages = std::make_unique<LocalPageServer>(clock);
+        pages = std::make_unique<LocalPageServer>(firefox.clock);
         const QString resources = QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("Vesk_Ruzav/resources/"));
         if (!pages->addPage(QStringLiteral("/page/"), page)
             || !pages->addPage(QString::fromLatin1(LocalPageServer::shieldRoute), resources + QStringLiteral("shield.html"))
-            || !pages->addPage(QString::fromLatin1(LocalPageServer::pauseRoute), resources + QStringLiteral("pause.html"))
-            || !pages->listen()) {
+            || !pages->listen())
             failure = QStringLiteral("the local pages could not be served");
-            return;
-        }
-
-        browser = std::make_unique<RealFirefox>(session->address);
-        failure = browser->start(*ax);
-    }
-
-    ~BrowserDesktop()
-    {
-        if (browser)
-            browser->quit();
     }
 };
 
@@ -121,8 +76,9 @@ protected:
 
     void SetUp() override
     {
-        if (!desktop->skipReason.isEmpty())
-            GTEST_SKIP() << desktop->skipReason.toStdString();
+        if (!desktop->firefox.skipReason.isEmpty())
+            GTEST_SKIP() << desktop->firefox.skipReason.toStdString();
+        ASSERT_TRUE(desktop->firefox.failure.isEmpty()) << desktop->firefox.failure.toStdString();
         ASSERT_TRUE(desktop->failure.isEmpty()) << desktop->failure.toStdString();
     }
 

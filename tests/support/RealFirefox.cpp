@@ -1,6 +1,7 @@
 #include "support/RealFirefox.h"
 
 #include "support/Eventually.h"
+#include "support/PrivateBus.h"
 
 #include "platform/AtSpiAccessibility.h"
 
@@ -231,4 +232,60 @@ bool RealFirefox::quit()
     m_process.kill();
     m_process.waitForFinished(5000);
     return false;
+}
+
+FirefoxDesktop::FirefoxDesktop()
+{
+    if (RealFirefox::program().isEmpty()) {
+        skipReason = QStringLiteral("firefox-esr is not installed");
+        return;
+    }
+    if (!QFile::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))) {
+        skipReason = QStringLiteral("at-spi2-core is not installed");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        skipReason = QStringLiteral("needs an X display (run under with-x-desktop.sh)");
+        return;
+    }
+    if (!scratch.isValid()) {
+        failure = QStringLiteral("no scratch folder");
+        return;
+    }
+    // The bus's launcher is started by the bus and inherits these two.
+    const QByteArray savedBackend = qgetenv("GSETTINGS_BACKEND");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+    session = std::make_unique<PrivateBus>();
+    if (savedBackend.isEmpty())
+        qunsetenv("GSETTINGS_BACKEND");
+    else
+        qputenv("GSETTINGS_BACKEND", savedBackend);
+    if (savedRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (session->address.isEmpty()) {
+        skipReason = QStringLiteral("dbus-daemon could not be started");
+        return;
+    }
+    platform::AtSpiAccessibility::Options options;
+    options.callTimeout = std::chrono::milliseconds(2000);
+    ax = std::make_unique<platform::AtSpiAccessibility>(session->connect(QStringLiteral("firefox-desktop")), clock,
+                                                        options);
+    if (!ax->isProcessTrustedWithPrompt()) {
+        failure = QStringLiteral("the desktop's accessibility could not be switched on");
+        return;
+    }
+    browser = std::make_unique<RealFirefox>(session->address);
+    failure = browser->start(*ax);
+}
+
+FirefoxDesktop::~FirefoxDesktop()
+{
+    // The browser leaves before the bus it is on.
+    browser.reset();
+    ax.reset();
+    session.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/Clock.h"
 
 #include <QProcess>
 #include <QString>
@@ -8,7 +9,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+
+class PrivateBus;
 
 namespace platform {
 class AtSpiAccessibility;
@@ -67,4 +71,26 @@ private:
     QTemporaryDir m_scratch;
     QProcess m_process;
     qint64 m_pid = 0;
+};
+
+// What a test of the real browser needs around it: a private session bus whose accessibility bus is
+// switched on (the launcher's settings in memory, its socket in a scratch folder), the real
+// accessibility on that bus, and the browser started there and readable. `skipReason` tells why the
+// machine cannot have it (no browser, no accessibility bus, no display); `failure` what went wrong
+// when it should have worked.
+struct FirefoxDesktop {
+    FirefoxDesktop();
+    ~FirefoxDesktop();
+    FirefoxDesktop(const FirefoxDesktop&) = delete;
+    FirefoxDesktop& operator=(const FirefoxDesktop&) = delete;
+
+    bool ready() const { return skipReason.isEmpty() && failure.isEmpty(); }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<PrivateBus> session;
+    platform::ManualClock clock;
+    std::unique_ptr<platform::AtSpiAccessibility> ax;
+    std::unique_ptr<RealFirefox> browser;
+    QString skipReason;
+    QString failure;
 };
