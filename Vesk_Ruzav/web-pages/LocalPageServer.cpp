@@ -25,7 +25,7 @@ QByteArray reasonPhrase(int status)
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
-    case 413: return "Request Header Fields Too Large";
+    case 431: return "Request Header Fields Too Large";
     case 421: return "Misdirected Request";
     default: return "Error";
     }
@@ -151,8 +151,10 @@ void LocalPageServer::readFrom(Connection& connection)
     connection.received += connection.socket->read(maxRequestBytes + 1 - connection.received.size());
     const qsizetype end = connection.received.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (connection.received.size() > maxRequestBytes)
-            answer(connection, 413, statusPage(QStringLiteral("Request too large"), QString()), true);
+        if (connection.received.size() > maxRequestBytes) {
+            connection.socket->readAll();
+            answer(connection, 431, statusPage(QStringLiteral("Request too large"), QString()), true);
+        }
         return;
     }
     int status = 0;

@@ -165,8 +165,9 @@ TEST_F(PageServerTest, TextFromTheAddressIsEscapedInItsOwnPages)
 TEST_F(PageServerTest, ARequestIsBoundedInSizeAndTime)
 {
     // Too long a head is answered and closed without waiting for its end.
-    const Reply large = send("GET /blocked/?" + QByteArray(LocalPageServer::maxRequestBytes + 10, 'a'));
-    EXPECT_EQ(large.status, 413);
+    const QByteArray start = "GET /blocked/?";
+    const Reply large = send(start + QByteArray(LocalPageServer::maxRequestBytes + 1 - start.size(), 'a'));
+    EXPECT_EQ(large.status, 431);
 
     // A client that never finishes its request is closed once the time limit has passed.
     QTcpSocket slow;
