@@ -5,7 +5,11 @@
 #include "platform/Platform.h"
 #include "web-pages/LocalPageServer.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcWebPages, "vesk.web-pages", QtInfoMsg)
+} // namespace
 
 WatcherPages withLoopbackShield(const WatcherPages& configured, const platform::Defaults& standardDefaults,
                                 const QString& mainBundlePath, const QUrl& loopbackShield)
@@ -29,12 +33,12 @@ LocalPageServer* serveWatcherPages(platform::Platform& platform, BrowserWatcher&
 {
     auto* server = new LocalPageServer(platform.clock(), &watcher);
     if (!server->addBundlePages(platform.mainBundlePath())) {
-        qWarning("The bundle has no shield and pause pages to serve; tabs are steered to the web copy.");
+        qCInfo(lcWebPages, "The bundle has no shield and pause pages to serve; tabs are steered to the web copy.");
         delete server;
         return nullptr;
     }
     if (!server->listen()) {
-        qWarning("No loopback port for the shield and pause pages; tabs are steered to the web copy.");
+        qCInfo(lcWebPages, "No loopback port for the shield and pause pages; tabs are steered to the web copy.");
         delete server;
         return nullptr;
     }
