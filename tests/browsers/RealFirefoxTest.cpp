@@ -1,5 +1,5 @@
 // The real Firefox ESR read through the real accessibility: the address of a page a local server
-// serves, and the application's own shield page served on loopback. The browser starts once for all
+// serves, and the application's own shield and pause pages served on loopback. The browser starts once for all
 // the tests here.
 #include "web-pages/LocalPageServer.h"
 
@@ -32,6 +32,25 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The first text of the page's tree that contains `needle`, once the page has shown it.
+std::optional<QString> pageTextContaining(AtSpiAccessibility& ax, const AXElement& document, const QString& needle)
+{
+    std::optional<QString> found;
+    eventually([&] {
+        ax.walk(document, {}, [&](const AXElement& element, int) {
+            const AXValue value = ax.copyAttributeValue(element, QStringLiteral("AXValue")).value;
+            const auto* text = std::get_if<QString>(&value);
+            if (text && text->contains(needle)) {
+                found = *text;
+                return AtSpiAccessibility::WalkStep::stop;
+            }
+            return AtSpiAccessibility::WalkStep::descend;
+        });
+        return found.has_value();
+    });
+    return found;
+}
+
 // Everything the tests share: the browser on its accessibility bus, and a loopback server with a plain
 // page and the application's pages (served before the browser starts, whatever the order of the tests).
 struct BrowserDesktop {
@@ -57,6 +76,7 @@ struct BrowserDesktop {
         const QString resources = QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("Vesk_Ruzav/resources/"));
         if (!pages->addPage(QStringLiteral("/page/"), page)
             || !pages->addPage(QString::fromLatin1(LocalPageServer::shieldRoute), resources + QStringLiteral("shield.html"))
+            || !pages->addPage(QString::fromLatin1(LocalPageServer::pauseRoute), resources + QStringLiteral("pause.html"))
             || !pages->listen())
             failure = QStringLiteral("the local pages could not be served");
     }
@@ -93,7 +113,9 @@ TEST_F(RealFirefoxDesktop, readsTheAddressOfALocalPageFromTheFieldAndTheDocument
     address.setQuery(QStringLiteral("q=one&lang=en"));
     ASSERT_TRUE(desktop->browser->openInNewTab(address));
     ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
-        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString();
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
 
     const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
     EXPECT_EQ(front.windowTitle, QStringLiteral("Local page — Mozilla Firefox"));
@@ -120,7 +142,9 @@ TEST_F(RealFirefoxDesktop, theLoopbackShieldPageLoadsAndShowsTheSubjectAsText)
     address.setFragment(QStringLiteral("d=%3Cb%3Eexample.com%3C%2Fb%3E"), QUrl::StrictMode);
     ASSERT_TRUE(desktop->browser->openInNewTab(address));
     ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
-        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString();
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
     const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
     EXPECT_EQ(front.windowTitle, QStringLiteral("This site is blocked — Mozilla Firefox"));
     // The field shows the address as the browser prints it (some characters decoded).
@@ -130,21 +154,28 @@ TEST_F(RealFirefoxDesktop, theLoopbackShieldPageLoadsAndShowsTheSubjectAsText)
 
     // The subject from the address is shown as it was written: text, not markup.
     ASSERT_TRUE(front.document.has_value());
-    std::optional<QString> subject;
-    AtSpiAccessibility& ax = *desktop->ax;
-    ASSERT_TRUE(eventually([&] {
-        ax.walk(*front.document, {}, [&](const AXElement& element, int) {
-            const AXValue value = ax.copyAttributeValue(element, QStringLiteral("AXValue")).value;
-            const auto* text = std::get_if<QString>(&value);
-            if (text && text->contains(QStringLiteral("example.com"))) {
-                subject = *text;
-                return AtSpiAccessibility::WalkStep::stop;
-            }
-            return AtSpiAccessibility::WalkStep::descend;
-        });
-        return subject.has_value();
-    })) << "no text of the page names the subject";
-    EXPECT_EQ(subject, QStringLiteral("<b>example.com</b>"));
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("example.com")),
+              QStringLiteral("<b>example.com</b>"));
+}
+
+TEST_F(RealFirefoxDesktop, theLoopbackPausePageLoadsAndShowsItsItemsAsText)
+{
+    QUrl address = desktop->pages->pausePageAddress();
+    address.setQuery(QStringLiteral("in=%3Cb%3EBreathe%20in%3C%2Fb%3E&out=Breathe%20out&attempts=3"
+                                    "&wait=Wait%20for%20%3Cimg%20src%3Dx%3E9s"
+                                    "&dismiss=I%20don%27t%20want%20to%20open%20it&url=https%3A%2F%2Fexample.com%2F"));
+    ASSERT_TRUE(desktop->browser->openInNewTab(address));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
+    const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
+    EXPECT_EQ(front.windowTitle, QStringLiteral("Vesk Redav — Mozilla Firefox"));
+    ASSERT_TRUE(front.document.has_value());
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Breathe in")),
+              QStringLiteral("<b>Breathe in</b>"));
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Wait for")),
+              QStringLiteral("Wait for <img src=x>9s"));
 }
 
 } // namespace

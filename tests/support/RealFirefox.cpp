@@ -218,8 +218,10 @@ RealFirefox::FrontPage RealFirefox::readFrontPage(AtSpiAccessibility& ax) const
 
 bool RealFirefox::waitForDocument(AtSpiAccessibility& ax, const QUrl& address, std::chrono::milliseconds limit) const
 {
-    const QString wanted = address.toString(QUrl::FullyEncoded);
-    return eventually([&] { return readFrontPage(ax).documentAddress == wanted; }, limit);
+    return eventually([&] {
+        const std::optional<QString> shown = readFrontPage(ax).documentAddress;
+        return shown && QUrl(*shown) == address;
+    }, limit);
 }
 
 bool RealFirefox::quit()
