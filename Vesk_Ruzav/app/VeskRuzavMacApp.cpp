@@ -84,6 +84,7 @@
 #include "watchers/AccessibilityPermissionManager.h"
 #include "watchers/ShieldOverlay.h"
 #include "watchers/WatcherServices.h"
+#include "web-pages/WatcherPageServing.h"
 
 #include "platform/Platform.h"
 
@@ -223,6 +224,8 @@ void VeskRuzavMacApp::buildServices()
     m_watchers = std::make_unique<WatcherServices>(platform, *m_blocking, *m_protection->relaunchGuard,
                                                    *m_account->analytics);
     m_watchers->installShared();
+    // The shield and pause pages served on loopback; the shield page is the watcher's default address.
+    serveWatcherPages(platform, *m_watchers->browserWatcher);
     m_lock = std::make_unique<LockServices>(
         platform, LockServices::Needs{*m_blocking, *m_watchers->engine, *m_watchers->sessionControl,
                                       *m_protection->relaunchGuard,

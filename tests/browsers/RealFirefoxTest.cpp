@@ -1,0 +1,181 @@
+// The real Firefox ESR read through the real accessibility: the address of a page a local server
+// serves, and the application's own shield and pause pages served on loopback. The browser starts once for all
+// the tests here.
+#include "web-pages/LocalPageServer.h"
+
+#include "support/Eventually.h"
+#include "support/RealFirefox.h"
+
+#include "platform/AtSpiAccessibility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using platform::AtSpiAccessibility;
+using platform::AXElement;
+using platform::AXValue;
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The first text of the page's tree that contains `needle`, once the page has shown it.
+std::optional<QString> pageTextContaining(AtSpiAccessibility& ax, const AXElement& document, const QString& needle)
+{
+    std::optional<QString> found;
+    eventually([&] {
+        ax.walk(document, {}, [&](const AXElement& element, int) {
+            const AXValue value = ax.copyAttributeValue(element, QStringLiteral("AXValue")).value;
+            const auto* text = std::get_if<QString>(&value);
+            if (text && text->contains(needle)) {
+                found = *text;
+                return AtSpiAccessibility::WalkStep::stop;
+            }
+            return AtSpiAccessibility::WalkStep::descend;
+        });
+        return found.has_value();
+    });
+    return found;
+}
+
+// Everything the tests share: the browser on its accessibility bus, and a loopback server with a plain
+// page and the application's pages (served before the browser starts, whatever the order of the tests).
+struct BrowserDesktop {
+    FirefoxDesktop firefox;
+    std::unique_ptr<LocalPageServer> pages;
+    AtSpiAccessibility* ax = nullptr;
+    RealFirefox* browser = nullptr;
+    QString failure;
+
+    BrowserDesktop()
+    {
+        if (!firefox.ready())
+            return;
+        ax = firefox.ax.get();
+        browser = firefox.browser.get();
+        const QString page = firefox.scratch.filePath(QStringLiteral("page.html"));
+        QFile file(page);
+        file.open(QIODevice::WriteOnly);
+        file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Local page</title></head>"
+                   "<body><p>A local page.</p></body></html>\n");
+        file.close();
+        pages = std::make_unique<LocalPageServer>(firefox.clock);
+        const QString resources = QDir(QStringLiteral(VESK_SOURCE_DIR)).filePath(QStringLiteral("Vesk_Ruzav/resources/"));
+        if (!pages->addPage(QStringLiteral("/page/"), page)
+            || !pages->addPage(QString::fromLatin1(LocalPageServer::shieldRoute), resources + QStringLiteral("shield.html"))
+            || !pages->addPage(QString::fromLatin1(LocalPageServer::pauseRoute), resources + QStringLiteral("pause.html"))
+            || !pages->listen())
+            failure = QStringLiteral("the local pages could not be served");
+    }
+};
+
+class RealFirefoxDesktop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop = new BrowserDesktop; }
+    static void TearDownTestSuite()
+    {
+        if (desktop && desktop->browser) {
+            EXPECT_TRUE(desktop->browser->quit()) << "the browser had to be killed";
+        }
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!desktop->firefox.skipReason.isEmpty())
+            GTEST_SKIP() << desktop->firefox.skipReason.toStdString();
+        ASSERT_TRUE(desktop->firefox.failure.isEmpty()) << desktop->firefox.failure.toStdString();
+        ASSERT_TRUE(desktop->failure.isEmpty()) << desktop->failure.toStdString();
+    }
+
+    static BrowserDesktop* desktop;
+};
+
+BrowserDesktop* RealFirefoxDesktop::desktop = nullptr;
+
+TEST_F(RealFirefoxDesktop, readsTheAddressOfALocalPageFromTheFieldAndTheDocument)
+{
+    QUrl address = desktop->pages->address(QStringLiteral("/page/"));
+    address.setQuery(QStringLiteral("q=one&lang=en"));
+    ASSERT_TRUE(desktop->browser->openInNewTab(address));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
+
+    const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
+    EXPECT_EQ(front.windowTitle, QStringLiteral("Local page — Mozilla Firefox"));
+    EXPECT_EQ(front.documentAddress, address.toString());
+    EXPECT_EQ(front.addressText, address.toString());
+
+    // The CPU this process spends on one read of the front page (median of several).
+    std::vector<double> seconds;
+    for (int i = 0; i < 7; ++i) {
+        const double before = processCpuSeconds();
+        const RealFirefox::FrontPage again = desktop->browser->readFrontPage(*desktop->ax);
+        seconds.push_back(processCpuSeconds() - before);
+        EXPECT_EQ(again.documentAddress, address.toString());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    RecordProperty("addressReadCpuMicroseconds", int(seconds[seconds.size() / 2] * 1e6));
+    std::cout << "one address read: " << seconds[seconds.size() / 2] * 1e3 << " ms CPU (median of 7)\n";
+}
+
+TEST_F(RealFirefoxDesktop, theLoopbackShieldPageLoadsAndShowsTheSubjectAsText)
+{
+    QUrl address = desktop->pages->shieldPageAddress();
+    address.setQuery(QStringLiteral("reason=site&lang=en"));
+    address.setFragment(QStringLiteral("d=%3Cb%3Eexample.com%3C%2Fb%3E"), QUrl::StrictMode);
+    ASSERT_TRUE(desktop->browser->openInNewTab(address));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
+    const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
+    EXPECT_EQ(front.windowTitle, QStringLiteral("This site is blocked — Mozilla Firefox"));
+    // The field shows the address as the browser prints it (some characters decoded).
+    ASSERT_TRUE(front.addressText.has_value());
+    EXPECT_TRUE(front.addressText->startsWith(desktop->pages->shieldPageAddress().toString()));
+    EXPECT_TRUE(front.addressText->contains(QStringLiteral("example.com")));
+
+    // The subject from the address is shown as it was written: text, not markup.
+    ASSERT_TRUE(front.document.has_value());
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("example.com")),
+              QStringLiteral("<b>example.com</b>"));
+}
+
+TEST_F(RealFirefoxDesktop, theLoopbackPausePageLoadsAndShowsItsItemsAsText)
+{
+    QUrl address = desktop->pages->pausePageAddress();
+    address.setQuery(QStringLiteral("in=%3Cb%3EBreathe%20in%3C%2Fb%3E&out=Breathe%20out&attempts=3"
+                                    "&wait=Wait%20for%20%3Cimg%20src%3Dx%3E9s"
+                                    "&dismiss=I%20don%27t%20want%20to%20open%20it&url=https%3A%2F%2Fexample.com%2F"));
+    ASSERT_TRUE(desktop->browser->openInNewTab(address));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, address))
+        << "front window: " << desktop->browser->readFrontPage(*desktop->ax).windowTitle.toStdString() << ", document: "
+        << desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(QString()).toStdString() << ", asked: "
+        << address.toString().toStdString();
+    const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
+    EXPECT_EQ(front.windowTitle, QStringLiteral("Vesk Redav — Mozilla Firefox"));
+    ASSERT_TRUE(front.document.has_value());
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Breathe in")),
+              QStringLiteral("<b>Breathe in</b>"));
+    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Wait for")),
+              QStringLiteral("Wait for <img src=x>9s"));
+}
+
+} // namespace
