@@ -64,6 +64,22 @@ bool xdgRemoveFile(const QString& path, QString* error)
     return false;
 }
 
+// A path an Exec key may carry without quotes, which every reader of the key takes as one word: an
+// absolute path of ASCII letters, digits and / . _ - + , @ = : only.
+bool xdgIsPlainExecWord(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+                           || QStringView(u"/._-+,@=:").contains(c);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 // An Exec value for a command: every argument quoted.
 QString xdgExec(const QStringList& command, QString* error)
 {
@@ -229,9 +245,12 @@ QStringList XdgDesktopIntegration::urlSchemes(const QString& bundlePath)
     return schemes;
 }
 
-QList<DesktopFile> XdgDesktopIntegration::entries(const QString& bundlePath, QString* error)
+QList<DesktopFile> XdgDesktopIntegration::entries(const QString& bundlePath, QString* error, const QString& launcher)
 {
-    const QString appExec = xdgExec({xdgApplicationProgram(bundlePath)}, error);
+    // The launcher's path is written bare: xdg-open outside a known desktop would keep the quotes.
+    const QString appExec = launcher.isEmpty() || !xdgIsPlainExecWord(launcher)
+                                ? xdgExec({xdgApplicationProgram(bundlePath)}, error)
+                                : launcher;
     const QString widgetExec = xdgExec({prayerWidgetProgram(bundlePath)}, error);
     if (appExec.isEmpty() || widgetExec.isEmpty())
         return {};
@@ -294,9 +313,27 @@ QString XdgDesktopIntegration::mimeAppsPath() const
     return m_folders.configHome + QStringLiteral("/mimeapps.list");
 }
 
+QString XdgDesktopIntegration::launcherLinkPath() const
+{
+    return m_folders.dataHome + QLatin1Char('/') + QLatin1String(launcherLink);
+}
+
+QString XdgDesktopIntegration::placeLauncherLink(const QString& program)
+{
+    const QString link = launcherLinkPath();
+    if (!xdgIsPlainExecWord(link))
+        return {};
+    if (!xdgRemoveFile(link, nullptr) || !QDir().mkpath(QFileInfo(link).absolutePath())
+        || !QFile::link(program, link))
+        return {};
+    return link;
+}
+
 bool XdgDesktopIntegration::install(const QString& bundlePath, QString* error)
 {
-    const QList<DesktopFile> files = entries(bundlePath, error);
+    // Without the link the entry names the program itself, which the desktops' own launchers start.
+    const QString launcher = placeLauncherLink(xdgApplicationProgram(bundlePath));
+    const QList<DesktopFile> files = entries(bundlePath, error, launcher);
     if (files.isEmpty())
         return false;
     for (const DesktopFile& file : files)
@@ -323,6 +360,8 @@ bool XdgDesktopIntegration::uninstall(QString* error)
     for (const DesktopFile& file : written)
         ok = xdgRemoveFile(path(file), error) && ok;
     ok = xdgRemoveFile(iconPath(), error) && ok;
+    ok = xdgRemoveFile(launcherLinkPath(), error) && ok;
+    QDir().rmdir(QFileInfo(launcherLinkPath()).absolutePath());
     // The session's services of the application (XdgLoginItems) start nothing once it is gone.
     const QDir autostart(m_folders.configHome + QStringLiteral("/autostart"));
     for (const QString& entry :

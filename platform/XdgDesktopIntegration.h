@@ -83,6 +83,10 @@ public:
     // The bundle's icon, installed in the hicolor theme under the application's id.
     static constexpr const char* bundleIcon = "Contents/Resources/AppIcon.png";
     static constexpr const char* iconSize = "64x64";
+    // A link to the installed program, under the data folder, that the application's entry starts: its
+    // path holds no space, which the bundle's path always does ("Vesk Redav.app"), and xdg-open outside
+    // a known desktop reads an entry's Exec as plain words, so a quoted path with a space never starts.
+    static constexpr const char* launcherLink = "com.quorle.veskruzav.mac/vesk-redav";
 
     // `runner` may be null: the desktop database is then not updated (the entries work without it).
     explicit XdgDesktopIntegration(XdgFolders folders, ProcessRunner* runner = nullptr);
@@ -94,18 +98,24 @@ public:
     // The URL schemes the bundle declares it opens (CFBundleURLTypes of its Info.plist), lower case.
     static QStringList urlSchemes(const QString& bundlePath);
     // The entries install writes for the bundle at `bundlePath` (the icon aside). Empty with a reason
-    // when a path cannot be put in an entry.
-    static QList<DesktopFile> entries(const QString& bundlePath, QString* error = nullptr);
+    // when a path cannot be put in an entry. The application's entry starts `launcher` when one is
+    // given (a link to the bundle's program) and needs no quoting, else the bundle's program itself.
+    static QList<DesktopFile> entries(const QString& bundlePath, QString* error = nullptr,
+                                      const QString& launcher = {});
     // The schemes whose default handler in mimeapps.list is the application's entry.
     QStringList defaultHandlerSchemes() const;
 
     QString path(const DesktopFile& file) const;
     QString iconPath() const;
     QString mimeAppsPath() const;
+    QString launcherLinkPath() const;
 
 private:
     bool setDefaultHandlers(const QStringList& schemes, QString* error);
     bool removeDefaultHandlers(QString* error);
+    // Points the launcher link at `program`; empty (and no link) where the link's own path would need
+    // quoting in an entry or the link cannot be made.
+    QString placeLauncherLink(const QString& program);
     void updateDesktopDatabase();
 
     XdgFolders m_folders;

@@ -6,6 +6,7 @@
 #include "blocking/OrgPolicy.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/DaemonDnsSettingsWire.h"
 #include "platform/Defaults.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
@@ -361,16 +362,19 @@ void SafeInternetStepModel::handleSaveResult(std::optional<QUuid> previousID,
     setUsedID(previousID);
     m_selectedProtection = levelOfUsedID();
     emit stateChanged();
-    showSaveFailure();
+    showSaveFailure(*error);
     refreshDNSState();
 }
 
-void SafeInternetStepModel::showSaveFailure()
+void SafeInternetStepModel::showSaveFailure(const std::optional<platform::DnsSettingsError>& error)
 {
+    namespace wire = platform::dnsWire;
+    const bool noService = error && error->domain == QLatin1String(wire::serviceDomain)
+                           && (error->code == wire::serviceUnavailable || error->code == wire::peerRefused);
     ResultSheetModel sheet;
     sheet.style = ResultSheetStyle::failure;
     sheet.title = latin(saveFailedTitle);
-    sheet.subtitle = latin(saveFailedSubtitle);
+    sheet.subtitle = latin(noService ? noServiceSubtitle : saveFailedSubtitle);
     m_result->present(sheet);
 }
 

@@ -145,6 +145,8 @@ public:
     static constexpr const char* loginFailedSubtitle = "You need to login again in order to continue.";
     static constexpr const char* saveFailedTitle = "Safe Internet Not Set Up";
     static constexpr const char* saveFailedSubtitle = "Vesk Redav couldn't save the DNS settings. Try again.";
+    // A save that no Safe Internet service answered: trying again does not help until it runs.
+    static constexpr const char* noServiceSubtitle = "The Safe Internet service is not running on this computer.";
 
     // Models made from QML read the environment installed here (none: the fail-safe step above).
     static void setSharedEnvironment(std::optional<SafeInternetStepEnvironment> environment);
@@ -220,7 +222,7 @@ private:
     void applyLoad();
     void installLevel(ProtectionLevel level);
     void handleSaveResult(std::optional<QUuid> previousID, const std::optional<platform::DnsSettingsError>& error);
-    void showSaveFailure();
+    void showSaveFailure(const std::optional<platform::DnsSettingsError>& error = std::nullopt);
     void removeDNSProfile();
     void setShowHowTo(bool shown);
     void startSignIn();

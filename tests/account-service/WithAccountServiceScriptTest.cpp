@@ -68,6 +68,8 @@ TEST(WithAccountServiceScriptTest, ItPointsTheConfigurationAtTheServiceForTheRun
             EXPECT_TRUE(err.contains(QStringLiteral("the local account service answers at ") + account.captured(1)));
             EXPECT_TRUE(err.contains(QStringLiteral("stopped the local account service")));
             EXPECT_FALSE(QFile::exists(config)) << "the run's configuration goes with it";
+            // And so does its folder when the run made it; one that was there before stays.
+            EXPECT_EQ(QFileInfo(QFileInfo(config).path()).isDir(), c.before.has_value());
         } else {
             EXPECT_EQ(out.toUtf8(), *c.before);
             EXPECT_TRUE(err.contains(QStringLiteral("the local account service is not started"))) << err.toStdString();

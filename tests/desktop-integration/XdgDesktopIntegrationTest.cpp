@@ -207,6 +207,10 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
     QString error;
     ASSERT_TRUE(integration.install(bundle, &error)) << error.toStdString();
     EXPECT_TRUE(integration.isInstalled());
+    // The entry starts the program through a link whose path needs no quoting.
+    EXPECT_EQ(QFileInfo(integration.launcherLinkPath()).symLinkTarget(), bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"));
+    EXPECT_TRUE(readIntegrationFile(folders.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
+                    .contains(QStringLiteral("\nExec=%1 %u\n").arg(integration.launcherLinkPath()).toUtf8()));
     EXPECT_EQ(integration.defaultHandlerSchemes(), QStringList{integrationScheme});
     EXPECT_TRUE(QFileInfo(integration.iconPath()).isFile());
     const QByteArray mimeApps = readIntegrationFile(integration.mimeAppsPath());
@@ -234,6 +238,19 @@ TEST_F(XdgIntegrationFixture, aFreshTreeIsLeftEmptyOfFiles)
               "[Default Applications]\nx-scheme-handler/com.quorle.veskruzav=com.quorle.veskruzav.mac.desktop;\n");
     ASSERT_TRUE(integration.uninstall());
     EXPECT_TRUE(integrationTree(xdgRoot()).isEmpty()) << integrationTree(xdgRoot()).keys().join(' ').toStdString();
+}
+
+// A data folder whose path would need quoting gets no link: the entry names the program itself.
+TEST_F(XdgIntegrationFixture, aDataFolderThatNeedsQuotingGetsNoLauncherLink)
+{
+    platform::XdgFolders spaced{folders.dataHome + QStringLiteral("/my data"), folders.configHome};
+    platform::XdgDesktopIntegration integration(spaced);
+    ASSERT_TRUE(integration.install(bundle));
+    EXPECT_FALSE(QFileInfo(integration.launcherLinkPath()).isSymLink());
+    EXPECT_TRUE(readIntegrationFile(spaced.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
+                    .contains((QStringLiteral("\nExec=") + quotedBundle() + QStringLiteral("/Contents/MacOS/Vesk Redav\" %u\n"))
+                                  .toUtf8()));
+    ASSERT_TRUE(integration.uninstall());
 }
 
 TEST_F(XdgIntegrationFixture, loginItemsAreAutostartEntriesWhoseStatusIsTheFile)

@@ -88,21 +88,27 @@ TEST(XdgUrlHandler, aLinkOpenedByTheDesktopReachesTheRunningCopy)
     ASSERT_TRUE(query.waitForFinished(30000));
     EXPECT_EQ(query.readAllStandardOutput().trimmed(), QByteArray("com.quorle.veskruzav.mac.desktop"));
 
-    // xdg-open as a GNOME session runs it: through gio, which reads the entry with the desktop's own
-    // rules (the generic mode of xdg-open cannot start a program whose path holds a space).
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    const QString link = QStringLiteral("com.quorle.veskruzav://auth?code=a%20b&state=XY-1");
-    QProcess open;
-    open.setProcessEnvironment(env);
-    open.start(QStringLiteral("xdg-open"), {link});
-    ASSERT_TRUE(eventually([&] { return !received.isEmpty(); }, std::chrono::seconds(10)))
-        << open.readAllStandardError().toStdString();
-    EXPECT_EQ(received, QStringList{link});
-    open.waitForFinished(10000);
-    EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    // xdg-open as a GNOME session runs it (through gio, which reads the entry with the desktop's own
+    // rules) and as a session of no desktop it knows runs it (a bare window manager: xdg-open reads the
+    // Exec key itself, as plain words, which the entry's launcher link survives).
+    for (const char* desktop : {"GNOME", ""}) {
+        SCOPED_TRACE(*desktop ? desktop : "no known desktop");
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(desktop));
+        const QString link = QStringLiteral("com.quorle.veskruzav://auth?code=a%20b&state=XY-1");
+        received.clear();
+        QProcess open;
+        open.setProcessEnvironment(env);
+        open.start(QStringLiteral("xdg-open"), {link});
+        ASSERT_TRUE(eventually([&] { return !received.isEmpty(); }, std::chrono::seconds(10)))
+            << open.readAllStandardError().toStdString();
+        EXPECT_EQ(received, QStringList{link});
+        open.waitForFinished(10000);
+        EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    }
 
     ASSERT_TRUE(integration.uninstall());
     EXPECT_TRUE(integration.defaultHandlerSchemes().isEmpty());
+    EXPECT_FALSE(QFileInfo(integration.launcherLinkPath()).isSymLink());
 }
 
 } // namespace

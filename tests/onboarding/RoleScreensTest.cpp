@@ -99,6 +99,9 @@ TEST_F(RoleScreens, TheChooserShowsEachRoleAndItsForm)
         ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
         auto* chooser = modelOf<DeviceRoleChooserModel>(scene, "deviceRoleChooserView");
         ASSERT_NE(chooser, nullptr);
+        // The first card's title ("This is my own computer") is read whole, not cut short.
+        ASSERT_NE(scene.find("roleCardTitle"), nullptr);
+        EXPECT_FALSE(scene.find("roleCardTitle")->property("truncated").toBool());
         for (const char* role : {"personal", "family_child", "fleet"}) {
             ASSERT_TRUE(chooser->select(QString::fromLatin1(role)));
             // The first story fades in.

@@ -1,6 +1,7 @@
 #include "SafeInternetStepWorld.h"
 
 #include "blocking/OrgPolicy.h"
+#include "platform/DaemonDnsSettingsWire.h"
 #include "support/QtPrinters.h"
 
 #include <QSignalSpy>
@@ -85,10 +86,18 @@ TEST(SafeInternetStep, AFailedSaveShowsTheFailureSheetAndNoTutorial)
         const char* name;
         std::optional<platform::DnsSettingsError> error;
         bool saved;
+        const char* subtitle = SafeInternetStepModel::saveFailedSubtitle;
     };
+    namespace wire = platform::dnsWire;
     const Case cases[] = {
         {"refused", platform::DnsSettingsError{"NEConfigurationErrorDomain", 1, "Permission denied"}, false},
         {"invalid", platform::dnsSettingsErrors::invalid("The configuration is invalid"), false},
+        // Without the Safe Internet service (or one that will not serve this user) trying again is no help.
+        {"no service", wire::serviceError(wire::serviceUnavailable, "not running"), false,
+         SafeInternetStepModel::noServiceSubtitle},
+        {"peer refused", wire::serviceError(wire::peerRefused, "not this user"), false,
+         SafeInternetStepModel::noServiceSubtitle},
+        {"service failed", wire::serviceError(wire::serviceFailed, "could not read its state"), false},
         {"unchanged", platform::dnsSettingsErrors::unchanged(), true},
         {"saved", std::nullopt, true},
     };
@@ -111,6 +120,7 @@ TEST(SafeInternetStep, AFailedSaveShowsTheFailureSheetAndNoTutorial)
         }
         EXPECT_EQ(w.store.usedID(), std::nullopt);
         EXPECT_EQ(w.model->result()->title(), "Safe Internet Not Set Up");
+        EXPECT_EQ(w.model->result()->subtitle(), QString::fromLatin1(c.subtitle));
         EXPECT_TRUE(w.model->result()->isFailure());
         const QVariantMap failed = w.lastProperties("onboard_safe_internet_dns_save_failed");
         EXPECT_EQ(failed.value("error"), c.error->localizedDescription);

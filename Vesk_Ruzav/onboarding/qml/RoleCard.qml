@@ -80,6 +80,9 @@ AbstractButton {
             Text {
                 objectName: "roleCardTitle"
                 width: parent.width
+                // A title longer than the card is wide takes a second line rather than losing its end.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.title
