@@ -1,5 +1,14 @@
 #include "onboarding/TrialFirstRunCommands.h"
 
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+
+#include "support/LocalHttpServer.h"
+#include "support/StdoutCapture.h"
+#include "support/TestPlatform.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -121,6 +130,82 @@ TEST(TrialFirstRunCommands, FindsTheModelOfTheViewOnScreen)
     EXPECT_EQ(TrialFirstRunCommands::findLive("NoSuchModel"), nullptr);
     Q_UNUSED(old);
     Q_UNUSED(unseen);
+}
+
+// The browser the trial plays: it posts the sign-in page's form (its hidden fields as the page wrote
+// them, the typed fields encoded) and hands the redirect into the application; the address's token
+// is never printed. A page without a form, or an answer without a way back, hands nothing over.
+TEST(TrialFirstRunCommands, TheBrowserPostsTheFormAndHandsTheRedirectOver)
+{
+    struct Case {
+        const char* what;
+        QByteArray page;
+        int answer;
+        QByteArray location;
+        bool handedOver;
+        QString line; // printed when nothing is handed over
+    };
+    const QByteArray form = "<html><body><form method=\"post\" action=\"/sign-in\">"
+                            "<input type=\"hidden\" name=\"returnUrl\" value=\"probe://auth?state=a&amp;b=&quot;1&quot;\">"
+                            "<input name=\"email\"><button name=\"action\" value=\"create\">Create</button></form>";
+    const QList<Case> cases{
+        {"signed in", form, 303, "probe://auth?state=s&token=SECRET-TOKEN", true, {}},
+        {"no form", "<p>Sign in from the application</p>", 303, "probe://auth?token=x", false,
+         "the sign-in page has no form to post"},
+        {"refused", form, 401, {}, false, "the page did not send the browser back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalHttpServer server;
+        server.route("GET", "/", [&](const LocalHttpServer::Request&) {
+            return LocalHttpServer::Response{200, c.page, "text/html", {}, {}};
+        });
+        server.route("POST", "/sign-in", [&](const LocalHttpServer::Request&) {
+            LocalHttpServer::Response answer{c.answer, "<p>The email address or the password is not right.</p>", "text/html", {}, {}};
+            if (!c.location.isEmpty())
+                answer.headers.append({"Location", c.location});
+            return answer;
+        });
+        ASSERT_TRUE(server.start());
+        TestPlatform platform;
+        platform->urlOpener().open(server.url("/?returnUrl=probe://auth"));
+        QList<QUrl> handed;
+        TrialFirstRunCommands commands(TrialFirstRunCommands::Reach{[&] { return &platform.platform(); },
+                                                                    [&](const QUrl& url) {
+                                                                        handed << url;
+                                                                        return true;
+                                                                    }});
+        TrialCommandRegistry registry;
+        commands.registerCommands(registry);
+        bool done = false;
+        StdoutCapture out;
+        registry.find("browser-sign-in")
+            ->holdingHandler(3, "browser-sign-in", {"pat@example.com", "pa ss&word=1", "create", "Pat"}, [&] { done = true; });
+        // Real I/O on loopback: wait for the command to let the script go on.
+        const QDeadlineTimer deadline(10000);
+        while (!done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QString printed = out.finish();
+        ASSERT_TRUE(done);
+        EXPECT_FALSE(printed.contains("SECRET-TOKEN")) << printed.toStdString();
+        if (!c.handedOver) {
+            EXPECT_TRUE(handed.isEmpty());
+            EXPECT_TRUE(printed.contains(QStringLiteral("trial: line 3: ") + c.line)) << printed.toStdString();
+            continue;
+        }
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_EQ(handed[0], QUrl::fromEncoded(c.location));
+        const QList<LocalHttpServer::Request> requests = server.requests();
+        ASSERT_EQ(requests.size(), 2);
+        EXPECT_EQ(requests[1].header("content-type"), "application/x-www-form-urlencoded");
+        const QUrlQuery posted(QString::fromLatin1(requests[1].body));
+        EXPECT_EQ(posted.queryItemValue("returnUrl", QUrl::FullyDecoded), "probe://auth?state=a&b=\"1\"");
+        EXPECT_EQ(posted.queryItemValue("email", QUrl::FullyDecoded), "pat@example.com");
+        EXPECT_EQ(posted.queryItemValue("password", QUrl::FullyDecoded), "pa ss&word=1");
+        EXPECT_EQ(posted.queryItemValue("action", QUrl::FullyDecoded), "create");
+        EXPECT_EQ(posted.queryItemValue("name", QUrl::FullyDecoded), "Pat");
+        EXPECT_TRUE(printed.contains("Browser: redirected to probe://auth;")) << printed.toStdString();
+    }
 }
 
 #include "TrialFirstRunCommandsTest.moc"
