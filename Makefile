@@ -32,6 +32,9 @@
 #   make trial-onboarding      three first runs (personal, a child's Mac paired, an organisation's Mac
 #                              enrolled) against the local fake pairing and enrolment service
 #                              (scripts/trial-onboarding), each step printed
+#   make trial-first-run       the three first runs pressed through the screens' own models against the
+#                              local account service (scripts/trial-first-run: sign-in through its page,
+#                              a child's computer paired, an organisation's enrolled; what is enforced)
 #   make trial-profile         the same as make trial with scripts/trial-profile.txt (the profile, the language
 #                              and appearance, the referral programme, account deletion refused)
 #   make trial-organisation    an organisation's Mac and a child's Mac against the local fake organisation
@@ -59,7 +62,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real trial-service-manager test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-first-run trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real trial-service-manager test test-asan bench clean
 
 all: build
 
@@ -135,6 +138,9 @@ trial-protection: programs
 trial-onboarding: programs
 	@cmake --build --preset $(PRESET) --target vesk-fake-org-service
 	@scripts/trial-onboarding build/$(PRESET)
+
+trial-first-run: programs
+	@scripts/trial-first-run build/$(PRESET)
 
 trial-profile: programs
 	@scripts/run-app build/$(PRESET) --simulate scripts/trial-profile.txt

@@ -23,6 +23,7 @@
 #include "reports/TrialReportsCommands.h"
 #include "organisation/TrialOrganisationCommands.h"
 #include "onboarding/TrialOnboardingCommands.h"
+#include "onboarding/TrialFirstRunCommands.h"
 #include "onboarding/TrialOnboardingFormCommands.h"
 #include "parental-child/TrialChildCommands.h"
 #include "profile/TrialProfileCommands.h"
@@ -129,6 +130,11 @@ TrialRun::Areas TrialRun::makeAreas(const std::function<VeskRuzavMacApp*()>& app
             return current ? &current->blocking().preferences : nullptr;
         }}));
     areas.push_back(std::make_unique<TrialOnboardingFormCommands>());
+    areas.push_back(std::make_unique<TrialFirstRunCommands>(TrialFirstRunCommands::Reach{
+        platform, [app](const QUrl& url) {
+            VeskRuzavMacApp* current = app();
+            return current && current->handleURL(url);
+        }}));
     areas.push_back(std::make_unique<TrialProfileCommands>());
     auto parental = std::make_unique<TrialParentalCommands>();
     // The managed phone's commands act on the Parental screen the parental commands opened.
