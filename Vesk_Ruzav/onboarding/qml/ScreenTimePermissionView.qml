@@ -28,9 +28,10 @@ Item {
         anchors.fill: parent
         title: qsTrId("Connect Vesk Redav to Accessibility.")
         subtitle: qsTrId("To block apps and websites, limit screen time and show you honest usage insights, Vesk Redav needs one permission from your desktop.")
-        steps: [{number: "01", title: qsTrId("Your desktop's settings open"), detail: qsTrId("Accessibility → Assistive technologies")},
-                {number: "02", title: qsTrId("Drag the Vesk Redav card into the list"), detail: qsTrId("It appears at the top of the panel")},
-                {number: "03", title: qsTrId("Turn the switch on"), detail: qsTrId("That's it — come straight back here")}]
+        // The button switches the desktop's accessibility on itself: there is no settings window to visit.
+        steps: [{number: "01", title: qsTrId("Press the button below"), detail: qsTrId("Grant Accessibility Access")},
+                {number: "02", title: qsTrId("Your desktop's accessibility switches on"), detail: qsTrId("Accessibility → Assistive technologies")},
+                {number: "03", title: qsTrId("Nothing else to do"), detail: qsTrId("The next step opens by itself")}]
         notes: [{label: qsTrId("Sees"), tint: Theme.appGreen, body: qsTrId("Which app is in front, and which site a browser is showing.")},
                 {label: qsTrId("Never"), tint: "#FF3B30", body: qsTrId("Keystrokes, screenshots or page content.")},
                 // What leaves the Mac: a managed Mac uploads its application usage, the sites visited and

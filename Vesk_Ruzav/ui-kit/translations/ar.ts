@@ -2746,6 +2746,18 @@
         <source>That's it — come straight back here</source>
         <translation>هذا كل شيء — عُد إلى هنا مباشرة</translation>
     </message>
+    <message id="Your desktop's accessibility switches on">
+        <source>Your desktop's accessibility switches on</source>
+        <translation>تُشغَّل إتاحة الوصول في سطح المكتب</translation>
+    </message>
+    <message id="Nothing else to do">
+        <source>Nothing else to do</source>
+        <translation>لا شيء آخر عليك فعله</translation>
+    </message>
+    <message id="The next step opens by itself">
+        <source>The next step opens by itself</source>
+        <translation>تُفتح الخطوة التالية من تلقاء نفسها</translation>
+    </message>
     <message id="Your desktop's settings open">
         <source>Your desktop's settings open</source>
         <translation>تُفتح إعدادات سطح المكتب</translation>

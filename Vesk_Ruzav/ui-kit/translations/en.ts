@@ -2674,6 +2674,18 @@
         <source>That's it — come straight back here</source>
         <translation>That's it — come straight back here</translation>
     </message>
+    <message id="Your desktop's accessibility switches on">
+        <source>Your desktop's accessibility switches on</source>
+        <translation>Your desktop's accessibility switches on</translation>
+    </message>
+    <message id="Nothing else to do">
+        <source>Nothing else to do</source>
+        <translation>Nothing else to do</translation>
+    </message>
+    <message id="The next step opens by itself">
+        <source>The next step opens by itself</source>
+        <translation>The next step opens by itself</translation>
+    </message>
     <message id="Your desktop's settings open">
         <source>Your desktop's settings open</source>
         <translation>Your desktop's settings open</translation>
