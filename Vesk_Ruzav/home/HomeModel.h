@@ -27,7 +27,7 @@ class DeviceRoleState;
 class PinCodeManager;
 
 namespace platform {
-class UrlOpener;
+class DesktopSettingsOpener;
 } // namespace platform
 
 // What the home screen reads and writes through, gathered once by the composition root
@@ -38,7 +38,8 @@ struct HomeEnvironment {
     HomeDnsSwitch::Services dns;
     // Application activation and the DNS configuration's change notification arrive here.
     platform::NotificationCenter* defaultCenter = nullptr;
-    platform::UrlOpener* urlOpener = nullptr;
+    // Opens the desktop's own settings (the notification warning's "Allow").
+    platform::DesktopSettingsOpener* desktopSettings = nullptr;
     // The Mac's role and the parent unlock; observed.
     DeviceRoleState* roleState = nullptr;
     // The emergency pass: the manager the pass cards and the banner show (observed), and its decision.
@@ -212,14 +213,12 @@ public:
     Q_INVOKABLE void share();
     // The support button (personal Macs only).
     Q_INVOKABLE void openSupport();
-    // The warning's "Allow": the notification settings, the first address that opens.
-    Q_INVOKABLE void openNotificationSettings();
+    // The warning's "Allow": the desktop's notification settings. False when none could be opened.
+    Q_INVOKABLE bool openNotificationSettings();
     bool showSignInNotice() const;
     // The sign-in notice's "Sign In".
     Q_INVOKABLE void signIn();
 
-    // The three notification settings addresses, in the order they are tried.
-    QList<QUrl> notificationSettingsAddresses() const;
 
 signals:
     void habitProgressChanged();

@@ -103,8 +103,8 @@ void NotificationPermissionModel::primary()
         emit didRequestChanged();
     }
     if (!isNotDetermined()) {
-        if (m_env.openUrl)
-            m_env.openUrl(QUrl(QString::fromLatin1(settingsAddress)));
+        if (m_env.desktopSettings)
+            m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
         return;
     }
     if (!m_env.requestAuthorization)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/UserNotifications.h"
 
 #include <QObject>
@@ -38,7 +39,6 @@ class NotificationPermissionModel : public QObject {
 
 public:
     static constexpr std::chrono::seconds pollInterval{1};
-    static constexpr const char* settingsAddress = "x-apple.systempreferences:com.apple.Notifications-Settings.extension";
 
     using StatusRead = std::function<void(std::function<void(platform::NotificationAuthorization)> answer)>;
 
@@ -50,8 +50,8 @@ public:
         std::function<void(std::function<void(bool granted)> answer)> requestAuthorization;
         // The shell's handling of the desktop's answer (its notification manager's enabled flag), run first.
         std::function<void(bool granted)> authorizationAnswered;
-        // Opens an address with the desktop; false when it refused.
-        std::function<bool(const QUrl&)> openUrl;
+        // Opens the desktop's own settings (the notification settings, once the desktop has answered).
+        platform::DesktopSettingsOpener* desktopSettings = nullptr;
         // Captures a first-run event: its own properties over the funnel's common ones.
         std::function<void(const QString& event, const QVariantMap& properties)> capture;
     };

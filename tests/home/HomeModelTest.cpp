@@ -98,13 +98,10 @@ TEST(HomeModel, NotificationWarning)
     w.t->defaultCenter().post(QString::fromLatin1(platform::application_notification::didBecomeActive));
     EXPECT_FALSE(model.showNotificationWarning());
 
-    model.openNotificationSettings();
-    ASSERT_EQ(w.opener.opened().size(), 1);
-    EXPECT_EQ(w.opener.opened().first().toString(),
-              "x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=com.quorle.veskruzav.mac");
+    EXPECT_TRUE(model.openNotificationSettings());
     w.opener.setRefusing(true);
-    model.openNotificationSettings();
-    EXPECT_EQ(w.opener.opened().size(), 4); // all three tried
+    EXPECT_FALSE(model.openNotificationSettings());
+    EXPECT_EQ(w.opener.opened(), QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::notifications));
 }
 
 // Every road to the level choice goes through the lock test: the status card, the shell's notification

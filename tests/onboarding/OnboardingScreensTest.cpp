@@ -44,7 +44,6 @@ struct ScreensWorld {
         notification.clock = &platform.clock();
         notification.readStatus = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
         notification.requestAuthorization = [this](std::function<void(bool)> answer) { requests.push_back(std::move(answer)); };
-        notification.openUrl = [](const QUrl&) { return true; };
         NotificationPermissionModel::setSharedEnvironment(notification);
 
         ScreenTimePermissionModel::Environment screenTime;
