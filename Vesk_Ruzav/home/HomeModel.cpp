@@ -376,7 +376,13 @@ void HomeModel::signIn()
 
 bool HomeModel::openNotificationSettings()
 {
-    return m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
+    const bool opened =
+        m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
+    if (opened == m_notificationSettingsUnavailable) {
+        m_notificationSettingsUnavailable = !opened;
+        emit notificationSettingsUnavailableChanged();
+    }
+    return opened;
 }
 
 void HomeModel::refreshHabitProgress()

@@ -100,6 +100,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(double supportBottomInset READ supportBottomInset NOTIFY sessionOverlayHeightChanged)
 
     Q_PROPERTY(bool showNotificationWarning READ showNotificationWarning NOTIFY notificationStatusChanged)
+    // The last "Allow" found no settings of the desktop to open: the warning says where to turn them on.
+    Q_PROPERTY(bool notificationSettingsUnavailable READ notificationSettingsUnavailable NOTIFY
+                   notificationSettingsUnavailableChanged)
     Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY sheetsChanged)
     Q_PROPERTY(bool showWhatsAppSupport READ showWhatsAppSupport WRITE setShowWhatsAppSupport NOTIFY sheetsChanged)
     Q_PROPERTY(bool showProtectionSelectionSheet READ showProtectionSelectionSheet WRITE setShowProtectionSelectionSheet NOTIFY sheetsChanged)
@@ -156,6 +159,7 @@ public:
 
     platform::NotificationAuthorization notificationStatus() const { return m_notificationStatus; }
     bool showNotificationWarning() const { return m_notificationStatus == platform::NotificationAuthorization::denied; }
+    bool notificationSettingsUnavailable() const { return m_notificationSettingsUnavailable; }
     bool showShareSheet() const { return m_showShareSheet; }
     void setShowShareSheet(bool shown);
     bool showWhatsAppSupport() const { return m_showSupport; }
@@ -226,6 +230,7 @@ signals:
     void rowsChanged();
     void sessionOverlayHeightChanged();
     void notificationStatusChanged();
+    void notificationSettingsUnavailableChanged();
     void sheetsChanged();
     void congratsChanged();
     void dnsChanged();
@@ -255,6 +260,7 @@ private:
     bool m_signInNotice = false;
 
     platform::NotificationAuthorization m_notificationStatus = platform::NotificationAuthorization::notDetermined;
+    bool m_notificationSettingsUnavailable = false;
     std::pair<int, int> m_habitProgress{0, 0};
     bool m_showShareSheet = false;
     bool m_showSupport = false;
