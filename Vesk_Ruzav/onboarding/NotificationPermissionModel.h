@@ -36,6 +36,8 @@ class NotificationPermissionModel : public QObject {
     // True on a child's or an organisation's Mac: no "Not now".
     Q_PROPERTY(bool requiresSetup READ requiresSetup WRITE setRequiresSetup NOTIFY requiresSetupChanged)
     Q_PROPERTY(bool isPolling READ isPolling NOTIFY pollingChanged)
+    // The last press found no notification settings of the desktop to open.
+    Q_PROPERTY(bool settingsUnavailable READ settingsUnavailable NOTIFY settingsUnavailableChanged)
 
 public:
     static constexpr std::chrono::seconds pollInterval{1};
@@ -66,6 +68,7 @@ public:
     QString statusName() const;
     bool isNotDetermined() const { return m_status == platform::NotificationAuthorization::notDetermined; }
     bool didRequest() const { return m_didRequest; }
+    bool settingsUnavailable() const { return m_settingsUnavailable; }
     bool isFinished() const { return m_finished; }
     bool requiresSetup() const { return m_requiresSetup; }
     void setRequiresSetup(bool requiresSetup);
@@ -86,6 +89,7 @@ signals:
     void didRequestChanged();
     void requiresSetupChanged();
     void pollingChanged();
+    void settingsUnavailableChanged();
     // The step is over (once).
     void completed();
 
@@ -98,6 +102,7 @@ private:
     platform::NotificationAuthorization m_status = platform::NotificationAuthorization::notDetermined;
     bool m_didRequest = false;
     bool m_finished = false;
+    bool m_settingsUnavailable = false;
     bool m_requiresSetup = false;
     std::unique_ptr<platform::Timer> m_poll;
     std::shared_ptr<bool> m_alive;

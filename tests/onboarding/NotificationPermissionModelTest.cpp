@@ -149,6 +149,14 @@ TEST(NotificationPermissionModel, ARefusalTurnsTheButtonToTheSettings)
     EXPECT_TRUE(model.didRequest());
     model.primary();
     EXPECT_EQ(desktop.settings.opened(), QList{platform::DesktopSettingsPage::notifications});
+    EXPECT_FALSE(model.settingsUnavailable());
+    // Nothing opens them: the step says so, until they open.
+    desktop.settings.setRefusing(true);
+    model.primary();
+    EXPECT_TRUE(model.settingsUnavailable());
+    desktop.settings.setRefusing(false);
+    model.primary();
+    EXPECT_FALSE(model.settingsUnavailable());
     EXPECT_TRUE(desktop.requests.empty());
     EXPECT_EQ(completed.count(), 0);
 }
