@@ -1,5 +1,6 @@
 #include "platform/DesktopSettingsOpener.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
@@ -109,6 +110,18 @@ const QList<DesktopSettingsPrograms>& knownDesktops()
     return desktops;
 }
 
+// Only absolute folders: a relative one ("." or empty in PATH) would make the lookup depend on the
+// current folder.
+QStringList absoluteFolders(const QStringList& folders)
+{
+    QStringList absolute;
+    for (const QString& folder : folders) {
+        if (QDir::isAbsolutePath(folder))
+            absolute.append(folder);
+    }
+    return absolute;
+}
+
 bool namesDesktop(const DesktopSettingsPrograms& desktop, const QString& name)
 {
     for (const QString& known : desktop.names) {
@@ -132,7 +145,7 @@ void appendAll(QList<Command>& into, const DesktopSettingsPrograms& desktop, Des
 
 SystemDesktopSettingsOpener::SystemDesktopSettingsOpener(QStringList searchPath, QString currentDesktop,
                                                          ProcessLauncher& launcher)
-    : m_searchPath(std::move(searchPath))
+    : m_searchPath(absoluteFolders(searchPath))
     , m_currentDesktop(std::move(currentDesktop))
     , m_launcher(launcher)
 {
@@ -172,11 +185,12 @@ QList<Command> SystemDesktopSettingsOpener::candidates(DesktopSettingsPage page,
 std::optional<Command> SystemDesktopSettingsOpener::resolve(DesktopSettingsPage page, const QString& currentDesktop,
                                                             const QStringList& searchPath)
 {
+    const QStringList folders = absoluteFolders(searchPath);
     // An empty list would make the lookup fall back on this process's own PATH.
-    if (searchPath.isEmpty())
+    if (folders.isEmpty())
         return std::nullopt;
     for (const Command& command : candidates(page, currentDesktop)) {
-        const QString found = QStandardPaths::findExecutable(command.program, searchPath);
+        const QString found = QStandardPaths::findExecutable(command.program, folders);
         if (!found.isEmpty())
             return Command{found, command.arguments};
     }

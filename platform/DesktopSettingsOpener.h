@@ -45,7 +45,8 @@ public:
         bool operator==(const Command&) const = default;
     };
 
-    // `searchPath`: the folders programs are looked up in, in order (the session's PATH). `currentDesktop`:
+    // `searchPath`: the folders programs are looked up in, in order (the session's PATH; relative ones
+    // are skipped). `currentDesktop`:
     // the session's desktop names, colon-separated, as XDG_CURRENT_DESKTOP gives them. `launcher` starts
     // the program and must outlive this object.
     SystemDesktopSettingsOpener(QStringList searchPath, QString currentDesktop, ProcessLauncher& launcher);

@@ -105,10 +105,17 @@ TEST(SystemDesktopSettingsOpener, FindsOnlyExecutablesAndNothingWithoutASearchPa
     ASSERT_EQ(launcher.launches().size(), 1);
     EXPECT_EQ(launcher.launches().first().program, QDir(folder.path()).filePath("xfce4-settings-manager"));
 
-    // An empty search path never falls back on this process's own PATH.
+    // An empty search path never falls back on this process's own PATH, and a relative folder never
+    // finds a program in the current folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
     RecordingProcessLauncher unused;
-    SystemDesktopSettingsOpener noPath({}, "GNOME", unused);
-    EXPECT_FALSE(noPath.open(DesktopSettingsPage::notifications));
+    for (const QStringList& path : {QStringList{}, QStringList{"."}, QStringList{""}}) {
+        SystemDesktopSettingsOpener noPath(path, "XFCE", unused);
+        EXPECT_FALSE(noPath.open(DesktopSettingsPage::notifications)) << path.join(':').toStdString();
+        EXPECT_FALSE(SystemDesktopSettingsOpener::resolve(DesktopSettingsPage::notifications, "XFCE", path));
+    }
+    QDir::setCurrent(before);
     EXPECT_TRUE(unused.launches().isEmpty());
 }
 
