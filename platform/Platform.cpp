@@ -77,6 +77,13 @@ Platform::Platform(Parts parts)
         m_simulatedLocationManager = simulated.get();
         m_locationManager = std::move(simulated);
     }
+    if (parts.desktopSettingsOpener)
+        m_desktopSettingsOpener = parts.desktopSettingsOpener(*m_processLauncher);
+    if (!m_desktopSettingsOpener) {
+        auto recording = std::make_unique<RecordingDesktopSettingsOpener>();
+        m_recordingDesktopSettingsOpener = recording.get();
+        m_desktopSettingsOpener = std::move(recording);
+    }
     Desktop desktop;
     if (parts.desktop)
         desktop = parts.desktop(m_workspaceCenter, *m_clock);
@@ -147,6 +154,13 @@ SimulatedAccessibility& Platform::simulatedAccessibility()
     if (!m_simulatedAccessibility)
         qFatal("Other applications' accessibility is the desktop's: there is no simulated one to drive");
     return *m_simulatedAccessibility;
+}
+
+RecordingDesktopSettingsOpener& Platform::recordingDesktopSettingsOpener()
+{
+    if (!m_recordingDesktopSettingsOpener)
+        qFatal("The desktop's settings are opened for real: there is no recording of them");
+    return *m_recordingDesktopSettingsOpener;
 }
 
 SimulatedLocationManager& Platform::simulatedLocationManager()
@@ -226,6 +240,11 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
     parts.networkSource = NetworkPaths::Source::system;
     parts.urlOpener = std::make_unique<SystemUrlOpener>();
     parts.processLauncher = std::make_unique<SystemProcessLauncher>();
+    parts.desktopSettingsOpener = [](ProcessLauncher& launcher) -> std::unique_ptr<DesktopSettingsOpener> {
+        return std::make_unique<SystemDesktopSettingsOpener>(SystemDesktopSettingsOpener::sessionSearchPath(),
+                                                             SystemDesktopSettingsOpener::sessionCurrentDesktop(),
+                                                             launcher);
+    };
     parts.runningCopies = std::make_unique<ProcRunningCopies>();
     parts.widgetCenter = std::make_unique<DBusWidgetCenter>();
     parts.locationManager = std::make_unique<QtLocationManager>();

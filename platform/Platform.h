@@ -19,6 +19,7 @@
 #include "platform/SimulatedScutil.h"
 #include "platform/SingleInstance.h"
 #include "platform/DesktopEntries.h"
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/SyntheticEvents.h"
 #include "platform/UrlOpener.h"
 #include "platform/LocationManager.h"
@@ -89,6 +90,9 @@ public:
         // The system's service manager (systemd's for the application where systemd runs); the simulated
         // one over the job registry, driven by tests and trial runs, when not given or when it gives none.
         std::function<std::unique_ptr<ServiceManager>()> serviceManager;
+        // Opens the desktop's own settings pages, starting programs through the platform's launcher; a
+        // recording one when not given.
+        std::function<std::unique_ptr<DesktopSettingsOpener>(ProcessLauncher& launcher)> desktopSettingsOpener;
     };
 
     explicit Platform(Parts parts);
@@ -183,6 +187,10 @@ public:
     UrlOpener& urlOpener() { return *m_urlOpener; }
     // Starts programs that outlive the application (recorded, not started, in tests and trial runs).
     ProcessLauncher& processLauncher() { return *m_processLauncher; }
+    // Opens the desktop's own settings at a page (recorded, not opened, in tests and trial runs).
+    DesktopSettingsOpener& desktopSettingsOpener() { return *m_desktopSettingsOpener; }
+    // The recording opener, to read what was asked; fatal for the application's real one.
+    RecordingDesktopSettingsOpener& recordingDesktopSettingsOpener();
     // The channel through which a second launch hands its address to the running copy; its socket lies
     // under this platform's folders. Not listening until the application asks it to.
     SingleInstanceChannel& singleInstance() { return *m_singleInstance; }
@@ -250,6 +258,8 @@ private:
     std::unique_ptr<WidgetCenter> m_widgetCenter;
     std::unique_ptr<LocationManager> m_locationManager;
     SimulatedLocationManager* m_simulatedLocationManager = nullptr;
+    std::unique_ptr<DesktopSettingsOpener> m_desktopSettingsOpener;
+    RecordingDesktopSettingsOpener* m_recordingDesktopSettingsOpener = nullptr;
     // The application's: the login manager's sleep, lock and session switches, posted as notices.
     std::unique_ptr<QObject> m_sessionNotices;
     QMutex m_defaultsMutex;

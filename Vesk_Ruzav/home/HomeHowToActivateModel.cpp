@@ -122,16 +122,10 @@ void HomeHowToActivateModel::openSettings()
         });
         return;
     }
-    const QUrl network(QString::fromLatin1(networkPaneAddress), QUrl::StrictMode);
-    if (network.isValid() && m_env.canOpenURL && m_env.canOpenURL(network)) {
-        if (m_env.openURL)
-            m_env.openURL(network);
+    setSwitchFailure({});
+    if (m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::network))
         return;
-    }
-    const QUrl root(QString::fromLatin1(settingsRootAddress), QUrl::StrictMode);
-    if (!root.isValid())
-        return;
-    m_logger.log(LogLevel::error, QString::fromLatin1(fallbackMessage));
-    if (m_env.openURL)
-        m_env.openURL(root);
+    // Neither the service's switch nor the desktop's settings are there to turn the filter on.
+    m_logger.log(LogLevel::error, QString::fromLatin1(settingsFailedMessage));
+    setSwitchFailure(QString::fromLatin1(noServiceText));
 }

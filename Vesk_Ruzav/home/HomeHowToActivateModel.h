@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/Logger.h"
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/DnsSettings.h"
 
 #include <QObject>
@@ -17,20 +18,18 @@
 struct HomeHowToActivateEnvironment {
     // The main bundle's display name (Bundle::displayName).
     std::optional<QString> displayName;
-    // Some application opens the address.
-    std::function<bool(const QUrl&)> canOpenURL;
-    // Hands the address to the workspace.
-    std::function<void(const QUrl&)> openURL;
+    // Opens the desktop's own network settings; none opens nothing.
+    platform::DesktopSettingsOpener* desktopSettings = nullptr;
     // The user's own switch of the DNS configuration (on: true), where the system has no settings window
-    // for it; when given, the action throws it instead of opening System Settings. `done` follows later
-    // with the refusal, if any.
+    // for it; when given, the action throws it instead of opening the desktop's settings. `done` follows
+    // later with the refusal, if any.
     using SwitchDone = std::function<void(std::optional<platform::DnsSettingsError> refusal)>;
     std::function<void(bool on, SwitchDone done)> switchConfiguration;
 };
 
 // The tutorial for switching the application's DNS filter on (or off): its title and subtitle, three
 // numbered steps with their pictures, and the action at its foot, which has the daemon switch the filter
-// (or, without that switch, opens the system's network settings). GUI thread only.
+// (or, without that switch, opens the desktop's network settings). GUI thread only.
 class HomeHowToActivateModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,10 +46,7 @@ class HomeHowToActivateModel : public QObject {
     Q_PROPERTY(QString switchFailure READ switchFailure NOTIFY switchFailureChanged)
 
 public:
-    static constexpr const char* networkPaneAddress = "x-apple.systempreferences:com.apple.preference.network";
-    static constexpr const char* settingsRootAddress = "x-apple.systempreferences:";
-    static constexpr const char* fallbackMessage =
-        "Network preference pane URL failed to resolve; opening System Settings root";
+    static constexpr const char* settingsFailedMessage = "The desktop's network settings could not be opened";
     // Shown when the bundle names itself neither way.
     static constexpr const char* fallbackAppName = "Vesk Redav";
     // What a refused switch shows: a lock holds (switching off), the service is not there, anything else.
@@ -81,8 +77,9 @@ public:
     QList<Step> tutorialSteps() const;
     QVariantList steps() const;
 
-    // Opens the Network pane; where nothing opens it, the settings' root, with an error line. With the
-    // user's own switch, throws it instead: on for the activation, off otherwise.
+    // Opens the desktop's network settings; where nothing opens them, an error line and the missing
+    // service's text as the switch's failure. With the user's own switch, throws it instead: on for the
+    // activation, off otherwise.
     Q_INVOKABLE void openSettings();
 
     QString switchFailure() const { return m_switchFailure; }

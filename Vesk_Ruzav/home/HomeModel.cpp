@@ -7,7 +7,7 @@
 #include "lock/PinSectionModel.h"
 #include "mindful-pause/MindfulPauseHomeCardModel.h"
 #include "platform/Analytics.h"
-#include "platform/UrlOpener.h"
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/Workspace.h"
 #include "safe-internet/ProtectionScreens.h"
 
@@ -364,14 +364,6 @@ void HomeModel::openSupport()
     setShowWhatsAppSupport(true);
 }
 
-QList<QUrl> HomeModel::notificationSettingsAddresses() const
-{
-    return {QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=")
-                 + m_env.bundleIdentifier),
-            QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")),
-            QUrl(QStringLiteral("x-apple.systempreferences:"))};
-}
-
 bool HomeModel::showSignInNotice() const
 {
     return m_env.isBlockingActive && !m_env.isBlockingActive();
@@ -382,14 +374,15 @@ void HomeModel::signIn()
     SignInRoute::request();
 }
 
-void HomeModel::openNotificationSettings()
+bool HomeModel::openNotificationSettings()
 {
-    if (!m_env.urlOpener)
-        return;
-    for (const QUrl& address : notificationSettingsAddresses()) {
-        if (address.isValid() && m_env.urlOpener->open(address))
-            return;
+    const bool opened =
+        m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
+    if (opened == m_notificationSettingsUnavailable) {
+        m_notificationSettingsUnavailable = !opened;
+        emit notificationSettingsUnavailableChanged();
     }
+    return opened;
 }
 
 void HomeModel::refreshHabitProgress()

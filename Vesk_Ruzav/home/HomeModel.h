@@ -27,7 +27,7 @@ class DeviceRoleState;
 class PinCodeManager;
 
 namespace platform {
-class UrlOpener;
+class DesktopSettingsOpener;
 } // namespace platform
 
 // What the home screen reads and writes through, gathered once by the composition root
@@ -38,7 +38,8 @@ struct HomeEnvironment {
     HomeDnsSwitch::Services dns;
     // Application activation and the DNS configuration's change notification arrive here.
     platform::NotificationCenter* defaultCenter = nullptr;
-    platform::UrlOpener* urlOpener = nullptr;
+    // Opens the desktop's own settings (the notification warning's "Allow").
+    platform::DesktopSettingsOpener* desktopSettings = nullptr;
     // The Mac's role and the parent unlock; observed.
     DeviceRoleState* roleState = nullptr;
     // The emergency pass: the manager the pass cards and the banner show (observed), and its decision.
@@ -99,6 +100,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(double supportBottomInset READ supportBottomInset NOTIFY sessionOverlayHeightChanged)
 
     Q_PROPERTY(bool showNotificationWarning READ showNotificationWarning NOTIFY notificationStatusChanged)
+    // The last "Allow" found no settings of the desktop to open: the warning says where to turn them on.
+    Q_PROPERTY(bool notificationSettingsUnavailable READ notificationSettingsUnavailable NOTIFY
+                   notificationSettingsUnavailableChanged)
     Q_PROPERTY(bool showShareSheet READ showShareSheet WRITE setShowShareSheet NOTIFY sheetsChanged)
     Q_PROPERTY(bool showWhatsAppSupport READ showWhatsAppSupport WRITE setShowWhatsAppSupport NOTIFY sheetsChanged)
     Q_PROPERTY(bool showProtectionSelectionSheet READ showProtectionSelectionSheet WRITE setShowProtectionSelectionSheet NOTIFY sheetsChanged)
@@ -155,6 +159,7 @@ public:
 
     platform::NotificationAuthorization notificationStatus() const { return m_notificationStatus; }
     bool showNotificationWarning() const { return m_notificationStatus == platform::NotificationAuthorization::denied; }
+    bool notificationSettingsUnavailable() const { return m_notificationSettingsUnavailable; }
     bool showShareSheet() const { return m_showShareSheet; }
     void setShowShareSheet(bool shown);
     bool showWhatsAppSupport() const { return m_showSupport; }
@@ -212,14 +217,12 @@ public:
     Q_INVOKABLE void share();
     // The support button (personal Macs only).
     Q_INVOKABLE void openSupport();
-    // The warning's "Allow": the notification settings, the first address that opens.
-    Q_INVOKABLE void openNotificationSettings();
+    // The warning's "Allow": the desktop's notification settings. False when none could be opened.
+    Q_INVOKABLE bool openNotificationSettings();
     bool showSignInNotice() const;
     // The sign-in notice's "Sign In".
     Q_INVOKABLE void signIn();
 
-    // The three notification settings addresses, in the order they are tried.
-    QList<QUrl> notificationSettingsAddresses() const;
 
 signals:
     void habitProgressChanged();
@@ -227,6 +230,7 @@ signals:
     void rowsChanged();
     void sessionOverlayHeightChanged();
     void notificationStatusChanged();
+    void notificationSettingsUnavailableChanged();
     void sheetsChanged();
     void congratsChanged();
     void dnsChanged();
@@ -256,6 +260,7 @@ private:
     bool m_signInNotice = false;
 
     platform::NotificationAuthorization m_notificationStatus = platform::NotificationAuthorization::notDetermined;
+    bool m_notificationSettingsUnavailable = false;
     std::pair<int, int> m_habitProgress{0, 0};
     bool m_showShareSheet = false;
     bool m_showSupport = false;

@@ -79,7 +79,7 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
                 &platform.productAnalytics(), safeInternet.monitor->probes().endpoints().fallbackURL,
                 &platform.dnsConfigurationControl()};
     home.defaultCenter = &platform.defaultCenter();
-    home.urlOpener = &platform.urlOpener();
+    home.desktopSettings = &platform.desktopSettingsOpener();
     home.roleState = &roles;
     home.passManager = lock.pass.get();
     home.notificationStatus = [notifications = needs.notifications] {
@@ -108,8 +108,7 @@ HomeServices::HomeServices(platform::Platform& platform, Needs needs)
 
     HomeHowToActivateModel::setEnvironment(
         {Bundle::atPath(platform.mainBundlePath()).displayName(),
-         [&blocking](const QUrl& url) { return blocking.preferences.canOpenURL(url); },
-         [&platform](const QUrl& url) { platform.urlOpener().open(url); },
+         &platform.desktopSettingsOpener(),
          // The system has no settings window for the configuration: the daemon takes the user's word.
          [&platform](bool on, HomeHowToActivateEnvironment::SwitchDone done) {
              platform.dnsConfigurationControl().setEnabledByUser(on, std::move(done));

@@ -27,7 +27,7 @@ HomeSheetsEnvironment HomeSheetsEnvironment::fromPlatform(platform::Platform& pl
     environment.notificationAuthorization = [notifications] {
         return notifications ? notifications->authorizationStatus() : platform::NotificationAuthorization::notDetermined;
     };
-    environment.mainBundleIdentifier = platform.mainBundleIdentifier();
+    environment.desktopSettings = &platform.desktopSettingsOpener();
     environment.whatsAppSupportURL = std::move(whatsAppSupportURL);
     return environment;
 }

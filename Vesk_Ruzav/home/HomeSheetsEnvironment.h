@@ -12,6 +12,7 @@ namespace platform {
 class AnalyticsClient;
 class Clock;
 class Defaults;
+class DesktopSettingsOpener;
 class NotificationCenter;
 class Platform;
 } // namespace platform
@@ -28,14 +29,14 @@ struct HomeSheetsEnvironment {
     platform::Defaults* defaults = nullptr;
     // The default notification centre: the application becoming active re-reads the notification status.
     platform::NotificationCenter* defaultCenter = nullptr;
-    // Opens an address with the desktop (browser, settings); false when it refused.
+    // Opens an address with the desktop (the browser); false when it refused.
     std::function<bool(const QUrl&)> openUrl;
+    // Opens the desktop's own settings (the notification settings).
+    platform::DesktopSettingsOpener* desktopSettings = nullptr;
     // Replaces the desktop clipboard's text.
     std::function<void(const QString&)> pasteboard;
     // The application's notification authorisation as the desktop reports it now.
     std::function<platform::NotificationAuthorization()> notificationAuthorization;
-    // The application's bundle identifier, named in the notification settings' address.
-    QString mainBundleIdentifier;
     // The support chat's address from remote configuration; none while the number holds no digit.
     std::function<std::optional<QUrl>()> whatsAppSupportURL;
 

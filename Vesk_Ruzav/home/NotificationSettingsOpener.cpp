@@ -1,8 +1,7 @@
 #include "home/NotificationSettingsOpener.h"
 
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/Workspace.h"
-
-#include <QUrl>
 
 NotificationSettingsOpener::NotificationSettingsOpener(QObject* parent)
     : NotificationSettingsOpener(HomeSheetsEnvironment::installed(), parent)
@@ -21,12 +20,6 @@ NotificationSettingsOpener::NotificationSettingsOpener(HomeSheetsEnvironment env
     refresh();
 }
 
-QStringList NotificationSettingsOpener::settingsAddresses(const QString& bundleIdentifier)
-{
-    return {QString::fromLatin1(settingsAddressPrefix) + bundleIdentifier, QString::fromLatin1(notificationsPaneAddress),
-            QString::fromLatin1(settingsAddress)};
-}
-
 void NotificationSettingsOpener::refresh()
 {
     m_status = m_env.notificationAuthorization ? m_env.notificationAuthorization()
@@ -40,14 +33,5 @@ void NotificationSettingsOpener::refresh()
 
 bool NotificationSettingsOpener::openSettings()
 {
-    if (!m_env.openUrl)
-        return false;
-    for (const QString& address : settingsAddresses(m_env.mainBundleIdentifier)) {
-        const QUrl url(address, QUrl::StrictMode);
-        if (!url.isValid())
-            continue;
-        if (m_env.openUrl(url))
-            return true;
-    }
-    return false;
+    return m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
 }

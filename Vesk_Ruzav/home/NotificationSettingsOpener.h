@@ -19,26 +19,16 @@ class NotificationSettingsOpener : public QObject {
     Q_PROPERTY(bool showWarning READ showWarning NOTIFY showWarningChanged)
 
 public:
-    static constexpr const char* settingsAddressPrefix =
-        "x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=";
-    static constexpr const char* notificationsPaneAddress = "x-apple.systempreferences:com.apple.preference.notifications";
-    static constexpr const char* settingsAddress = "x-apple.systempreferences:";
-
     // From the installed environment (QML).
     explicit NotificationSettingsOpener(QObject* parent = nullptr);
     explicit NotificationSettingsOpener(HomeSheetsEnvironment environment, QObject* parent = nullptr);
-
-    // The notification settings' addresses, most precise first; an empty identifier still ends the
-    // first one in "id=".
-    static QStringList settingsAddresses(const QString& bundleIdentifier);
 
     bool showWarning() const { return m_showWarning; }
     platform::NotificationAuthorization status() const { return m_status; }
 
     // Reads the authorisation again.
     Q_INVOKABLE void refresh();
-    // Opens the settings addresses in turn, stopping at the first that opens; an address that does not
-    // parse is skipped. Answers whether one opened.
+    // Opens the desktop's notification settings. Answers whether they opened.
     Q_INVOKABLE bool openSettings();
 
 signals:

@@ -103,8 +103,12 @@ void NotificationPermissionModel::primary()
         emit didRequestChanged();
     }
     if (!isNotDetermined()) {
-        if (m_env.openUrl)
-            m_env.openUrl(QUrl(QString::fromLatin1(settingsAddress)));
+        const bool opened =
+            m_env.desktopSettings && m_env.desktopSettings->open(platform::DesktopSettingsPage::notifications);
+        if (opened == m_settingsUnavailable) {
+            m_settingsUnavailable = !opened;
+            emit settingsUnavailableChanged();
+        }
         return;
     }
     if (!m_env.requestAuthorization)

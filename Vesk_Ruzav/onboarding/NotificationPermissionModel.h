@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/UserNotifications.h"
 
 #include <QObject>
@@ -35,10 +36,11 @@ class NotificationPermissionModel : public QObject {
     // True on a child's or an organisation's Mac: no "Not now".
     Q_PROPERTY(bool requiresSetup READ requiresSetup WRITE setRequiresSetup NOTIFY requiresSetupChanged)
     Q_PROPERTY(bool isPolling READ isPolling NOTIFY pollingChanged)
+    // The last press found no notification settings of the desktop to open.
+    Q_PROPERTY(bool settingsUnavailable READ settingsUnavailable NOTIFY settingsUnavailableChanged)
 
 public:
     static constexpr std::chrono::seconds pollInterval{1};
-    static constexpr const char* settingsAddress = "x-apple.systempreferences:com.apple.Notifications-Settings.extension";
 
     using StatusRead = std::function<void(std::function<void(platform::NotificationAuthorization)> answer)>;
 
@@ -50,8 +52,8 @@ public:
         std::function<void(std::function<void(bool granted)> answer)> requestAuthorization;
         // The shell's handling of the desktop's answer (its notification manager's enabled flag), run first.
         std::function<void(bool granted)> authorizationAnswered;
-        // Opens an address with the desktop; false when it refused.
-        std::function<bool(const QUrl&)> openUrl;
+        // Opens the desktop's own settings (the notification settings, once the desktop has answered).
+        platform::DesktopSettingsOpener* desktopSettings = nullptr;
         // Captures a first-run event: its own properties over the funnel's common ones.
         std::function<void(const QString& event, const QVariantMap& properties)> capture;
     };
@@ -66,6 +68,7 @@ public:
     QString statusName() const;
     bool isNotDetermined() const { return m_status == platform::NotificationAuthorization::notDetermined; }
     bool didRequest() const { return m_didRequest; }
+    bool settingsUnavailable() const { return m_settingsUnavailable; }
     bool isFinished() const { return m_finished; }
     bool requiresSetup() const { return m_requiresSetup; }
     void setRequiresSetup(bool requiresSetup);
@@ -86,6 +89,7 @@ signals:
     void didRequestChanged();
     void requiresSetupChanged();
     void pollingChanged();
+    void settingsUnavailableChanged();
     // The step is over (once).
     void completed();
 
@@ -98,6 +102,7 @@ private:
     platform::NotificationAuthorization m_status = platform::NotificationAuthorization::notDetermined;
     bool m_didRequest = false;
     bool m_finished = false;
+    bool m_settingsUnavailable = false;
     bool m_requiresSetup = false;
     std::unique_ptr<platform::Timer> m_poll;
     std::shared_ptr<bool> m_alive;

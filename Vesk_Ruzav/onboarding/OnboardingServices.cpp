@@ -71,7 +71,7 @@ void OnboardingServices::install() const
         };
     notification.authorizationAnswered = notificationAuthorizationAnswered;
     if (platform)
-        notification.openUrl = [opener = &platform->urlOpener()](const QUrl& url) { return opener->open(url); };
+        notification.desktopSettings = &platform->desktopSettingsOpener();
     notification.capture = captureEvent;
     NotificationPermissionModel::setSharedEnvironment(notification);
 

@@ -437,7 +437,7 @@ bool UninstallProtectionManager::isCooldownSkipOffered() const
     return m_hooks.cooldownWhitelistIds().contains(*m_fetchedProfileId);
 }
 
-void UninstallProtectionManager::openLoginItemsSettings()
+bool UninstallProtectionManager::openLoginItemsSettings()
 {
-    m_platform.urlOpener().open(QUrl(latin(loginItemsSettingsAddress)));
+    return m_platform.desktopSettingsOpener().open(platform::DesktopSettingsPage::startAtLogin);
 }

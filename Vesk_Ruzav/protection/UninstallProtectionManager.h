@@ -82,8 +82,6 @@ public:
     static constexpr const char* askAdministratorText =
         "Ask an administrator to reinstall Vesk Redav to turn on uninstall protection.";
     static constexpr const char* saveFailedText = "Couldn't save uninstall protection. Try again.";
-    static constexpr const char* loginItemsSettingsAddress =
-        "x-apple.systempreferences:com.apple.LoginItems-Settings.extension";
 
     // What the manager asks of the rest of the application. Each may be left empty:
     struct Hooks {
@@ -154,7 +152,9 @@ public:
     // or parent's enabled guards, as the manager's own rules read them; the screens' guards read the same.
     DeviceRole storedRole() const;
     QSet<QString> orgEnabledGuards() const { return m_hooks.orgEnabledGuards(); }
-    Q_INVOKABLE void openLoginItemsSettings();
+    // Opens the desktop's settings of the programs started at login, where the agent is approved. False
+    // when none could be opened.
+    Q_INVOKABLE bool openLoginItemsSettings();
     // Reads the launch agent's status from the service manager again.
     void refreshAgentStatus();
 

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/SyntheticEvents.h"
 #include "platform/Workspace.h"
 
@@ -77,7 +78,7 @@ AccessibilityGuidePanel* AccessibilityGuidePanel::shared() { return sharedPanel;
 
 void AccessibilityGuidePanel::setShared(AccessibilityGuidePanel* instance) { sharedPanel = instance; }
 
-void AccessibilityGuidePanel::setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+void AccessibilityGuidePanel::setDesktopSettings(platform::DesktopSettingsOpener* opener) { m_desktopSettings = opener; }
 
 void AccessibilityGuidePanel::setScreenLayoutSource(ScreenLayoutSource source)
 {
@@ -86,8 +87,8 @@ void AccessibilityGuidePanel::setScreenLayoutSource(ScreenLayoutSource source)
 
 void AccessibilityGuidePanel::show()
 {
-    if (m_openUrl)
-        m_openUrl(QUrl(QString::fromLatin1(settingsLink)));
+    if (m_desktopSettings)
+        m_desktopSettings->open(platform::DesktopSettingsPage::accessibility);
     if (!ensureWindow())
         return;
     m_missedTicks = 0;

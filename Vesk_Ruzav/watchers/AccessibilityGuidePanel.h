@@ -19,6 +19,7 @@ class QQmlEngine;
 
 namespace platform {
 class Clock;
+class DesktopSettingsOpener;
 class Timer;
 class WindowList;
 class Workspace;
@@ -50,8 +51,6 @@ public:
     static constexpr qreal dockRightInset = 46;
     static constexpr qreal dockBottomInset = 18;
     static constexpr const char* systemSettingsBundleID = "com.apple.systempreferences";
-    static constexpr const char* settingsLink =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
     static constexpr const char* windowUrl = "qrc:/qt/qml/VeskRuzav/Watchers/qml/AccessibilityGuideWindow.qml";
     static constexpr const char* iconProviderName = "vesk-guide-icon";
     static constexpr const char* fallbackAppName = "Vesk Redav";
@@ -70,8 +69,6 @@ public:
         std::optional<Screen> mainScreen;
     };
     using ScreenLayoutSource = std::function<ScreenLayout()>;
-    // Opens an address the way the desktop opens it (here: the settings link).
-    using UrlOpener = std::function<void(const QUrl&)>;
 
     // `workspace` tells which processes are the system settings, `windowList` where their windows are;
     // `permissions` tells when the guide is no longer needed. `mainBundlePath` is this application's
@@ -87,12 +84,13 @@ public:
     static AccessibilityGuidePanel* shared();
     static void setShared(AccessibilityGuidePanel* instance);
 
-    // How the settings link is opened; until one is installed, show opens nothing.
-    void setUrlOpener(UrlOpener opener);
+    // What opens the desktop's accessibility settings (must outlive the guide); until one is installed,
+    // show opens nothing.
+    void setDesktopSettings(platform::DesktopSettingsOpener* opener);
     // Where ticks read the screens; currentScreenLayout unless replaced.
     void setScreenLayoutSource(ScreenLayoutSource source);
 
-    // Opens the settings link, makes the panel when there is none (an open one is kept), restarts the
+    // Opens the desktop's accessibility settings, makes the panel when there is none (an open one is kept), restarts the
     // docking ticks and runs one at once. The panel appears only once a tick finds the settings window.
     Q_INVOKABLE void show();
     // Stops the ticks and drops the panel; nothing on a closed guide.
@@ -138,7 +136,7 @@ private:
     const AccessibilityPermissionManager& m_permissions;
     const QString m_bundlePath;
     const QString m_appName;
-    UrlOpener m_openUrl;
+    platform::DesktopSettingsOpener* m_desktopSettings = nullptr;
     ScreenLayoutSource m_screens;
 
     std::unique_ptr<QQmlEngine> m_engine;

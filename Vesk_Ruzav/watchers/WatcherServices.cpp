@@ -33,6 +33,7 @@ WatcherServices::WatcherServices(platform::Platform& platform, BlockingServices&
     accessibilityGuide = std::make_unique<AccessibilityGuidePanel>(platform.workspace(), platform.windowList(),
                                                                    platform.clock(), *accessibilityPermission,
                                                                    platform.mainBundlePath());
+    accessibilityGuide->setDesktopSettings(&platform.desktopSettingsOpener());
 
     engine = std::make_unique<BlockerEngine>(blocking, relaunchGuard, *shield);
     engine->setAccessibilityPermission(

@@ -148,26 +148,25 @@ TEST(HomeDnsControl, WithoutTheDaemonTheHomeScreenClaimsNothing)
 }
 
 // Where the system has no settings window, the tutorial's action is the user's own switch: on from the
-// activation, off from the other; nothing is opened. Without the switch it opens System Settings.
+// activation, off from the other; nothing is opened. Without the switch it opens the desktop's settings.
 TEST(HomeDnsControl, TheTutorialsActionThrowsTheUsersSwitch)
 {
     QList<bool> thrown;
-    QList<QUrl> opened;
+    platform::RecordingDesktopSettingsOpener settings;
     HomeHowToActivateEnvironment env;
-    env.canOpenURL = [](const QUrl&) { return true; };
-    env.openURL = [&opened](const QUrl& url) { opened << url; };
+    env.desktopSettings = &settings;
     env.switchConfiguration = [&thrown](bool on, HomeHowToActivateEnvironment::SwitchDone) { thrown << on; };
     HomeHowToActivateModel tutorial(env);
     tutorial.openSettings();
     tutorial.setActivate(false);
     tutorial.openSettings();
     EXPECT_EQ(thrown, (QList<bool>{true, false}));
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(settings.opened().isEmpty());
 
     env.switchConfiguration = {};
     HomeHowToActivateModel withSettings(env);
     withSettings.openSettings();
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(settings.opened(), QList{platform::DesktopSettingsPage::network});
 }
 
 // A refused switch is shown on the page until the next one: a lock, no service, anything else; a switch

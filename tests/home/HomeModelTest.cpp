@@ -3,6 +3,7 @@
 #include "habits/HabitEnvironment.h"
 #include "habits/HabitStore.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,13 +99,18 @@ TEST(HomeModel, NotificationWarning)
     w.t->defaultCenter().post(QString::fromLatin1(platform::application_notification::didBecomeActive));
     EXPECT_FALSE(model.showNotificationWarning());
 
-    model.openNotificationSettings();
-    ASSERT_EQ(w.opener.opened().size(), 1);
-    EXPECT_EQ(w.opener.opened().first().toString(),
-              "x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=com.quorle.veskruzav.mac");
+    QSignalSpy unavailable(&model, &HomeModel::notificationSettingsUnavailableChanged);
+    EXPECT_TRUE(model.openNotificationSettings());
+    EXPECT_FALSE(model.notificationSettingsUnavailable());
+    // Nothing opens the settings: the warning says where to turn them on, until they open again.
     w.opener.setRefusing(true);
-    model.openNotificationSettings();
-    EXPECT_EQ(w.opener.opened().size(), 4); // all three tried
+    EXPECT_FALSE(model.openNotificationSettings());
+    EXPECT_TRUE(model.notificationSettingsUnavailable());
+    w.opener.setRefusing(false);
+    EXPECT_TRUE(model.openNotificationSettings());
+    EXPECT_FALSE(model.notificationSettingsUnavailable());
+    EXPECT_EQ(unavailable.count(), 2);
+    EXPECT_EQ(w.opener.opened(), QList<platform::DesktopSettingsPage>(3, platform::DesktopSettingsPage::notifications));
 }
 
 // Every road to the level choice goes through the lock test: the status card, the shell's notification

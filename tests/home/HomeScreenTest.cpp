@@ -104,6 +104,23 @@ TEST(HomeScreen, RendersForEveryRoleAndLook)
                     EXPECT_EQ(scene.find("protectionHeader")->property("text"), "Protection");
                 saveScreen(scene.root.get(), QStringLiteral("home-%1-%2").arg(r.name, look));
 
+                // "Allow" where the desktop has no settings to open: the warning says where to turn
+                // notifications on instead.
+                if (personal) {
+                    w.opener.setRefusing(true);
+                    scene.click(scene.find("notificationWarningAllow"));
+                    EXPECT_EQ(w.opener.opened(), QList{platform::DesktopSettingsPage::notifications});
+                    ASSERT_TRUE(model->notificationSettingsUnavailable());
+                    if (look == "en") {
+                        EXPECT_TRUE(scene.find("notificationWarningMessage")
+                                        ->property("text")
+                                        .toString()
+                                        .startsWith("Your desktop isn't showing notifications"));
+                    }
+                    saveScreen(scene.root.get(), QStringLiteral("home-notification-settings-missing-%1").arg(look));
+                    w.opener.setRefusing(false);
+                }
+
                 // The level choice, where the role may open it: with Safe Internet on, only a personal
                 // Mac may change the level.
                 const bool opens = model->openLevelChoice();

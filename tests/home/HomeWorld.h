@@ -27,7 +27,7 @@ struct HomeWorld {
     ParentUnlock unlock;
     DeviceRoleState roles{DeviceRoleStore(t->keychain()), t->standardDefaults(), t->defaultCenter(), unlock};
     ResolverStore store{t->standardDefaults(), t.clock()};
-    platform::RecordingUrlOpener opener;
+    platform::RecordingDesktopSettingsOpener opener;
     EmergencyPassManager::State pass = EmergencyPassManager::State::Idle;
     platform::NotificationAuthorization notifications = platform::NotificationAuthorization::authorized;
     QSet<QString> orgGuards;
@@ -41,7 +41,7 @@ struct HomeWorld {
         env.dns = {&t->simulatedDnsSettingsManager(), &t->standardDefaults(), &t.clock(), &t->analytics(),
                    QUrl(QStringLiteral("https://family.fallback.example/dns-query"))};
         env.defaultCenter = &t->defaultCenter();
-        env.urlOpener = &opener;
+        env.desktopSettings = &opener;
         env.roleState = &roles;
         env.passState = [this] { return pass; };
         env.notificationStatus = [this] { return notifications; };

@@ -44,7 +44,7 @@ struct SheetsWorld {
         };
         environment.pasteboard = [this](const QString& text) { clipboard << text; };
         environment.notificationAuthorization = [this] { return authorization; };
-        environment.mainBundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
+        environment.desktopSettings = &settings;
         environment.whatsAppSupportURL = [this] { return supportURL; };
     }
 
@@ -54,6 +54,7 @@ struct SheetsWorld {
     platform::NotificationCenter center;
     HomeSheetsEnvironment environment;
     QStringList opened;
+    platform::RecordingDesktopSettingsOpener settings;
     // The opener's answers in turn; true once they run out.
     QList<bool> answers;
     QStringList clipboard;
@@ -295,31 +296,18 @@ TEST(SheetsNotificationWarning, ShownOnlyWhileDeniedAndReReadOnActivation)
     EXPECT_EQ(changes.count(), 1);
 }
 
-TEST(SheetsNotificationWarning, AllowTriesTheSettingsAddressesInTurn)
+TEST(SheetsNotificationWarning, AllowOpensTheDesktopsNotificationSettings)
 {
-    const QStringList all = {"x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=com.quorle.veskruzav.mac",
-                             "x-apple.systempreferences:com.apple.preference.notifications", "x-apple.systempreferences:"};
-    const struct {
-        QList<bool> answers;
-        int tried;
-        bool opened;
-    } cases[] = {
-        {{true}, 1, true},
-        {{false, true}, 2, true},
-        {{false, false, true}, 3, true},
-        {{false, false, false}, 3, false},
-    };
-    for (const auto& c : cases) {
+    for (const bool refusing : {false, true}) {
         SheetsWorld world;
-        world.answers = c.answers;
+        world.settings.setRefusing(refusing);
         NotificationSettingsOpener opener(world.environment);
-        EXPECT_EQ(opener.openSettings(), c.opened);
-        EXPECT_EQ(world.opened, all.mid(0, c.tried));
+        EXPECT_EQ(opener.openSettings(), !refusing);
+        EXPECT_EQ(world.settings.opened(), QList{platform::DesktopSettingsPage::notifications});
+        EXPECT_TRUE(world.opened.isEmpty());
     }
-
-    // Without a bundle identifier the first address still ends in "id=".
-    EXPECT_EQ(NotificationSettingsOpener::settingsAddresses(QString()).first(),
-              "x-apple.systempreferences:com.apple.Notifications-Settings.extension?id=");
+    // Without an opener nothing opens.
+    EXPECT_FALSE(NotificationSettingsOpener(HomeSheetsEnvironment{}).openSettings());
 }
 
 TEST(SheetsSupportSheet, OpensTheChatWhenThereIsOneAndAlwaysCloses)

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString networkPane = QStringLiteral("x-apple.systempreferences:com.apple.preference.network");
-const QString settingsRoot = QStringLiteral("x-apple.systempreferences:");
 
 QStringList titles(const HomeHowToActivateModel& model)
 {
@@ -71,40 +69,36 @@ TEST(StatusTutorial, TextsForSwitchingOnAndOff)
                   QStringLiteral("Vesk Redav"));
 }
 
-TEST(StatusTutorial, OpenSettingsOpensTheNetworkPaneElseTheRootWithAnErrorLine)
+TEST(StatusTutorial, OpenSettingsOpensTheDesktopsNetworkSettingsElseSaysTheServiceIsMissing)
 {
     const struct {
         const char* what;
-        bool installed; // a lookup is installed
-        bool opens;     // it answers that the pane opens
-        QString opened;
-        bool logs;
+        bool installed; // an opener is installed
+        bool opens;     // it answers that the settings opened
     } cases[] = {
-        {"the pane opens", true, true, networkPane, false},
-        {"nothing opens the pane", true, false, settingsRoot, true},
-        {"no lookup", false, false, settingsRoot, true},
+        {"the settings open", true, true},
+        {"nothing opens the settings", true, false},
+        {"no opener", false, false},
     };
     for (const auto& c : cases) {
-        QList<QUrl> asked;
-        QList<QUrl> opened;
+        platform::RecordingDesktopSettingsOpener opener;
+        opener.setRefusing(!c.opens);
         HomeHowToActivateEnvironment environment;
-        if (c.installed) {
-            environment.canOpenURL = [&asked, &c](const QUrl& url) {
-                asked << url;
-                return c.opens;
-            };
-        }
-        environment.openURL = [&opened](const QUrl& url) { opened << url; };
+        if (c.installed)
+            environment.desktopSettings = &opener;
         HomeHowToActivateModel model(environment);
         StdoutCapture out;
         model.openSettings();
         const QString printed = out.finish();
-        EXPECT_EQ(opened, QList<QUrl>{QUrl(c.opened)}) << c.what;
-        if (c.installed)
-            EXPECT_EQ(asked, QList<QUrl>{QUrl(networkPane)}) << c.what;
-        static const QRegularExpression line(QStringLiteral(
-            "ERROR \\[VeskRuzav\\] Network preference pane URL failed to resolve; opening System Settings root"));
-        EXPECT_EQ(line.match(printed).hasMatch(), c.logs) << c.what << ": " << printed.toStdString();
+        EXPECT_EQ(opener.opened(), c.installed ? QList{platform::DesktopSettingsPage::network}
+                                               : QList<platform::DesktopSettingsPage>{})
+            << c.what;
+        static const QRegularExpression line(
+            QStringLiteral("ERROR \\[VeskRuzav\\] The desktop's network settings could not be opened"));
+        EXPECT_EQ(line.match(printed).hasMatch(), !c.opens) << c.what << ": " << printed.toStdString();
+        EXPECT_EQ(model.switchFailure(),
+                  c.opens ? QString() : QStringLiteral("The Safe Internet service is not running on this computer."))
+            << c.what;
     }
 }
 
@@ -142,7 +136,10 @@ TEST(StatusTutorial, EveryKeyHasEnglishAndArabic)
     }
     // The foot's button names what it does in either form.
     keys << QStringLiteral("Turn On") << QStringLiteral("Turn Off");
-    EXPECT_EQ(keys.size(), 25);
+    // What a refused switch shows.
+    keys << QString::fromLatin1(HomeHowToActivateModel::lockedText) << QString::fromLatin1(HomeHowToActivateModel::noServiceText)
+         << QString::fromLatin1(HomeHowToActivateModel::switchFailedText);
+    EXPECT_EQ(keys.size(), 28);
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList{});
 }
 
@@ -176,13 +173,12 @@ Window {
 } // namespace
 
 // The tutorial in both forms and every look, to PNG files; the back button runs the given action or
-// dismisses the page; the foot's button opens the pane where no switch is given.
+// dismisses the page; the foot's button opens the desktop's network settings where no switch is given.
 TEST(StatusTutorial, RendersBothFormsAndGoesBack)
 {
     QmlWarningGuard guard;
-    QList<QUrl> opened;
-    HomeHowToActivateModel::setEnvironment(
-        {QStringLiteral("Vesk Redav"), [](const QUrl&) { return true; }, [&opened](const QUrl& url) { opened << url; }});
+    platform::RecordingDesktopSettingsOpener settings;
+    HomeHowToActivateModel::setEnvironment({QStringLiteral("Vesk Redav"), &settings, {}});
     for (const char* look : looks) {
         KitTestEnvironment kit;
         applyLook(kit, look);
@@ -222,9 +218,9 @@ TEST(StatusTutorial, RendersBothFormsAndGoesBack)
         EXPECT_EQ(view.root->property("dismissed").toInt(), 2);
         EXPECT_EQ(view.root->property("backs").toInt(), 2);
 
+        const qsizetype openedBefore = settings.opened().size();
         view.click(view.find("mainCTAButtonPill"));
-        EXPECT_EQ(opened.size(), 1) << look;
-        opened.clear();
+        EXPECT_EQ(settings.opened().mid(openedBefore), QList{platform::DesktopSettingsPage::network}) << look;
     }
     HomeHowToActivateModel::setEnvironment({});
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The desktop as the step sees it: a status the test sets, counted reads, authorisation requests held
-// until answered, the addresses opened, the events captured and the shell's answers heard.
+// until answered, the settings pages opened, the events captured and the shell's answers heard.
 struct Desktop {
     NotificationPermissionModel::Environment environment()
     {
@@ -27,10 +27,7 @@ struct Desktop {
         };
         env.requestAuthorization = [this](std::function<void(bool)> answer) { requests.push_back(std::move(answer)); };
         env.authorizationAnswered = [this](bool granted) { shellHeard.push_back(granted); };
-        env.openUrl = [this](const QUrl& url) {
-            opened << url;
-            return true;
-        };
+        env.desktopSettings = &settings;
         env.capture = [this](const QString& event, const QVariantMap& properties) { events.push_back({event, properties}); };
         return env;
     }
@@ -59,7 +56,7 @@ struct Desktop {
     int reads = 0;
     std::vector<std::function<void(bool)>> requests;
     std::vector<bool> shellHeard;
-    QList<QUrl> opened;
+    platform::RecordingDesktopSettingsOpener settings;
     std::vector<std::pair<QString, QVariantMap>> events;
 };
 
@@ -151,7 +148,15 @@ TEST(NotificationPermissionModel, ARefusalTurnsTheButtonToTheSettings)
     EXPECT_EQ(model.statusName(), "denied");
     EXPECT_TRUE(model.didRequest());
     model.primary();
-    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(NotificationPermissionModel::settingsAddress)});
+    EXPECT_EQ(desktop.settings.opened(), QList{platform::DesktopSettingsPage::notifications});
+    EXPECT_FALSE(model.settingsUnavailable());
+    // Nothing opens them: the step says so, until they open.
+    desktop.settings.setRefusing(true);
+    model.primary();
+    EXPECT_TRUE(model.settingsUnavailable());
+    desktop.settings.setRefusing(false);
+    model.primary();
+    EXPECT_FALSE(model.settingsUnavailable());
     EXPECT_TRUE(desktop.requests.empty());
     EXPECT_EQ(completed.count(), 0);
 }

@@ -44,7 +44,6 @@ struct ScreensWorld {
         notification.clock = &platform.clock();
         notification.readStatus = [this](std::function<void(NotificationAuthorization)> answer) { answer(status); };
         notification.requestAuthorization = [this](std::function<void(bool)> answer) { requests.push_back(std::move(answer)); };
-        notification.openUrl = [](const QUrl&) { return true; };
         NotificationPermissionModel::setSharedEnvironment(notification);
 
         ScreenTimePermissionModel::Environment screenTime;
@@ -154,6 +153,12 @@ TEST(OnboardingScreens, NotificationStepInItsStates)
             EXPECT_EQ(scene.find("notificationPrimaryButton")->property("title").toString(),
                       look == "ar" ? QString::fromUtf8("افتح إعدادات الإشعارات") : QStringLiteral("Open Notification Settings"));
             saveScreen(scene.root.get(), "onboarding-notification-denied" + suffix);
+            // No desktop settings to open: the step says where to turn notifications on.
+            EXPECT_FALSE(scene.find("notificationSettingsMissing")->isVisible());
+            model->primary();
+            EXPECT_TRUE(scene.find("notificationSettingsMissing")->isVisible());
+            if (requiresSetup)
+                saveScreen(scene.root.get(), "onboarding-notification-settings-missing" + suffix);
         }
     }
     EXPECT_TRUE(guard.warnings().isEmpty()) << guard.warnings().join('\n').toStdString();

@@ -109,7 +109,7 @@ TEST(UninstallProtectionStep, WaitsForTheLoginItemsApproval)
     EXPECT_GT(changed.count(), 0);
     EXPECT_EQ(s.completions, 0);
     s.step->approveInLoginItems();
-    EXPECT_EQ(s.w.opened(), QList<QUrl>{QUrl(loginItems)});
+    EXPECT_EQ(s.w.settingsOpened(), QList{platform::DesktopSettingsPage::startAtLogin});
     s.w.clock->advance(1s);
     EXPECT_EQ(s.completions, 0);
     s.approve();

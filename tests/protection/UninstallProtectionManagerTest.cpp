@@ -461,8 +461,10 @@ TEST(UninstallProtectionManager, DidBecomeActiveRereadsTheAgentStatus)
     f.platform->defaultCenter().post("NSApplicationDidBecomeActiveNotification");
     EXPECT_EQ(m.agentStatus(), ServiceStatus::enabled);
 
-    m.openLoginItemsSettings();
-    const auto opened = static_cast<platform::RecordingUrlOpener&>(f.platform->urlOpener()).opened();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toString(), "x-apple.systempreferences:com.apple.LoginItems-Settings.extension");
+    EXPECT_TRUE(m.openLoginItemsSettings());
+    f.platform->recordingDesktopSettingsOpener().setRefusing(true);
+    EXPECT_FALSE(m.openLoginItemsSettings());
+    EXPECT_EQ(f.platform->recordingDesktopSettingsOpener().opened(),
+              QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::startAtLogin));
+    EXPECT_TRUE(static_cast<platform::RecordingUrlOpener&>(f.platform->urlOpener()).opened().isEmpty());
 }

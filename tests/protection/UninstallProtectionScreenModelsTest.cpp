@@ -192,7 +192,7 @@ TEST(UninstallProtectionCard, TapTakesTheRoadOfItsState)
         w.card->handleTap();
         EXPECT_EQ(w.card->enableFlow()->isPresented(), c.enableConfirm) << c.name;
         EXPECT_EQ(w.routes.routes, c.routes) << c.name;
-        EXPECT_EQ(w.opened().contains(QUrl(loginItems)), c.opensLoginItems) << c.name;
+        EXPECT_EQ(w.settingsOpened().contains(platform::DesktopSettingsPage::startAtLogin), c.opensLoginItems) << c.name;
         EXPECT_EQ(w.switches, c.switches) << c.name;
         EXPECT_EQ(w.card->confirmParentOff(), c.confirmParentOff) << c.name;
         EXPECT_EQ(w.manager->stateKind(), before) << c.name << ": a tap itself never arms nor disarms";

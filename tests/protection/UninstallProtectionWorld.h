@@ -23,7 +23,6 @@ using platform::ServiceKind;
 using State = UninstallProtectionManager::State;
 
 inline const QString guard = QString::fromLatin1(UninstallProtectionManager::orgGuardId);
-inline const QString loginItems = QString::fromLatin1(UninstallProtectionManager::loginItemsSettingsAddress);
 
 // The launch agent through the service manager, held at "waiting for the user's approval" while
 // `waiting` is set (the simulated service manager holds only the daemon there).
@@ -95,7 +94,11 @@ struct ProtectionWorld {
                                                   platform->defaultCenter(), unlock);
     }
 
-    QList<QUrl> opened() const { return dynamic_cast<platform::RecordingUrlOpener&>(platform->urlOpener()).opened(); }
+    // The desktop's settings pages opened.
+    QList<platform::DesktopSettingsPage> settingsOpened() const
+    {
+        return platform->recordingDesktopSettingsOpener().opened();
+    }
 
     QTemporaryDir root;
     QString bundle;

@@ -1,6 +1,7 @@
 #include "watchers/AccessibilityGuidePanel.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "platform/DesktopSettingsOpener.h"
 #include "platform/PropertyList.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QtPrinters.h"
@@ -145,14 +146,14 @@ TEST(AccessibilityGuideView, AppNameIsTheDisplayNameElseTheNameElseTheBuiltIn)
 namespace {
 
 // A guide over a simulated session: a permission manager on the platform's trust answer, one screen,
-// and the addresses the guide opened. System Settings is started by the test when it needs it.
+// and the settings pages the guide opened. System Settings is started by the test when it needs it.
 class AccessibilityGuideTest : public ::testing::Test {
 protected:
     AccessibilityGuideTest()
     {
         t->simulatedAccessibility().setTrusted(false);
         panel.setScreenLayoutSource([] { return Panel::ScreenLayout{{primary}, primary}; });
-        panel.setUrlOpener([this](const QUrl& url) { opened << url; });
+        panel.setDesktopSettings(&desktopSettings);
     }
     ~AccessibilityGuideTest() override { EXPECT_EQ(unexpected(), QStringList()); }
 
@@ -177,7 +178,7 @@ protected:
     TestPlatform t;
     AccessibilityPermissionManager permissions{t->simulatedAccessibility(), t->standardDefaults(), t->defaultCenter(), t.clock()};
     Panel panel{t->simulatedWorkspace(), t->simulatedWindowList(), t.clock(), permissions, QString()};
-    QList<QUrl> opened;
+    platform::RecordingDesktopSettingsOpener desktopSettings;
     qint64 settings = 0;
 };
 
@@ -186,7 +187,7 @@ protected:
 TEST_F(AccessibilityGuideTest, PanelWaitsForTheSettingsWindowThenFollowsIt)
 {
     panel.show();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility")});
+    EXPECT_EQ(desktopSettings.opened(), QList{platform::DesktopSettingsPage::accessibility});
     ASSERT_TRUE(panel.isOpen());
     EXPECT_FALSE(panel.isShown()) << "nothing to dock to yet";
     EXPECT_EQ(panel.missedTicks(), 1);
@@ -235,7 +236,7 @@ TEST_F(AccessibilityGuideTest, ThirtyTwoMissesInARowCloseTheGuide)
     t->simulatedWindowList().setWindows({windowOf(settings, QRectF(100, 100, 900, 700))});
     panel.show();
     EXPECT_TRUE(panel.isShown());
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(desktopSettings.opened().size(), 2);
 }
 
 TEST_F(AccessibilityGuideTest, HeldPermissionCloseAndReshowBehave)
@@ -253,7 +254,7 @@ TEST_F(AccessibilityGuideTest, HeldPermissionCloseAndReshowBehave)
     panel.show();
     EXPECT_EQ(panel.window(), first);
     EXPECT_EQ(panel.missedTicks(), 0);
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(desktopSettings.opened().size(), 2);
     EXPECT_EQ(t.clock().activeTimerCount(), 1);
 
     // The permission arrives: the next tick closes the guide.
@@ -266,7 +267,7 @@ TEST_F(AccessibilityGuideTest, HeldPermissionCloseAndReshowBehave)
 
     panel.close(); // closing a closed guide changes nothing
     EXPECT_FALSE(panel.isOpen());
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(desktopSettings.opened().size(), 2);
 }
 
 TEST_F(AccessibilityGuideTest, ViewShowsTheNameAndTheHandLoopsOverTheRow)

@@ -1,40 +1,42 @@
 import QtQuick
+import QtQuick.Shapes
 import VeskRuzav.UiKit
 
-// The pictures of the activation tutorial, by name: the system settings' Network pane with its
-// "Filters" row ("dns_step_1"), the filter list with this application's status ("dns_step_2_status") and
-// the status menu with "Enabled" and "Disabled" ("dns_step_3_choice"). Drawn as the settings look, in
-// the settings' own words, 480 by 260 scaled to the width, with the corners rounded at 26 points.
+// The pictures of the activation tutorial, by name, drawn as this application's own window shows the
+// switch: the button at the page's foot being pressed ("dns_step_1"), this application's filter switching
+// ("dns_step_2_status") and the filter reading its new state ("dns_step_3_choice"). 480 by 260 scaled to
+// the width, with the corners rounded at 26 points; it turns round with the language, as the page does.
 Item {
     id: root
 
     property string name
-    // The application's name as the filter list shows it.
+    // The application's name as its window and the filter row show it.
     property string appName
-    // The walkthrough switches the filter on: its status reads "Disabled" and "Enabled" is the choice;
-    // the other way round when it switches it off.
+    // The walkthrough switches the filter on: it reads "Disabled" before and "Enabled" after; the other
+    // way round when it switches it off.
     property bool switchingOn: true
-    readonly property string currentStatus: switchingOn ? "Disabled" : "Enabled"
+    readonly property string statusBefore: switchingOn ? "Disabled" : "Enabled"
+    readonly property string statusAfter: switchingOn ? "Enabled" : "Disabled"
 
     readonly property bool dark: Theme.isDarkAt(root)
     readonly property real designWidth: 480
     readonly property real designHeight: 260
     readonly property bool known: ["dns_step_1", "dns_step_2_status", "dns_step_3_choice"].indexOf(name) >= 0
+    readonly property bool pressing: name === "dns_step_1"
+    readonly property bool switching: name === "dns_step_2_status"
+    readonly property bool switched: name === "dns_step_3_choice"
     readonly property color windowFill: dark ? "#2B2B2E" : "#F2F2F4"
-    readonly property color sidebarFill: dark ? "#232325" : "#E6E6EA"
+    readonly property color titleFill: dark ? "#232325" : "#E6E6EA"
     readonly property color rowFill: dark ? "#3A3A3D" : "#FFFFFF"
     readonly property color ink: dark ? "#F2F2F7" : "#1C1C1E"
     readonly property color faint: dark ? "#8E8E93" : "#8A8A8E"
     readonly property color highlight: dark ? "#0A84FF" : "#007AFF"
+    readonly property color onColor: "#22C55E"
 
     implicitWidth: designWidth
     implicitHeight: designHeight
     // Keeps its aspect ratio at any width.
     height: width * designHeight / designWidth
-
-    // A picture of another program does not turn round with the language.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     Rectangle {
         anchors.fill: parent
@@ -50,7 +52,7 @@ Item {
         scale: root.width / root.designWidth
         transformOrigin: Item.TopLeft
 
-        // The settings window.
+        // This application's window.
         Rectangle {
             id: window
             x: 22; y: 20
@@ -59,180 +61,225 @@ Item {
             radius: 12
             color: root.windowFill
             border.color: root.dark ? "#48484A" : "#C7C7CC"
+            clip: true
 
-            Row {
-                x: 12; y: 10
-                spacing: 6
-                Repeater {
-                    model: ["#FF5F57", "#FEBC2E", "#28C840"]
-                    Rectangle { required property string modelData; width: 9; height: 9; radius: 4.5; color: modelData }
-                }
-            }
-
-            // The sidebar: Network selected.
+            // The title bar: the application's icon and name, the close button at the far end.
             Rectangle {
-                x: 1; y: 28
-                width: 120
-                height: window.height - 29
-                color: root.sidebarFill
-                Column {
-                    x: 8; y: 8
-                    spacing: 4
-                    Repeater {
-                        model: ["Wi-Fi", "Bluetooth", "Network", "Notifications", "General"]
-                        Rectangle {
-                            required property string modelData
-                            width: 104; height: 22; radius: 6
-                            color: modelData === "Network" ? root.highlight : "transparent"
-                            Rectangle { x: 6; y: 5; width: 12; height: 12; radius: 3; color: modelData === "Network" ? "white" : root.faint; opacity: 0.8 }
-                            Text {
-                                x: 24; anchors.verticalCenter: parent.verticalCenter
-                                text: parent.modelData
-                                textFormat: Text.PlainText
-                                font: Theme.appFont(11, Font.Medium)
-                                color: parent.modelData === "Network" ? "white" : root.ink
-                            }
-                        }
+                id: titleBar
+                anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top
+                anchors.margins: 1
+                height: 28
+                radius: 11
+                color: root.titleFill
+                Rectangle {
+                    anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+                    height: 12
+                    color: root.titleFill
+                }
+                Row {
+                    anchors.left: parent.left; anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    AppIconTile { size: 14; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.appName
+                        textFormat: Text.PlainText
+                        font: Theme.appFont(11, Font.DemiBold)
+                        color: root.ink
                     }
+                }
+                Text {
+                    anchors.right: parent.right; anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "×"
+                    textFormat: Text.PlainText
+                    font: Theme.appFont(14, Font.Medium)
+                    color: root.faint
                 }
             }
 
-            // The pane.
-            Item {
-                id: pane
-                x: 134; y: 28
-                width: window.width - 146
-                height: window.height - 34
-
-                Text {
-                    x: 4; y: 4
-                    text: root.name === "dns_step_1" ? "Network" : "‹  Filters"
-                    textFormat: Text.PlainText
-                    font: Theme.appFont(14, Font.Bold)
-                    color: root.ink
+            // The filter row: this application's filter and its state.
+            Rectangle {
+                id: filterRow
+                anchors.left: parent.left; anchors.right: parent.right
+                anchors.leftMargin: 18; anchors.rightMargin: 18
+                y: 46
+                height: 48
+                radius: 9
+                color: root.rowFill
+                AppIconTile {
+                    id: rowIcon
+                    size: 26
+                    anchors.left: parent.left; anchors.leftMargin: 11
+                    anchors.verticalCenter: parent.verticalCenter
                 }
-
-                // Step 1: the Network pane's rows, "Filters" marked.
                 Column {
-                    visible: root.name === "dns_step_1"
-                    y: 30
-                    spacing: 6
-                    Repeater {
-                        model: ["Wi-Fi", "Firewall", "Filters", "VPN"]
-                        Rectangle {
-                            required property string modelData
-                            width: pane.width; height: 30; radius: 8
-                            color: root.rowFill
-                            border.width: modelData === "Filters" ? 2 : 0
-                            border.color: root.highlight
-                            Text {
-                                x: 12; anchors.verticalCenter: parent.verticalCenter
-                                text: parent.modelData
-                                textFormat: Text.PlainText
-                                font: Theme.appFont(12, parent.modelData === "Filters" ? Font.Bold : Font.Medium)
-                                color: root.ink
-                            }
-                            Text {
-                                anchors.right: parent.right; anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "›"
-                                textFormat: Text.PlainText
-                                font: Theme.appFont(14, Font.Bold)
-                                color: root.faint
-                            }
-                        }
+                    anchors.left: rowIcon.right; anchors.leftMargin: 10
+                    anchors.right: status.left; anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        width: parent.width
+                        text: root.appName
+                        textFormat: Text.PlainText
+                        font: Theme.appFont(12, Font.Bold)
+                        color: root.ink
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        width: parent.width
+                        text: qsTrId("Safe Internet")
+                        textFormat: Text.PlainText
+                        font: Theme.appFont(10, Font.Medium)
+                        color: root.faint
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                     }
                 }
 
-                // Steps 2 and 3: the filter list with this application's row and its status.
+                // The state: as it was while the button is pressed, turning while it switches, the new
+                // state once switched.
                 Rectangle {
-                    id: filterRow
-                    visible: root.name !== "dns_step_1"
-                    y: 36
-                    width: pane.width; height: 44; radius: 8
-                    color: root.rowFill
-                    Rectangle {
-                        x: 10; anchors.verticalCenter: parent.verticalCenter
-                        width: 24; height: 24; radius: 6
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: "#22C55E" }
-                            GradientStop { position: 1; color: "#02849C" }
-                        }
-                    }
-                    Column {
-                        x: 44; anchors.verticalCenter: parent.verticalCenter
-                        Text {
-                            text: root.appName
-                            textFormat: Text.PlainText
-                            font: Theme.appFont(12, Font.Bold)
-                            color: root.ink
-                            width: filterRow.width - 44 - 110
-                            elide: Text.ElideRight
+                    id: status
+                    objectName: "pictureStatus"
+                    anchors.right: parent.right; anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 104; height: 26; radius: 10
+                    color: root.dark ? "#48484A" : "#EFEFF4"
+                    border.width: root.pressing ? 0 : 2
+                    border.color: root.highlight
+
+                    Row {
+                        visible: !root.switching
+                        anchors.centerIn: parent
+                        spacing: 6
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 8; height: 8; radius: 4
+                            readonly property string shown: root.switched ? root.statusAfter : root.statusBefore
+                            color: shown === "Enabled" ? root.onColor : root.faint
                         }
                         Text {
-                            text: "DNS Settings"
-                            textFormat: Text.PlainText
-                            font: Theme.appFont(10, Font.Medium)
-                            color: root.faint
-                        }
-                    }
-                    Rectangle {
-                        id: status
-                        anchors.right: parent.right; anchors.rightMargin: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 92; height: 24; radius: 6
-                        color: root.dark ? "#48484A" : "#EFEFF4"
-                        border.width: root.name === "dns_step_2_status" ? 2 : 0
-                        border.color: root.highlight
-                        Text {
-                            anchors.centerIn: parent
-                            text: root.currentStatus + "  ⌄"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTrId(root.switched ? root.statusAfter : root.statusBefore)
                             textFormat: Text.PlainText
                             font: Theme.appFont(11, Font.DemiBold)
                             color: root.ink
                         }
                     }
-                }
-                Rectangle {
-                    visible: root.name !== "dns_step_1"
-                    y: 88
-                    width: pane.width; height: 30; radius: 8
-                    color: root.rowFill
-                    opacity: 0.6
-                }
 
-                // Step 3: the status menu.
-                Rectangle {
-                    visible: root.name === "dns_step_3_choice"
-                    x: pane.width - 10 - 120
-                    y: filterRow.y + filterRow.height - 4
-                    width: 120; height: 62; radius: 8
-                    color: root.dark ? "#3A3A3C" : "#FFFFFF"
-                    border.width: 2
-                    border.color: root.highlight
-                    Column {
-                        anchors.fill: parent
-                        anchors.margins: 5
-                        spacing: 2
+                    // A spinner drawn still: eight dots round a circle, fading behind the leading one.
+                    Item {
+                        visible: root.switching
+                        anchors.centerIn: parent
+                        width: 16; height: 16
                         Repeater {
-                            model: ["Enabled", "Disabled"]
+                            model: 8
                             Rectangle {
-                                required property string modelData
-                                width: 110; height: 24; radius: 5
-                                readonly property bool chosen: modelData !== root.currentStatus
-                                color: chosen ? root.highlight : "transparent"
-                                Text {
-                                    x: 8; anchors.verticalCenter: parent.verticalCenter
-                                    text: (parent.chosen ? "   " : "✓ ") + parent.modelData
-                                    textFormat: Text.PlainText
-                                    font: Theme.appFont(11, Font.DemiBold)
-                                    color: parent.chosen ? "white" : root.ink
-                                }
+                                required property int index
+                                readonly property real angle: index * Math.PI / 4
+                                x: 8 + 6 * Math.sin(angle) - 2
+                                y: 8 - 6 * Math.cos(angle) - 2
+                                width: 4; height: 4; radius: 2
+                                color: root.highlight
+                                opacity: 1 - index * 0.11
                             }
                         }
                     }
                 }
+
+                // The mark of the finished switch.
+                Rectangle {
+                    visible: root.switched
+                    anchors.right: status.right; anchors.rightMargin: -8
+                    anchors.top: status.top; anchors.topMargin: -8
+                    width: 16; height: 16; radius: 8
+                    color: root.highlight
+                    Text {
+                        anchors.centerIn: parent
+                        text: "✓"
+                        textFormat: Text.PlainText
+                        font: Theme.appFont(10, Font.Bold)
+                        color: "white"
+                    }
+                }
             }
+
+            // The page's text above the button, drawn as lines.
+            Column {
+                anchors.left: parent.left; anchors.leftMargin: 18
+                y: filterRow.y + filterRow.height + 16
+                spacing: 7
+                Repeater {
+                    model: [0.78, 0.62]
+                    Rectangle {
+                        required property real modelData
+                        width: (window.width - 36) * modelData
+                        height: 7; radius: 3.5
+                        color: root.faint
+                        opacity: 0.35
+                    }
+                }
+            }
+
+            // The button at the page's foot.
+            Rectangle {
+                id: button
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom; anchors.bottomMargin: 18
+                width: window.width - 36; height: 36; radius: 14
+                color: Theme.appGreen
+                opacity: root.pressing ? 1 : 0.45
+                Text {
+                    anchors.centerIn: parent
+                    text: qsTrId(root.switchingOn ? "Turn On" : "Turn Off")
+                    textFormat: Text.PlainText
+                    font: Theme.appFont(13, Font.Bold)
+                    color: "white"
+                }
+            }
+            Rectangle {
+                visible: root.pressing
+                anchors.centerIn: button
+                width: button.width + 8; height: button.height + 8; radius: button.radius + 4
+                color: "transparent"
+                border.width: 2
+                border.color: root.highlight
+            }
+
+            // The pointer pressing the button.
+            Shape {
+                visible: root.pressing
+                anchors.right: button.right; anchors.rightMargin: button.width * 0.3
+                y: button.y + 14
+                width: 16; height: 22
+                antialiasing: true
+                ShapePath {
+                    strokeColor: root.dark ? "#1C1C1E" : "white"
+                    strokeWidth: 1.5
+                    fillColor: root.dark ? "white" : "#1C1C1E"
+                    joinStyle: ShapePath.RoundJoin
+                    startX: 0; startY: 0
+                    PathLine { x: 0; y: 17 }
+                    PathLine { x: 4.5; y: 13 }
+                    PathLine { x: 8; y: 21 }
+                    PathLine { x: 11; y: 19.5 }
+                    PathLine { x: 7.5; y: 12 }
+                    PathLine { x: 13; y: 12 }
+                    PathLine { x: 0; y: 0 }
+                }
+            }
+        }
+    }
+
+    // This application's icon in small: its two greens on a rounded tile.
+    component AppIconTile: Rectangle {
+        property real size: 24
+        width: size; height: size; radius: size / 4
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#22C55E" }
+            GradientStop { position: 1; color: "#02849C" }
         }
     }
 }

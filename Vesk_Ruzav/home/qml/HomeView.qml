@@ -47,6 +47,7 @@ Rectangle {
         NotificationPermissionWarningView {
             signal allowTapped()
             onAllow: allowTapped()
+            settingsUnavailable: root.viewModel !== null && root.viewModel.notificationSettingsUnavailable
         }
     }
     property Component shareSheetComponent: Component { ShareAppSheet {} }

@@ -9,6 +9,8 @@ Item {
     id: root
 
     signal allow()
+    // "Allow" found no settings to open: the message says where to turn notifications on instead.
+    property bool settingsUnavailable: false
 
     readonly property var colors: Theme.palette(root)
     readonly property color red: "#FF3B30"
@@ -39,7 +41,9 @@ Item {
             anchors.right: allowButton.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTrId("Please provide notification permission for critical update to Vesk Redav service")
+            text: root.settingsUnavailable
+                  ? qsTrId("Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.")
+                  : qsTrId("Please provide notification permission for critical update to Vesk Redav service")
             font: Theme.appFont(13, Font.Medium)
             color: root.colors.primaryLabel
             wrapMode: Text.WordWrap

@@ -48,6 +48,18 @@ Item {
             title: model.isNotDetermined ? qsTrId("Grant Notification Permission") : qsTrId("Open Notification Settings")
             onClicked: model.primary()
         }
+        // No notification settings of the desktop opened: where to turn them on instead.
+        Text {
+            objectName: "notificationSettingsMissing"
+            width: parent ? parent.width : 0
+            visible: model.settingsUnavailable
+            text: qsTrId("Your desktop isn't showing notifications from Vesk Redav. Turn them on in your desktop's settings › Notifications.")
+            textFormat: Text.PlainText
+            font: Theme.appFont(12, Font.Medium)
+            color: "#FF3B30"
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+        }
         PermissionWaitingRow {
             objectName: "notificationWaitingRow"
             anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined

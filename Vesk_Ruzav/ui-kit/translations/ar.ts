@@ -2958,6 +2958,22 @@
         <source>Safe Internet Not Set Up</source>
         <translation>لم يتم إعداد الإنترنت الآمن</translation>
     </message>
+    <message id="Safe Internet is locked on this computer for now. Try again later.">
+        <source>Safe Internet is locked on this computer for now. Try again later.</source>
+        <translation>الإنترنت الآمن مقفل على هذا الحاسوب حاليًا. حاول مرة أخرى لاحقًا.</translation>
+    </message>
+    <message id="The Safe Internet service is not running on this computer.">
+        <source>The Safe Internet service is not running on this computer.</source>
+        <translation>خدمة الإنترنت الآمن لا تعمل على هذا الحاسوب.</translation>
+    </message>
+    <message id="Enabled">
+        <source>Enabled</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message id="Disabled">
+        <source>Disabled</source>
+        <translation>معطّل</translation>
+    </message>
     <message id="Vesk Redav couldn't save the DNS settings. Try again.">
         <source>Vesk Redav couldn't save the DNS settings. Try again.</source>
         <translation>تعذّر على Vesk Redav حفظ إعدادات DNS. حاول مرة أخرى.</translation>

@@ -2886,6 +2886,22 @@
         <source>Safe Internet Not Set Up</source>
         <translation>Safe Internet Not Set Up</translation>
     </message>
+    <message id="Safe Internet is locked on this computer for now. Try again later.">
+        <source>Safe Internet is locked on this computer for now. Try again later.</source>
+        <translation>Safe Internet is locked on this computer for now. Try again later.</translation>
+    </message>
+    <message id="The Safe Internet service is not running on this computer.">
+        <source>The Safe Internet service is not running on this computer.</source>
+        <translation>The Safe Internet service is not running on this computer.</translation>
+    </message>
+    <message id="Enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="Disabled">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
     <message id="Vesk Redav couldn't save the DNS settings. Try again.">
         <source>Vesk Redav couldn't save the DNS settings. Try again.</source>
         <translation>Vesk Redav couldn't save the DNS settings. Try again.</translation>
