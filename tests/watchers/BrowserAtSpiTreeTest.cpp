@@ -6,6 +6,9 @@
 
 #include "platform/AtSpiAccessibility.h"
 
+#include "platform/MemoryKeychain.h"
+
+#include "BrowserWorld.h"
 #include "atspi/FakeAtSpi.h"
 #include "support/PrivateBus.h"
 
@@ -90,7 +93,8 @@ struct FakeTab {
 
 // Firefox ESR: the frame (itself a document of the browser's chrome), the address combo box four levels
 // down the navigation bar, and every tab's page below the tab panels.
-void buildFirefox(FakeAtSpiApplication& app, const QString& fieldText, bool fieldFocused, const QList<FakeTab>& tabs)
+void buildFirefox(FakeAtSpiApplication& app, const QString& fieldText, bool fieldFocused, const QList<FakeTab>& tabs,
+                  bool fieldTakesWrites = false)
 {
     FakeBrowserTree t(app);
     FakeAtSpiNode frame = atspiDocument(QStringLiteral("DocURL"), QStringLiteral("chrome://browser/content/browser.xhtml"), true);
@@ -105,6 +109,8 @@ void buildFirefox(FakeAtSpiApplication& app, const QString& fieldText, bool fiel
                                         fieldFocused ? QList<int>{atspiState::focused} : QList<int>{}),
                                    fieldText);
     field.attributes = {{QStringLiteral("id"), QStringLiteral("urlbar-input")}};
+    field.interfaces << QStringLiteral("org.a11y.atspi.Component") << QStringLiteral("org.a11y.atspi.EditableText");
+    field.ignoresTextWrites = !fieldTakesWrites;
     t.add(t.add(urlbar, atspiNode(atspiRole::section)), field);
     const int panels = t.add(window, atspiNode(atspiRole::panel));
     for (const FakeTab& tab : tabs) {
@@ -258,4 +264,108 @@ TEST_F(BrowserOnAtSpi, OnlyThePageOnScreenIsReadForRiskyWords)
                  {{"https://background.org/", "a quiet page", false}, {"https://front.org/", "the casino never sleeps", true}});
     ax.emplace(session.connect(QStringLiteral("browser-ax-again")), clock);
     EXPECT_EQ(riskyWord(words), "casino");
+}
+
+namespace {
+
+// The blocking world of BrowserWorld.h on a platform whose accessibility is the AT-SPI facility of a
+// private session bus.
+struct AtSpiBrowserWorld {
+    explicit AtSpiBrowserWorld(PrivateBus& session)
+    {
+        auto manualClock = std::make_unique<platform::ManualClock>();
+        clock = manualClock.get();
+        platform::Platform::Parts parts;
+        parts.clock = std::move(manualClock);
+        parts.keychain = std::make_unique<platform::MemoryKeychain>();
+        parts.paths = platform::Paths::underRoot(root.path());
+        parts.mainBundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
+        parts.mainBundlePath = browsertest::makeBundle(root.path());
+        parts.accessibility = [&session](const platform::Clock& c) -> std::unique_ptr<platform::Accessibility> {
+            return std::make_unique<platform::AtSpiAccessibility>(session.connect(QStringLiteral("world-ax")), c);
+        };
+        p = std::make_unique<platform::Platform>(std::move(parts));
+        DeviceRoleStore(p->keychain()).write(DeviceRole::personal);
+        TokenStorage(p->keychain()).storeAccessToken(QStringLiteral("token"));
+        roles = std::make_unique<DeviceRoleState>(DeviceRoleStore(p->keychain()), p->standardDefaults(),
+                                                  p->defaultCenter(), unlock);
+        services = std::make_unique<BlockingServices>(*p, *roles);
+        relaunch = std::make_unique<MacRelaunchRuzav>(*p);
+        shield.emplace(*clock);
+        engine = std::make_unique<BlockerEngine>(*services, *relaunch, *shield);
+        watcher = std::make_unique<BrowserWatcher>(*p, *services, *engine, *shield);
+        engine->setBrowserWatcher(watcher.get());
+    }
+    ~AtSpiBrowserWorld() { engine->setBrowserWatcher(nullptr); }
+
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    std::unique_ptr<platform::Platform> p;
+    ParentUnlock unlock;
+    std::unique_ptr<DeviceRoleState> roles;
+    std::unique_ptr<BlockingServices> services;
+    std::unique_ptr<MacRelaunchRuzav> relaunch;
+    std::optional<RecordingShield> shield;
+    std::unique_ptr<BlockerEngine> engine;
+    std::unique_ptr<BrowserWatcher> watcher;
+};
+
+} // namespace
+
+TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheFieldTakesTheFocus)
+{
+    const QString field = fakeNodePath(5); // the combo box
+    const QString grab = QStringLiteral("GrabFocus ") + field + QLatin1Char(' ');
+    const QString write = QStringLiteral("SetTextContents ") + field + QLatin1Char(' ');
+    const QString shield = browsertest::remoteShield.toString();
+    const QString controlL = QStringLiteral("key %1 %2").arg(platform::keys::l).arg(platform::commandFlag);
+    const QString returnKey = QStringLiteral("key %1 0").arg(platform::keys::returnKey);
+    const QList<FakeTab> badInFront{{"https://good.org/", "", false}, {"https://bad.com/a", "", true}};
+    const struct {
+        const char* name;
+        const char* bundleID;
+        QList<FakeTab> tabs;
+        bool fieldTakesWrites;
+        QStringList writes; // without the written address
+        QStringList keys;   // typed text without its query
+    } cases[] = {
+        {"linux firefox", "firefox-esr", badInFront, false, {grab}, {controlL, "type " + shield, returnKey}},
+        {"field keeps its text", "org.mozilla.firefox", badInFront, false, {grab, write},
+         {controlL, "type " + shield, returnKey}},
+        {"field takes the address", "org.mozilla.firefox", badInFront, true, {grab, write}, {returnKey}},
+        {"blocked tab behind", "firefox-esr", {{"https://bad.com/a", "", false}, {"https://good.org/", "", true}},
+         false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool steered = !c.keys.isEmpty();
+        buildFirefox(browser, steered ? QStringLiteral("bad.com/a") : QStringLiteral("good.org/"), false, c.tabs,
+                     c.fieldTakesWrites);
+        AtSpiBrowserWorld w(session);
+        const qint64 pid = QCoreApplication::applicationPid();
+        w.p->simulatedWorkspace().launch({QString::fromLatin1(c.bundleID), QStringLiteral("Firefox"), false, pid});
+        w.p->simulatedWorkspace().activate(pid);
+        const qsizetype writesBefore = browser.writes().size();
+
+        w.watcher->start();
+        w.watcher->setPolicy(browsertest::World::blocking({"bad.com"}));
+        w.watcher->rearm();
+
+        QStringList writes = browser.writes().mid(writesBefore);
+        for (QString& written : writes) {
+            if (written.startsWith(write))
+                written = write;
+        }
+        QStringList keys;
+        for (const platform::SyntheticEvent& e : w.p->simulatedSyntheticEvents().keyPresses(pid)) {
+            if (e.kind == platform::SyntheticEvent::Kind::text)
+                keys << QStringLiteral("type ") + e.text.section(QLatin1Char('?'), 0, 0);
+            else
+                keys << QStringLiteral("key %1 %2").arg(e.virtualKey).arg(e.flags);
+        }
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(w.watcher->lastHost(), steered ? std::nullopt : std::optional<QString>("good.org"));
+        EXPECT_TRUE(w.shield->shown.isEmpty());
+    }
 }
