@@ -83,8 +83,8 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 //   as it is switched on, with no restart.
 // Its private windows are titled "<page title> — Mozilla Firefox Private Browsing".
 //
-// Chromium (desktop entry "chromium"), started while the desktop's accessibility is on (or with
-// --force-renderer-accessibility):
+// Chromium (desktop entry "chromium"; like Firefox, it builds its tree once the desktop's accessibility
+// is switched on, also after its start):
 // - the application "Chromium"; each window a "frame" titled "<page title> - Chromium" ("… - Chromium
 //   (Incognito)" for a private one), "active" while in front; a few empty frames whose only child is a
 //   document web without an address are listed after the real windows;
