@@ -19,6 +19,8 @@ std::optional<xcb_keysym_t> keysymOf(quint16 virtualKey)
     switch (virtualKey) {
     case keys::w:
         return XK_w;
+    case keys::l:
+        return XK_l;
     case keys::returnKey:
         return XK_Return;
     case keys::escape:

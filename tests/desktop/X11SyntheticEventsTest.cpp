@@ -148,7 +148,9 @@ TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypable
     // Every printable ASCII character that an address may hold, shifted or not.
     const QString address = QStringLiteral("https://Example.ORG:8080/a_b-c.d?e=1&f=%7E~+!@#$()*,;'[]");
     EXPECT_TRUE(events.postText(terminal.pid(), address));
+    // The key of Control-L (the address field's shortcut), here without Control.
+    EXPECT_TRUE(events.postKey(terminal.pid(), keys::l));
     EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
     ASSERT_TRUE(terminal.waitForExit());
-    EXPECT_EQ(contents(typed), address.toLatin1());
+    EXPECT_EQ(contents(typed), address.toLatin1() + "l");
 }
