@@ -79,6 +79,8 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 // - writes to the address field over the accessibility bus (EditableText SetTextContents, InsertText)
 //   answer true and change nothing, and the field offers no action to confirm it; taking the focus
 //   (Component GrabFocus) works. Steering a tab there needs the keyboard (focus, typed text, Return);
+//   Control-L moves to the address field in the browser's own time: keys typed at once still reach the
+//   page (where "/" opens the quick find, which keeps the rest), keys typed 100 ms later reach the field;
 // - a Firefox started while the desktop's accessibility was off builds and registers its tree as soon
 //   as it is switched on, with no restart.
 // Its private windows are titled "<page title> — Mozilla Firefox Private Browsing".

@@ -131,10 +131,17 @@ bool BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, 
 bool BrowserWatcher::typeAddress(qint64 processIdentifier, const QString& address)
 {
     platform::SyntheticEvents& events = m_platform.syntheticEvents();
+    m_pendingTyping.reset();
     // Control-L takes the address field and selects its text, so the address typed replaces it.
-    return events.postKey(processIdentifier, platform::keys::l, platform::commandFlag)
-        && events.postText(processIdentifier, address)
-        && events.postKey(processIdentifier, platform::keys::returnKey);
+    if (!events.postKey(processIdentifier, platform::keys::l, platform::commandFlag))
+        return false;
+    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, processIdentifier, address] {
+        platform::SyntheticEvents& later = m_platform.syntheticEvents();
+        // Typing is refused when another application came to the front meanwhile.
+        if (later.postText(processIdentifier, address))
+            later.postKey(processIdentifier, platform::keys::returnKey);
+    });
+    return true;
 }
 
 void BrowserWatcher::sendCloseTab(qint64 processIdentifier)

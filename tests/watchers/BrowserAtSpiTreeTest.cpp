@@ -350,6 +350,8 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
         w.watcher->start();
         w.watcher->setPolicy(browsertest::World::blocking({"bad.com"}));
         w.watcher->rearm();
+        w.clock->advance(BrowserWatcher::typingDelay);
+        QCoreApplication::processEvents();
 
         QStringList writes = browser.writes().mid(writesBefore);
         for (QString& written : writes) {

@@ -41,6 +41,11 @@ TEST(KeyboardSteering, TheLinuxBrowsersAndFieldsThatRefuseTheAddressGetItTyped)
         w.show(b, "https://bad.com/a");
         w.ax().setAttribute(b.field, "AXValue", QStringLiteral("bad.com/a"), c.settable);
         w.start(World::blocking({"bad.com"}));
+        // The address is typed once the browser had the time to move to its field.
+        EXPECT_EQ(w.keys(b), QStringList{"cmd-l"});
+        w.advance(BrowserWatcher::typingDelay - std::chrono::milliseconds(1));
+        EXPECT_EQ(w.keys(b), QStringList{"cmd-l"});
+        w.advance(std::chrono::milliseconds(1));
 
         EXPECT_EQ(withoutTokens(w.keys(b)), (QStringList{"cmd-l", "type " + shieldForBadCom, "return"}));
         // The field was focused first; an address written into it would have been typed over.
@@ -60,6 +65,7 @@ TEST(KeyboardSteering, TheTypedShieldPageIsListenedToAndTheTabClosedByKeyboard)
     const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
     w.show(b, "https://bad.com/a");
     w.start(World::blocking({"bad.com"}));
+    w.advance(BrowserWatcher::typingDelay);
     const QStringList typed = w.keys(b);
     ASSERT_EQ(typed.size(), 3);
     const QString token = World::tabToken(typed[1]);
