@@ -160,7 +160,7 @@ struct AtSpiEvent {
 //   AXFocusedUIElement   the element that last announced it took the focus (while it still has it),
 //                        else the first focused element a bounded walk of the focused window meets
 //   AXPosition, AXSize   the Component extents in screen coordinates
-//   AXEnabled            "enabled" or "sensitive"; AXFocused "focused"; AXSelected "selected"
+//   AXEnabled            "enabled" or "sensitive"; AXFocused "focused"; AXSelected "selected"; AXShowing "showing"
 // Writes: AXFocused true grabs the focus (Component); AXValue replaces the text (EditableText);
 // AXEnhancedUserInterface and AXManualAccessibility succeed while the desktop's accessibility is on
 // (switching it on is what makes other applications build their trees; only the prompt does that).

@@ -2,6 +2,19 @@
 
 namespace platform {
 
+bool SyntheticEvents::postText(qint64, const QString&)
+{
+    return false;
+}
+
+bool SimulatedSyntheticEvents::postText(qint64 processIdentifier, const QString& text)
+{
+    SyntheticEvent event{SyntheticEvent::Kind::text, processIdentifier, 0, noFlags, {}};
+    event.text = text;
+    record(event);
+    return true;
+}
+
 bool SimulatedSyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags)
 {
     SyntheticEvent down{SyntheticEvent::Kind::keyDown, processIdentifier, virtualKey, flags, {}};
@@ -35,7 +48,8 @@ QList<SyntheticEvent> SimulatedSyntheticEvents::keyPresses(qint64 processIdentif
     QMutexLocker lock(&m_mutex);
     QList<SyntheticEvent> presses;
     for (const auto& event : m_events)
-        if (event.kind == SyntheticEvent::Kind::keyDown && event.processIdentifier == processIdentifier)
+        if ((event.kind == SyntheticEvent::Kind::keyDown || event.kind == SyntheticEvent::Kind::text)
+            && event.processIdentifier == processIdentifier)
             presses << event;
     return presses;
 }

@@ -13,6 +13,7 @@ namespace platform {
 // Virtual key codes and modifier flags of the keyboard events we send to other applications.
 namespace keys {
 inline constexpr quint16 w = 13;
+inline constexpr quint16 l = 37;
 inline constexpr quint16 returnKey = 36;
 inline constexpr quint16 escape = 53;
 } // namespace keys
@@ -24,12 +25,13 @@ enum KeyFlag : quint64 {
 
 // One synthetic input event as it was posted.
 struct SyntheticEvent {
-    enum class Kind { keyDown, keyUp, mouseClick };
+    enum class Kind { keyDown, keyUp, mouseClick, text };
     Kind kind = Kind::keyDown;
     qint64 processIdentifier = 0; // key events: the receiving process
     quint16 virtualKey = 0;
     quint64 flags = noFlags;
     QPointF point;                // mouse clicks: global top-left-origin screen point
+    QString text;                 // text: what was typed
 
     bool operator==(const SyntheticEvent&) const = default;
 };
@@ -44,6 +46,9 @@ public:
     virtual bool postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags = noFlags) = 0;
     // A left click at `point`; the pointer is moved back to where it was afterwards.
     virtual bool postMouseClick(const QPointF& point) = 0;
+    // Types `text` into the process, as key presses of the characters in order. False, with nothing
+    // typed, when any character cannot be typed on this keyboard or the text could not be posted.
+    virtual bool postText(qint64 processIdentifier, const QString& text);
 };
 
 // Records every event, and hands it to an optional reaction, so that a test or a trial run can play
@@ -54,11 +59,13 @@ public:
 
     bool postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags = noFlags) override;
     bool postMouseClick(const QPointF& point) override;
+    // Recorded as one text event.
+    bool postText(qint64 processIdentifier, const QString& text) override;
 
     // Called for each posted event after it is recorded (key down and key up separately).
     void setReaction(Reaction reaction);
     QList<SyntheticEvent> events() const;
-    // The key presses (key-down events) sent to a process, in order.
+    // The key presses (key-down events) and typed texts sent to a process, in order.
     QList<SyntheticEvent> keyPresses(qint64 processIdentifier) const;
     void clear();
 

@@ -19,6 +19,8 @@ std::optional<xcb_keysym_t> keysymOf(quint16 virtualKey)
     switch (virtualKey) {
     case keys::w:
         return XK_w;
+    case keys::l:
+        return XK_l;
     case keys::returnKey:
         return XK_Return;
     case keys::escape:
@@ -37,6 +39,24 @@ xcb_keycode_t keycodeOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym)
     const xcb_keycode_t code = codes[0] == XCB_NO_SYMBOL ? 0 : codes[0];
     std::free(codes);
     return code;
+}
+
+// The key and level that type `keysym` on the server's current keyboard mapping: level 0 without a
+// modifier, level 1 with Shift. Nothing when no key has it on either level.
+struct TypedKey {
+    xcb_keycode_t code = 0;
+    bool shifted = false;
+};
+std::optional<TypedKey> typedKeyOf(xcb_connection_t* c, xcb_key_symbols_t* symbols, xcb_keysym_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    for (int level = 0; level < 2; ++level) {
+        for (int code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+            if (xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), level) == keysym)
+                return TypedKey{xcb_keycode_t(code), level == 1};
+        }
+    }
+    return std::nullopt;
 }
 
 // One fake event: a key or button (`detail`) pressed or released, or the pointer moved to (x, y) on `root`.
@@ -138,6 +158,41 @@ bool X11SyntheticEvents::postMouseClick(const QPointF& point)
     return sendAll(c, {FakeEvent{XCB_MOTION_NOTIFY, 0, root, x, y}, FakeEvent{XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1},
                        FakeEvent{XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1},
                        FakeEvent{XCB_MOTION_NOTIFY, 0, root, backX, backY}});
+}
+
+bool X11SyntheticEvents::postText(qint64 processIdentifier, const QString& text)
+{
+    if (!m_connection || xcb_connection_has_error(m_connection->xcb()) || processIdentifier <= 0
+        || processInFront() != processIdentifier)
+        return false;
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7e)
+            return false;
+    }
+    xcb_connection_t* c = m_connection->xcb();
+    // Read afresh for each text, like the keys: the user may switch layouts at any time.
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols)
+        return false;
+    const xcb_keycode_t shift = keycodeOf(symbols, XK_Shift_L);
+    std::vector<FakeEvent> events;
+    bool typeable = true;
+    for (const QChar ch : text) {
+        // The printable ASCII characters' key symbols are their codes.
+        const std::optional<TypedKey> key = typedKeyOf(c, symbols, xcb_keysym_t(ch.unicode()));
+        if (!key || (key->shifted && shift == 0)) {
+            typeable = false;
+            break;
+        }
+        if (key->shifted)
+            events.push_back(FakeEvent{XCB_KEY_PRESS, shift});
+        events.push_back(FakeEvent{XCB_KEY_PRESS, key->code});
+        events.push_back(FakeEvent{XCB_KEY_RELEASE, key->code});
+        if (key->shifted)
+            events.push_back(FakeEvent{XCB_KEY_RELEASE, shift});
+    }
+    xcb_key_symbols_free(symbols);
+    return typeable && sendAll(c, events);
 }
 
 } // namespace platform

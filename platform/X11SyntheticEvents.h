@@ -23,6 +23,10 @@ public:
     bool postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags = noFlags) override;
     // `point` is in root window coordinates. False when the server refused an event.
     bool postMouseClick(const QPointF& point) override;
+    // Printable ASCII only (an address written out in full): each character is typed with the key, and
+    // Shift when the keyboard's mapping has it on the shifted level. False, with nothing sent, when the
+    // process is not in front or a character is on neither level of any key.
+    bool postText(qint64 processIdentifier, const QString& text) override;
 
 private:
     qint64 processInFront();

@@ -14,6 +14,7 @@ const QString valueAttribute = QString::fromLatin1(platform::ax_attribute::value
 const QString urlAttribute = QString::fromLatin1(platform::ax_attribute::url);
 const QString focusedAttribute = QString::fromLatin1(platform::ax_attribute::focused);
 const QString childrenAttribute = QString::fromLatin1(platform::ax_attribute::children);
+const QString showingAttribute = QString::fromLatin1(platform::ax_attribute::showing);
 const QString webAreaRole = QStringLiteral("AXWebArea");
 const QString textFieldRole = QStringLiteral("AXTextField");
 const QString comboBoxRole = QStringLiteral("AXComboBox");
@@ -22,7 +23,17 @@ const QString comboBoxRole = QStringLiteral("AXComboBox");
 
 const QSet<QString>& BrowserWatcher::geckoBrowsers()
 {
-    static const QSet<QString> browsers{QStringLiteral("org.mozilla.firefox"), QStringLiteral("app.zen-browser.zen")};
+    static const QSet<QString> browsers{QStringLiteral("org.mozilla.firefox"), QStringLiteral("app.zen-browser.zen"),
+                                        QStringLiteral("firefox-esr"), QStringLiteral("firefox")};
+    return browsers;
+}
+
+const QSet<QString>& BrowserWatcher::keyboardSteeredBrowsers()
+{
+    // Their address fields take no text written over the accessibility bus (Firefox answers such a
+    // write and changes nothing): the address is typed instead.
+    static const QSet<QString> browsers{QStringLiteral("firefox-esr"), QStringLiteral("firefox"),
+                                        QStringLiteral("chromium")};
     return browsers;
 }
 
@@ -68,11 +79,30 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 // - writes to the address field over the accessibility bus (EditableText SetTextContents, InsertText)
 //   answer true and change nothing, and the field offers no action to confirm it; taking the focus
 //   (Component GrabFocus) works. Steering a tab there needs the keyboard (focus, typed text, Return);
+//   Control-L moves to the address field in the browser's own time: keys typed at once still reach the
+//   page (where "/" opens the quick find, which keeps the rest), keys typed 100 ms later reach the field;
 // - a Firefox started while the desktop's accessibility was off builds and registers its tree as soon
 //   as it is switched on, with no restart.
+// Its private windows are titled "<page title> — Mozilla Firefox Private Browsing".
+//
+// Chromium (desktop entry "chromium"; like Firefox, it builds its tree once the desktop's accessibility
+// is switched on, also after its start):
+// - the application "Chromium"; each window a "frame" titled "<page title> - Chromium" ("… - Chromium
+//   (Incognito)" for a private one), "active" while in front; a few empty frames whose only child is a
+//   document web without an address are listed after the real windows;
+// - the address field is an "entry" (AXTextField) named "Address and search bar" (its id "view_…" is
+//   not stable) inside a "tool bar"; its text is the address without "http://" or "https://"
+//   ("127.0.0.1:8767/page.html");
+// - only the selected tab's page is in the tree: a "document web" whose Document attribute "URI" is the
+//   address, with the state "showing"; background tabs' pages are not listed.
+// The reader takes both shapes as the simulated ones: the first field of an address role with an
+// address for its text, and the first web area on screen.
 void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, const QSet<QString>& roles)
 {
     if (const std::optional<QString> role = axStringAttribute(element, roleAttribute)) {
+        // A background tab's page is in the tree too; only the page on screen is the tab in front.
+        if (*role == webAreaRole && axBoolAttribute(element, showingAttribute) == false)
+            return;
         if (*role == webAreaRole && !page.url) {
             const std::optional<QUrl> url = axURLAttribute(element, urlAttribute);
             // The browser's developer tools are a web area too; they say nothing of the page.

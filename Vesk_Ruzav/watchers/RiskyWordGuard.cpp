@@ -82,6 +82,11 @@ std::optional<QString> scanElement(const platform::AXElement& element, int depth
     if (budget <= 0)
         return std::nullopt;
     --budget;
+    // A browser keeps its background tabs' pages in the tree: only the page on screen is read.
+    static const QString role = attribute(platform::ax_attribute::role);
+    static const QString showing = attribute(platform::ax_attribute::showing);
+    if (axStringAttribute(element, role) == QLatin1String("AXWebArea") && axBoolAttribute(element, showing) == false)
+        return std::nullopt;
     static const QString textAttributes[] = {attribute(platform::ax_attribute::value),
                                              attribute(platform::ax_attribute::description)};
     for (const QString& name : textAttributes) {

@@ -107,20 +107,41 @@ std::optional<QString> ShieldAskActions::requestHost(const QString&) const
 
 // MARK: - Steering
 
-void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url)
+bool BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url)
 {
     // Every shield page written into a tab carries a token of its own: only such a page is listened to.
     const QUrl written = m_pages.isShieldPage(url) ? issueTabToken(url, processIdentifier) : url;
+    const QString address = written.toString(QUrl::FullyEncoded);
     platform::Accessibility& accessibility = m_platform.accessibility();
     accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::focused), true);
-    accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::value),
-                                    written.toString(QUrl::FullyEncoded));
-    const QString confirm = QStringLiteral("AXConfirm");
-    if (accessibility.actionNames(field).contains(confirm)) {
-        accessibility.performAction(field, confirm);
-        return;
+    if (!keyboardSteeredBrowsers().contains(m_scannedBundles.value(processIdentifier))) {
+        const QString valueAttribute = QString::fromLatin1(platform::ax_attribute::value);
+        // A field may answer the write and keep its text: only one that shows the address took it.
+        if (accessibility.setAttributeValue(field, valueAttribute, address) == platform::AXError::success
+            && axStringAttribute(field, valueAttribute) == address) {
+            const QString confirm = QStringLiteral("AXConfirm");
+            if (accessibility.actionNames(field).contains(confirm))
+                return accessibility.performAction(field, confirm) == platform::AXError::success;
+            return m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey);
+        }
     }
-    m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey);
+    return typeAddress(processIdentifier, address);
+}
+
+bool BrowserWatcher::typeAddress(qint64 processIdentifier, const QString& address)
+{
+    platform::SyntheticEvents& events = m_platform.syntheticEvents();
+    m_pendingTyping.reset();
+    // Control-L takes the address field and selects its text, so the address typed replaces it.
+    if (!events.postKey(processIdentifier, platform::keys::l, platform::commandFlag))
+        return false;
+    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, processIdentifier, address] {
+        platform::SyntheticEvents& later = m_platform.syntheticEvents();
+        // Typing is refused when another application came to the front meanwhile.
+        if (later.postText(processIdentifier, address))
+            later.postKey(processIdentifier, platform::keys::returnKey);
+    });
+    return true;
 }
 
 void BrowserWatcher::sendCloseTab(qint64 processIdentifier)
@@ -182,8 +203,10 @@ void BrowserWatcher::enforce(const QString& host, BlockReason reason, const Page
         items.ask = ask;
         items.requestId = state.requestId;
         items.subject = host;
-        steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items));
-        return;
+        if (steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items)))
+            return;
+        // Neither the field nor the keyboard took the address: the tab is closed and covered instead.
+        m_steeredShield.reset();
     }
 
     // The tab cannot be steered, or two steers did not take it away: close it and cover the window.

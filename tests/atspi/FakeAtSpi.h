@@ -111,6 +111,8 @@ struct FakeAtSpiNode {
     QString accessibleId;
     FakeAtSpiExtents extents;
     QStringList actions;
+    // SetTextContents answers true and leaves the text as it was (as Firefox's address field does).
+    bool ignoresTextWrites = false;
 };
 
 // An application (or the registry) on the accessibility bus: a tree of objects under
@@ -268,7 +270,7 @@ public:
                    || member == QLatin1String("SetTextContents")) {
             m_writes << member + QLatin1Char(' ') + message.path() + QLatin1Char(' ')
                     + (args.isEmpty() ? QString() : args[0].toString());
-            if (member == QLatin1String("SetTextContents"))
+            if (member == QLatin1String("SetTextContents") && !node->ignoresTextWrites)
                 m_nodes[message.path()].text = args.value(0).toString();
             reply({true});
         } else {

@@ -128,3 +128,29 @@ TEST(X11SyntheticEvents, AClickLandsAtThePointAndThePointerGoesBack)
     EXPECT_EQ(QPoint(pointer->root_x, pointer->root_y), QPoint(20, 30));
     std::free(pointer);
 }
+
+TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypableTextSendsNothing)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    QTemporaryDir dir;
+    const QString typed = dir.filePath("typed");
+    TestProgram terminal("xterm", lineReader("+50+50", typed));
+    const auto window = waitForClientWindow(*x, terminal.pid());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(activateWindow(*x, *window));
+
+    X11SyntheticEvents events(X11Connection::open(), {});
+    // Nothing of a text with a character beyond printable ASCII reaches the line.
+    EXPECT_FALSE(events.postText(terminal.pid(), QStringLiteral("caf\u00e9")));
+    EXPECT_FALSE(events.postText(terminal.pid(), QStringLiteral("a\tb")));
+    EXPECT_FALSE(events.postText(4242, QStringLiteral("elsewhere")));
+    // Every printable ASCII character that an address may hold, shifted or not.
+    const QString address = QStringLiteral("https://Example.ORG:8080/a_b-c.d?e=1&f=%7E~+!@#$()*,;'[]");
+    EXPECT_TRUE(events.postText(terminal.pid(), address));
+    // The key of Control-L (the address field's shortcut), here without Control.
+    EXPECT_TRUE(events.postKey(terminal.pid(), keys::l));
+    EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
+    ASSERT_TRUE(terminal.waitForExit());
+    EXPECT_EQ(contents(typed), address.toLatin1() + "l");
+}

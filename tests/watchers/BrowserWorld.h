@@ -155,13 +155,17 @@ struct World {
         }
         return written;
     }
-    // The key presses sent to the browser: "cmd-w", "return", "escape".
+    // The key presses and texts sent to the browser: "cmd-w", "cmd-l", "return", "escape", "type <text>".
     QStringList keys(const Browser& b)
     {
         QStringList names;
         for (const platform::SyntheticEvent& e : t->simulatedSyntheticEvents().keyPresses(b.pid)) {
-            if (e.virtualKey == platform::keys::w && e.flags == platform::commandFlag)
+            if (e.kind == platform::SyntheticEvent::Kind::text)
+                names << QStringLiteral("type ") + e.text;
+            else if (e.virtualKey == platform::keys::w && e.flags == platform::commandFlag)
                 names << QStringLiteral("cmd-w");
+            else if (e.virtualKey == platform::keys::l && e.flags == platform::commandFlag)
+                names << QStringLiteral("cmd-l");
             else if (e.virtualKey == platform::keys::returnKey)
                 names << QStringLiteral("return");
             else if (e.virtualKey == platform::keys::escape)
