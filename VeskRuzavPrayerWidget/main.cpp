@@ -1,5 +1,6 @@
 // The prayer widget: a small window on the desktop, below the other windows, that shows today's prayer
 // windows and a countdown from the documents the application writes into the shared prayer directory.
+#include "SingleCopyLock.h"
 #include "WidgetProgram.h"
 
 #include "platform/Paths.h"
@@ -27,6 +28,24 @@ int main(int argc, char** argv)
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "VeskRuzavPrayerWidget: %s\n", qPrintable(options.error));
         return 2;
+    }
+    // One copy per user: a second one (the autostart entry and the application may both start it at
+    // login) ends at once. A trial run or a test keeps its lock under its own root. A lock that cannot
+    // be taken at all does not keep the widget from the desktop.
+    const QString lockFolder = underRoot ? QDir(paths.caches()).filePath(QStringLiteral("VeskRuzav")) : QString();
+    if (!lockFolder.isEmpty())
+        QDir().mkpath(lockFolder);
+    prayerwidget::SingleCopyLock lock;
+    QString lockError;
+    switch (lock.acquire(prayerwidget::SingleCopyLock::pathIn(lockFolder), &lockError)) {
+    case prayerwidget::SingleCopyLock::Outcome::acquired:
+        break;
+    case prayerwidget::SingleCopyLock::Outcome::heldByAnother:
+        std::fprintf(stderr, "VeskRuzavPrayerWidget: another copy runs already\n");
+        return 0;
+    case prayerwidget::SingleCopyLock::Outcome::failed:
+        std::fprintf(stderr, "VeskRuzavPrayerWidget: no single-copy lock: %s\n", qPrintable(lockError));
+        break;
     }
     const QString placementFile =
         QDir(paths.applicationSupport()).filePath(QStringLiteral("VeskRuzav/PrayerWidget/widget.json"));

@@ -50,7 +50,7 @@ Platform::Platform(Parts parts)
         m_accessibility = std::move(simulated);
     }
     if (parts.serviceManager)
-        m_serviceManager = parts.serviceManager();
+        m_serviceManager = parts.serviceManager(m_defaultCenter);
     if (!m_serviceManager) {
         auto simulated = std::make_unique<SimulatedServiceManager>(m_mainBundlePath, m_jobRegistry.get());
         m_simulatedServiceManager = simulated.get();
@@ -222,8 +222,14 @@ void useSystemdServices(Platform::Parts& parts)
     SystemdServiceManager::Options system;
     system.daemonJobName = parts.mainBundleIdentifier + QStringLiteral(".ruzav.plist");
     system.daemonProgram = parts.mainBundlePath + QStringLiteral("/Contents/MacOS/VeskRuzavRuzav");
-    parts.serviceManager = [bundle = parts.mainBundlePath, system] {
-        return makeSystemdServiceManager(bundle, system, XdgFolders::user(), QDBusConnection::sessionBus());
+    parts.serviceManager = [bundle = parts.mainBundlePath, system](NotificationCenter& center) {
+        // The administrator's answer comes later, on the event loop: the application reads the status again.
+        SystemdServiceManager::Options options = system;
+        options.consentFinished = [&center](const QString& verb, const QString& error) {
+            center.post(QString::fromLatin1(service_notification::consentFinished),
+                        {{QStringLiteral("verb"), verb}, {QStringLiteral("error"), error}});
+        };
+        return makeSystemdServiceManager(bundle, options, XdgFolders::user(), QDBusConnection::sessionBus());
     };
 }
 

@@ -89,7 +89,8 @@ public:
         std::function<std::unique_ptr<Accessibility>(const Clock& clock)> accessibility;
         // The system's service manager (systemd's for the application where systemd runs); the simulated
         // one over the job registry, driven by tests and trial runs, when not given or when it gives none.
-        std::function<std::unique_ptr<ServiceManager>()> serviceManager;
+        // Given the default center, where it posts service_notification::consentFinished.
+        std::function<std::unique_ptr<ServiceManager>(NotificationCenter& defaultCenter)> serviceManager;
         // Opens the desktop's own settings pages, starting programs through the platform's launcher; a
         // recording one when not given.
         std::function<std::unique_ptr<DesktopSettingsOpener>(ProcessLauncher& launcher)> desktopSettingsOpener;

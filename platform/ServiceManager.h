@@ -16,6 +16,12 @@ enum class ServiceKind { loginItem, agent, daemon };
 
 enum class ServiceStatus { notRegistered, enabled, requiresApproval, notFound };
 
+namespace service_notification {
+// Posted on the default center when the administrator's consent to a registration or removal has ended
+// (userInfo "verb", and "error": empty on success): the statuses are worth reading again.
+inline constexpr const char* consentFinished = "VeskServiceConsentFinished";
+} // namespace service_notification
+
 class ServiceManager {
 public:
     virtual ~ServiceManager() = default;

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -366,10 +367,33 @@ bool SystemdServiceManager::isDaemon(ServiceKind kind, const QString& name) cons
     return kind == ServiceKind::daemon && name == m_options.daemonJobName;
 }
 
+SystemdServiceManager::~SystemdServiceManager()
+{
+    // A consent still pending ends with the manager: nothing is left to hear its answer.
+    delete m_consentTimer.data();
+    if (m_consent) {
+        m_consent->disconnect();
+        m_consent->kill();
+        m_consent->waitForFinished(5000);
+        delete m_consent.data();
+    }
+}
+
+bool SystemdServiceManager::isConsentPending() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_consentVerb.isEmpty();
+}
+
 ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& name) const
 {
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile())
         return ServiceStatus::notFound;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_consentVerb.isEmpty())
+            return ServiceStatus::requiresApproval;
+    }
     const QStringList states = m_control.unitFileStates();
     if (states.size() == SystemdDaemonUnits::names().size()
         && std::all_of(states.begin(), states.end(), [](const QString& s) { return s == QLatin1String("enabled"); }))
@@ -378,39 +402,25 @@ ServiceStatus SystemdServiceManager::status(ServiceKind kind, const QString& nam
     return m_approvalRefused ? ServiceStatus::requiresApproval : ServiceStatus::notRegistered;
 }
 
-int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) const
+namespace {
+
+const QString systemdApprovalText = QStringLiteral("The operation requires the user's approval.");
+
+} // namespace
+
+int SystemdServiceManager::runAsRoot(const QString& verb, QString* error) const
 {
-    // Root runs the verb itself; anyone else through the consent program.
-    const bool root = m_options.isRoot();
-    const QString pkexec = root || !m_options.pkexecProgram.isEmpty()
-        ? m_options.pkexecProgram
-        : QStandardPaths::findExecutable(QStringLiteral("pkexec"));
-    if (!root && pkexec.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The administrator's consent cannot be asked: pkexec is not installed.");
-        return -1;
-    }
     // The arguments go to the program as they are: no shell reads them.
     QProcess process;
-    if (root) {
-        process.setProgram(m_options.daemonProgram);
-        process.setArguments({verb});
-    } else {
-        // pkexec asks for the action whose policy names the program's path as given: ours where it was
-        // installed for this program (then the program is named as the policy names it), else pkexec's own.
-        const auto installed = SystemdConsentPolicy::installedProgram(m_options.policyFile, m_options.policyOwner);
-        const QString canonical = QFileInfo(m_options.daemonProgram).canonicalFilePath();
-        const bool ours = installed && !canonical.isEmpty() && QFileInfo(*installed).canonicalFilePath() == canonical;
-        process.setProgram(pkexec);
-        process.setArguments({ours ? *installed : m_options.daemonProgram, verb});
-    }
+    process.setProgram(m_options.daemonProgram);
+    process.setArguments({verb});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted() || !process.waitForFinished(m_options.consentTimeoutMs)) {
         process.kill();
         process.waitForFinished();
         if (error)
-            *error = QStringLiteral("The administrator's consent was not given in time.");
+            *error = QStringLiteral("%1 %2 did not end in time.").arg(m_options.daemonProgram, verb);
         return -1;
     }
     if (process.exitStatus() != QProcess::NormalExit) {
@@ -421,6 +431,103 @@ int SystemdServiceManager::runWithConsent(const QString& verb, QString* error) c
     return process.exitCode();
 }
 
+bool SystemdServiceManager::startConsent(const QString& verb, QString* error)
+{
+    if (isConsentPending())
+        return true;
+    const QString pkexec = !m_options.pkexecProgram.isEmpty()
+        ? m_options.pkexecProgram
+        : QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    if (pkexec.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The administrator's consent cannot be asked: pkexec is not installed.");
+        return false;
+    }
+    // pkexec asks for the action whose policy names the program's path as given: ours where it was
+    // installed for this program (then the program is named as the policy names it), else pkexec's own.
+    // The arguments go to the program as they are: no shell reads them.
+    const auto installed = SystemdConsentPolicy::installedProgram(m_options.policyFile, m_options.policyOwner);
+    const QString canonical = QFileInfo(m_options.daemonProgram).canonicalFilePath();
+    const bool ours = installed && !canonical.isEmpty() && QFileInfo(*installed).canonicalFilePath() == canonical;
+    auto* process = new QProcess;
+    process->setProgram(pkexec);
+    process->setArguments({ours ? *installed : m_options.daemonProgram, verb});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [this, process](int code, QProcess::ExitStatus how) {
+        if (process != m_consent)
+            return;
+        finishConsent(how == QProcess::NormalExit ? code : -1,
+                      how == QProcess::NormalExit
+                          ? QString()
+                          : QStringLiteral("%1 %2 ended abnormally.").arg(m_options.daemonProgram, m_consentVerb));
+    });
+    // A consent program that never started sends no "finished". Heard on the next turn of the event loop,
+    // so that the caller has returned before its owner is told.
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [this, process](QProcess::ProcessError failure) {
+            if (process == m_consent && failure == QProcess::FailedToStart)
+                finishConsent(-1, QStringLiteral("The administrator's consent cannot be asked: ")
+                                      + process->errorString());
+        },
+        Qt::QueuedConnection);
+    // The consent's bound: a real process, measured in real time.
+    auto* timer = new QTimer(process);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, process, [this, process] {
+        if (process != m_consent)
+            return;
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(5000);
+        finishConsent(consentNotGiven, QStringLiteral("The administrator's consent was not given in time."));
+    });
+    {
+        QMutexLocker lock(&m_mutex);
+        m_consentVerb = verb;
+        if (verb == QLatin1String("remove-units"))
+            m_approvalRefused = false;
+    }
+    m_consent = process;
+    m_consentTimer = timer;
+    timer->start(m_options.consentTimeoutMs);
+    process->start();
+    return true;
+}
+
+void SystemdServiceManager::finishConsent(int status, const QString& failure)
+{
+    QString verb;
+    {
+        QMutexLocker lock(&m_mutex);
+        verb = m_consentVerb;
+        m_consentVerb.clear();
+        // A refusal of the units' installation is "requires approval" until the next registration or removal.
+        const bool refused = status == consentRefused || status == consentNotGiven;
+        if (verb == QLatin1String("install-units"))
+            m_approvalRefused = refused;
+    }
+    QString error;
+    if (status == 0)
+        error.clear();
+    else if (!failure.isEmpty())
+        error = failure;
+    else if (status == consentRefused || status == consentNotGiven)
+        error = systemdApprovalText;
+    else
+        error = QStringLiteral("%1 %2 failed (status %3).").arg(m_options.daemonProgram, verb).arg(status);
+    if (m_consentTimer)
+        m_consentTimer->stop();
+    if (m_consent) {
+        m_consent->disconnect();
+        m_consent->deleteLater();
+    }
+    m_consent.clear();
+    m_consentTimer.clear();
+    if (m_options.consentFinished)
+        m_options.consentFinished(verb, error);
+}
+
 bool SystemdServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)
 {
     if (!isDaemon(kind, name) || !QFileInfo(m_options.daemonProgram).isFile()) {
@@ -428,14 +535,20 @@ bool SystemdServiceManager::registerService(ServiceKind kind, const QString& nam
             *error = QStringLiteral("No such service in the application: ") + name;
         return false;
     }
-    const int status = runWithConsent(QStringLiteral("install-units"), error);
-    QMutexLocker lock(&m_mutex);
-    m_approvalRefused = !m_options.isRoot() && (status == consentRefused || status == consentNotGiven);
+    if (!m_options.isRoot()) {
+        // Started, or already pending: either way the administrator's answer is awaited.
+        if (startConsent(QStringLiteral("install-units"), error) && error)
+            *error = systemdApprovalText;
+        return false;
+    }
+    const int status = runAsRoot(QStringLiteral("install-units"), error);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_approvalRefused = false;
+    }
     if (status == 0)
         return true;
-    if (error && m_approvalRefused)
-        *error = QStringLiteral("The operation requires the user's approval.");
-    else if (error && status > 0)
+    if (error && status > 0)
         *error = QStringLiteral("%1 install-units failed (status %2).").arg(m_options.daemonProgram).arg(status);
     return false;
 }
@@ -447,16 +560,19 @@ bool SystemdServiceManager::unregisterService(ServiceKind kind, const QString& n
             *error = QStringLiteral("The service is not registered: ") + name;
         return false;
     }
+    if (!m_options.isRoot()) {
+        if (startConsent(QStringLiteral("remove-units"), error) && error)
+            *error = systemdApprovalText;
+        return false;
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_approvalRefused = false;
     }
-    const int status = runWithConsent(QStringLiteral("remove-units"), error);
+    const int status = runAsRoot(QStringLiteral("remove-units"), error);
     if (status == 0)
         return true;
-    if (error && !m_options.isRoot() && (status == consentRefused || status == consentNotGiven))
-        *error = QStringLiteral("The operation requires the user's approval.");
-    else if (error && status > 0)
+    if (error && status > 0)
         *error = QStringLiteral("%1 remove-units failed (status %2).").arg(m_options.daemonProgram).arg(status);
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@
 #include <optional>
 
 #include <sys/types.h>
+
+class QProcess;
+class QTimer;
 
 namespace platform {
 
@@ -106,6 +110,13 @@ struct SystemdConsentPolicy {
 // program is named as its policy names it, so that pkexec asks for our action; elsewhere pkexec asks for
 // its own. Its status is the units' file state, read over systemd's manager interface. The login item
 // and the launch agent are the session's (SplitServiceManager sends them to its manager): notFound here.
+//
+// The consent runs on the event loop of the thread that asked for it, never blocking that thread while the
+// administrator reads the password dialog: registerService and unregisterService start it and return at
+// once with "requires approval", one consent at a time (a call while one is pending starts nothing). The
+// daemon reads "requires approval" while the consent is pending and after a refusal; when it ends,
+// `consentFinished` tells the owner, which reads the status again. As root the verbs run directly and
+// the calls return their outcome (they take a moment).
 class SystemdServiceManager final : public ServiceManager {
 public:
     struct Options {
@@ -120,10 +131,14 @@ public:
         QString policyFile = QString::fromLatin1(SystemdConsentPolicy::installedFile);
         uid_t policyOwner = 0;
         std::function<bool()> isRoot;
-        // How long the consent may take (the administrator types a password).
+        // How long the consent may take (the administrator types a password); then it is ended.
         int consentTimeoutMs = 5 * 60 * 1000;
+        // Called on the asking thread when a consent has ended: the verb ("install-units" or
+        // "remove-units") and, when it did not succeed, why (empty on success).
+        std::function<void(const QString& verb, const QString& error)> consentFinished;
     };
     explicit SystemdServiceManager(Options options);
+    ~SystemdServiceManager() override;
 
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
@@ -132,15 +147,26 @@ public:
     static constexpr int consentRefused = 126;
     static constexpr int consentNotGiven = 127;
 
+    // Whether a consent is pending.
+    bool isConsentPending() const;
+
 private:
     bool isDaemon(ServiceKind kind, const QString& name) const;
-    // Runs the daemon program's `verb`, through the consent program unless root: its status, or -1.
-    int runWithConsent(const QString& verb, QString* error) const;
+    // Runs the daemon program's `verb` as root: its status, or -1.
+    int runAsRoot(const QString& verb, QString* error) const;
+    // Starts the consent for `verb`; false with the reason when it cannot be asked. When one is pending
+    // already, starts nothing.
+    bool startConsent(const QString& verb, QString* error);
+    void finishConsent(int status, const QString& failure);
 
     Options m_options;
     SystemdUnitControl m_control;
     mutable QMutex m_mutex;
     bool m_approvalRefused = false;
+    // The pending consent (owned here, deleted on the event loop once it has ended).
+    QPointer<QProcess> m_consent;
+    QPointer<QTimer> m_consentTimer;
+    QString m_consentVerb;
 };
 
 } // namespace platform

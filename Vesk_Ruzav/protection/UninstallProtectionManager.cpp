@@ -18,6 +18,16 @@ QString latin(const char* text) { return QString::fromLatin1(text); }
 
 void writeSystemLog(const QString& line) { ::syslog(LOG_WARNING, "%s", line.toUtf8().constData()); }
 
+// The agent's status, except that a daemon waiting for approval (the system's, or the administrator's
+// consent to its units) makes both wait: the user has something to approve either way.
+platform::ServiceStatus uninstallShownStatus(const RelaunchRuzavAgent& agent, const RelaunchRuzavAgent& daemon)
+{
+    const platform::ServiceStatus status = agent.status();
+    if (status == platform::ServiceStatus::enabled && daemon.status() == platform::ServiceStatus::requiresApproval)
+        return platform::ServiceStatus::requiresApproval;
+    return status;
+}
+
 } // namespace
 
 UninstallProtectionManager::UninstallProtectionManager(platform::Platform& platform, ProtectionStore store,
@@ -41,7 +51,7 @@ UninstallProtectionManager::UninstallProtectionManager(platform::Platform& platf
     if (!m_hooks.systemLog)
         m_hooks.systemLog = writeSystemLog;
 
-    m_agentStatus = m_agent->status();
+    m_agentStatus = uninstallShownStatus(*m_agent, *m_daemon);
 
     const ProtectionLoad loaded = m_store.load();
     switch (loaded.kind) {
@@ -69,6 +79,10 @@ UninstallProtectionManager::UninstallProtectionManager(platform::Platform& platf
         latin(applicationDidBecomeActive), [this](const platform::Notification&) { refreshAgentStatus(); });
     m_policyChangedObserver = m_platform.defaultCenter().addObserver(
         latin(blockingPolicyChanged), [this](const platform::Notification&) { applyOrganisationPolicy(); });
+    m_consentFinishedObserver = m_platform.defaultCenter().addObserver(
+        latin(platform::service_notification::consentFinished), [this](const platform::Notification& notification) {
+            consentFinished(notification.userInfo.value(QStringLiteral("error")).toString());
+        });
 
     applyOrganisationPolicy();
 }
@@ -157,9 +171,23 @@ void UninstallProtectionManager::setLastAgentError(const QString& text)
         emit agentHealthChanged();
 }
 
+void UninstallProtectionManager::consentFinished(const QString& error)
+{
+    // Only the daemon's units ask the administrator, and only once the agent's registration succeeded:
+    // what was shown was the daemon's wait. The services are not applied again here, so a consent that
+    // failed is not asked again at once.
+    if (m_available) {
+        if (!error.isEmpty())
+            setLastAgentError(error);
+        else
+            setLastAgentError(m_saveFailed ? appLocalized(latin(saveFailedText)) : QString());
+    }
+    refreshAgentStatus();
+}
+
 void UninstallProtectionManager::refreshAgentStatus()
 {
-    const platform::ServiceStatus status = m_agent->status();
+    const platform::ServiceStatus status = uninstallShownStatus(*m_agent, *m_daemon);
     if (status == m_agentStatus)
         return;
     const bool healthy = isAgentHealthy();

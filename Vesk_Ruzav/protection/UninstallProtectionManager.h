@@ -155,8 +155,12 @@ public:
     // Opens the desktop's settings of the programs started at login, where the agent is approved. False
     // when none could be opened.
     Q_INVOKABLE bool openLoginItemsSettings();
-    // Reads the launch agent's status from the service manager again.
+    // Reads the launch agent's status from the service manager again; a daemon waiting for the user's
+    // (or the administrator's) approval shows as the agent's.
     void refreshAgentStatus();
+    // The administrator's consent to a service change has ended (service_notification::consentFinished):
+    // its failure, or none, is the last error, and the status is read again.
+    void consentFinished(const QString& error);
 
     ProtectionState deriveState(const ProtectionSnapshot& snapshot) const;
 
@@ -203,4 +207,5 @@ private:
     std::unique_ptr<platform::Timer> m_timer;
     std::optional<platform::ObserverToken> m_didBecomeActiveObserver;
     std::optional<platform::ObserverToken> m_policyChangedObserver;
+    std::optional<platform::ObserverToken> m_consentFinishedObserver;
 };

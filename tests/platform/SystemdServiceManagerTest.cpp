@@ -14,8 +14,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -67,9 +69,13 @@ struct SystemdScratch {
         options.callTimeoutMs = 5000;
         return options;
     }
-    platform::SystemdServiceManager manager(bool root, const QString& pkexec = {})
+    // The consents that ended, as "verb: error".
+    QStringList consents;
+    platform::SystemdServiceManager manager(bool root, const QString& pkexec = {}, int consentTimeoutMs = 30000)
     {
         platform::SystemdServiceManager::Options options;
+        options.consentTimeoutMs = consentTimeoutMs;
+        options.consentFinished = [this](const QString& verb, const QString& error) { consents << verb + ": " + error; };
         options.daemonJobName = systemdJobName;
         options.daemonProgram = program;
         options.control = control();
@@ -285,7 +291,8 @@ TEST(SystemdServiceManager, AFailingCallGivesSystemdsError)
 }
 
 // Registration runs the daemon program's install-units verb: itself as root, through the consent
-// program otherwise, whose refusal is "requires approval" until the next registration or removal.
+// program otherwise, whose refusal is "requires approval" until the next registration or removal. The
+// consent is awaited on the event loop: the call returns at once with "requires approval".
 TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
 {
     SystemdScratch s;
@@ -301,39 +308,143 @@ TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
     const struct {
         bool root;
         int exitCode;
-        bool registered;
         platform::ServiceStatus status;
         QString error;
     } cases[] = {
-        {false, 0, true, platform::ServiceStatus::enabled, ""},
-        {false, 126, false, platform::ServiceStatus::requiresApproval, approval},
-        {false, 127, false, platform::ServiceStatus::requiresApproval, approval},
-        {false, 1, false, platform::ServiceStatus::notRegistered, "install-units failed (status 1)."},
-        {true, 0, true, platform::ServiceStatus::enabled, ""},
-        {true, 126, false, platform::ServiceStatus::notRegistered, "install-units failed (status 126)."},
+        {false, 0, platform::ServiceStatus::enabled, ""},
+        {false, 126, platform::ServiceStatus::requiresApproval, approval},
+        {false, 127, platform::ServiceStatus::requiresApproval, approval},
+        {false, 1, platform::ServiceStatus::notRegistered, "install-units failed (status 1)."},
+        {true, 0, platform::ServiceStatus::enabled, ""},
+        {true, 126, platform::ServiceStatus::notRegistered, "install-units failed (status 126)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("root %1, status %2").arg(c.root).arg(c.exitCode).toStdString());
         const QString pkexec = s.dir.filePath("pkexec");
+        QFile::remove(heard);
+        s.consents.clear();
         ASSERT_TRUE(standIn(c.root ? s.program : pkexec, c.exitCode));
         for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
             s.systemd.setFileState(unit, c.exitCode == 0 ? "enabled" : "disabled");
         auto manager = s.manager(c.root, pkexec);
         QString error;
-        EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error), c.registered);
-        EXPECT_TRUE(c.error.isEmpty() ? error.isEmpty() : error.endsWith(c.error)) << error.toStdString();
+        const bool registered = manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error);
+        if (c.root) {
+            EXPECT_EQ(registered, c.exitCode == 0);
+            EXPECT_TRUE(c.error.isEmpty() ? error.isEmpty() : error.endsWith(c.error)) << error.toStdString();
+            EXPECT_TRUE(s.consents.isEmpty());
+        } else {
+            EXPECT_FALSE(registered);
+            EXPECT_EQ(error, approval);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
+            ASSERT_EQ(s.consents.size(), 1);
+            EXPECT_TRUE(s.consents[0].startsWith("install-units: ") && s.consents[0].endsWith(c.error))
+                << s.consents[0].toStdString();
+            EXPECT_EQ(s.consents[0] == "install-units: ", c.error.isEmpty());
+        }
         EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), c.status);
         QFile arguments(heard);
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         EXPECT_EQ(arguments.readAll(), (c.root ? QByteArray() : s.program.toUtf8() + "\n") + "install-units\n");
         if (c.status == platform::ServiceStatus::requiresApproval) {
             ASSERT_TRUE(standIn(pkexec, 0));
-            EXPECT_TRUE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName, &error));
+            s.consents.clear();
+            EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName, &error));
+            EXPECT_EQ(error, approval);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
+            EXPECT_EQ(s.consents, QStringList{"remove-units: "});
             EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), platform::ServiceStatus::notRegistered);
             ASSERT_TRUE(arguments.seek(0));
             EXPECT_EQ(arguments.readAll(), s.program.toUtf8() + "\nremove-units\n");
         }
     }
+}
+
+// The consent never holds the asking thread: the call returns while the administrator has not answered
+// (the stand-in waits on a fifo the test writes), the daemon reads "requires approval" meanwhile, a second
+// call starts no second consent, and the answer brings the units' real state.
+TEST(SystemdServiceManager, AwaitsTheConsentWithoutBlocking)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString fifo = s.dir.filePath("answer");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString starts = s.dir.filePath("starts");
+    const QString pkexec = s.dir.filePath("pkexec");
+    ASSERT_TRUE(writeSystemdTestFile(
+        pkexec, QStringLiteral("#!/bin/sh\necho started >> '%1'\nread answer < '%2'\nexit \"$answer\"\n")
+                    .arg(starts, fifo)
+                    .toUtf8(),
+        true));
+    for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
+        s.systemd.setFileState(unit, "disabled");
+    auto manager = s.manager(false, pkexec);
+    const auto daemonStatus = [&] { return manager.status(platform::ServiceKind::daemon, systemdJobName); };
+    EXPECT_EQ(daemonStatus(), platform::ServiceStatus::notRegistered);
+
+    QString error;
+    EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_EQ(error, "The operation requires the user's approval.");
+    EXPECT_TRUE(manager.isConsentPending());
+    EXPECT_EQ(daemonStatus(), platform::ServiceStatus::requiresApproval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(starts).size() > 0; }, 10000));
+    error.clear();
+    EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error));
+    EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName));
+    EXPECT_EQ(error, "The operation requires the user's approval.");
+    EXPECT_TRUE(s.consents.isEmpty());
+
+    // The administrator agrees: the verb installed the units.
+    for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
+        s.systemd.setFileState(unit, "enabled");
+    {
+        QFile answer(fifo);
+        ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+        answer.write("0\n");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
+    EXPECT_EQ(s.consents, QStringList{"install-units: "});
+    EXPECT_FALSE(manager.isConsentPending());
+    EXPECT_EQ(daemonStatus(), platform::ServiceStatus::enabled);
+    QFile started(starts);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll(), "started\n") << "one consent for the three calls";
+}
+
+// An administrator who never answers: the consent is ended at its bound, the stand-in killed, and the
+// daemon reads "requires approval" as after a refusal. A consent program that cannot start is told too.
+TEST(SystemdServiceManager, EndsAConsentNobodyAnswers)
+{
+    SystemdScratch s;
+    if (!s.ready)
+        GTEST_SKIP() << "dbus-daemon is not available";
+    const QString fifo = s.dir.filePath("never");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pidFile = s.dir.filePath("pid");
+    const QString pkexec = s.dir.filePath("pkexec");
+    ASSERT_TRUE(writeSystemdTestFile(
+        pkexec, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec 3<> '%2'\nread answer <&3\nexit 0\n")
+                    .arg(pidFile, fifo)
+                    .toUtf8(),
+        true));
+    auto manager = s.manager(false, pkexec, 1000);
+    EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
+    EXPECT_EQ(s.consents, QStringList{"install-units: The administrator's consent was not given in time."});
+    EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName), platform::ServiceStatus::requiresApproval);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t standIn = pid.readAll().trimmed().toInt();
+    ASSERT_GT(standIn, 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(standIn))) << "the stand-in was killed";
+
+    s.consents.clear();
+    auto missing = s.manager(false, s.dir.filePath("no-such-pkexec"));
+    EXPECT_FALSE(missing.registerService(platform::ServiceKind::daemon, systemdJobName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
+    EXPECT_TRUE(s.consents[0].startsWith("install-units: The administrator's consent cannot be asked")) << s.consents[0].toStdString();
+    EXPECT_FALSE(missing.isConsentPending());
 }
 
 // The login item and the launch agent are the session's: systemd's manager of the system knows only the
@@ -392,7 +503,7 @@ TEST(PlatformServiceManager, SimulatedUnlessOneIsGiven)
     parts.paths = platform::Paths::underRoot(root.filePath(QStringLiteral("app")));
     parts.mainBundleIdentifier = QStringLiteral("com.example.app");
     platform::ServiceManager* given = nullptr;
-    parts.serviceManager = [&given] {
+    parts.serviceManager = [&given](platform::NotificationCenter&) {
         auto manager = std::make_unique<platform::SystemdServiceManager>(platform::SystemdServiceManager::Options{});
         given = manager.get();
         return std::unique_ptr<platform::ServiceManager>(std::move(manager));
@@ -533,8 +644,16 @@ TEST(SystemdServiceManager, AsksConsentThroughOurActionWhereItIsInstalled)
         options.policyFile = policy;
         options.policyOwner = ::geteuid();
         options.isRoot = [] { return false; };
+        QString finished;
+        bool done = false;
+        options.consentFinished = [&](const QString&, const QString& error) {
+            finished = error;
+            done = true;
+        };
         platform::SystemdServiceManager manager(options);
-        EXPECT_EQ(manager.registerService(platform::ServiceKind::daemon, systemdJobName), c.exitCode == 0);
+        EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_EQ(finished.isEmpty(), c.exitCode == 0) << finished.toStdString();
         QFile arguments(heard);
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         EXPECT_EQ(arguments.readAll(), c.heardProgram.toUtf8() + "\ninstall-units\n");

@@ -337,6 +337,49 @@ TEST(UninstallProtectionManager, RegistrationFailureStopsBeforeTheDaemon)
         << "a service waiting for approval is not registered again";
 }
 
+// The daemon's registration waits for the administrator's consent (the simulated manager holds it at
+// "requires approval", as the real one does while the consent is pending): the screens show the wait, and
+// when the consent ends the platform's notice has the status read again: enabled after an approval, still
+// waiting with the reason after a refusal, and nothing registered again either way.
+TEST(UninstallProtectionManager, ShowsTheDaemonsWaitUntilTheConsentEnds)
+{
+    const QString approval = "The operation requires the user's approval.";
+    const struct {
+        const char* name;
+        bool approved;
+        ServiceStatus status;
+        QString error;
+    } cases[] = {
+        {"approved", true, ServiceStatus::enabled, ""},
+        {"refused", false, ServiceStatus::requiresApproval, approval},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        auto& services = f.platform->simulatedServiceManager();
+        services.setRequiresApproval(true);
+        auto& m = f.make();
+        QSignalSpy statuses(&m, &UninstallProtectionManager::agentStatusChanged);
+        m.arm();
+        EXPECT_EQ(f.agent(), ServiceStatus::enabled);
+        EXPECT_EQ(f.daemon(), ServiceStatus::requiresApproval);
+        EXPECT_TRUE(m.agentRequiresApproval());
+        EXPECT_EQ(m.lastAgentError(), approval);
+        EXPECT_FALSE(m.isAgentHealthy());
+        EXPECT_EQ(statuses.count(), 1);
+
+        if (c.approved)
+            services.approve(ServiceKind::daemon, daemonName);
+        f.platform->defaultCenter().post(QString::fromLatin1(platform::service_notification::consentFinished),
+                                         {{"verb", "install-units"}, {"error", c.error}});
+        EXPECT_EQ(m.agentStatus(), c.status);
+        EXPECT_EQ(m.lastAgentError(), c.error);
+        EXPECT_EQ(m.isAgentHealthy(), c.approved);
+        EXPECT_EQ(statuses.count(), c.approved ? 2 : 1);
+        EXPECT_EQ(services.registrationCount(ServiceKind::daemon, daemonName), 1);
+    }
+}
+
 TEST(UninstallProtectionManager, FailedSaveIsLoggedShownAndRetried)
 {
     Fixture f;
