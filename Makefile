@@ -140,6 +140,7 @@ trial-onboarding: programs
 	@scripts/trial-onboarding build/$(PRESET)
 
 trial-first-run: programs
+	@cmake --build --preset $(PRESET) --target vesk-fake-doh
 	@scripts/trial-first-run build/$(PRESET)
 
 trial-profile: programs

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFileInfo>
 #include <QSslCertificate>
 #include <QTextStream>
@@ -79,6 +80,12 @@ int main(int argc, char** argv)
             options.seatFile = seatFile;
             if (underRoot) {
                 options.root = paths.systemRoot();
+                // A trial's scratch root has no name-resolution services of its own: the machine's
+                // systemd-resolved and NetworkManager are neither asked nor reloaded for it.
+                if (QDir::cleanPath(options.root) != QLatin1String("/")) {
+                    const auto no = [] { return false; };
+                    options.resolverSystem = ResolverSystem{no, no, no, no};
+                }
                 const QUrl resolver(qEnvironmentVariable(trialResolverVariable));
                 if (resolver.isValid() && !resolver.isEmpty())
                     options.trialResolvers << DohUpstream{resolver, {}};

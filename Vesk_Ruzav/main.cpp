@@ -1,10 +1,12 @@
 // The application's entry: builds the composition root and runs the event loop.
 #include "app/SystemQuitRequests.h"
 #include "app/TrialRun.h"
+#include "app/TrialRunOptions.h"
 #include "app/VeskRuzavMacApp.h"
 #include "account/AppLookupAddress.h"
 #include "backend/AccountServiceAddress.h"
 #include "prayer/PrayerDataAddress.h"
+#include "safe-internet/Resolver.h"
 #include "platform/Console.h"
 #include "platform/LogRules.h"
 #include "platform/MediaBackend.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -99,6 +102,18 @@ int main(int argc, char** argv)
                        "gives the same dates and hours whenever it is started."),
         QStringLiteral("time"));
     parser.addOption(startAt);
+    const QCommandLineOption dnsDaemonSocket(
+        QStringLiteral("dns-daemon-socket"),
+        QStringLiteral("With --simulate: the run's DNS configuration is the one the Safe Internet daemon keeps behind "
+                       "the control socket <path> (as the application's is), instead of a simulated one."),
+        QStringLiteral("path"));
+    parser.addOption(dnsDaemonSocket);
+    const QCommandLineOption safeInternetResolver(
+        QStringLiteral("safe-internet-resolver"),
+        QStringLiteral("With --simulate: every filtering level names the DNS-over-HTTPS resolver at <url> (https on "
+                       "this machine) instead of the real network's."),
+        QStringLiteral("url"));
+    parser.addOption(safeInternetResolver);
     parser.addPositionalArgument(QStringLiteral("url"),
                                  QStringLiteral("An address in the application's own scheme (a sign-in callback)."),
                                  QStringLiteral("[url]"));
@@ -170,6 +185,20 @@ int main(int argc, char** argv)
         }
     }
 
+    const auto dns = TrialDnsOptions::parse(dnsDaemonSocket.names().first(), parser.value(dnsDaemonSocket),
+                                            safeInternetResolver.names().first(), parser.value(safeInternetResolver));
+    if (const auto* error = std::get_if<QString>(&dns)) {
+        std::fprintf(stderr, "Vesk Redav: %s\n", qPrintable(*error));
+        return 2;
+    }
+    const TrialDnsOptions& dnsOptions = std::get<TrialDnsOptions>(dns);
+    // Before any service is made: a trial run never reaches the real network's services or resolvers.
+    platform::ServicesConfiguration::install(trialRunServices());
+    if (dnsOptions.resolver)
+        setTrialResolverEndpoint(dnsOptions.resolver);
+    if (!dnsOptions.daemonSocket.isEmpty())
+        std::fprintf(stderr, "Vesk Redav: Safe Internet through the daemon at %s\n", qPrintable(dnsOptions.daemonSocket));
+
     std::optional<QTemporaryDir> scratch;
     QString rootFolder = qEnvironmentVariable(platform::Paths::rootVariable);
     if (rootFolder.isEmpty()) {
@@ -189,7 +218,7 @@ int main(int argc, char** argv)
 
     // Owned by pointer: the run's "restart" replaces it with a new one over the same platform.
     auto root = std::make_unique<VeskRuzavMacApp>(platform::Platform::createForTrialRun(
-        bundleIdentifier, rootFolder, start, parser.isSet(realDesktop)));
+        bundleIdentifier, rootFolder, start, parser.isSet(realDesktop), dnsOptions.daemonSocket));
     // A trial runs the copy it was started from, wherever that lies; its folders are its own.
     root->setInstallCheck(false);
     root->setRealRelaunchHelper(parser.isSet(realRelaunchHelper));

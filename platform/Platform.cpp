@@ -283,7 +283,8 @@ std::unique_ptr<Platform> Platform::createForApplication(const QString& mainBund
 }
 
 std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
-                                                     std::optional<QDateTime> start, bool realDesktop)
+                                                     std::optional<QDateTime> start, bool realDesktop,
+                                                     const QString& dnsDaemonSocket)
 {
     Parts parts;
     // Real time (or a time given, run on at real speed) that a script may skip forward.
@@ -297,6 +298,13 @@ std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleI
         parts.desktopApplications = systemDesktopEntries;
         parts.applicationFolders = desktopApplicationFolders();
         useRealDesktop(parts, mainBundleIdentifier);
+    }
+    if (!dnsDaemonSocket.isEmpty()) {
+        parts.dns = [dnsDaemonSocket](NotificationCenter& defaultCenter, Clock& clock) {
+            auto manager = std::make_unique<DaemonDnsSettingsManager>(defaultCenter, clock, dnsDaemonSocket);
+            auto control = std::make_unique<DaemonDnsConfigurationControl>(*manager);
+            return DnsFacilities{std::move(manager), std::move(control)};
+        };
     }
     return std::make_unique<Platform>(std::move(parts));
 }

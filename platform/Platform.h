@@ -118,9 +118,11 @@ public:
     // nothing the run does reaches the user's own data.
     // With `realDesktop`, the run sees and steers the real X11 desktop's applications, windows and input
     // (and lists its desktop entries) as the application does; otherwise they are simulated.
+    // With `dnsDaemonSocket`, the DNS configuration is the one a root daemon keeps behind that control
+    // socket (as the application's is behind the machine's own); otherwise it is simulated.
     static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root,
                                                        std::optional<QDateTime> start = std::nullopt,
-                                                       bool realDesktop = false);
+                                                       bool realDesktop = false, const QString& dnsDaemonSocket = {});
     // The bundle folder that holds an executable at <bundle>/Contents/MacOS/<program>, or empty.
     static QString bundlePathOfExecutable(const QString& executablePath);
 

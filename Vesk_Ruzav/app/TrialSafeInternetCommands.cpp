@@ -100,11 +100,15 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
 void TrialSafeInternetCommands::attach()
 {
     VeskRuzavMacApp& app = *m_app();
-    auto& dnsSettings = app.platform().simulatedDnsSettingsManager();
+    // The simulated system settings' stored switch; a run on the daemon's configuration reads the
+    // manager's working copy, which follows the daemon's.
+    platform::DnsSettingsManager& dnsSettings = app.platform().dnsSettingsManager();
+    platform::SimulatedDnsSettingsManager* simulated
+        = app.platform().isDnsSimulated() ? &app.platform().simulatedDnsSettingsManager() : nullptr;
     const SafeInternetMonitor& monitor = app.safeInternetMonitor();
-    connect(&monitor, &SafeInternetMonitor::tickFinished, this, [this, &dnsSettings, &monitor] {
-        const auto& stored = dnsSettings.stored();
-        if (!stored || !stored->enabled) {
+    connect(&monitor, &SafeInternetMonitor::tickFinished, this, [this, &dnsSettings, simulated, &monitor] {
+        const bool on = simulated ? simulated->stored() && simulated->stored()->enabled : dnsSettings.isEnabled();
+        if (!on) {
             m_shownMode.reset();
             return;
         }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QMutex>
 
 namespace {
 
@@ -51,12 +52,34 @@ std::optional<QString> resolverHost(ProtectionLevel level)
     return std::nullopt;
 }
 
+namespace {
+
+QMutex trialEndpointMutex;
+std::optional<QUrl>& trialEndpoint()
+{
+    static std::optional<QUrl> endpoint;
+    return endpoint;
+}
+
+} // namespace
+
 std::optional<QUrl> resolverEndpoint(ProtectionLevel level)
 {
     const std::optional<QString> host = resolverHost(level);
     if (!host)
         return std::nullopt;
+    {
+        const QMutexLocker lock(&trialEndpointMutex);
+        if (trialEndpoint())
+            return trialEndpoint();
+    }
     return QUrl(QStringLiteral("https://") + *host + QStringLiteral("/dns-query"));
+}
+
+void setTrialResolverEndpoint(std::optional<QUrl> endpoint)
+{
+    const QMutexLocker lock(&trialEndpointMutex);
+    trialEndpoint() = std::move(endpoint);
 }
 
 // Configuration

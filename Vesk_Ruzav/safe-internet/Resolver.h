@@ -28,8 +28,12 @@ inline constexpr const char* weak = "weak.veskdns.quorle.com";
 
 // The level's resolver host; none for no protection.
 std::optional<QString> resolverHost(ProtectionLevel level);
-// "https://" + the level's host + "/dns-query"; none for no protection.
+// "https://" + the level's host + "/dns-query"; none for no protection. In a trial run that named a
+// local resolver (setTrialResolverEndpoint), every filtering level's endpoint is that resolver's.
 std::optional<QUrl> resolverEndpoint(ProtectionLevel level);
+// Trial runs only, before anything reads an endpoint: the local resolver every filtering level names, so
+// that the run never reaches the real network's resolvers; none puts the built-in hosts back.
+void setTrialResolverEndpoint(std::optional<QUrl> endpoint);
 
 struct DoHConfiguration {
     QStringList servers;           // kept and coded, never given to the system

@@ -33,6 +33,13 @@ TEST(PlatformDns, SimulatedUnlessTheDaemonsAreGiven)
     QTemporaryDir root;
     const auto trial = platform::Platform::createForTrialRun(QStringLiteral("com.example.trial"), root.path());
     EXPECT_TRUE(trial->isDnsSimulated());
+    // A trial run given a daemon's control socket asks that daemon, as the application asks the machine's.
+    const auto daemonTrial = platform::Platform::createForTrialRun(QStringLiteral("com.example.trial"), root.path(),
+                                                                   std::nullopt, false,
+                                                                   root.filePath(QStringLiteral("run/dns.sock")));
+    EXPECT_FALSE(daemonTrial->isDnsSimulated());
+    EXPECT_NE(dynamic_cast<platform::DaemonDnsSettingsManager*>(&daemonTrial->dnsSettingsManager()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::DaemonDnsConfigurationControl*>(&daemonTrial->dnsConfigurationControl()), nullptr);
 
     platform::Platform::Parts parts;
     parts.clock = std::make_unique<platform::ManualClock>(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
