@@ -82,7 +82,11 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
 {
     VeskRuzavMacApp& app = *m_app();
     // The monitor reads its endpoints when it is built: the servers and their settings come first.
-    if (!again && commandsInScript.contains(QStringLiteral("safe-internet-servers"))) {
+    if (!again && commandsInScript.contains(QStringLiteral("safe-internet-servers")) && !app.platform().isDnsSimulated()) {
+        // The local servers follow the simulated configuration only.
+        consoleLine(QStringLiteral("trial: the local Safe Internet servers follow the simulated DNS configuration, "
+                                   "and this run's is a daemon's: they are not started"));
+    } else if (!again && commandsInScript.contains(QStringLiteral("safe-internet-servers"))) {
         m_network = std::make_unique<TrialNetwork>();
         if (m_network->start()) {
             m_network->followConfiguration(app.platform().simulatedDnsSettingsManager(), app.platform().defaultCenter());
@@ -172,7 +176,7 @@ QCoro::Task<> TrialSafeInternetCommands::turnOn(int line)
     }
     // The road of the screens that switch Safe Internet on: the selected resolver's configuration is
     // saved, and the user then enables it in System Settings.
-    auto& manager = platform.simulatedDnsSettingsManager();
+    platform::DnsSettingsManager& manager = platform.dnsSettingsManager();
     std::optional<platform::DnsSettingsError> error = co_await loadDnsPreferences(manager);
     if (!self)
         co_return;
@@ -190,6 +194,14 @@ QCoro::Task<> TrialSafeInternetCommands::turnOn(int line)
             QStringLiteral("trial: line %1: the configuration was not saved: %2").arg(line).arg(error->localizedDescription));
         co_return;
     }
-    manager.setEnabledByUser(true);
-    consoleLine(QStringLiteral("trial: Safe Internet is installed and enabled in System Settings"));
+    if (platform.isDnsSimulated()) {
+        platform.simulatedDnsSettingsManager().setEnabledByUser(true);
+        consoleLine(QStringLiteral("trial: Safe Internet is installed and enabled in System Settings"));
+        co_return;
+    }
+    // On a daemon's configuration the switch is the daemon's to make.
+    platform.dnsConfigurationControl().setEnabledByUser(true, [](std::optional<platform::DnsSettingsError> refused) {
+        consoleLine(refused ? QStringLiteral("trial: the daemon did not switch Safe Internet on: ") + refused->localizedDescription
+                            : QStringLiteral("trial: Safe Internet is installed and switched on by the daemon"));
+    });
 }
