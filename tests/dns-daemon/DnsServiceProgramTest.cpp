@@ -4,7 +4,10 @@
 
 #include "support/Eventually.h"
 #include "support/FakeDohServer.h"
+#include "support/PrivateBus.h"
 
+#include <QDBusConnection>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,10 +62,12 @@ protected:
                "listen " + listen.toString().toLatin1() + "\nresolver " + fake.url().toEncoded() + "\n");
     }
 
-    std::unique_ptr<QProcess> start()
+    std::unique_ptr<QProcess> start(const QString& systemBus = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!systemBus.isEmpty())
+            environment.insert("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
         environment.insert("VESK_ROOT", m.root);
         environment.insert("VESK_DNS_TRIAL_CA", FakeDohServer::caFile());
         process->setProcessEnvironment(environment);
@@ -134,6 +139,31 @@ TEST_F(DnsServiceProgram, ServesUntilStoppedAndPutsTheResolverBack)
 }
 
 // A configuration that cannot be trusted stops the service before it touches anything.
+// Under a scratch root the daemon leaves the machine's own resolver services alone: a NetworkManager on
+// the system bus is neither given a drop-in in that root nor asked to reload.
+TEST_F(DnsServiceProgram, UnderAScratchRootLeavesTheMachinesResolverServicesAlone)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    QDBusConnection owner = bus.connect(QStringLiteral("network-manager"));
+    ASSERT_TRUE(owner.registerService(QStringLiteral("org.freedesktop.NetworkManager")));
+
+    std::unique_ptr<QProcess> daemon = start(bus.address);
+    ASSERT_EQ(daemon->state(), QProcess::Running) << daemon->readAll().toStdString();
+    ControlClient client;
+    client.socket.connectToServer(m.path("run/vesk-redav/dns.sock"));
+    ASSERT_TRUE(client.socket.waitForConnected(5000));
+    EXPECT_EQ(client.next().value("event"), "ready");
+    EXPECT_EQ(client.ask(R"({"request":"save","settings":{"doh":{"servers":[],"serverURL":")" + fake.url().toEncoded()
+                         + R"("}},"onDemandRules":[]})").value("ok"), true);
+    const QJsonObject enabled = client.ask(R"({"request":"enable"})");
+    EXPECT_EQ(enabled.value("enabled"), true) << QJsonDocument(enabled).toJson().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m.path("etc/NetworkManager/conf.d/99-vesk-redav.conf")));
+    EXPECT_TRUE(forwarderAnswers());
+    stop(*daemon);
+}
+
 TEST_F(DnsServiceProgram, RefusesToRunOnAConfigurationOthersCanWrite)
 {
     m.file("etc/vesk-redav/safe-internet.conf", "listen 127.0.2.53\n", 0666);
