@@ -34,7 +34,8 @@
 #                              (scripts/trial-onboarding), each step printed
 #   make trial-first-run       the three first runs pressed through the screens' own models against the
 #                              local account service (scripts/trial-first-run: sign-in through its page,
-#                              a child's computer paired, an organisation's enrolled; what is enforced)
+#                              a child's computer paired, an organisation's enrolled; what is enforced;
+#                              as root, Safe Internet through the daemon's real service under a scratch root)
 #   make trial-profile         the same as make trial with scripts/trial-profile.txt (the profile, the language
 #                              and appearance, the referral programme, account deletion refused)
 #   make trial-organisation    an organisation's Mac and a child's Mac against the local fake organisation
