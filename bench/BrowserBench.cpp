@@ -9,6 +9,8 @@
 
 #include "platform/AtSpiAccessibility.h"
 
+#include "watchers/BrowserWatcher.h"
+
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,63 @@ void FirefoxFrontAddressRead(benchmark::State& state)
 }
 // The process's CPU: the bus connection's own thread does part of each read.
 BENCHMARK(FirefoxFrontAddressRead)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The browser watcher's tick on the same page: the front window of the browser, its page read as the
+// watcher reads it and the address judged. `remembered`: the reads after the first go through the
+// watcher's memory of where the field and the page were (a full read of the window every time
+// otherwise). The counter "calls" is the accessibility bus calls per tick.
+void watcherTick(benchmark::State& state, bool remembered)
+{
+    BrowserWorld& w = world();
+    if (!w.failure.isEmpty()) {
+        state.SkipWithError(w.failure.toStdString().c_str());
+        return;
+    }
+    platform::AtSpiAccessibility& ax = *w.firefox.ax;
+    const qint64 pid = w.firefox.browser->processIdentifier();
+    const QSet<QString> roles{QStringLiteral("AXTextField"), QStringLiteral("AXComboBox")};
+    WebContentSettings::FilterPolicy policy;
+    for (const char* host : {"blocked.example", "games.example", "video.example"})
+        policy.blocked.insert(WebDomain{QString::fromLatin1(host)});
+    BrowserWatcher::PageMemo memo;
+    // Events announced before the benchmark are taken in now, as the watcher's event loop would.
+    QCoreApplication::processEvents();
+    const quint64 callsBefore = ax.callsMade();
+    qint64 ticks = 0;
+    for (auto _ : state) {
+        if (!remembered)
+            memo = {};
+        const platform::AXValue window =
+            ax.copyAttributeValue(ax.applicationElement(pid), QString::fromLatin1(platform::ax_attribute::focusedWindow))
+                .value;
+        const auto* element = std::get_if<platform::AXElement>(&window);
+        if (!element) {
+            state.SkipWithError("the browser's front window was not read");
+            break;
+        }
+        const BrowserWatcher::Page page = BrowserWatcher::readWindow(*element, roles, memo);
+        if (!page.url || *page.url != w.address || !page.typed) {
+            state.SkipWithError("the front page's address was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(BrowserWatcher::isBlocked(*page.url, policy));
+        ++ticks;
+    }
+    if (ticks > 0)
+        state.counters["calls"] = static_cast<double>(ax.callsMade() - callsBefore) / static_cast<double>(ticks);
+}
+void FirefoxWatcherTickFullRead(benchmark::State& state) { watcherTick(state, false); }
+void FirefoxWatcherTick(benchmark::State& state) { watcherTick(state, true); }
+BENCHMARK(FirefoxWatcherTickFullRead)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(FirefoxWatcherTick)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
