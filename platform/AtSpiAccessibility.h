@@ -244,6 +244,15 @@ public:
     // Called for each change another application announces (on this object's thread).
     void setEventObserver(std::function<void(const AtSpiEvent&)> observer);
 
+    // How often the application of `element` announced that its tree's shape changed (children added
+    // or removed, an element shown or hidden, destroyed or activated) since this facility began: a
+    // reader that remembers where it found something may trust that place while this stays the same.
+    // None for an element of another facility or an application that cannot be reached.
+    std::optional<quint64> structureChanges(const AXElement& element) const;
+
+    // The calls made on the accessibility bus so far (for measuring what a reader costs).
+    quint64 callsMade() const { return m_callsMade; }
+
 private:
     friend class atspi::EventListener;
     struct ObjectRef {
@@ -305,6 +314,7 @@ private:
     std::function<void(const AtSpiEvent&)> m_eventObserver;
 
     mutable bool m_connected = false;
+    mutable quint64 m_callsMade = 0;
     mutable std::optional<Duration> m_nextConnectAttempt; // clock elapsed time
     mutable QString m_busAddress;
     mutable std::unordered_map<quint64, Entry> m_entries;
@@ -314,6 +324,7 @@ private:
     mutable QList<std::pair<QString, qint64>> m_applications; // registry order
     mutable QHash<QString, Duration> m_avoidedUntil;        // bus -> clock elapsed time
     mutable QHash<QString, QString> m_focusedPathOfBus;     // from focus events
+    QHash<QString, quint64> m_structureChangesOfBus;
 };
 
 } // namespace platform

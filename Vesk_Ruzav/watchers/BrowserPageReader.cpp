@@ -2,6 +2,7 @@
 #include "watchers/BrowserWatcher.h"
 
 #include "blocking/BlockingServices.h"
+#include "platform/AtSpiAccessibility.h"
 #include "platform/Platform.h"
 #include "watchers/AXHelpers.h"
 
@@ -109,8 +110,11 @@ void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, c
             if (url && url->scheme().toLower() == QLatin1String("devtools"))
                 return;
             page.url = url;
+            if (url)
+                page.webArea = element;
         } else if (roles.contains(*role) && !page.addressBar) {
-            if (!page.hasField) {
+            const bool firstField = !page.hasField;
+            if (firstField) {
                 const std::optional<QString> value = axStringAttribute(element, valueAttribute);
                 page.fieldEmpty = value && value->isEmpty();
             }
@@ -118,6 +122,7 @@ void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, c
             if (const std::optional<QString> value = axStringAttribute(element, valueAttribute)) {
                 if (const std::optional<QUrl> address = urlFromAddressText(*value)) {
                     page.addressBar = element;
+                    page.addressBarFirst = firstField;
                     // While the user types into the field its text is not where the tab is; a file
                     // path is always taken, as the browser shows it only once it is loaded.
                     const bool typing = axBoolAttribute(element, focusedAttribute).value_or(false)
@@ -160,12 +165,76 @@ std::optional<QUrl> BrowserWatcher::urlFromAddressText(const QString& text)
     return url;
 }
 
+namespace {
+
+std::optional<quint64> structureChangesOf(const AXElement& element)
+{
+    const auto* atSpi = dynamic_cast<const platform::AtSpiAccessibility*>(element.accessibility());
+    return atSpi ? atSpi->structureChanges(element) : std::nullopt;
+}
+
+// The page as the remembered field and web area show it now, when both still read as the full read
+// found them: the web area on screen with an address that is not the developer tools', the field of an
+// address role holding an address.
+std::optional<BrowserWatcher::Page> recheckedPage(const BrowserWatcher::PageMemo& memo, const QSet<QString>& roles)
+{
+    const AXElement& webArea = *memo.webArea;
+    const AXElement& field = *memo.field;
+    if (axStringAttribute(webArea, roleAttribute) != webAreaRole || axBoolAttribute(webArea, showingAttribute) != true)
+        return std::nullopt;
+    const std::optional<QUrl> url = axURLAttribute(webArea, urlAttribute);
+    if (!url || url->scheme().toLower() == QLatin1String("devtools"))
+        return std::nullopt;
+    const std::optional<QString> role = axStringAttribute(field, roleAttribute);
+    if (!role || !roles.contains(*role))
+        return std::nullopt;
+    const std::optional<QString> value = axStringAttribute(field, valueAttribute);
+    const std::optional<QUrl> address = value ? BrowserWatcher::urlFromAddressText(*value) : std::nullopt;
+    if (!address)
+        return std::nullopt;
+    BrowserWatcher::Page page;
+    page.url = url;
+    page.webArea = webArea;
+    page.addressBar = field;
+    page.addressBarFirst = true;
+    page.hasField = true;
+    page.fieldEmpty = false; // it holds an address
+    const bool typing = axBoolAttribute(field, focusedAttribute).value_or(false)
+        && !value->startsWith(QLatin1String("file://")) && !value->startsWith(QLatin1Char('/'));
+    if (!typing)
+        page.typed = address;
+    return page;
+}
+
+} // namespace
+
+BrowserWatcher::Page BrowserWatcher::readWindow(const AXElement& window, const QSet<QString>& roles, PageMemo& memo)
+{
+    // Taken before reading: a change announced while the tree is read makes the next read a full one.
+    const std::optional<quint64> changes = structureChangesOf(window);
+    if (changes && memo.window == window && memo.structureChanges == *changes && memo.field && memo.webArea) {
+        if (std::optional<Page> page = recheckedPage(memo, roles))
+            return *page;
+    }
+    Page page;
+    readPage(window, 0, page, roles);
+    memo = PageMemo{};
+    // Only a read whose answer the two elements alone give again is remembered.
+    if (changes && page.webArea && page.addressBar && page.addressBarFirst)
+        memo = PageMemo{window, page.addressBar, page.webArea, *changes};
+    return page;
+}
+
 BrowserWatcher::Page BrowserWatcher::readFrontPage(qint64 processIdentifier, const QString& bundleID) const
 {
-    Page page;
-    if (const std::optional<AXElement> window = focusedWindow(processIdentifier))
-        readPage(*window, 0, page, addressRoles(bundleID));
-    return page;
+    const std::optional<AXElement> window = focusedWindow(processIdentifier);
+    if (!window) {
+        m_pageMemos.remove(processIdentifier);
+        return Page{};
+    }
+    if (m_pageMemos.size() > maxSteeredTabs && !m_pageMemos.contains(processIdentifier))
+        m_pageMemos.clear();
+    return readWindow(*window, addressRoles(bundleID), m_pageMemos[processIdentifier]);
 }
 
 void BrowserWatcher::wakeGeckoIfNeeded(const platform::RunningApplication& app, const QString& bundleID)
