@@ -215,7 +215,7 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
     if (m_mindfulPause->isPauseShown() || m_engine.neverBlockIDs().contains(guardKey))
         return;
 
-    const std::optional<QUrl> resource = m_pages.resourcePage(QStringLiteral("pause"));
+    const std::optional<QUrl> resource = m_pages.pausePage();
     if (page.addressBar && resource) {
         m_pending = PausedApp{guardKey};
         m_mindfulPause->recordTrigger(guardKey, at);
