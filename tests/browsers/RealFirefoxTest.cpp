@@ -7,6 +7,10 @@
 
 #include "BlockingApp.h"
 
+#include "blocking/AppLimit.h"
+#include "blocking/AppLimitManager.h"
+#include "blocking/AppLimitStore.h"
+
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateBus.h"
@@ -245,6 +249,63 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
         << " now " << app.clock->now().toSecsSinceEpoch();
     EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("Vesk Redav — Mozilla Firefox")))
         << describe(*desktop->browser, *desktop->ax);
+}
+
+TEST_F(RealFirefoxDesktop, aSiteLimitCountsTheTimeOnTheSiteAndThenShieldsIt)
+{
+    LocalHttpServer site;
+    ASSERT_TRUE(browserdesktop::serveSite(site));
+    browserdesktop::BlockingApp app(desktop->firefox);
+    ASSERT_NE(app.pages, nullptr);
+    AppLimit limit;
+    limit.id = QStringLiteral("browser-limit");
+    limit.name = QStringLiteral("Browser limit");
+    limit.sites = QStringList{QStringLiteral("limited.localhost")};
+    limit.allowedMinutes = 1;
+    limit.blockUntil = BlockUntil::duration(15);
+    app.services->appLimits.limitStore().setLimits({limit});
+    ASSERT_TRUE(app.services->appLimits.limitStore().save());
+    app.engine->start();
+    QCoreApplication::processEvents();
+
+    const QUrl limited = browserdesktop::siteAddress(site, "limited");
+    ASSERT_TRUE(desktop->browser->openInNewTab(limited));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, limited)) << describe(*desktop->browser, *desktop->ax);
+    // From the scan that first reads the site, half the allowance, scanned as the watcher scans: all
+    // of it counted, nothing blocked yet.
+    const UsageTracker& usage = app.engine->usage();
+    const QString key = QStringLiteral("web:limited.localhost");
+    ASSERT_TRUE(eventually([&] {
+        app.clock->advance(BrowserWatcher::scanInterval);
+        QCoreApplication::processEvents();
+        return usage.currentSite && usage.currentSite->token == key;
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    const QDateTime start = usage.currentSite->since;
+    EXPECT_EQ(usage.seconds.value(key), 0);
+    for (int i = 0; i < 60; ++i) {
+        app.clock->advance(BrowserWatcher::scanInterval);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(usage.currentSite.has_value());
+    EXPECT_EQ(usage.currentSite->token, key);
+    const double counted = usage.seconds.value(key) + usage.currentSite->since.msecsTo(app.clock->now()) / 1000.0;
+    EXPECT_NEAR(counted, 30.0, 0.5);
+    EXPECT_FALSE(app.services->appLimits.limitStore().limitWithID(QStringLiteral("browser-limit"))->blockedUntilDate);
+    EXPECT_EQ(QUrl(*desktop->browser->readFrontPage(*desktop->ax).addressText).host(), QStringLiteral("limited.localhost"));
+
+    // Past the allowance the limit trips and the tab is steered to the shield page.
+    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
+        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == app.pages->shieldPageAddress();
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    // The limit tripped at the engine's first usage check after the allowance ran out (the clock ran on
+    // while the shield's address was typed, so the trip's own date is what is judged).
+    const std::optional<AppLimit> tripped = app.services->appLimits.limitStore().limitWithID(QStringLiteral("browser-limit"));
+    ASSERT_TRUE(tripped && tripped->blockedUntilDate && tripped->blockedSinceDate);
+    const double trippedAfter = start.msecsTo(*tripped->blockedSinceDate) / 1000.0;
+    EXPECT_GE(trippedAfter, 60.0);
+    EXPECT_LE(trippedAfter, 60.0 + double(BlockerEngine::usageInterval.count()) + 1.0);
+    const QUrl shielded(*desktop->browser->readFrontPage(*desktop->ax).addressText);
+    EXPECT_TRUE(shielded.toString().contains(QStringLiteral("limited.localhost"))) << shielded.toString().toStdString();
 }
 
 } // namespace
