@@ -26,6 +26,10 @@
 #                              real programs: a session blocks the clock, the shield covers it and it is
 #                              ended, the terminal runs on (scripts/trial-desktop; screenshots in
 #                              build/<preset>/trial-desktop/)
+#   make trial-browser         websites blocked in a real Firefox ESR on an X11 desktop of its own: the
+#                              blocking services read the browser through AT-SPI2 and steer a blocked
+#                              site's tab to the shield page, a guarded site's to the pause page
+#                              (scripts/trial-browser; screenshots in build/<preset>/trial-browser/)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)
@@ -63,7 +67,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-protection trial-organisation trial-onboarding trial-first-run trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real trial-service-manager test test-asan bench clean
+.PHONY: all deps configure build programs run trial trial-safe-internet trial-account trial-shell trial-lock trial-mindful-pause trial-block-editor trial-blocker trial-home trial-desktop trial-browser trial-protection trial-organisation trial-onboarding trial-first-run trial-profile trial-parental trial-managed trial-prayer trial-habits trial-safe-internet-real trial-service-manager test test-asan bench clean
 
 all: build
 
@@ -132,6 +136,10 @@ trial-service-manager: programs
 
 trial-desktop: programs
 	@scripts/trial-desktop build/$(PRESET)
+
+trial-browser: configure
+	@cmake --build --preset $(PRESET) --target vesk-trial-browser
+	@scripts/trial-browser build/$(PRESET)
 
 trial-protection: programs
 	@scripts/trial-protection build/$(PRESET)

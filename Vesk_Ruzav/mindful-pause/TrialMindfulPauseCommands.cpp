@@ -201,7 +201,11 @@ bool TrialMindfulPauseCommands::followField()
 void TrialMindfulPauseCommands::printTab()
 {
     const QUrl url(m_shown);
-    if (url.isLocalFile() && url.fileName() == QLatin1String("pause.html")) {
+    // The bundle's pause page, or the copy the application serves on loopback.
+    const bool pausePage = (url.isLocalFile() && url.fileName() == QLatin1String("pause.html"))
+        || (url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1")
+            && (url.path() == QLatin1String("/pause/") || url.path() == QLatin1String("/pause")));
+    if (pausePage) {
         const QUrlQuery items(url.query(QUrl::FullyEncoded));
         const auto item = [&items](const char* name) {
             return items.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);

@@ -92,6 +92,32 @@ bool WatcherPages::isOwnServiceHost(const QString& host) const
     return false;
 }
 
+void WatcherPages::setServedPausePage(const QUrl& address)
+{
+    const bool usable = address.isValid() && address.scheme().toLower() == QLatin1String("http")
+        && !address.host().isEmpty() && address.port() > 0;
+    m_servedPausePage = usable ? address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) : QUrl();
+}
+
+std::optional<QUrl> WatcherPages::pausePage() const
+{
+    if (!m_servedPausePage.isEmpty())
+        return m_servedPausePage;
+    return resourcePage(QStringLiteral("pause"));
+}
+
+bool WatcherPages::isPausePage(const QUrl& url) const
+{
+    if (url.isLocalFile())
+        return isResourcePage(url, QStringLiteral("pause"));
+    if (m_servedPausePage.isEmpty() || url.scheme().toLower() != QLatin1String("http"))
+        return false;
+    // The browser may show the route with or without its closing slash.
+    const auto route = [](const QString& path) { return path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path; };
+    return normalizeHost(url.host()) == normalizeHost(m_servedPausePage.host())
+        && url.port(80) == m_servedPausePage.port(80) && route(url.path()) == route(m_servedPausePage.path());
+}
+
 // MARK: - Access requests
 
 ShieldAskActions::Action ShieldAskActions::handleShieldURL(const QUrl&, const QDateTime&,

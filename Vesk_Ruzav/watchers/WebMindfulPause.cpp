@@ -215,9 +215,10 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
     if (m_mindfulPause->isPauseShown() || m_engine.neverBlockIDs().contains(guardKey))
         return;
 
-    const std::optional<QUrl> resource = m_pages.resourcePage(QStringLiteral("pause"));
+    const std::optional<QUrl> resource = m_pages.pausePage();
     if (page.addressBar && resource) {
         m_pending = PausedApp{guardKey};
+        m_pauseSteer = PauseSteer{normalizeHost(address.host()), at};
         m_mindfulPause->recordTrigger(guardKey, at);
         steerTab(*page.addressBar, processIdentifier, m_mindfulPause->pausePageAddress(*resource, guardKey, address));
         return;
@@ -243,6 +244,7 @@ void BrowserWatcher::closePausedTab(qint64 processIdentifier)
 void BrowserWatcher::resolvePendingWebPause(const PausedApp& pending, const QString& host)
 {
     m_pending.reset();
+    m_pauseSteer.reset();
     const QString& key = pending.rawValue;
     const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
     if (key.startsWith(prefix) && hostIsWithinDomain(normalizeHost(host), normalizeHost(key.mid(prefix.size())))) {

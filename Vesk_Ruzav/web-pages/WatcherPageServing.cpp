@@ -42,7 +42,9 @@ LocalPageServer* serveWatcherPages(platform::Platform& platform, BrowserWatcher&
         delete server;
         return nullptr;
     }
-    watcher.setPages(withLoopbackShield(watcher.pages(), platform.standardDefaults(), platform.mainBundlePath(),
-                                        server->shieldPageAddress()));
+    WatcherPages pages = withLoopbackShield(watcher.pages(), platform.standardDefaults(), platform.mainBundlePath(),
+                                            server->shieldPageAddress());
+    pages.setServedPausePage(server->pausePageAddress());
+    watcher.setPages(pages);
     return server;
 }

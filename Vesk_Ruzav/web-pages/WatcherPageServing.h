@@ -18,7 +18,7 @@ class Platform;
 WatcherPages withLoopbackShield(const WatcherPages& configured, const platform::Defaults& standardDefaults,
                                 const QString& mainBundlePath, const QUrl& loopbackShield);
 
-// Serves the bundle's shield and pause pages on loopback for `watcher` and makes the shield page its
-// default (above). The server is a child of the watcher. Returns nullptr, and leaves the watcher's
+// Serves the bundle's shield and pause pages on loopback for `watcher`, makes the shield page its
+// default (above) and the served pause page the one tabs are steered to for the mindful pause. The server is a child of the watcher. Returns nullptr, and leaves the watcher's
 // pages as they were, when the bundle lacks the pages or no port can be had (one console line).
 LocalPageServer* serveWatcherPages(platform::Platform& platform, BrowserWatcher& watcher);

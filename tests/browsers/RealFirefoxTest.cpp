@@ -1,16 +1,34 @@
 // The real Firefox ESR read through the real accessibility: the address of a page a local server
-// serves, and the application's own shield and pause pages served on loopback. The browser starts once for all
-// the tests here.
+// serves, the application's own shield and pause pages served on loopback, and the application's
+// blocking steering the browser's tab to them. The browser starts once for all the tests here.
 #include "web-pages/LocalPageServer.h"
+#include "web-pages/WatcherPageServing.h"
+
+
+#include "BlockingApp.h"
+
+#include "blocking/AppLimit.h"
+#include "blocking/AppLimitManager.h"
+#include "blocking/AppLimitStore.h"
 
 #include "support/Eventually.h"
+#include "support/LocalHttpServer.h"
+#include "support/PrivateBus.h"
 #include "support/RealFirefox.h"
+#include "support/RecordingShield.h"
 
 #include "platform/AtSpiAccessibility.h"
+#include "platform/DesktopEntries.h"
+#include "platform/MemoryKeychain.h"
+#include "platform/Platform.h"
+#include "platform/X11Connection.h"
+#include "platform/X11SyntheticEvents.h"
+#include "platform/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +194,118 @@ TEST_F(RealFirefoxDesktop, theLoopbackPausePageLoadsAndShowsItsItemsAsText)
               QStringLiteral("<b>Breathe in</b>"));
     EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Wait for")),
               QStringLiteral("Wait for <img src=x>9s"));
+}
+
+std::string describe(RealFirefox& browser, AtSpiAccessibility& ax)
+{
+    const RealFirefox::FrontPage front = browser.readFrontPage(ax);
+    return "front window: " + front.windowTitle.toStdString() + ", field: "
+        + front.addressText.value_or(QStringLiteral("(none)")).toStdString();
+}
+
+TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToThePause)
+{
+    LocalHttpServer site;
+    ASSERT_TRUE(browserdesktop::serveSite(site));
+
+    browserdesktop::BlockingApp app(desktop->firefox);
+    ASSERT_NE(app.pages, nullptr) << "the application's pages are served";
+    const QUrl shieldPage = app.pages->shieldPageAddress();
+    ASSERT_EQ(app.watcher->pages().servedPausePage(), app.pages->pausePageAddress());
+    app.blockAllTheTime(QStringLiteral("blocked.localhost"));
+    app.platform->standardDefaults().set(QString::fromLatin1(GuardedItemsStore::guardedItemsKey),
+                                         QStringList{QStringLiteral("web:paused.localhost")});
+    app.engine->start();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app.watcher->isStarted());
+
+    // The blocked site is read, and its tab is steered (Ctrl+L, the address typed, Return) to the shield page.
+    const QUrl blocked = browserdesktop::siteAddress(site, "blocked");
+    ASSERT_TRUE(desktop->browser->openInNewTab(blocked));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, blocked)) << describe(*desktop->browser, *desktop->ax);
+    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
+        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == shieldPage;
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    const QUrl shielded(*desktop->browser->readFrontPage(*desktop->ax).addressText);
+    EXPECT_EQ(QUrlQuery(shielded).queryItemValue(QStringLiteral("reason")), QStringLiteral("site"));
+    EXPECT_TRUE(shielded.toString().contains(QStringLiteral("blocked.localhost"))) << shielded.toString().toStdString();
+    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("This site is blocked — Mozilla Firefox")))
+        << describe(*desktop->browser, *desktop->ax);
+    EXPECT_TRUE(app.shield->shown.isEmpty()) << "the tab is steered, not covered";
+
+    // A guarded site is steered to the served pause page, and left alone while that shows.
+    const QUrl guarded = browserdesktop::siteAddress(site, "paused");
+    ASSERT_TRUE(desktop->browser->openInNewTab(guarded));
+    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
+        // The whole address typed: the field shows each character as it comes.
+        return app.watcher->pages().isPausePage(shown)
+            && QUrlQuery(shown).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded) == guarded.toString();
+    })) << describe(*desktop->browser, *desktop->ax);
+    const QUrl pausePage(*desktop->browser->readFrontPage(*desktop->ax).addressText);
+    EXPECT_EQ(QUrlQuery(pausePage).queryItemValue(QStringLiteral("continue"), QUrl::FullyDecoded),
+              QStringLiteral("Continue to paused.localhost"));
+    EXPECT_EQ(app.watcher->pending(), std::optional<PausedApp>(PausedApp{QStringLiteral("web:paused.localhost")}))
+        << "grace until " << MindfulPauseGrace::graceUntil(app.platform->standardDefaults(), QStringLiteral("web:paused.localhost"))
+        << " now " << app.clock->now().toSecsSinceEpoch();
+    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("Vesk Redav — Mozilla Firefox")))
+        << describe(*desktop->browser, *desktop->ax);
+}
+
+TEST_F(RealFirefoxDesktop, aSiteLimitCountsTheTimeOnTheSiteAndThenShieldsIt)
+{
+    LocalHttpServer site;
+    ASSERT_TRUE(browserdesktop::serveSite(site));
+    browserdesktop::BlockingApp app(desktop->firefox);
+    ASSERT_NE(app.pages, nullptr);
+    AppLimit limit;
+    limit.id = QStringLiteral("browser-limit");
+    limit.name = QStringLiteral("Browser limit");
+    limit.sites = QStringList{QStringLiteral("limited.localhost")};
+    limit.allowedMinutes = 1;
+    limit.blockUntil = BlockUntil::duration(15);
+    app.services->appLimits.limitStore().setLimits({limit});
+    ASSERT_TRUE(app.services->appLimits.limitStore().save());
+    app.engine->start();
+    QCoreApplication::processEvents();
+
+    const QUrl limited = browserdesktop::siteAddress(site, "limited");
+    ASSERT_TRUE(desktop->browser->openInNewTab(limited));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, limited)) << describe(*desktop->browser, *desktop->ax);
+    // From the scan that first reads the site, half the allowance, scanned as the watcher scans: all
+    // of it counted, nothing blocked yet.
+    const UsageTracker& usage = app.engine->usage();
+    const QString key = QStringLiteral("web:limited.localhost");
+    ASSERT_TRUE(eventually([&] {
+        app.clock->advance(BrowserWatcher::scanInterval);
+        QCoreApplication::processEvents();
+        return usage.currentSite && usage.currentSite->token == key;
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    const QDateTime start = usage.currentSite->since;
+    EXPECT_EQ(usage.seconds.value(key), 0);
+    for (int i = 0; i < 60; ++i) {
+        app.clock->advance(BrowserWatcher::scanInterval);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(usage.currentSite.has_value());
+    EXPECT_EQ(usage.currentSite->token, key);
+    const double counted = usage.seconds.value(key) + usage.currentSite->since.msecsTo(app.clock->now()) / 1000.0;
+    EXPECT_NEAR(counted, 30.0, 0.5);
+    EXPECT_FALSE(app.services->appLimits.limitStore().limitWithID(QStringLiteral("browser-limit"))->blockedUntilDate);
+    EXPECT_EQ(QUrl(*desktop->browser->readFrontPage(*desktop->ax).addressText).host(), QStringLiteral("limited.localhost"));
+
+    // Past the allowance the limit trips and the tab is steered to the shield page.
+    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
+        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == app.pages->shieldPageAddress();
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    // The limit tripped at the engine's first usage check after the allowance ran out (the clock ran on
+    // while the shield's address was typed, so the trip's own date is what is judged).
+    const std::optional<AppLimit> tripped = app.services->appLimits.limitStore().limitWithID(QStringLiteral("browser-limit"));
+    ASSERT_TRUE(tripped && tripped->blockedUntilDate && tripped->blockedSinceDate);
+    const double trippedAfter = start.msecsTo(*tripped->blockedSinceDate) / 1000.0;
+    EXPECT_GE(trippedAfter, 60.0);
+    EXPECT_LE(trippedAfter, 60.0 + double(BlockerEngine::usageInterval.count()) + 1.0);
+    const QUrl shielded(*desktop->browser->readFrontPage(*desktop->ax).addressText);
+    EXPECT_TRUE(shielded.toString().contains(QStringLiteral("limited.localhost"))) << shielded.toString().toStdString();
 }
 
 } // namespace

@@ -297,6 +297,12 @@ TEST(BrowserWatcher, AGuardedSiteIsPausedWhenEnteredFromElsewhere)
     EXPECT_TRUE(w.watcher->pages().isResourcePage(page, "pause"));
     EXPECT_EQ(QUrlQuery(page).queryItemValue("url", QUrl::FullyDecoded), "https://news.example.com/story");
 
+    // The browser shows the site a moment longer, while the pause page loads: no continue.
+    w.advance(BrowserWatcher::scanInterval * 2);
+    EXPECT_EQ(pause.events, QStringList{"trigger web:example.com"});
+    ASSERT_EQ(w.watcher->pending(), std::optional<PausedApp>(PausedApp{"web:example.com"}));
+    EXPECT_EQ(w.steers(b).size(), 1);
+
     // Nothing is judged while the pause page shows; then the user goes on to the site.
     w.show(b, page);
     w.advance(std::chrono::seconds(5));

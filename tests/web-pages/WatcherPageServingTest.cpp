@@ -1,6 +1,7 @@
 #include "web-pages/WatcherPageServing.h"
 
 #include "web-pages/LocalPageServer.h"
+#include "watchers/WebMindfulPause.h"
 
 #include "support/Eventually.h"
 #include "watchers/BrowserWorld.h"
@@ -76,12 +77,83 @@ TEST(WatcherPageServing, ABlockedPageAddressInTheDefaultsIsKept)
     }
 }
 
+TEST(WatcherPageServing, AGuardedSiteIsSteeredToTheServedPausePage)
+{
+    for (const bool keptBlockedAddress : {false, true}) {
+        SCOPED_TRACE(keptBlockedAddress ? "a blocked-page address in the defaults" : "the loopback shield");
+        browsertest::World w;
+        if (keptBlockedAddress)
+            w.defaults().set(QString::fromLatin1(WatcherPages::blockedPageAddressKey),
+                             QStringLiteral("https://pages.example.org/blocked/"));
+        w.watcher->setPages(WatcherPages::fromDefaults(w.defaults(), w.t->mainBundlePath()));
+        LocalPageServer* server = serveWatcherPages(w.t.platform(), *w.watcher);
+        ASSERT_NE(server, nullptr);
+        EXPECT_EQ(w.watcher->pages().servedPausePage(), server->pausePageAddress());
+
+        w.defaults().set(QString::fromLatin1(GuardedItemsStore::guardedItemsKey), QStringList{"web:example.com"});
+        const browsertest::Browser b = w.launch();
+        w.show(b, "https://other.example/");
+        w.start(std::nullopt);
+        w.show(b, "https://news.example.com/story");
+        w.advance(BrowserWatcher::scanInterval);
+        ASSERT_EQ(w.steers(b).size(), 1);
+        const QUrl page(w.steers(b)[0]);
+        EXPECT_EQ(page, server->pausePageAddress());
+        EXPECT_TRUE(w.watcher->pages().isPausePage(page));
+        EXPECT_EQ(fetchBody(page), QByteArray("<html></html>"));
+
+        // The pause page showing is never judged, however long it shows.
+        w.show(b, page);
+        w.advance(BrowserWatcher::scanInterval * 6);
+        EXPECT_EQ(w.steers(b).size(), 1);
+        EXPECT_TRUE(w.watcher->pending());
+    }
+}
+
+TEST(WatcherPageServing, OnlyTheServedPauseRouteIsThePausePage)
+{
+    browsertest::World w;
+    WatcherPages pages = WatcherPages::fromDefaults(w.defaults(), w.t->mainBundlePath());
+    const QUrl resource = *pages.resourcePage(QStringLiteral("pause"));
+    EXPECT_EQ(pages.pausePage(), resource) << "the file copy until a page is served";
+    EXPECT_FALSE(pages.isPausePage(QUrl(QStringLiteral("http://127.0.0.1:4711/pause/"))));
+
+    pages.setServedPausePage(QUrl(QStringLiteral("http://127.0.0.1:4711/pause/")));
+    EXPECT_EQ(pages.pausePage(), QUrl(QStringLiteral("http://127.0.0.1:4711/pause/")));
+    const struct {
+        const char* address;
+        bool pause;
+    } cases[] = {
+        {"http://127.0.0.1:4711/pause/?in=x&url=https%3A%2F%2Fexample.com%2F", true},
+        {"http://127.0.0.1:4711/pause", true},
+        {"http://127.0.0.1:4712/pause/", false},
+        {"http://127.0.0.2:4711/pause/", false},
+        {"https://127.0.0.1:4711/pause/", false},
+        {"http://127.0.0.1:4711/pause/more", false},
+        {"http://127.0.0.1:4711/blocked/", false},
+        {"http://example.com:4711/pause/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(pages.isPausePage(QUrl(QString::fromLatin1(c.address))), c.pause);
+    }
+    EXPECT_TRUE(pages.isPausePage(resource)) << "the file copy stays known";
+
+    // Anything but a loopback-style http address leaves the file copy in place.
+    for (const char* refused : {"", "ftp://127.0.0.1:4711/pause/", "http://127.0.0.1/pause/", "/pause/"}) {
+        SCOPED_TRACE(refused);
+        pages.setServedPausePage(QUrl(QString::fromLatin1(refused)));
+        EXPECT_EQ(pages.pausePage(), resource);
+    }
+}
+
 TEST(WatcherPageServing, WithoutPagesTheWatcherKeepsItsSettings)
 {
     browsertest::World w(false);
     const QUrl before = w.watcher->pages().remoteShieldPageURL();
     EXPECT_EQ(serveWatcherPages(w.t.platform(), *w.watcher), nullptr);
     EXPECT_EQ(w.watcher->pages().remoteShieldPageURL(), before);
+    EXPECT_TRUE(w.watcher->pages().servedPausePage().isEmpty());
 }
 
 } // namespace
