@@ -118,6 +118,15 @@ qint64 bootTimeNs()
 // A timer on the boot-time clock: a timerfd of CLOCK_BOOTTIME, armed at an absolute instant, read by a
 // socket notifier on the scheduling thread's event loop. The kernel counts the time asleep on that
 // clock and makes the descriptor readable on waking when the instant passed meanwhile.
+// `base` plus `delay` (milliseconds, none when negative) in nanoseconds, saturated: a timer aimed at a
+// date centuries away must wait, not wrap round and fire at once.
+qint64 nsAfter(qint64 base, Duration delay)
+{
+    const qint64 ms = std::max<qint64>(0, delay.count());
+    const qint64 room = (std::numeric_limits<qint64>::max() - base) / 1000000;
+    return base + std::min(ms, room) * 1000000;
+}
+
 class ContinuousTimer final : public Timer {
 public:
     // Takes ownership of `descriptor`.
@@ -128,7 +137,7 @@ public:
         , m_notifier(new QSocketNotifier(descriptor, QSocketNotifier::Read))
     {
         QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { onReadable(); });
-        arm(bootTimeNs() + std::max<qint64>(0, delay.count()) * 1000000);
+        arm(nsAfter(bootTimeNs(), delay));
     }
 
     ~ContinuousTimer() override { release(); }
@@ -176,9 +185,8 @@ private:
         }
         if (m_interval.count() > 0) {
             // Ticks missed while asleep come as this one fire; the next is a whole interval away.
-            const qint64 step = m_interval.count() * 1000000;
-            const qint64 next = m_dueNs + step;
-            arm(next > now ? next : now + step);
+            const qint64 next = nsAfter(m_dueNs, m_interval);
+            arm(next > now ? next : nsAfter(now, m_interval));
         } else {
             m_active = false;
         }

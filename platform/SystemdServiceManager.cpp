@@ -1,5 +1,7 @@
 #include "platform/SystemdServiceManager.h"
 
+#include <utility>
+
 #include "platform/Paths.h"
 
 #include <QDBusConnectionInterface>
@@ -279,7 +281,9 @@ QByteArray SystemdConsentPolicy::forProgram(const QString& program)
     xml.writeStartElement(QStringLiteral("defaults"));
     xml.writeTextElement(QStringLiteral("allow_any"), QStringLiteral("auth_admin"));
     xml.writeTextElement(QStringLiteral("allow_inactive"), QStringLiteral("auth_admin"));
-    xml.writeTextElement(QStringLiteral("allow_active"), QStringLiteral("auth_admin_keep"));
+    // Every consent asks again: a kept one would let any program of the session run the daemon's verbs
+    // (its removal among them) without a password for a while.
+    xml.writeTextElement(QStringLiteral("allow_active"), QStringLiteral("auth_admin"));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("annotate"));
     xml.writeAttribute(QStringLiteral("key"), QString::fromLatin1(execPathKey));
@@ -372,10 +376,10 @@ SystemdServiceManager::~SystemdServiceManager()
     // A consent still pending ends with the manager: nothing is left to hear its answer.
     delete m_consentTimer.data();
     if (m_consent) {
+        // Let go rather than waited for: a consent already running as root cannot be killed by this user.
         m_consent->disconnect();
+        QObject::connect(m_consent.data(), &QProcess::finished, m_consent.data(), &QObject::deleteLater);
         m_consent->kill();
-        m_consent->waitForFinished(5000);
-        delete m_consent.data();
     }
 }
 
@@ -433,8 +437,13 @@ int SystemdServiceManager::runAsRoot(const QString& verb, QString* error) const
 
 bool SystemdServiceManager::startConsent(const QString& verb, QString* error)
 {
-    if (isConsentPending())
+    if (isConsentPending()) {
+        // The last wish counts: a request made while another consent is waiting is asked for once that
+        // one has ended (the administrator answers them one at a time).
+        QMutexLocker lock(&m_mutex);
+        m_nextVerb = verb == m_consentVerb ? QString() : verb;
         return true;
+    }
     const QString pkexec = !m_options.pkexecProgram.isEmpty()
         ? m_options.pkexecProgram
         : QStandardPaths::findExecutable(QStringLiteral("pkexec"));
@@ -477,9 +486,12 @@ bool SystemdServiceManager::startConsent(const QString& verb, QString* error)
     QObject::connect(timer, &QTimer::timeout, process, [this, process] {
         if (process != m_consent)
             return;
+        // Never waited for here: a consent already running as root cannot be killed by this user. The
+        // process is let go and released once it has ended.
         process->disconnect();
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->kill();
-        process->waitForFinished(5000);
+        m_consent.clear();
         finishConsent(consentNotGiven, QStringLiteral("The administrator's consent was not given in time."));
     });
     {
@@ -498,10 +510,12 @@ bool SystemdServiceManager::startConsent(const QString& verb, QString* error)
 void SystemdServiceManager::finishConsent(int status, const QString& failure)
 {
     QString verb;
+    QString next;
     {
         QMutexLocker lock(&m_mutex);
         verb = m_consentVerb;
         m_consentVerb.clear();
+        next = std::exchange(m_nextVerb, QString());
         // A refusal of the units' installation is "requires approval" until the next registration or removal.
         const bool refused = status == consentRefused || status == consentNotGiven;
         if (verb == QLatin1String("install-units"))
@@ -526,6 +540,11 @@ void SystemdServiceManager::finishConsent(int status, const QString& failure)
     m_consentTimer.clear();
     if (m_options.consentFinished)
         m_options.consentFinished(verb, error);
+    if (!next.isEmpty() && next != verb) {
+        QString startError;
+        if (!startConsent(next, &startError) && m_options.consentFinished)
+            m_options.consentFinished(next, startError);
+    }
 }
 
 bool SystemdServiceManager::registerService(ServiceKind kind, const QString& name, QString* error)

@@ -80,7 +80,7 @@ private:
 
 // The polkit action of our own through which the administrator lets the daemon program install and
 // remove its units: its policy file names the installed daemon program (org.freedesktop.policykit.exec.path),
-// so that pkexec asks for that action (an administrator's password, kept for a few minutes) instead of
+// so that pkexec asks for that action (an administrator's password, every time) instead of
 // its bare one. scripts/install-app writes it as root (vesk-desktop-integration polkit-policy).
 struct SystemdConsentPolicy {
     static constexpr const char* actionId = "com.quorle.veskruzav.mac.guard-units";
@@ -93,8 +93,8 @@ struct SystemdConsentPolicy {
     static QByteArray forProgram(const QString& program);
     // Whether only `owner` (the superuser) can change the program at `program`: a regular file of that
     // owner, in folders of that owner, none of them a link or writable by group or others. Our action
-    // keeps the administrator's consent for a while, so it may only name such a program: any other could
-    // be swapped by its owner in that while and run as root without a password.
+    // lets that program run as root, so it may only name such a program: any other could be swapped by
+    // its owner and run as root with the administrator's next consent.
     static bool isOwnersOnly(const QString& program, uid_t owner = 0, QString* why = nullptr);
     // The program our action lets pkexec run, read from the policy file at `file`: nothing when the file
     // is missing, not a regular file of `owner` that no one else may write, larger than 64 KiB, not
@@ -167,6 +167,8 @@ private:
     QPointer<QProcess> m_consent;
     QPointer<QTimer> m_consentTimer;
     QString m_consentVerb;
+    // Asked for while another consent was waiting: started once that one ends.
+    QString m_nextVerb;
 };
 
 } // namespace platform

@@ -11,7 +11,9 @@ SafeInternetLockLease::SafeInternetLockLease(platform::Clock& clock, platform::D
     , m_mustHold(std::move(mustHold))
     , m_level(std::move(level))
 {
-    m_timer = m_clock.repeating(std::chrono::duration_cast<platform::Duration>(renewEvery), [this] { renew(); });
+    // Counted in real time, sleep included: the daemon's lock runs out on the wall clock while the computer
+    // sleeps, so a renewal missed asleep is made on waking.
+    m_timer = m_clock.continuousRepeating(std::chrono::duration_cast<platform::Duration>(renewEvery), [this] { renew(); });
     m_observer = defaultCenter.addObserver(QString::fromLatin1(blockingPolicyChanged),
                                            [this](const platform::Notification&) { renew(); });
     renew();

@@ -389,9 +389,11 @@ TEST(SystemdServiceManager, AwaitsTheConsentWithoutBlocking)
     EXPECT_TRUE(manager.isConsentPending());
     EXPECT_EQ(daemonStatus(), platform::ServiceStatus::requiresApproval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(starts).size() > 0; }, 10000));
+    // A removal asked meanwhile and then taken back by another registration: the last wish is the one
+    // pending, so nothing more is asked afterwards.
+    EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName));
     error.clear();
     EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName, &error));
-    EXPECT_FALSE(manager.unregisterService(platform::ServiceKind::daemon, systemdJobName));
     EXPECT_EQ(error, "The operation requires the user's approval.");
     EXPECT_TRUE(s.consents.isEmpty());
 
@@ -437,7 +439,8 @@ TEST(SystemdServiceManager, EndsAConsentNobodyAnswers)
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     const pid_t standIn = pid.readAll().trimmed().toInt();
     ASSERT_GT(standIn, 0);
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(standIn))) << "the stand-in was killed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(standIn)); }, 10000))
+        << "the stand-in was killed";
 
     s.consents.clear();
     auto missing = s.manager(false, s.dir.filePath("no-such-pkexec"));
@@ -526,7 +529,7 @@ TEST(SystemdConsentPolicy, NamesTheInstalledProgramAndIsReadOnlyFromItsOwnersFil
         reader.readNext();
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     for (const char* part : {"<action id=\"com.quorle.veskruzav.mac.guard-units\">",
-                             "<allow_active>auth_admin_keep</allow_active>", "<allow_any>auth_admin</allow_any>",
+                             "<allow_active>auth_admin</allow_active>", "<allow_any>auth_admin</allow_any>",
                              "<annotate key=\"org.freedesktop.policykit.exec.path\">"})
         EXPECT_TRUE(text.contains(part)) << part;
     EXPECT_TRUE(platform::SystemdConsentPolicy::forProgram("relative/VeskRuzavRuzav").isEmpty());
