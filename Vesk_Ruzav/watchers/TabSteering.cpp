@@ -73,8 +73,20 @@ bool WatcherPages::isShieldPage(const QUrl& url) const
 {
     if (url.scheme().toLower() == QLatin1String("file"))
         return isResourcePage(url, QStringLiteral("shield"));
+    // A served shield page (on loopback, with a port) is told by its port too.
     return !url.host().isEmpty() && normalizeHost(url.host()) == normalizeHost(m_remoteShieldPageURL.host())
+        && (m_remoteShieldPageURL.port() <= 0 || url.port(80) == m_remoteShieldPageURL.port())
         && url.path().startsWith(QLatin1String("/blocked"));
+}
+
+bool WatcherPages::isServedPage(const QUrl& url) const
+{
+    const auto sameOrigin = [&url](const QUrl& served) {
+        return served.port() > 0 && served.scheme().toLower() == QLatin1String("http")
+            && url.scheme().toLower() == QLatin1String("http") && !url.host().isEmpty()
+            && normalizeHost(url.host()) == normalizeHost(served.host()) && url.port(80) == served.port();
+    };
+    return sameOrigin(m_servedPausePage) || sameOrigin(m_remoteShieldPageURL);
 }
 
 bool WatcherPages::shieldPageHasItem(const QUrl& url, const QString& name) const

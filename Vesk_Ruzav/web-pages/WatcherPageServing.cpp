@@ -25,7 +25,8 @@ WatcherPages withLoopbackShield(const WatcherPages& configured, const platform::
         if (host != builtInHost)
             hosts << host;
     }
-    hosts << loopbackShield.host();
+    // The loopback address is not made an own host: only the served pages' exact origin goes unjudged
+    // (WatcherPages::isServedPage), so a site reached through a local forwarder is judged as any other.
     return WatcherPages(mainBundlePath, loopbackShield, hosts);
 }
 

@@ -43,7 +43,14 @@ TEST(WatcherPageServing, TheLoopbackShieldIsTheWatchersDefault)
     QUrl steered = server->shieldPageAddress();
     steered.setQuery(QStringLiteral("reason=site&subject=example.com"));
     EXPECT_TRUE(pages.isShieldPage(steered));
-    EXPECT_TRUE(pages.isOwnServiceHost(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(pages.isServedPage(steered));
+    // Only the served origin is the watcher's own: another port of the same address (a forwarder to a
+    // blocked site, say) is judged as any site is.
+    QUrl elsewhere = steered;
+    elsewhere.setPort(server->shieldPageAddress().port() == 1 ? 2 : 1);
+    EXPECT_FALSE(pages.isShieldPage(elsewhere));
+    EXPECT_FALSE(pages.isServedPage(elsewhere));
+    EXPECT_FALSE(pages.isOwnServiceHost(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(pages.isOwnServiceHost(QString::fromLatin1(WatcherPages::defaultFleetStagingHost)));
     EXPECT_FALSE(pages.isOwnServiceHost(QUrl(QString::fromLatin1(WatcherPages::defaultBlockedPageAddress)).host()));
     // The bundle's pages are what it serves.
@@ -73,7 +80,8 @@ TEST(WatcherPageServing, ABlockedPageAddressInTheDefaultsIsKept)
         const QUrl loopback(QStringLiteral("http://127.0.0.1:4711/blocked/"));
         const WatcherPages pages = withLoopbackShield(configured, w.defaults(), w.t->mainBundlePath(), loopback);
         EXPECT_EQ(pages.remoteShieldPageURL(), c.kept ? QUrl(QString::fromUtf8(c.stored)) : loopback);
-        EXPECT_EQ(pages.isOwnServiceHost(QStringLiteral("127.0.0.1")), !c.kept);
+        EXPECT_FALSE(pages.isOwnServiceHost(QStringLiteral("127.0.0.1")));
+        EXPECT_EQ(pages.isServedPage(QUrl(QStringLiteral("http://127.0.0.1:4711/blocked/?reason=site"))), !c.kept);
     }
 }
 
