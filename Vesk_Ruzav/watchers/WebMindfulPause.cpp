@@ -220,8 +220,13 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
         m_pending = PausedApp{guardKey};
         m_pauseSteer = PauseSteer{normalizeHost(address.host()), at};
         m_mindfulPause->recordTrigger(guardKey, at);
-        steerTab(*page.addressBar, processIdentifier, m_mindfulPause->pausePageAddress(*resource, guardKey, address));
-        return;
+        if (steerTab(*page.addressBar, processIdentifier,
+                     m_mindfulPause->pausePageAddress(*resource, guardKey, address)))
+            return;
+        // The tab could not be steered: the pause comes as its own window instead, so the site is
+        // never left open without one.
+        m_pending.reset();
+        m_pauseSteer.reset();
     }
     const QPointer<BrowserWatcher> weak(this);
     m_mindfulPause->presentWindow(guardKey, processIdentifier, focusedWindowFrame(processIdentifier),
