@@ -30,14 +30,27 @@ void SafeInternetLockLease::renew()
                        m_level ? m_level() : platform::DnsFilterStrength::weak, {});
 }
 
+namespace {
+
+bool lockRoleUnreadable(const DeviceRoleStore& roles)
+{
+    const DeviceRoleStore::RawRole raw = roles.readRaw();
+    return raw.status == platform::keychain::success ? !raw.text.has_value()
+                                                     : raw.status != platform::keychain::itemNotFound;
+}
+
+} // namespace
+
 bool safeInternetLockMustHold(const SafeInternetStrictRule& rule, const DeviceRoleStore& roles, bool parentUnlocked)
 {
     if (parentUnlocked)
         return false;
-    const DeviceRoleStore::RawRole raw = roles.readRaw();
-    const bool unreadable = raw.status == platform::keychain::success ? !raw.text.has_value()
-                                                                       : raw.status != platform::keychain::itemNotFound;
-    return unreadable || rule.isStrict();
+    return lockRoleUnreadable(roles) || rule.isStrict();
+}
+
+platform::DnsFilterStrength safeInternetLockLevel(const DeviceRoleStore& roles, std::optional<ProtectionLevel> fleetLevel)
+{
+    return safeInternetLockLevel(lockRoleUnreadable(roles) ? DeviceRole::fleet : roles.current(), fleetLevel);
 }
 
 platform::DnsFilterStrength safeInternetLockLevel(DeviceRole role, std::optional<ProtectionLevel> fleetLevel)

@@ -66,3 +66,6 @@ bool safeInternetLockMustHold(const SafeInternetStrictRule& rule, const DeviceRo
 // filtering level, since the screens let the user move between filtering levels behind the PIN, which
 // the daemon cannot check: what it holds without one is filtering by a filtering resolver.
 platform::DnsFilterStrength safeInternetLockLevel(DeviceRole role, std::optional<ProtectionLevel> fleetLevel);
+// The level for the role kept in `roles`: a role that cannot be read counts as an organisation's computer,
+// so that the organisation's level, when one is known, is not lowered by a keychain that fails.
+platform::DnsFilterStrength safeInternetLockLevel(const DeviceRoleStore& roles, std::optional<ProtectionLevel> fleetLevel);

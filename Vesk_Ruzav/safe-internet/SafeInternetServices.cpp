@@ -52,7 +52,7 @@ SafeInternetServices::SafeInternetServices(platform::Platform& platform, Blockin
                                                                                             roles->isParentUnlocked());
                                                         },
                                                         [keychain = &platform.keychain(), org = orgDnsLevel.get()] {
-                                                            return safeInternetLockLevel(DeviceRoleStore(*keychain).current(),
+                                                            return safeInternetLockLevel(DeviceRoleStore(*keychain),
                                                                                          org->fleetLevel());
                                                         });
     unlockRenewal = QObject::connect(&roleState, &DeviceRoleState::isParentUnlockedChanged,

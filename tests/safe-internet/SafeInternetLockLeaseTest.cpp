@@ -122,6 +122,16 @@ TEST(SafeInternetLockLease, HoldsTheOrganisationsLevelOnAFleetComputer)
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeInternetLockLevel(c.role, c.fleetLevel), c.held) << deviceRoleRawValue(c.role).toStdString();
+    // A role that cannot be read keeps the organisation's level when one is known; a readable personal
+    // role does not take it.
+    {
+        platform::UnavailableKeychain unavailable;
+        EXPECT_EQ(safeInternetLockLevel(DeviceRoleStore(unavailable), ProtectionLevel::strong), DnsFilterStrength::strong);
+        EXPECT_EQ(safeInternetLockLevel(DeviceRoleStore(unavailable), std::nullopt), DnsFilterStrength::weak);
+        platform::MemoryKeychain memory;
+        ASSERT_TRUE(DeviceRoleStore(memory).write(DeviceRole::personal));
+        EXPECT_EQ(safeInternetLockLevel(DeviceRoleStore(memory), ProtectionLevel::strong), DnsFilterStrength::weak);
+    }
 
     TestPlatform t;
     SimulatedDnsConfigurationControl& control = t->simulatedDnsConfigurationControl();
