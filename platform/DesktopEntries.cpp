@@ -121,6 +121,7 @@ DesktopEntry entryOf(GKeyFile* file, const QString& path, const QString& id, con
     entry.icon = localeStringOf(file, "Icon", language);
     entry.startupWMClass = stringOf(file, "StartupWMClass").value_or(QString());
     entry.terminal = booleanOf(file, "Terminal");
+    entry.terminalEmulator = listOf(file, "Categories").contains(QStringLiteral("TerminalEmulator"));
     for (const QString& type : listOf(file, "MimeType")) {
         static const QString handler = QStringLiteral("x-scheme-handler/");
         if (type.startsWith(handler, Qt::CaseInsensitive) && type.size() > handler.size()) {

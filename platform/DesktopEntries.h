@@ -20,6 +20,7 @@ struct DesktopEntry {
     QString startupWMClass;    // StartupWMClass, when given
     QStringList urlSchemes;    // the schemes of its "x-scheme-handler/<scheme>" MIME types, lower case
     bool terminal = false;     // Terminal
+    bool terminalEmulator = false; // Categories names TerminalEmulator: what it starts are programs of their own
 
     bool operator==(const DesktopEntry&) const = default;
 };

@@ -1118,6 +1118,16 @@ std::optional<X11Workspace::Match> X11Workspace::programOfItsOwn(const Process& 
     if (app == m_apps.end() || app->second.info.processIdentifier == process.pid
         || app->second.info.processIdentifier == m_ownPid)
         return std::nullopt;
+    // Only what a terminal (or a program without an entry) starts stands apart: a game started by its
+    // launcher, or a helper window of an application, stays the application's, so that a block or a
+    // limit of the application covers it.
+    const std::optional<QString>& entryId = app->second.entryId;
+    if (entryId && !entryId->isEmpty() && !isProgramIdentifier(*entryId)) {
+        const auto entry = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                        [&entryId](const DesktopEntry& e) { return e.id == *entryId; });
+        if (entry != m_entries.cend() && !entry->terminalEmulator)
+            return std::nullopt;
+    }
     const qint64 top = app->second.info.processIdentifier;
     QSet<QString> topClasses;
     QString name;

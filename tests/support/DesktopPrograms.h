@@ -30,7 +30,7 @@ public:
     {
         QDir().mkpath(folder());
         const QString script = writeScript("stubborn", "trap '' TERM\nwhile :; do sleep 1; done\n");
-        addEntry("xterm", "Test Terminal", "xterm");
+        addEntry("xterm", "Test Terminal", "xterm", "Categories=System;TerminalEmulator;\n");
         addEntry("xclock", "Test Clock", "xclock");
         addEntry("stubborn", "Stubborn", script);
     }
