@@ -378,15 +378,26 @@ bool Store::open(QString* error)
     return true;
 }
 
-QByteArray Store::readFile(const QString& name, bool* damaged)
+QByteArray Store::readFile(const QString& name, bool* damaged, bool* unreadable)
 {
     *damaged = false;
+    *unreadable = false;
     QFile file(m_folder + u'/' + name);
     const QFileInfo info(file.fileName());
     if (!info.exists() && !info.isSymLink())
         return {};
-    if (!info.isSymLink() && info.isFile() && info.size() <= largestStateFile && file.open(QIODevice::ReadOnly)) {
+    if (!info.isSymLink() && info.isFile() && info.size() <= largestStateFile) {
+        // A file that cannot be opened or read now (no descriptor left, a passing failure) is not
+        // damaged: it stays as it is, and the request fails.
+        if (!file.open(QIODevice::ReadOnly)) {
+            *unreadable = true;
+            return {};
+        }
         const QByteArray bytes = file.read(largestStateFile + 1);
+        if (bytes.size() < 0) {
+            *unreadable = true;
+            return {};
+        }
         if (bytes.size() <= largestStateFile)
             return bytes;
     }
@@ -398,7 +409,12 @@ bool Store::load(State& state, QHash<QString, QByteArray>& bytes)
 {
     for (const Collection& collection : collections()) {
         bool damaged = false;
-        const QByteArray read = readFile(collection.file, &damaged);
+        bool unreadable = false;
+        const QByteArray read = readFile(collection.file, &damaged, &unreadable);
+        if (unreadable) {
+            m_log(QStringLiteral("vesk-account-service: %1/%2 cannot be read now").arg(m_folder, collection.file));
+            return false;
+        }
         if (!damaged && !read.isEmpty()) {
             QJsonParseError parseError;
             const QJsonDocument document = QJsonDocument::fromJson(read, &parseError);

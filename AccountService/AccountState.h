@@ -165,7 +165,9 @@ public:
 
 private:
     bool load(State& state, QHash<QString, QByteArray>& bytes);
-    QByteArray readFile(const QString& name, bool* damaged);
+    // The bytes of the state file `name`; `damaged` when it is no state file (too large, not a regular file),
+    // `unreadable` when it could not be opened or read now (left as it is).
+    QByteArray readFile(const QString& name, bool* damaged, bool* unreadable);
 
     QString m_folder;
     std::function<void(const QString&)> m_log;

@@ -3,6 +3,7 @@
 #include "AccountService/AccountState.h"
 #include "backend/VeskIdGraphQLQueries.h"
 
+#include <unistd.h>
 #include <QCalendar>
 #include <QDirIterator>
 #include <QFile>
@@ -393,6 +394,21 @@ TEST_F(AccountServerTest, ADamagedStateFileIsSetAsideAndTheOtherCollectionsAreKe
         QFile::remove(kept.fileName());
         EXPECT_FALSE(createAccount().isEmpty());
     }
+}
+
+// A state file that merely cannot be opened now is no damaged one: it stays as it is and the request
+// fails, so that a passing failure never empties a collection.
+TEST_F(AccountServerTest, AStateFileThatCannotBeOpenedIsLeftAsItIs)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser opens every file";
+    ASSERT_FALSE(createAccount().isEmpty());
+    const int signedIn = signIn(email, password).status;
+    ASSERT_TRUE(QFile::setPermissions(stateFile("accounts.json"), QFileDevice::Permissions()));
+    EXPECT_NE(signIn(email, password).status, signedIn);
+    EXPECT_TRUE(QDir(stateFolder).entryList({QStringLiteral("accounts.json.corrupt.*")}).isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(stateFile("accounts.json"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(signIn(email, password).status, signedIn);
 }
 
 TEST_F(AccountServerTest, ThePrayerDataServesItsManifestAndContiguousMonthTables)
