@@ -163,12 +163,12 @@ private:
     void arm(qint64 dueNs)
     {
         m_dueNs = dueNs;
-        itimerspec spec{};
+        itimerspec due{};
         // A zero instant would disarm the descriptor; the boot time is never that small anyway.
         const qint64 at = std::max<qint64>(1, dueNs);
-        spec.it_value.tv_sec = time_t(at / 1000000000);
-        spec.it_value.tv_nsec = long(at % 1000000000);
-        timerfd_settime(m_descriptor, TFD_TIMER_ABSTIME, &spec, nullptr);
+        due.it_value.tv_sec = time_t(at / 1000000000);
+        due.it_value.tv_nsec = long(at % 1000000000);
+        timerfd_settime(m_descriptor, TFD_TIMER_ABSTIME, &due, nullptr);
     }
 
     void onReadable()

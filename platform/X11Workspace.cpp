@@ -1074,8 +1074,8 @@ void X11Workspace::readWindows(const QList<quint32>& windows)
     if (m_serverKnowsClientPids && !unnamed.isEmpty()) {
         QList<xcb_res_query_client_ids_cookie_t> asked;
         for (const qsizetype i : std::as_const(unnamed)) {
-            const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            asked << xcb_res_query_client_ids(c, 1, &spec);
+            const xcb_res_client_id_spec_t whose{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asked << xcb_res_query_client_ids(c, 1, &whose);
         }
         for (qsizetype n = 0; n < unnamed.size(); ++n) {
             xcb_res_query_client_ids_reply_t* reply = xcb_res_query_client_ids_reply(c, asked[n], nullptr);
