@@ -6,6 +6,7 @@
 #include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
 #include "account/TokenStorage.h"
+#include "blocking/BlockReason.h"
 #include "blocking/BlockerEngine.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/PCSchedule.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -154,6 +156,18 @@ struct BlockingApp {
                 return shown && done(QUrl(*shown));
             },
             std::chrono::seconds(30));
+    }
+
+    // Scans until the front window's field holds the whole shield address for `subject`. The field shows
+    // each character as it is typed, so the page's own address alone is only a prefix of what comes.
+    bool scanUntilShielded(RealFirefox& browser, AtSpiAccessibility& ax, const QString& subject)
+    {
+        return scanUntil(browser, ax, [&](const QUrl& shown) {
+            return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == pages->shieldPageAddress()
+                && QUrlQuery(shown.fragment(QUrl::FullyEncoded)).queryItemValue(QString::fromLatin1(ShieldPage::subjectItem),
+                                                                               QUrl::FullyDecoded)
+                == subject;
+        });
     }
 
     // Waits (serving the pages, the clock standing) until the front window carries `title`.

@@ -210,7 +210,6 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
 
     browserdesktop::BlockingApp app(desktop->firefox);
     ASSERT_NE(app.pages, nullptr) << "the application's pages are served";
-    const QUrl shieldPage = app.pages->shieldPageAddress();
     ASSERT_EQ(app.watcher->pages().servedPausePage(), app.pages->pausePageAddress());
     app.blockAllTheTime(QStringLiteral("blocked.localhost"));
     app.platform->standardDefaults().set(QString::fromLatin1(GuardedItemsStore::guardedItemsKey),
@@ -223,9 +222,8 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
     const QUrl blocked = browserdesktop::siteAddress(site, "blocked");
     ASSERT_TRUE(desktop->browser->openInNewTab(blocked));
     ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, blocked)) << describe(*desktop->browser, *desktop->ax);
-    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
-        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == shieldPage;
-    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    ASSERT_TRUE(app.scanUntilShielded(*desktop->browser, *desktop->ax, QStringLiteral("blocked.localhost")))
+        << describe(*desktop->browser, *desktop->ax) << app.state();
     const QUrl shielded(*desktop->browser->readFrontPage(*desktop->ax).addressText);
     EXPECT_EQ(QUrlQuery(shielded).queryItemValue(QStringLiteral("reason")), QStringLiteral("site"));
     EXPECT_TRUE(shielded.toString().contains(QStringLiteral("blocked.localhost"))) << shielded.toString().toStdString();
@@ -294,9 +292,8 @@ TEST_F(RealFirefoxDesktop, aSiteLimitCountsTheTimeOnTheSiteAndThenShieldsIt)
     EXPECT_EQ(QUrl(*desktop->browser->readFrontPage(*desktop->ax).addressText).host(), QStringLiteral("limited.localhost"));
 
     // Past the allowance the limit trips and the tab is steered to the shield page.
-    ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
-        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == app.pages->shieldPageAddress();
-    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    ASSERT_TRUE(app.scanUntilShielded(*desktop->browser, *desktop->ax, QStringLiteral("limited.localhost")))
+        << describe(*desktop->browser, *desktop->ax) << app.state();
     // The limit tripped at the engine's first usage check after the allowance ran out (the clock ran on
     // while the shield's address was typed, so the trip's own date is what is judged).
     const std::optional<AppLimit> tripped = app.services->appLimits.limitStore().limitWithID(QStringLiteral("browser-limit"));
