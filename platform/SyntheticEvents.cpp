@@ -9,6 +9,11 @@ bool SyntheticEvents::postText(qint64, const QString&)
 
 bool SimulatedSyntheticEvents::postText(qint64 processIdentifier, const QString& text)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_refusesText)
+            return false;
+    }
     SyntheticEvent event{SyntheticEvent::Kind::text, processIdentifier, 0, noFlags, {}};
     event.text = text;
     record(event);
@@ -29,6 +34,12 @@ bool SimulatedSyntheticEvents::postMouseClick(const QPointF& point)
 {
     record(SyntheticEvent{SyntheticEvent::Kind::mouseClick, 0, 0, noFlags, point});
     return true;
+}
+
+void SimulatedSyntheticEvents::setRefusesText(bool refuses)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusesText = refuses;
 }
 
 void SimulatedSyntheticEvents::setReaction(Reaction reaction)

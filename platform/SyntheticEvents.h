@@ -64,6 +64,9 @@ public:
 
     // Called for each posted event after it is recorded (key down and key up separately).
     void setReaction(Reaction reaction);
+    // While set, every text is refused (false, nothing recorded), as the desktop refuses typing once
+    // another application is in front.
+    void setRefusesText(bool refuses);
     QList<SyntheticEvent> events() const;
     // The key presses (key-down events) and typed texts sent to a process, in order.
     QList<SyntheticEvent> keyPresses(qint64 processIdentifier) const;
@@ -75,6 +78,7 @@ private:
     mutable QMutex m_mutex;
     QList<SyntheticEvent> m_events;
     Reaction m_reaction;
+    bool m_refusesText = false;
 };
 
 // One window on screen, as the window server lists it.

@@ -62,9 +62,10 @@ void MindfulPauseCoordinator::publish(std::optional<PauseRequest> request)
 }
 
 void MindfulPauseCoordinator::present(const QString& app, bool isPreview, std::optional<QRectF> windowFrame,
-                                      std::optional<qint64> target, std::function<void()> walkAway)
+                                      std::optional<qint64> target, std::function<void()> walkAway,
+                                      bool triggerRecorded)
 {
-    if (!isPreview) {
+    if (!isPreview && !triggerRecorded) {
         const double now = m_stats.nowSeconds();
         m_stats.recordTrigger(app, now);
         m_stats.logEvent(MindfulPauseStats::Event{app, now, MindfulPauseStats::Event::Kind::triggered, 0});

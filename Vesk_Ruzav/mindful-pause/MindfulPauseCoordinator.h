@@ -75,9 +75,11 @@ public:
     // Records the trigger (unless a preview), counts the attempts of the last 24 hours, takes the pause
     // length (9, or the organisation's for a key its policy lists, at least 1) and publishes a new
     // request, replacing any shown one (which gets no outcome). `target` and `walkAway` replace the
-    // previous ones, also when not given.
+    // previous ones, also when not given. `triggerRecorded`: the trigger was recorded already (a
+    // website pause whose page could not be put into the tab), and is not recorded again.
     void present(const QString& app, bool isPreview = false, std::optional<QRectF> windowFrame = std::nullopt,
-                 std::optional<qint64> target = std::nullopt, std::function<void()> walkAway = {});
+                 std::optional<qint64> target = std::nullopt, std::function<void()> walkAway = {},
+                 bool triggerRecorded = false);
     // The person walked away: books a let-go (not for a preview), clears the request; unless a preview,
     // forgets the target (left hidden) and runs the walk-away action once.
     Q_INVOKABLE void letGo();

@@ -67,7 +67,7 @@ QUrl WebPauseBridge::pausePageAddress(const QUrl& resourcePage, const QString& g
 }
 
 void WebPauseBridge::presentWindow(const QString& guardKey, qint64 processIdentifier, std::optional<QRectF> frame,
-                                   std::function<void()> walkAway)
+                                   std::function<void()> walkAway, bool triggerRecorded)
 {
-    m_coordinator.present(guardKey, false, frame, processIdentifier, std::move(walkAway));
+    m_coordinator.present(guardKey, false, frame, processIdentifier, std::move(walkAway), triggerRecorded);
 }

@@ -22,9 +22,9 @@ public:
     // ("Continue to <name>") and "url" (the tab's address). Texts in the selected language.
     QUrl pausePageAddress(const QUrl& resourcePage, const QString& guardKey, const QUrl& tabAddress) override;
     // Presents a pause for the key with the browser process as target and `walkAway` (which closes the
-    // tab) as the let-go action.
+    // tab) as the let-go action; a trigger recorded already is not recorded again.
     void presentWindow(const QString& guardKey, qint64 processIdentifier, std::optional<QRectF> frame,
-                       std::function<void()> walkAway) override;
+                       std::function<void()> walkAway, bool triggerRecorded = false) override;
 
 private:
     MindfulPauseCoordinator& m_coordinator;

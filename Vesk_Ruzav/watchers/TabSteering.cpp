@@ -145,10 +145,19 @@ std::optional<QString> ShieldAskActions::requestHost(const QString&) const
 
 // MARK: - Steering
 
-bool BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url)
+void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, const QUrl& url, SteerEnd ended)
 {
     // Every shield page written into a tab carries a token of its own: only such a page is listened to.
-    const QUrl written = m_pages.isShieldPage(url) ? issueTabToken(url, processIdentifier) : url;
+    const bool shield = m_pages.isShieldPage(url);
+    const QUrl written = shield ? issueTabToken(url, processIdentifier) : url;
+    const QString token =
+        shield ? BrowserAddress::queryValue(written, QString::fromLatin1(ShieldPage::tabItem)).value_or(QString()) : QString();
+    SteerEnd end = [this, token, ended = std::move(ended)](bool steered) {
+        if (!steered && !token.isEmpty())
+            forgetTabToken(token);
+        if (ended)
+            ended(steered);
+    };
     const QString address = written.toString(QUrl::FullyEncoded);
     platform::Accessibility& accessibility = m_platform.accessibility();
     accessibility.setAttributeValue(field, QString::fromLatin1(platform::ax_attribute::focused), true);
@@ -159,27 +168,41 @@ bool BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, 
             && axStringAttribute(field, valueAttribute) == address) {
             const QString confirm = QStringLiteral("AXConfirm");
             if (accessibility.actionNames(field).contains(confirm))
-                return accessibility.performAction(field, confirm) == platform::AXError::success;
-            return m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey);
+                end(accessibility.performAction(field, confirm) == platform::AXError::success);
+            else
+                end(m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey));
+            return;
         }
     }
-    return typeAddress(processIdentifier, address);
+    typeAddress(field, processIdentifier, address, std::move(end));
 }
 
-bool BrowserWatcher::typeAddress(qint64 processIdentifier, const QString& address)
+void BrowserWatcher::typeAddress(const AXElement& field, qint64 processIdentifier, const QString& address,
+                                 SteerEnd ended)
 {
     platform::SyntheticEvents& events = m_platform.syntheticEvents();
     m_pendingTyping.reset();
     // Control-L takes the address field and selects its text, so the address typed replaces it.
-    if (!events.postKey(processIdentifier, platform::keys::l, platform::commandFlag))
-        return false;
-    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, processIdentifier, address] {
+    if (!events.postKey(processIdentifier, platform::keys::l, platform::commandFlag)) {
+        ended(false);
+        return;
+    }
+    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, field, processIdentifier, address, ended] {
+        // What follows may steer again and so replace this timer: nothing of it is read afterwards.
+        const SteerEnd end = ended;
+        const AXElement target = field;
+        const qint64 pid = processIdentifier;
+        const QString text = address;
+        // Whatever holds the focus gets the keys: only the address field is typed into.
+        const bool focused =
+            axBoolAttribute(target, QString::fromLatin1(platform::ax_attribute::focused)).value_or(false);
         platform::SyntheticEvents& later = m_platform.syntheticEvents();
         // Typing is refused when another application came to the front meanwhile.
-        if (later.postText(processIdentifier, address))
-            later.postKey(processIdentifier, platform::keys::returnKey);
+        const bool typed = focused && later.postText(pid, text);
+        if (typed)
+            later.postKey(pid, platform::keys::returnKey);
+        end(typed);
     });
-    return true;
 }
 
 void BrowserWatcher::sendCloseTab(qint64 processIdentifier)
@@ -224,7 +247,6 @@ void BrowserWatcher::enforce(const QString& host, BlockReason reason, const Page
     const int attempts = m_inTabAttempts.value(host, 0);
     if (page.addressBar && attempts < maxInTabSteers) {
         m_inTabAttempts.insert(host, attempts + 1);
-        m_services.blockCounts.recordOrgBlock(host, reason);
 
         SiteRequestService::AskState state;
         if (address) {
@@ -241,13 +263,31 @@ void BrowserWatcher::enforce(const QString& host, BlockReason reason, const Page
         items.ask = ask;
         items.requestId = state.requestId;
         items.subject = host;
-        if (steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items)))
-            return;
-        // Neither the field nor the keyboard took the address: the tab is closed and covered instead.
-        m_steeredShield.reset();
+        // The block is counted once: by the steer that went in, or by the shield that covers the tab.
+        steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items),
+                 [this, host, reason, processIdentifier, at](bool steered) {
+                     if (steered)
+                         m_services.blockCounts.recordOrgBlock(host, reason);
+                     else
+                         coverUnsteeredTab(host, reason, processIdentifier, at);
+                 });
+        return;
     }
 
     // The tab cannot be steered, or two steers did not take it away: close it and cover the window.
+    const std::optional<QRectF> frame = focusedWindowFrame(processIdentifier);
+    sendCloseTab(processIdentifier);
+    m_shield.show(host, reason, frame, false);
+}
+
+void BrowserWatcher::coverUnsteeredTab(const QString& host, BlockReason reason, qint64 processIdentifier,
+                                       const QDateTime& steeredAt)
+{
+    if (!m_steeredShield || m_steeredShield->host != host || m_steeredShield->at != steeredAt)
+        return;
+    // Neither the field nor the keyboard took the address. The shield is not written again into
+    // whatever tab comes to the front once this one is closed.
+    m_steeredShield.reset();
     const std::optional<QRectF> frame = focusedWindowFrame(processIdentifier);
     sendCloseTab(processIdentifier);
     m_shield.show(host, reason, frame, false);

@@ -201,7 +201,7 @@ QUrl MindfulPauseLink::pausePageAddress(const QUrl& resourcePage, const QString&
     return resourcePage;
 }
 
-void MindfulPauseLink::presentWindow(const QString&, qint64, std::optional<QRectF>, std::function<void()>) {}
+void MindfulPauseLink::presentWindow(const QString&, qint64, std::optional<QRectF>, std::function<void()>, bool) {}
 
 // MARK: - The watcher's website pause
 
@@ -219,21 +219,38 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
     if (page.addressBar && resource) {
         m_pending = PausedApp{guardKey};
         m_pauseSteer = PauseSteer{normalizeHost(address.host()), at};
+        // The page shows the attempts with this one among them.
         m_mindfulPause->recordTrigger(guardKey, at);
-        if (steerTab(*page.addressBar, processIdentifier,
-                     m_mindfulPause->pausePageAddress(*resource, guardKey, address)))
-            return;
-        // The tab could not be steered: the pause comes as its own window instead, so the site is
-        // never left open without one.
-        m_pending.reset();
-        m_pauseSteer.reset();
+        steerTab(*page.addressBar, processIdentifier, m_mindfulPause->pausePageAddress(*resource, guardKey, address),
+                 [this, guardKey, processIdentifier](bool steered) {
+                     if (!steered)
+                         pauseInWindowInstead(guardKey, processIdentifier);
+                 });
+        return;
     }
+    presentPauseWindow(guardKey, processIdentifier, false);
+}
+
+void BrowserWatcher::pauseInWindowInstead(const QString& guardKey, qint64 processIdentifier)
+{
+    // A pause settled meanwhile (the person went elsewhere) needs no window.
+    if (m_pending != PausedApp{guardKey})
+        return;
+    // The site is never left open without a pause.
+    m_pending.reset();
+    m_pauseSteer.reset();
+    presentPauseWindow(guardKey, processIdentifier, true);
+}
+
+void BrowserWatcher::presentPauseWindow(const QString& guardKey, qint64 processIdentifier, bool triggerRecorded)
+{
     const QPointer<BrowserWatcher> weak(this);
     m_mindfulPause->presentWindow(guardKey, processIdentifier, focusedWindowFrame(processIdentifier),
                                   [weak, processIdentifier] {
                                       if (weak)
                                           weak->closePausedTab(processIdentifier);
-                                  });
+                                  },
+                                  triggerRecorded);
 }
 
 void BrowserWatcher::closePausedTab(qint64 processIdentifier)

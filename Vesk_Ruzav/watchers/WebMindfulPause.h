@@ -151,6 +151,8 @@ public:
     virtual QUrl pausePageAddress(const QUrl& resourcePage, const QString& guardKey, const QUrl& tabAddress);
     // Shows the pause window over the browser window `frame` (none: the whole screen) of the process.
     // `walkAway` is the window's action for "I don't want to open it": it closes the browser's tab.
+    // The window counts as a trigger unless `triggerRecorded` (recordTrigger was called for this pause
+    // already, when its page could not be steered into the tab).
     virtual void presentWindow(const QString& guardKey, qint64 processIdentifier, std::optional<QRectF> frame,
-                               std::function<void()> walkAway);
+                               std::function<void()> walkAway, bool triggerRecorded = false);
 };

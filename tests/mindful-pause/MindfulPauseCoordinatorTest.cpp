@@ -273,3 +273,22 @@ TEST(WebPauseBridgeTest, TheWindowFallbackTargetsTheBrowserAndClosesTheTabOnLetG
     bridge.recordOutcome("web:a.b", false);
     EXPECT_EQ(w.stats->lifetimeTotals("web:a.b"), (MindfulPauseStats::Totals{1, 2, 1, 3, w.now()}));
 }
+
+TEST(WebPauseBridgeTest, AWindowForAPausePageThatCouldNotBeSteeredCountsTheAttemptOnce)
+{
+    PauseWorld w;
+    WebPauseBridge bridge(*w.coordinator, *w.stats, w.apps);
+    const qint64 browser = w.t->simulatedWorkspace().launch({QString("com.example.atlas"), "Atlas"});
+    // The pause page's trigger, then its window instead.
+    bridge.recordTrigger("web:a.b", w.t.clock().now());
+    bridge.presentWindow("web:a.b", browser, std::nullopt, [] {}, true);
+    EXPECT_EQ(w.coordinator->request()->attempts, 1);
+    EXPECT_EQ(w.stats->attemptsLast24Hours("web:a.b"), 1);
+    EXPECT_EQ(w.stats->lifetimeTotals("web:a.b").triggers, 1);
+    EXPECT_EQ(MindfulPauseRate::today(*w.stats), (MindfulPauseRate::Today{1, 1}));
+    // A window of its own counts its trigger.
+    w.coordinator->letGo();
+    bridge.presentWindow("web:a.b", browser, std::nullopt, [] {});
+    EXPECT_EQ(w.coordinator->request()->attempts, 2);
+    EXPECT_EQ(w.stats->lifetimeTotals("web:a.b").triggers, 2);
+}

@@ -320,6 +320,7 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
     const QString shield = browsertest::remoteShield.toString();
     const QString controlL = QStringLiteral("key %1 %2").arg(platform::keys::l).arg(platform::commandFlag);
     const QString returnKey = QStringLiteral("key %1 0").arg(platform::keys::returnKey);
+    const QString closeTab = QStringLiteral("key %1 %2").arg(platform::keys::w).arg(platform::commandFlag);
     const QList<FakeTab> badInFront{{"https://good.org/", "", false}, {"https://bad.com/a", "", true}};
     const struct {
         const char* name;
@@ -328,6 +329,7 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
         bool fieldTakesWrites;
         QStringList writes; // without the written address
         QStringList keys;   // typed text without its query
+        bool fieldTakesFocus = true;
     } cases[] = {
         {"linux firefox", "firefox-esr", badInFront, false, {grab}, {controlL, "type " + shield, returnKey}},
         {"field keeps its text", "org.mozilla.firefox", badInFront, false, {grab, write},
@@ -335,6 +337,8 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
         {"field takes the address", "org.mozilla.firefox", badInFront, true, {grab, write}, {returnKey}},
         {"blocked tab behind", "firefox-esr", {{"https://bad.com/a", "", false}, {"https://good.org/", "", true}},
          false, {}, {}},
+        // Something else kept the keyboard: nothing is typed, the tab is closed and covered.
+        {"field never focused", "firefox-esr", badInFront, false, {grab}, {controlL, closeTab}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,6 +354,9 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
         w.watcher->start();
         w.watcher->setPolicy(browsertest::World::blocking({"bad.com"}));
         w.watcher->rearm();
+        // Control-L takes the browser to its address field.
+        if (c.fieldTakesFocus)
+            browser.change(field, [](FakeAtSpiNode& node) { node.states << atspiState::focused; });
         w.clock->advance(BrowserWatcher::typingDelay);
         QCoreApplication::processEvents();
 
@@ -368,6 +375,6 @@ TEST_F(BrowserOnAtSpi, AFirefoxTabOnABlockedSiteIsSteeredByKeyboardAfterTheField
         EXPECT_EQ(writes, c.writes);
         EXPECT_EQ(keys, c.keys);
         EXPECT_EQ(w.watcher->lastHost(), steered ? std::nullopt : std::optional<QString>("good.org"));
-        EXPECT_TRUE(w.shield->shown.isEmpty());
+        EXPECT_EQ(w.shield->shown.size(), c.fieldTakesFocus ? 0 : 1);
     }
 }

@@ -33,9 +33,10 @@ struct PauseLog final : MindfulPauseLink {
         url.setQuery("key=" + key + "&url=" + QUrl::toPercentEncoding(tab.toString()));
         return url;
     }
-    void presentWindow(const QString& key, qint64, std::optional<QRectF> frame, std::function<void()> away) override
+    void presentWindow(const QString& key, qint64, std::optional<QRectF> frame, std::function<void()> away,
+                       bool triggerRecorded) override
     {
-        events << "window " + key;
+        events << (triggerRecorded ? "window (counted) " : "window ") + key;
         windowFrame = frame;
         walkAway = std::move(away);
     }
