@@ -35,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -145,12 +146,19 @@ struct BlockingApp {
     }
 
     // Lets the watcher scan, on the manual clock, until the address field of the front window satisfies
-    // `done` (the field, not a document: earlier tests left tabs with the same title behind).
+    // `done` (the field, not a document: earlier tests left tabs with the same title behind). Once a tab
+    // is being steered the clock follows the real time, so the browser has the time the watcher gives
+    // it, as it would outside a test: to move to its field before the address is typed, and to load the
+    // page steered to before the watcher looks again.
     bool scanUntil(RealFirefox& browser, AtSpiAccessibility& ax, const std::function<bool(const QUrl&)>& done)
     {
+        QElapsedTimer lap;
+        lap.start();
         return eventually(
             [&] {
-                clock->advance(BrowserWatcher::scanInterval);
+                const std::chrono::milliseconds real(lap.restart());
+                const bool steering = watcher->steeredShield() || watcher->pending();
+                clock->advance(steering ? real : std::chrono::milliseconds(BrowserWatcher::scanInterval));
                 QCoreApplication::processEvents();
                 const std::optional<QString> shown = browser.readFrontPage(ax).addressText;
                 return shown && done(QUrl(*shown));

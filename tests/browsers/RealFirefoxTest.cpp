@@ -305,4 +305,52 @@ TEST_F(RealFirefoxDesktop, aSiteLimitCountsTheTimeOnTheSiteAndThenShieldsIt)
     EXPECT_TRUE(shielded.toString().contains(QStringLiteral("limited.localhost"))) << shielded.toString().toStdString();
 }
 
+TEST_F(RealFirefoxDesktop, anAddressFieldThatLostTheFocusBeforeTheTypingIsNeverTypedIntoAndTheTabIsClosed)
+{
+    LocalHttpServer site;
+    ASSERT_TRUE(browserdesktop::serveSite(site));
+    browserdesktop::BlockingApp app(desktop->firefox);
+    ASSERT_NE(app.pages, nullptr);
+    app.blockAllTheTime(QStringLiteral("stolen.localhost"));
+    app.engine->start();
+    QCoreApplication::processEvents();
+
+    const QUrl blocked = browserdesktop::siteAddress(site, "stolen");
+    ASSERT_TRUE(desktop->browser->openInNewTab(blocked));
+    ASSERT_TRUE(desktop->browser->waitForDocument(*desktop->ax, blocked)) << describe(*desktop->browser, *desktop->ax);
+    // Scans in steps shorter than the typing delay: the steer (focus, Control-L) is caught before its typing.
+    const qint64 pid = desktop->browser->processIdentifier();
+    ASSERT_TRUE(eventually([&] {
+        app.clock->advance(std::chrono::milliseconds(50));
+        QCoreApplication::processEvents();
+        return app.watcher->steeredShield().has_value();
+    })) << describe(*desktop->browser, *desktop->ax) << app.state();
+    const BrowserWatcher::Page page = app.watcher->readFrontPage(pid, QStringLiteral("firefox-esr"));
+    ASSERT_TRUE(page.addressBar && page.webArea);
+    const QString focused = QString::fromLatin1(platform::ax_attribute::focused);
+    const auto fieldFocused = [&] {
+        const AXValue value = app.platform->accessibility().copyAttributeValue(*page.addressBar, focused).value;
+        const bool* held = std::get_if<bool>(&value);
+        return held && *held;
+    };
+    // The browser moves to its field; then the page takes the keyboard before the address is typed.
+    ASSERT_TRUE(eventually(fieldFocused)) << describe(*desktop->browser, *desktop->ax);
+    ASSERT_EQ(app.platform->accessibility().setAttributeValue(*page.webArea, focused, true), platform::AXError::success);
+    ASSERT_TRUE(eventually([&] { return !fieldFocused(); })) << describe(*desktop->browser, *desktop->ax);
+
+    app.clock->advance(BrowserWatcher::typingDelay);
+    QCoreApplication::processEvents();
+    // Nothing typed anywhere: the tab is closed (Control-W) and its window covered.
+    ASSERT_EQ(app.shield->shown.size(), 1);
+    EXPECT_EQ(app.shield->shown[0].subject, QStringLiteral("stolen.localhost"));
+    EXPECT_FALSE(app.watcher->steeredShield());
+    EXPECT_TRUE(eventually([&] {
+        return desktop->browser->readFrontPage(*desktop->ax).documentAddress.value_or(blocked.toString())
+            != blocked.toString();
+    })) << describe(*desktop->browser, *desktop->ax);
+    EXPECT_FALSE(desktop->browser->readFrontPage(*desktop->ax).addressText.value_or(QString()).contains(
+        app.pages->shieldPageAddress().toString()))
+        << describe(*desktop->browser, *desktop->ax);
+}
+
 } // namespace
