@@ -210,6 +210,10 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
 {
     platform::Defaults& defaults = m_platform.standardDefaults();
     const QDateTime at = now();
+    // One pause page at a time: the tab steered a moment ago may still show the site (after a re-arm
+    // it reads as newly entered), and is not steered, nor the pause counted, once more.
+    if (m_pending)
+        return;
     if (MindfulPauseGrace::graceUntil(defaults, guardKey) > at.toMSecsSinceEpoch() / 1000.0)
         return;
     if (m_mindfulPause->isPauseShown() || m_engine.neverBlockIDs().contains(guardKey))

@@ -169,3 +169,23 @@ TEST(SafeTyping, APauseSettledBeforeTheTypingFailedNeedsNoWindow)
     EXPECT_EQ(pause.events, (QStringList{"trigger web:example.com", "let go web:example.com"}));
     EXPECT_EQ(w.keys(b), QStringList{"cmd-l"});
 }
+
+TEST(SafeTyping, ASiteReadAgainWhileItsPausePageIsOnItsWayIsNotPausedTwice)
+{
+    World w;
+    TypedPauseLog pause;
+    w.watcher->setMindfulPause(&pause);
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com"});
+    const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
+    w.show(b, "https://example.com/");
+    w.start(std::nullopt);
+    ASSERT_EQ(w.keys(b), QStringList{"cmd-l"});
+    // The browser is activated again before the address is typed: the watcher re-arms and reads the
+    // site as newly entered.
+    w.watcher->rearm();
+    w.advance(BrowserWatcher::typingDelay);
+    ASSERT_EQ(w.keys(b).size(), 3);
+    EXPECT_TRUE(w.keys(b)[1].startsWith("type " + w.watcher->pages().resourcePage("pause")->toString(QUrl::FullyEncoded)));
+    EXPECT_EQ(pause.events, QStringList{"trigger web:example.com"});
+    EXPECT_TRUE(w.watcher->pending());
+}
