@@ -164,4 +164,32 @@ TEST(WebPause, AWebsiteIsNotPausedWhileAnApplicationPauseShows)
     EXPECT_EQ(w.coordinator->target(), std::optional<qint64>(gamePid));
 }
 
+TEST(WebPause, APausePageThatCannotBeTypedComesAsTheWindowAndItsAttemptCountsOnce)
+{
+    WebPauseWorld w;
+    w.guard({key});
+    const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
+    w.show(b, "https://example.com/");
+    w.start(std::nullopt);
+    ASSERT_EQ(w.keys(b), QStringList{"cmd-l"});
+    // A dialog takes the keyboard before the address is typed.
+    w.ax().setAttribute(b.field, "AXFocused", false, platform::SimulatedAccessibility::Settable::yes);
+    w.advance(BrowserWatcher::typingDelay);
+
+    EXPECT_EQ(w.keys(b), QStringList{"cmd-l"}) << "nothing typed";
+    ASSERT_TRUE(w.coordinator->hasRequest());
+    EXPECT_EQ(w.coordinator->app(), key);
+    EXPECT_EQ(w.coordinator->attempts(), 1);
+    EXPECT_EQ(w.coordinator->target(), std::optional<qint64>(b.pid));
+    EXPECT_EQ(w.events(key), QList<Kind>{Kind::triggered});
+    EXPECT_EQ(w.stats->lifetimeTotals(key).triggers, 1);
+    EXPECT_EQ(MindfulPauseRate::today(*w.stats).triggered, 1);
+    EXPECT_FALSE(w.watcher->pending());
+
+    w.coordinator->letGo();
+    w.advance(std::chrono::seconds(1));
+    EXPECT_EQ(w.keys(b), (QStringList{"cmd-l", "cmd-w"}));
+    EXPECT_EQ(w.events(key), (QList<Kind>{Kind::triggered, Kind::letGo}));
+}
+
 } // namespace
