@@ -24,8 +24,11 @@ public:
     // `point` is in root window coordinates. False when the server refused an event.
     bool postMouseClick(const QPointF& point) override;
     // Printable ASCII only (an address written out in full): each character is typed with the key, and
-    // Shift when the keyboard's mapping has it on the shifted level. False, with nothing sent, when the
-    // process is not in front or a character is on neither level of any key.
+    // Shift when the keyboard's mapping has it on the shifted level, of the layout (keyboard group) the
+    // user has switched to. A character that layout lacks (a Latin letter on a Cyrillic or Arabic layout)
+    // is typed on the first layout that has it, switched to for that key only; the user's layout stays.
+    // False, with nothing sent, when the process is not in front or a character is on neither level of
+    // any key.
     bool postText(qint64 processIdentifier, const QString& text) override;
 
 private:

@@ -4,11 +4,16 @@
 #include "support/X11TestPrograms.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 using platform::X11Connection;
 using platform::X11SyntheticEvents;
@@ -27,6 +32,46 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
+
+// The keyboard's locked group, as the user's layout switch leaves it; -1 when unreadable.
+int lockedGroup(X11Connection& x)
+{
+    xcb_xkb_get_state_reply_t* state =
+        xcb_xkb_get_state_reply(x.xcb(), xcb_xkb_get_state(x.xcb(), XCB_XKB_ID_USE_CORE_KBD), nullptr);
+    const int group = state ? state->lockedGroup : -1;
+    std::free(state);
+    return group;
+}
+
+// The display's keyboard given `layouts` (setxkbmap's comma-separated list) and switched to the layout
+// `group` (counted from 0) as the user's layout switch does; back to the single US layout at the end.
+class KeyboardLayouts {
+public:
+    KeyboardLayouts(X11Connection& x, const QString& layouts, uint8_t group)
+        : m_x(x)
+    {
+        std::free(xcb_xkb_use_extension_reply(x.xcb(), xcb_xkb_use_extension(x.xcb(), 1, 0), nullptr));
+        m_set = QProcess::execute("setxkbmap", {"-layout", layouts}) == 0 && lock(group);
+    }
+    ~KeyboardLayouts()
+    {
+        QProcess::execute("setxkbmap", {"-layout", "us"});
+        lock(0);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool lock(uint8_t group)
+    {
+        xcb_generic_error_t* error = xcb_request_check(
+            m_x.xcb(), xcb_xkb_latch_lock_state_checked(m_x.xcb(), XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, group, 0, 0, 0));
+        std::free(error);
+        return !error && lockedGroup(m_x) == group;
+    }
+
+    X11Connection& m_x;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -153,4 +198,36 @@ TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypable
     EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
     ASSERT_TRUE(terminal.waitForExit());
     EXPECT_EQ(contents(typed), address.toLatin1() + "l");
+}
+
+// A user with a second (third) layout switched to it: the address comes out as written, typed on that
+// layout where it has the character (German swaps Y and Z and moves the punctuation) and on the first
+// layout that has it where it lacks it (Latin letters on Russian); the user's layout stays as it was.
+TEST(X11SyntheticEvents, TextIsTypedOnTheLayoutTheUserSwitchedTo)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    const QString address = QStringLiteral("https://Zoo.example/yz-1?q=Y_z&x=%7E~");
+    const struct {
+        const char* layouts;
+        uint8_t group;
+    } cases[] = {{"us,de", 1}, {"us,ru", 1}, {"ru,us", 0}, {"us,ara", 1}, {"us,ru,de", 2}, {"de,us", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layouts) + " in layout " + std::to_string(c.group + 1));
+        KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group);
+        ASSERT_TRUE(layouts.isSet());
+        QTemporaryDir dir;
+        const QString typed = dir.filePath("typed");
+        TestProgram terminal("xterm", lineReader("+50+50", typed));
+        const auto window = waitForClientWindow(*x, terminal.pid());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(activateWindow(*x, *window));
+
+        X11SyntheticEvents events(X11Connection::open(), {});
+        EXPECT_TRUE(events.postText(terminal.pid(), address));
+        EXPECT_EQ(lockedGroup(*x), c.group);
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
+        ASSERT_TRUE(terminal.waitForExit());
+        EXPECT_EQ(contents(typed), address.toLatin1());
+    }
 }
