@@ -103,6 +103,7 @@ public:
         XkbKeyboard keyboard;
         keyboard.m_group = state->group;
         keyboard.m_lockedGroup = state->lockedGroup;
+        keyboard.m_capsLock = state->lockedMods & XCB_MOD_MASK_LOCK;
         keyboard.m_otherGroups = int(state->baseGroup) + int(state->latchedGroup);
         xcb_xkb_get_map_map_t parts{};
         xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(map.get()), map->nTypes, map->nKeySyms, map->nKeyActions,
@@ -159,6 +160,8 @@ public:
 
     // The group the user locked (the layout switched to).
     uint8_t lockedGroup() const { return m_lockedGroup; }
+    // Whether Caps Lock is on (it turns the case of the letters typed).
+    bool capsLock() const { return m_capsLock; }
     // The locked group that puts the keyboard in `group`.
     uint8_t lockFor(uint8_t group) const
     {
@@ -222,13 +225,15 @@ private:
     // The group the keyboard is in (base, latched and locked together).
     uint8_t m_group = 0;
     uint8_t m_lockedGroup = 0;
+    bool m_capsLock = false;
     int m_otherGroups = 0;
     int m_groupCount = 0;
     std::vector<Key> m_keys;
 };
 
 // One fake event: a key or button (`detail`) pressed or released, or the pointer moved to (x, y) on `root`;
-// or, with `lockGroup` set, the keyboard's locked group changed to it.
+// or, with `lockGroup` set, the keyboard's locked group changed to it; or, with `capsLock` set, Caps
+// Lock turned on or off.
 struct FakeEvent {
     uint8_t type = 0;
     uint8_t detail = 0;
@@ -236,6 +241,7 @@ struct FakeEvent {
     int16_t x = 0;
     int16_t y = 0;
     std::optional<uint8_t> lockGroup = std::nullopt;
+    std::optional<bool> capsLock = std::nullopt;
 };
 
 // Sends the fake events in order, then waits for the server's answer to each: false when any failed.
@@ -249,6 +255,9 @@ bool sendAll(xcb_connection_t* c, const std::vector<FakeEvent>& events)
         if (e.lockGroup)
             cookies.push_back(
                 xcb_xkb_latch_lock_state_checked(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, *e.lockGroup, 0, 0, 0));
+        else if (e.capsLock)
+            cookies.push_back(xcb_xkb_latch_lock_state_checked(c, XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK,
+                                                               *e.capsLock ? XCB_MOD_MASK_LOCK : 0, 0, 0, 0, 0, 0));
         else
             cookies.push_back(xcb_test_fake_input_checked(c, e.type, e.detail, XCB_CURRENT_TIME, e.root, e.x, e.y, 0));
     }
@@ -356,6 +365,10 @@ bool X11SyntheticEvents::postText(qint64 processIdentifier, const QString& text)
     // group lacks, in a group that has it, locked for that key only and then given back.
     const std::optional<XkbKeyboard> keyboard = XkbKeyboard::read(c);
     std::vector<FakeEvent> events;
+    // Caps Lock is off while the text is typed, then on again.
+    const bool capsLock = keyboard && keyboard->capsLock();
+    if (capsLock)
+        events.push_back(FakeEvent{.capsLock = false});
     bool typeable = true;
     for (const QChar ch : text) {
         // The printable ASCII characters' key symbols are their codes.
@@ -378,6 +391,8 @@ bool X11SyntheticEvents::postText(qint64 processIdentifier, const QString& text)
             events.push_back(FakeEvent{.lockGroup = keyboard->lockedGroup()});
     }
     xcb_key_symbols_free(symbols);
+    if (capsLock)
+        events.push_back(FakeEvent{.capsLock = true});
     return typeable && sendAll(c, events);
 }
 

@@ -26,7 +26,8 @@ public:
     // Printable ASCII only (an address written out in full): each character is typed with the key, and
     // Shift when the keyboard's mapping has it on the shifted level, of the layout (keyboard group) the
     // user has switched to. A character that layout lacks (a Latin letter on a Cyrillic or Arabic layout)
-    // is typed on the first layout that has it, switched to for that key only; the user's layout stays.
+    // is typed on the first layout that has it, switched to for that key only; Caps Lock is off while
+    // the text is typed. The user's layout and Caps Lock stay as they were.
     // False, with nothing sent, when the process is not in front or a character is on neither level of
     // any key.
     bool postText(qint64 processIdentifier, const QString& text) override;

@@ -33,40 +33,48 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
-// The keyboard's locked group, as the user's layout switch leaves it; -1 when unreadable.
-int lockedGroup(X11Connection& x)
+// The keyboard's locked group and modifiers, as the user's layout switch and Caps Lock leave them.
+struct LockedState {
+    int group = -1;
+    int modifiers = -1;
+    bool operator==(const LockedState&) const = default;
+};
+LockedState lockedState(X11Connection& x)
 {
     xcb_xkb_get_state_reply_t* state =
         xcb_xkb_get_state_reply(x.xcb(), xcb_xkb_get_state(x.xcb(), XCB_XKB_ID_USE_CORE_KBD), nullptr);
-    const int group = state ? state->lockedGroup : -1;
+    const LockedState locked = state ? LockedState{state->lockedGroup, state->lockedMods} : LockedState{};
     std::free(state);
-    return group;
+    return locked;
 }
 
-// The display's keyboard given `layouts` (setxkbmap's comma-separated list) and switched to the layout
-// `group` (counted from 0) as the user's layout switch does; back to the single US layout at the end.
+// The display's keyboard given `layouts` (setxkbmap's comma-separated list), switched to the layout
+// `group` (counted from 0) as the user's layout switch does, with Caps Lock on or off; back to the
+// single US layout and no lock at the end.
 class KeyboardLayouts {
 public:
-    KeyboardLayouts(X11Connection& x, const QString& layouts, uint8_t group)
+    KeyboardLayouts(X11Connection& x, const QString& layouts, uint8_t group, bool capsLock)
         : m_x(x)
     {
         std::free(xcb_xkb_use_extension_reply(x.xcb(), xcb_xkb_use_extension(x.xcb(), 1, 0), nullptr));
-        m_set = QProcess::execute("setxkbmap", {"-layout", layouts}) == 0 && lock(group);
+        m_set = QProcess::execute("setxkbmap", {"-layout", layouts}) == 0 && lock(group, capsLock);
     }
     ~KeyboardLayouts()
     {
         QProcess::execute("setxkbmap", {"-layout", "us"});
-        lock(0);
+        lock(0, false);
     }
     bool isSet() const { return m_set; }
 
 private:
-    bool lock(uint8_t group)
+    bool lock(uint8_t group, bool capsLock)
     {
+        const uint8_t modifiers = capsLock ? XCB_MOD_MASK_LOCK : 0;
         xcb_generic_error_t* error = xcb_request_check(
-            m_x.xcb(), xcb_xkb_latch_lock_state_checked(m_x.xcb(), XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, group, 0, 0, 0));
+            m_x.xcb(), xcb_xkb_latch_lock_state_checked(m_x.xcb(), XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK,
+                                                        modifiers, 1, group, 0, 0, 0));
         std::free(error);
-        return !error && lockedGroup(m_x) == group;
+        return !error && lockedState(m_x) == LockedState{group, modifiers};
     }
 
     X11Connection& m_x;
@@ -202,8 +210,9 @@ TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypable
 
 // A user with a second (third) layout switched to it: the address comes out as written, typed on that
 // layout where it has the character (German swaps Y and Z and moves the punctuation) and on the first
-// layout that has it where it lacks it (Latin letters on Russian); the user's layout stays as it was.
-TEST(X11SyntheticEvents, TextIsTypedOnTheLayoutTheUserSwitchedTo)
+// layout that has it where it lacks it (Latin letters on Russian); also with Caps Lock on. The user's
+// layout and Caps Lock stay as they were.
+TEST(X11SyntheticEvents, TextIsTypedAsWrittenOnTheLayoutTheUserSwitchedToAndWithCapsLock)
 {
     const auto x = X11Connection::open();
     ASSERT_TRUE(x);
@@ -211,10 +220,13 @@ TEST(X11SyntheticEvents, TextIsTypedOnTheLayoutTheUserSwitchedTo)
     const struct {
         const char* layouts;
         uint8_t group;
-    } cases[] = {{"us,de", 1}, {"us,ru", 1}, {"ru,us", 0}, {"us,ara", 1}, {"us,ru,de", 2}, {"de,us", 0}};
+        bool capsLock;
+    } cases[] = {{"us,de", 1, false}, {"us,ru", 1, false}, {"ru,us", 0, false}, {"us,ara", 1, false},
+                 {"us,ru,de", 2, false}, {"de,us", 0, false}, {"us", 0, true}, {"us,ru", 1, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.layouts) + " in layout " + std::to_string(c.group + 1));
-        KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group);
+        SCOPED_TRACE(std::string(c.layouts) + " in layout " + std::to_string(c.group + 1)
+                     + (c.capsLock ? " with Caps Lock" : ""));
+        KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group, c.capsLock);
         ASSERT_TRUE(layouts.isSet());
         QTemporaryDir dir;
         const QString typed = dir.filePath("typed");
@@ -225,7 +237,7 @@ TEST(X11SyntheticEvents, TextIsTypedOnTheLayoutTheUserSwitchedTo)
 
         X11SyntheticEvents events(X11Connection::open(), {});
         EXPECT_TRUE(events.postText(terminal.pid(), address));
-        EXPECT_EQ(lockedGroup(*x), c.group);
+        EXPECT_EQ(lockedState(*x), (LockedState{c.group, c.capsLock ? XCB_MOD_MASK_LOCK : 0}));
         EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
         ASSERT_TRUE(terminal.waitForExit());
         EXPECT_EQ(contents(typed), address.toLatin1());
