@@ -3,7 +3,9 @@
 #include "support/Eventually.h"
 #include "support/X11TestPrograms.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -242,4 +244,26 @@ TEST(X11SyntheticEvents, TextIsTypedAsWrittenOnTheLayoutTheUserSwitchedToAndWith
         ASSERT_TRUE(terminal.waitForExit());
         EXPECT_EQ(contents(typed), address.toLatin1());
     }
+}
+
+// A Qt field (as in a Qt browser), which reads the layout from the keyboard's state as it changes rather
+// than from each key, gets the address as written too: the layout locked for a key is told before it.
+TEST(X11SyntheticEvents, AQtFieldGetsTheTextTypedOnAnotherLayoutAsWritten)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    KeyboardLayouts layouts(*x, QStringLiteral("us,ru"), 1, true);
+    ASSERT_TRUE(layouts.isSet());
+    QLineEdit field;
+    field.setGeometry(100, 100, 500, 40);
+    field.show();
+    field.activateWindow();
+    ASSERT_TRUE(eventually([&] { return field.hasFocus() && QApplication::focusWindow() == field.windowHandle(); }));
+
+    const qint64 self = QCoreApplication::applicationPid();
+    X11SyntheticEvents events(X11Connection::open(), [self] { return self; });
+    const QString address = QStringLiteral("https://Zoo.example/yz-1?q=Y_z&x=%7E~");
+    ASSERT_TRUE(events.postText(self, address));
+    EXPECT_TRUE(eventually([&] { return field.text().size() >= address.size(); }));
+    EXPECT_EQ(field.text(), address);
 }
