@@ -170,10 +170,11 @@ public:
     }
 
     // The key and level that type `keysym` in the group the keyboard is in; else, in the first other group
-    // that has it (to be typed with that group locked for the key). Unshifted levels come first.
-    std::optional<TypedKey> typedKeyOf(xcb_keysym_t keysym) const
+    // that has it (to be typed with that group locked for the key). Unshifted levels come first; only
+    // they with `levels` 1.
+    std::optional<TypedKey> typedKeyOf(xcb_keysym_t keysym, int levels = 2) const
     {
-        for (int level = 0; level < 2; ++level) {
+        for (int level = 0; level < levels; ++level) {
             for (const Key& key : m_keys) {
                 const int group = key.groupIn(m_group);
                 if (group >= 0 && key.symbols[group][level] == keysym)
@@ -183,7 +184,7 @@ public:
         for (uint8_t group = 0; group < m_groupCount; ++group) {
             if (group == m_group)
                 continue;
-            for (int level = 0; level < 2; ++level) {
+            for (int level = 0; level < levels; ++level) {
                 for (const Key& key : m_keys) {
                     const int own = key.groupIn(group);
                     if (own >= 0 && key.symbols[own][level] == keysym)
@@ -310,19 +311,29 @@ bool X11SyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, q
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     if (!symbols)
         return false;
-    const xcb_keycode_t key = keycodeOf(symbols, *keysym);
+    // The key of the layout the user switched to (French has W where the first layout has Z), or of the
+    // first layout that has it (Latin letters on Russian), locked for the key; unshifted, so that
+    // Control-W stays Control-W.
+    const std::optional<XkbKeyboard> keyboard = XkbKeyboard::read(c);
+    std::optional<TypedKey> typed = keyboard ? keyboard->typedKeyOf(*keysym, 1) : std::nullopt;
+    if (!typed)
+        typed = TypedKey{keycodeOf(symbols, *keysym)};
     const xcb_keycode_t control = (flags & commandFlag) ? keycodeOf(symbols, XK_Control_L) : 0;
     xcb_key_symbols_free(symbols);
-    if (key == 0 || ((flags & commandFlag) && control == 0))
+    if (typed->code == 0 || ((flags & commandFlag) && control == 0))
         return false;
 
     std::vector<FakeEvent> events;
+    if (typed->group)
+        events.push_back(FakeEvent{.lockGroup = keyboard->lockFor(*typed->group)});
     if (control)
         events.push_back(FakeEvent{XCB_KEY_PRESS, control});
-    events.push_back(FakeEvent{XCB_KEY_PRESS, key});
-    events.push_back(FakeEvent{XCB_KEY_RELEASE, key});
+    events.push_back(FakeEvent{XCB_KEY_PRESS, typed->code});
+    events.push_back(FakeEvent{XCB_KEY_RELEASE, typed->code});
     if (control)
         events.push_back(FakeEvent{XCB_KEY_RELEASE, control});
+    if (typed->group)
+        events.push_back(FakeEvent{.lockGroup = keyboard->lockedGroup()});
     return sendAll(c, events);
 }
 

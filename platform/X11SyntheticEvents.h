@@ -18,8 +18,9 @@ public:
     // owner (_NET_WM_PID) of the window manager's active window is asked.
     X11SyntheticEvents(std::unique_ptr<X11Connection> connection, std::function<qint64()> frontProcess);
 
-    // False when the process is not in front, the key has no key code on this keyboard, or the server
-    // refused an event.
+    // The key is the one of the layout (keyboard group) the user has switched to, or, where that layout
+    // lacks it, of the first layout that has it, switched to for that key only. False when the process
+    // is not in front, the key has no key code on this keyboard, or the server refused an event.
     bool postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags = noFlags) override;
     // `point` is in root window coordinates. False when the server refused an event.
     bool postMouseClick(const QPointF& point) override;

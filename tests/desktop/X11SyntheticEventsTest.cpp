@@ -267,3 +267,34 @@ TEST(X11SyntheticEvents, AQtFieldGetsTheTextTypedOnAnotherLayoutAsWritten)
     EXPECT_TRUE(eventually([&] { return field.text().size() >= address.size(); }));
     EXPECT_EQ(field.text(), address);
 }
+
+// The keys that steer a tab are those of the layout the user switched to, or, where it lacks them, of the
+// first layout that has them: Control-W stays Control-W on French (where the first layout's W key is Z)
+// and on Russian.
+TEST(X11SyntheticEvents, KeysAreThoseOfTheLayoutTheUserSwitchedTo)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    for (const char* layoutList : {"us,fr", "us,ru"}) {
+        SCOPED_TRACE(layoutList);
+        KeyboardLayouts layouts(*x, QString::fromLatin1(layoutList), 1, false);
+        ASSERT_TRUE(layouts.isSet());
+        QTemporaryDir dir;
+        const QString typed = dir.filePath("typed");
+        TestProgram terminal("xterm", lineReader("+50+50", typed));
+        const auto window = waitForClientWindow(*x, terminal.pid());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(activateWindow(*x, *window));
+
+        X11SyntheticEvents events(X11Connection::open(), {});
+        // "wl", then Control-W erases that word on the terminal's line, then "w" and Return.
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::l));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w, platform::commandFlag));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w));
+        EXPECT_EQ(lockedState(*x), (LockedState{1, 0}));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
+        ASSERT_TRUE(terminal.waitForExit());
+        EXPECT_EQ(contents(typed), "w");
+    }
+}
