@@ -229,7 +229,7 @@ TEST(X11SyntheticEvents, TextIsTypedAsWrittenOnTheLayoutTheUserSwitchedToAndWith
         SCOPED_TRACE(std::string(c.layouts) + " in layout " + std::to_string(c.group + 1)
                      + (c.capsLock ? " with Caps Lock" : ""));
         KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group, c.capsLock);
-        ASSERT_TRUE(layouts.isSet());
+        ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
         QTemporaryDir dir;
         const QString typed = dir.filePath("typed");
         TestProgram terminal("xterm", lineReader("+50+50", typed));
@@ -253,7 +253,7 @@ TEST(X11SyntheticEvents, AQtFieldGetsTheTextTypedOnAnotherLayoutAsWritten)
     const auto x = X11Connection::open();
     ASSERT_TRUE(x);
     KeyboardLayouts layouts(*x, QStringLiteral("us,ru"), 1, true);
-    ASSERT_TRUE(layouts.isSet());
+    ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
     QLineEdit field;
     field.setGeometry(100, 100, 500, 40);
     field.show();
@@ -278,7 +278,7 @@ TEST(X11SyntheticEvents, KeysAreThoseOfTheLayoutTheUserSwitchedTo)
     for (const char* layoutList : {"us,fr", "us,ru"}) {
         SCOPED_TRACE(layoutList);
         KeyboardLayouts layouts(*x, QString::fromLatin1(layoutList), 1, false);
-        ASSERT_TRUE(layouts.isSet());
+        ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
         QTemporaryDir dir;
         const QString typed = dir.filePath("typed");
         TestProgram terminal("xterm", lineReader("+50+50", typed));
