@@ -114,9 +114,11 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 // own, with their own bounds.
 //
 // A read cut short by its bounds keeps what it found, all of it read from the elements as they are now:
-// an address found is judged as any other, and a read that found none is an unreadable page (judged
-// again on the next tick, and covered in allow-only mode while the browser never showed a page; the
-// field counts as met only when it was). Such a read is never remembered as a place to trust.
+// an address found is judged as any other. One that found no address falls back on the field and page
+// the window's last whole read found, when both still read as they did (that page still on screen);
+// failing that the page is unreadable (read again on the next tick, and covered in allow-only mode while
+// the browser never showed a page; the field counts as met only when it was). A read cut short is never
+// remembered as a place to trust.
 namespace {
 
 enum class ReadStep { descend, skipChildren, stop };
@@ -312,7 +314,14 @@ BrowserWatcher::Page BrowserWatcher::readWindow(const AXElement& window, const Q
             return *page;
     }
     Page page;
-    readPage(window, page, roles, limits);
+    const ReadOutcome outcome = readPage(window, page, roles, limits);
+    if (!outcome.complete && !page.url && !page.typed && memo.window == window && memo.field && memo.webArea) {
+        // Cut short before it found an address: the field and page the last whole read found are
+        // still the page in front when they read as they did (the page still on screen). The memo
+        // keeps its old count, so the next read is a whole one again.
+        if (std::optional<Page> remembered = recheckedPage(memo, roles))
+            return *remembered;
+    }
     memo = PageMemo{};
     // Only a read whose answer the two elements alone give again is remembered (a read that found
     // both was not cut short: it stops there).

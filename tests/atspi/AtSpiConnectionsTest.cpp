@@ -148,11 +148,11 @@ TEST_F(AtSpiConnections, aRegistryThatStartsAgainIsFollowed)
     desktop.role = 14; // desktop frame
     desktop.children = {{app.uniqueName(), QDBusObjectPath(connectionsRoot)}};
     second.setNode(connectionsRoot, desktop);
-    ASSERT_TRUE(eventually([&] {
-        readApplication();
-        return second.calls() > 0;
-    }));
+    // The bus hands this process the change of the name before the application's announcement.
+    announceFromApplication(connectionsWindow);
+    readApplication();
     const int listed = second.calls();
+    EXPECT_GT(listed, 0);
     announceFromApplication(connectionsRoot);
     readApplication();
     EXPECT_EQ(second.calls(), listed);

@@ -5,6 +5,7 @@
 #include "platform/AtSpiAccessibility.h"
 
 #include "atspi/FakeAtSpi.h"
+#include "support/Eventually.h"
 #include "support/PrivateBus.h"
 
 #include "platform/Clock.h"
@@ -220,6 +221,37 @@ TEST_F(AtSpiBrowserBounds, aBrowserTooLargeToReadIsReadOnlyUpToItsNodeLimitAndNo
     limits.maxNodes = 5000;
     expectFound(BrowserWatcher::readWindow(window, boundsRoles, memo, limits));
     EXPECT_TRUE(memo.window);
+}
+
+TEST_F(AtSpiBrowserBounds, aReadCutShortFallsBackOnlyOnAFieldAndPageStillOnScreen)
+{
+    const int page = addPageThenField();
+    makeFacility(std::chrono::milliseconds(500));
+    BrowserWatcher::PageMemo memo;
+    expectFound(BrowserWatcher::readWindow(window, boundsRoles, memo));
+    ASSERT_TRUE(memo.window);
+
+    // Hundreds of tabs open before the page and the field, and the browser says its tree changed.
+    const int tabs = add(1, boundsRole::pageTabList);
+    for (int t = 0; t < 200; ++t)
+        add(tabs, boundsRole::pageTab);
+    browser.change(boundsPath(1), [](FakeAtSpiNode& node) { node.children.move(node.children.size() - 1, 0); });
+    const std::optional<quint64> before = ax->structureChanges(window);
+    browser.emitEvent(boundsPath(1), QStringLiteral("ChildrenChanged"), QStringLiteral("add"), 0);
+    ASSERT_TRUE(eventually([&] { return ax->structureChanges(window) != before; }));
+
+    // The whole read is cut short among the tabs; the page still on screen is what the field and page
+    // found before show.
+    BrowserWatcher::ReadLimits limits;
+    limits.maxNodes = 50;
+    limits.budget = std::chrono::seconds(30);
+    expectFound(BrowserWatcher::readWindow(window, boundsRoles, memo, limits));
+    // Another tab is selected: the remembered page is no longer on screen, and the page is unreadable.
+    browser.change(boundsPath(page), [](FakeAtSpiNode& node) { node.states.clear(); });
+    const BrowserWatcher::Page unread = BrowserWatcher::readWindow(window, boundsRoles, memo, limits);
+    EXPECT_FALSE(unread.url);
+    EXPECT_FALSE(unread.typed);
+    EXPECT_FALSE(memo.window);
 }
 
 TEST_F(AtSpiBrowserBounds, aSlowBrowserIsReadWithinItsTimeBudgetAndOneCallBeyond)
