@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -232,8 +231,6 @@ TEST_F(PageServerTest, ALateDeadlineClosesOnlyItsOwnConnection)
         EXPECT_TRUE(all.endsWith(shieldBody));
         ASSERT_TRUE(eventually([&] { return server.openConnections() == 0; }));
     }
-    if (!reused)
-        std::cout << "[   NOTE   ] no socket address was reused; the late close was still harmless\n";
 }
 
 TEST_F(PageServerTest, ListensOnLoopbackOnly)
