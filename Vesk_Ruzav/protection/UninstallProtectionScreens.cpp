@@ -291,6 +291,11 @@ void UninstallProtectionCardModel::refreshStatus()
 {
     if (m_manager)
         m_manager->refreshAgentStatus();
+    // Nothing waits for approval any more: the next wait starts from the usual words.
+    if (m_startAtLoginSettingsMissing && !(m_manager && m_manager->agentRequiresApproval())) {
+        m_startAtLoginSettingsMissing = false;
+        emit changed();
+    }
     const bool locked = guardsFrom(m_services, m_manager).contains(orgGuard) || isFamilyChildPublished();
     if (locked != m_orgLocked) {
         m_orgLocked = locked;

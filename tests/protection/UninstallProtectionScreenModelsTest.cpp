@@ -232,6 +232,16 @@ TEST(UninstallProtectionCard, ApprovalTapAsksAgainOrSaysWhereToGo)
     w.card->handleTap();
     EXPECT_EQ(w.card->presenter().subtitle(), waiting);
     EXPECT_EQ(w.settingsOpened(), QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::startAtLogin));
+
+    // Approved after a refused opening: the next wait reads as usual again.
+    opener.setRefusing(true);
+    w.card->handleTap();
+    ASSERT_TRUE(w.card->presenter().startAtLoginSettingsMissing);
+    w.agentWaitsForApproval = false;
+    w.card->refreshStatus();
+    w.agentWaitsForApproval = true;
+    w.card->refreshStatus();
+    EXPECT_EQ(w.card->presenter().subtitle(), waiting);
 }
 
 // A registration that is broken is repaired by a tap (the manager registers again).
