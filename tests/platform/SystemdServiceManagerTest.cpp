@@ -488,6 +488,26 @@ TEST(SystemdServiceManager, SendsTheSessionsServicesToTheSessionsManager)
     EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
 }
 
+// Only systemd's daemon waits for an approval that its registration asks (the administrator's consent),
+// so that registering it again asks again; the session's kinds are approved elsewhere, the simulation
+// keeps its approval to be given, and the machine's manager answers by kind as its parts do.
+TEST(SystemdServiceManager, AsksTheDaemonsApprovalAgainByRegisteringIt)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Vesk Redav.app");
+    platform::SystemdServiceManager systemd{platform::SystemdServiceManager::Options{}};
+    platform::SimulatedServiceManager simulated(bundle);
+    platform::SplitServiceManager split(std::make_unique<platform::SimulatedServiceManager>(bundle),
+                                        std::make_unique<platform::SystemdServiceManager>(platform::SystemdServiceManager::Options{}));
+    for (const auto kind : {platform::ServiceKind::loginItem, platform::ServiceKind::agent, platform::ServiceKind::daemon}) {
+        const bool daemon = kind == platform::ServiceKind::daemon;
+        SCOPED_TRACE(int(kind));
+        EXPECT_EQ(systemd.approvalIsAskedAgainByRegistering(kind), daemon);
+        EXPECT_EQ(split.approvalIsAskedAgainByRegistering(kind), daemon);
+        EXPECT_FALSE(simulated.approvalIsAskedAgainByRegistering(kind));
+    }
+}
+
 // Tests and trial runs drive the simulated manager over the job registry; a platform given a manager (as
 // the application's is where systemd runs) hands out that one and has no simulated one.
 TEST(PlatformServiceManager, SimulatedUnlessOneIsGiven)
