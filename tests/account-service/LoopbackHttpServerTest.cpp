@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 // Sends `raw` and reads until the server closes the connection: the answer, or "" when it sent none.
@@ -73,4 +75,64 @@ TEST(LoopbackHttpServerTest, ItRoutesWhatBrowsersSendAndRefusesWhatItCannotTake)
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, server.port());
     EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
+{
+    using namespace std::chrono_literals;
+    std::atomic<qint64> elapsedMs{0};
+    LoopbackHttpServer::Limits limits;
+    limits.maxConnections = 3;
+    limits.idleLimit = 10s;
+    limits.connectionLimit = 30s;
+    limits.elapsed = [&elapsedMs] { return std::chrono::milliseconds(elapsedMs.load()); };
+    LoopbackHttpServer server(limits);
+    server.route("GET", QStringLiteral("/"), [](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, "hello"};
+    });
+    ASSERT_TRUE(server.start());
+    const auto connect = [&server](QTcpSocket& socket) {
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+    };
+    const auto send = [](QTcpSocket& socket, const QByteArray& bytes) {
+        socket.write(bytes);
+        EXPECT_TRUE(socket.waitForBytesWritten(5000));
+    };
+    const auto closed = [](QTcpSocket& socket) {
+        return socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000);
+    };
+
+    // Three connections are taken; a fourth is closed at once, and the three keep their place.
+    QTcpSocket idle, slow, quick, extra;
+    connect(idle);
+    connect(slow);
+    connect(quick);
+    EXPECT_EQ(server.closeExpired(), 3);
+    connect(extra);
+    EXPECT_EQ(server.closeExpired(), 3);
+    EXPECT_TRUE(closed(extra));
+
+    // One that sends its request in time is answered, and its place is free again.
+    elapsedMs += 9000;
+    send(quick, "GET / HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(quick.waitForDisconnected(5000) || quick.state() == QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(quick.readAll().endsWith("hello"));
+
+    // A request sent a byte now and then is never idle for long, yet ends with the connection's limit;
+    // one that sends nothing ends after the idle limit.
+    send(slow, "G");
+    EXPECT_EQ(server.closeExpired(), 2);
+    elapsedMs += 2000; // 11 s: `idle` has sent nothing for longer than its limit
+    EXPECT_EQ(server.closeExpired(), 1);
+    EXPECT_TRUE(closed(idle));
+    for (int step = 0; step < 3; ++step) {
+        elapsedMs += 6000; // 29 s at the end
+        send(slow, "E");
+        EXPECT_EQ(server.closeExpired(), 1);
+    }
+    elapsedMs += 1000;
+    send(slow, "T");
+    EXPECT_EQ(server.closeExpired(), 0);
+    EXPECT_TRUE(closed(slow));
 }
