@@ -427,6 +427,9 @@ bool approveCode(State& state, const QString& code, const Account& parentAccount
 
 struct AccountServer::Handlers {
     AccountServer& server;
+    // The mark this service's own pages put in their forms (a browser may send their posts with an opaque
+    // origin); new with every start, so a page served by an earlier run is simply shown again.
+    const QString formToken = account_secrets::newSecret();
 
     qint64 now() const { return server.m_options.now().toSecsSinceEpoch(); }
     account_state::Store& store() { return *server.m_store; }
@@ -493,12 +496,29 @@ struct AccountServer::Handlers {
                                        QStringLiteral("Sign in from the application"),
                                        QStringLiteral("This page signs in to Vesk Redav on this computer. Open it "
                                                       "from the application's Sign in button.")));
-        return htmlAnswer(200, account_pages::signIn(returnUrl));
+        return htmlAnswer(200, account_pages::signIn(formToken, returnUrl));
+    }
+
+    // A form posted with an opaque origin is taken only when it carries the mark of this service's pages.
+    bool formOfOwnPage(const Request& request, const QUrlQuery& form) const
+    {
+        return request.header("Origin") != "null"
+            || account_secrets::sameBytes(field(form, "form").toUtf8(), formToken.toUtf8());
+    }
+
+    static Response foreignForm()
+    {
+        return htmlAnswer(403, account_pages::notice(QStringLiteral("Not sent from this service's page"),
+                                                     QStringLiteral("This form did not come from the local account "
+                                                                    "service's own page. Open the page again and "
+                                                                    "send it from there.")));
     }
 
     Response signIn(const Request& request)
     {
         const QUrlQuery form = formOf(request);
+        if (!formOfOwnPage(request, form))
+            return foreignForm();
         const QString returnUrl = field(form, "returnUrl");
         const std::optional<QUrl> callback = callbackAddress(returnUrl);
         if (!callback)
@@ -511,7 +531,7 @@ struct AccountServer::Handlers {
         const QString action = field(form, "action");
         const bool creating = action == QLatin1String("create");
         const auto again = [&](int status, const QString& message) {
-            return htmlAnswer(status, account_pages::signIn(returnUrl, email, message));
+            return htmlAnswer(status, account_pages::signIn(formToken, returnUrl, email, message));
         };
         if (!looksLikeEmail(email))
             return again(400, QStringLiteral("Enter an email address, such as name@example.com."));
@@ -559,12 +579,14 @@ struct AccountServer::Handlers {
 
     Response pairPage(const Request& request)
     {
-        return htmlAnswer(200, account_pages::pair(queryItem(request, QStringLiteral("code"))));
+        return htmlAnswer(200, account_pages::pair(formToken, queryItem(request, QStringLiteral("code"))));
     }
 
     Response pair(const Request& request)
     {
         const QUrlQuery form = formOf(request);
+        if (!formOfOwnPage(request, form))
+            return foreignForm();
         const QString code = field(form, "code").trimmed().toUpper();
         const QString email = field(form, "email").trimmed().toLower();
         const QString password = field(form, "password");
@@ -572,11 +594,11 @@ struct AccountServer::Handlers {
             Account* parent = state.accountByEmail(email);
             if (!parent || parent->kind != QLatin1String("person") || password.size() > longestPassword
                 || !matches(password, parent->password))
-                return htmlAnswer(401, account_pages::pair(code, email,
+                return htmlAnswer(401, account_pages::pair(formToken, code, email,
                                                            QStringLiteral("The email address or the password is not right.")));
             QString problem;
             if (!approve(state, code, *parent, &problem))
-                return htmlAnswer(400, account_pages::pair(code, email, problem));
+                return htmlAnswer(400, account_pages::pair(formToken, code, email, problem));
             return htmlAnswer(200, account_pages::notice(QStringLiteral("Approved"),
                                                          QStringLiteral("The child's computer is paired with your "
                                                                         "account. It goes on by itself.")));
@@ -1339,9 +1361,11 @@ AccountServer::AccountServer(Options options)
     m_store = std::make_unique<account_state::Store>(m_options.stateFolder, m_options.log);
     Handlers* h = m_handlers.get();
     m_server.route("GET", QStringLiteral("/"), [h](const Request& r) { return h->signInPage(r); });
-    m_server.route("POST", QStringLiteral("/sign-in"), [h](const Request& r) { return h->signIn(r); });
+    m_server.route("POST", QStringLiteral("/sign-in"), [h](const Request& r) { return h->signIn(r); },
+                   LoopbackHttpServer::Origins::ownOrOpaque);
     m_server.route("GET", QStringLiteral("/pair"), [h](const Request& r) { return h->pairPage(r); });
-    m_server.route("POST", QStringLiteral("/pair"), [h](const Request& r) { return h->pair(r); });
+    m_server.route("POST", QStringLiteral("/pair"), [h](const Request& r) { return h->pair(r); },
+                   LoopbackHttpServer::Origins::ownOrOpaque);
     m_server.route("POST", QStringLiteral("/graphql"), [h](const Request& r) { return h->graphQL(r); });
     m_server.route("POST", QStringLiteral("/api/auth/refresh"), [h](const Request& r) { return h->refresh(r); });
     m_server.route("POST", QStringLiteral("/api/v1/pairing/device-code"), [h](const Request& r) { return h->deviceCode(r); });

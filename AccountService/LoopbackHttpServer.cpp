@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSemaphore>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -31,6 +32,7 @@ QByteArray reasonOf(int status)
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 413: return "Payload Too Large";
+    case 421: return "Misdirected Request";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -64,6 +66,7 @@ struct LoopbackHttpServer::Impl {
     // The open connections (on `thread`), by socket.
     QHash<QObject*, Connection> connections;
     QMap<std::pair<QByteArray, QString>, Handler> routes;
+    QSet<std::pair<QByteArray, QString>> opaqueOriginRoutes;
     QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QThread thread;
     QTcpServer* server = nullptr; // lives on `thread`
@@ -143,6 +146,21 @@ struct LoopbackHttpServer::Impl {
         return request;
     }
 
+    // A refusal when the request is not addressed to this server, or comes from another site's page.
+    std::optional<Response> refusalOfPeer(const Request& request) const
+    {
+        const QByteArray own = "127.0.0.1:" + QByteArray::number(port);
+        if (request.header("Host").toLower() != own)
+            return Response{421, "this service answers at http://" + own + "/ only"};
+        if (request.headers.contains("origin")) {
+            const QByteArray origin = request.header("Origin");
+            const bool opaqueTaken = origin == "null" && opaqueOriginRoutes.contains({request.method, request.path});
+            if (origin.toLower() != "http://" + own && !opaqueTaken)
+                return Response{403, "requests from other sites' pages are refused"};
+        }
+        return std::nullopt;
+    }
+
     void accept()
     {
         while (QTcpSocket* socket = server->nextPendingConnection()) {
@@ -192,6 +210,8 @@ struct LoopbackHttpServer::Impl {
             Response response;
             if (refusal) {
                 response = *refusal;
+            } else if (const std::optional<Response> misdirected = refusalOfPeer(*request)) {
+                response = *misdirected;
             } else if (const Handler handler = handlerFor(request->method, request->path)) {
                 response = handler(*request);
             } else {
@@ -248,9 +268,11 @@ LoopbackHttpServer::~LoopbackHttpServer()
     stop();
 }
 
-void LoopbackHttpServer::route(const QByteArray& method, const QString& path, Handler handler)
+void LoopbackHttpServer::route(const QByteArray& method, const QString& path, Handler handler, Origins origins)
 {
     d->routes.insert({method, path}, std::move(handler));
+    if (origins == Origins::ownOrOpaque)
+        d->opaqueOriginRoutes.insert({method, path});
 }
 
 void LoopbackHttpServer::routePrefix(const QByteArray& method, const QString& prefix, Handler handler)

@@ -17,6 +17,11 @@
 // own. Its connections are bounded: at most `Limits::maxConnections` at a time (one more is closed at
 // once), each closed when it has sent nothing for `idleLimit` before its request is whole, or when it is
 // still open `connectionLimit` after it came (a request sent a byte at a time, an answer never read).
+// Only what is addressed to it is answered: a request whose Host is not "127.0.0.1:<port>" gets 421 (a
+// page of another name that a browser was made to resolve to this computer), and one whose Origin is
+// another site's gets 403 (a page elsewhere posting here). An opaque origin ("null", which a browser
+// sends for a form of a page that gives no referrer, and for a sandboxed page) passes only to the routes
+// that take it, which check for themselves that the form is theirs.
 // Routes by method and exact path, else by the longest matching path prefix. It takes any request
 // target a browser sends, such as a return address with a query of its own inside the query
 // ("/?returnUrl=app://auth?state=…"), which the tests' server (cpp-httplib) refuses.
@@ -61,8 +66,10 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
+    enum class Origins { ownOnly, ownOrOpaque };
+
     // Before start().
-    void route(const QByteArray& method, const QString& path, Handler handler);
+    void route(const QByteArray& method, const QString& path, Handler handler, Origins origins = Origins::ownOnly);
     void routePrefix(const QByteArray& method, const QString& prefix, Handler handler);
 
     // Listens on 127.0.0.1 on `port`, or on a free port when it is 0; false when that failed.

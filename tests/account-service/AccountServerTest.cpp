@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace Q = VeskIdGraphQLQueries;
 
@@ -217,6 +218,50 @@ TEST_F(AccountServerTest, APairingCodeIsApprovedOnceByItsParentAndRedeemedOnce)
     EXPECT_EQ(postForm("pair", {{"code", late["code"].toString()}, {"email", email}, {"password", password}}).status, 400);
     EXPECT_EQ(postJson("api/v1/pairing/redeem", redeemRequest(late, "LATE-MAC")).json()["error"].toString(),
               QStringLiteral("expired_token"));
+}
+
+TEST_F(AccountServerTest, ItsFormsAreTakenFromItsOwnPagesOnly)
+{
+    const HttpAnswer page = get(QStringLiteral("/?returnUrl=") + QString::fromLatin1(QUrl::toPercentEncoding(callback)));
+    ASSERT_EQ(page.status, 200);
+    const QRegularExpressionMatch mark =
+        QRegularExpression(QStringLiteral("name=\"form\" value=\"([^\"]+)\"")).match(QString::fromUtf8(page.body));
+    ASSERT_TRUE(mark.hasMatch()) << page.body.toStdString();
+    const QByteArray ownOrigin = "http://127.0.0.1:" + QByteArray::number(service->rootAddress().port());
+    const struct {
+        const char* name;
+        const char* path;
+        QByteArray origin;   // empty: none
+        QString formMark;    // empty: none
+        const char* action;
+        int status;
+    } cases[] = {
+        {"another site's page", "sign-in", "https://evil.example", mark.captured(1), "create", 403},
+        {"an opaque origin without the mark", "sign-in", "null", {}, "create", 403},
+        {"an opaque origin with another mark", "sign-in", "null", QStringLiteral("forged"), "create", 403},
+        {"the pairing page's form from elsewhere", "pair", "null", {}, "", 403},
+        {"its own page giving no referrer", "sign-in", "null", mark.captured(1), "create", 303},
+        {"its own page", "sign-in", ownOrigin, {}, "sign-in", 303},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<std::pair<QString, QString>> fields{{"returnUrl", callback}, {"email", email}, {"password", password},
+                                                  {"code", "ABCD-EFGH"}, {"action", c.action}};
+        if (!c.formMark.isEmpty())
+            fields.append({"form", c.formMark});
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!c.origin.isEmpty())
+            headers.append({"Origin", c.origin});
+        const HttpAnswer answer = httpCall(network, "POST", at(QString::fromLatin1(c.path)), formBody(fields),
+                                           "application/x-www-form-urlencoded", {}, headers);
+        EXPECT_EQ(answer.status, c.status) << answer.body.toStdString();
+        if (c.status == 403) {
+            EXPECT_TRUE(answer.location.isEmpty());
+            const std::optional<account_state::State> state = service->store().read();
+            ASSERT_TRUE(state);
+            EXPECT_TRUE(state->accounts.isEmpty() && state->sessions.isEmpty());
+        }
+    }
 }
 
 TEST_F(AccountServerTest, TheParentUnlockLocksOutAfterFiveWrongPinsAndItsGrantLapses)

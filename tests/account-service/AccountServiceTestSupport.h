@@ -35,9 +35,12 @@ struct HttpAnswer {
 
 inline HttpAnswer httpCall(QNetworkAccessManager& network, const QByteArray& method, const QUrl& url,
                            const QByteArray& body = {}, const QByteArray& contentType = "application/json",
-                           const QString& bearer = {})
+                           const QString& bearer = {},
+                           const QList<std::pair<QByteArray, QByteArray>>& headers = {})
 {
     QNetworkRequest request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!body.isEmpty() || method == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);

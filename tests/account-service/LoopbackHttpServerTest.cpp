@@ -8,12 +8,16 @@
 
 namespace {
 
-// Sends `raw` and reads until the server closes the connection: the answer, or "" when it sent none.
-QByteArray exchange(quint16 port, const QByteArray& raw)
+// Sends `raw` (with the Host line of the server's own address after its first line, unless `ownHost` is
+// false) and reads until the server closes the connection: the answer, or "" when it sent none.
+QByteArray exchange(quint16 port, QByteArray raw, bool ownHost = true)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(socket.waitForConnected(5000));
+    const qsizetype firstLineEnd = raw.indexOf("\r\n");
+    if (ownHost && firstLineEnd > 0)
+        raw.insert(firstLineEnd + 2, "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n");
     socket.write(raw);
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
@@ -115,7 +119,7 @@ TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
 
     // One that sends its request in time is answered, and its place is free again.
     elapsedMs += 9000;
-    send(quick, "GET / HTTP/1.1\r\n\r\n");
+    send(quick, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n\r\n");
     ASSERT_TRUE(quick.waitForDisconnected(5000) || quick.state() == QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(quick.readAll().endsWith("hello"));
 
@@ -135,4 +139,45 @@ TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
     send(slow, "T");
     EXPECT_EQ(server.closeExpired(), 0);
     EXPECT_TRUE(closed(slow));
+}
+
+TEST(LoopbackHttpServerTest, OnlyRequestsAddressedToItAndNotFromOtherSitesPagesAreAnswered)
+{
+    LoopbackHttpServer server;
+    const auto answer = [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, "done"}; };
+    server.route("POST", QStringLiteral("/action"), answer);
+    server.route("POST", QStringLiteral("/form"), answer, LoopbackHttpServer::Origins::ownOrOpaque);
+    ASSERT_TRUE(server.start());
+    const QByteArray port = QByteArray::number(server.port());
+    const QByteArray otherPort = QByteArray::number(server.port() == 65535 ? 1 : server.port() + 1);
+    const struct {
+        const char* name;
+        QByteArray path;
+        QByteArray headers; // each ending in CRLF
+        QByteArray answerStart;
+    } cases[] = {
+        {"its own address, no origin (a program)", "/action", "Host: 127.0.0.1:" + port + "\r\n", "HTTP/1.1 200"},
+        {"its own page's origin", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port + "\r\n",
+         "HTTP/1.1 200"},
+        {"no Host", "/action", "", "HTTP/1.1 421"},
+        {"another name resolved to this computer", "/action", "Host: rebound.example:" + port + "\r\n", "HTTP/1.1 421"},
+        {"the loopback name", "/action", "Host: localhost:" + port + "\r\n", "HTTP/1.1 421"},
+        {"another port", "/action", "Host: 127.0.0.1:" + otherPort + "\r\n", "HTTP/1.1 421"},
+        {"another site's page", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: https://evil.example\r\n",
+         "HTTP/1.1 403"},
+        {"a page on another port", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + otherPort + "\r\n",
+         "HTTP/1.1 403"},
+        {"an opaque origin", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n", "HTTP/1.1 403"},
+        {"an opaque origin where the route takes it", "/form", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n",
+         "HTTP/1.1 200"},
+        {"another site's page where the route takes opaque ones", "/form",
+         "Host: 127.0.0.1:" + port + "\r\nOrigin: https://evil.example\r\n", "HTTP/1.1 403"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = exchange(server.port(), "POST " + c.path + " HTTP/1.1\r\n" + c.headers
+                                                              + "Content-Length: 0\r\n\r\n", false);
+        EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.toStdString();
+        EXPECT_EQ(answer.endsWith("done"), c.answerStart == "HTTP/1.1 200");
+    }
 }
