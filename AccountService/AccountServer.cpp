@@ -431,6 +431,26 @@ struct AccountServer::Handlers {
     // origin); new with every start, so a page served by an earlier run is simply shown again.
     const QString formToken = account_secrets::newSecret();
 
+    // Failures in a row and lock-outs, by what they count on ("account:<id>", "enrolment"); kept while
+    // the service runs (handlers run one at a time, on the server's thread).
+    struct Failures {
+        int inARow = 0;
+        qint64 lockedUntil = 0;
+    };
+    QHash<QString, Failures> failures;
+
+    bool lockedOut(const QString& key) const { return now() < failures.value(key).lockedUntil; }
+    void failed(const QString& key, int limit, qint64 lockOutSeconds)
+    {
+        Failures& entry = failures[key];
+        if (++entry.inARow >= limit)
+            entry = Failures{0, now() + lockOutSeconds};
+    }
+    void succeeded(const QString& key) { failures.remove(key); }
+    inline static const QString enrolmentKey = QStringLiteral("enrolment");
+    static QString accountKey(const Account& account) { return QStringLiteral("account:") + account.id; }
+    static QString tooManyAttempts() { return QStringLiteral("Too many sign-in attempts. Please wait a moment and try again."); }
+
     qint64 now() const { return server.m_options.now().toSecsSinceEpoch(); }
     account_state::Store& store() { return *server.m_store; }
 
@@ -558,8 +578,14 @@ struct AccountServer::Handlers {
                                               QStringLiteral("person"), newDigest, now()});
                 account = &state.accounts.last();
                 server.m_options.log(QStringLiteral("vesk-account-service: a new account for %1").arg(email));
+            } else if (account && lockedOut(accountKey(*account))) {
+                return again(429, tooManyAttempts());
             } else if (!account || !matches(password, account->password)) {
+                if (account)
+                    failed(accountKey(*account), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
                 return again(401, QStringLiteral("The email address or the password is not right."));
+            } else {
+                succeeded(accountKey(*account));
             }
             QString token;
             openSession(state, account->id, {}, QStringLiteral("account"), &token, nullptr);
@@ -592,13 +618,21 @@ struct AccountServer::Handlers {
         const QString password = field(form, "password");
         return transact([&](State& state) -> Response {
             Account* parent = state.accountByEmail(email);
+            if (parent && lockedOut(accountKey(*parent)))
+                return htmlAnswer(429, account_pages::pair(formToken, code, email, tooManyAttempts()));
             if (!parent || parent->kind != QLatin1String("person") || password.size() > longestPassword
-                || !matches(password, parent->password))
+                || !matches(password, parent->password)) {
+                if (parent)
+                    failed(accountKey(*parent), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
                 return htmlAnswer(401, account_pages::pair(formToken, code, email,
                                                            QStringLiteral("The email address or the password is not right.")));
+            }
             QString problem;
-            if (!approve(state, code, *parent, &problem))
+            if (!approve(state, code, *parent, &problem)) {
+                failed(accountKey(*parent), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
                 return htmlAnswer(400, account_pages::pair(formToken, code, email, problem));
+            }
+            succeeded(accountKey(*parent));
             return htmlAnswer(200, account_pages::notice(QStringLiteral("Approved"),
                                                          QStringLiteral("The child's computer is paired with your "
                                                                         "account. It goes on by itself.")));
@@ -769,14 +803,19 @@ struct AccountServer::Handlers {
         const QString code = queryItem(request, QStringLiteral("code")).trimmed().toUpper();
         if (code.isEmpty())
             return restError(400, QStringLiteral("invalid_request"));
+        if (lockedOut(enrolmentKey))
+            return restError(429, QStringLiteral("rate_limited"));
         const std::optional<State> state = store().read();
         if (!state)
             return saveFailed(QStringLiteral("the state cannot be read"));
         for (const account_state::Organisation& organisation : state->organisations)
-            if (organisation.codes.contains(code))
+            if (organisation.codes.contains(code)) {
+                succeeded(enrolmentKey);
                 return jsonAnswer(200, QJsonObject{{"org", QJsonObject{{"name", organisation.name}}},
                                                    {"kind", "code"},
                                                    {"expiresAt", server.m_options.now().addDays(7).toUTC().toString(Qt::ISODate)}});
+            }
+        failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
         return restError(404, QStringLiteral("invalid_code"));
     }
 
@@ -793,10 +832,15 @@ struct AccountServer::Handlers {
             || !body.value("person").isObject())
             return restError(400, QStringLiteral("invalid_request"));
         const QString code = text("code").trimmed().toUpper();
+        if (lockedOut(enrolmentKey))
+            return restError(429, QStringLiteral("rate_limited"));
         return transact([&](State& state) -> Response {
             account_state::Organisation* organisation = state.organisationByCode(code);
-            if (!organisation)
+            if (!organisation) {
+                failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
                 return restError(404, QStringLiteral("invalid_code"));
+            }
+            succeeded(enrolmentKey);
             account_state::Person person;
             if (personInput.value("personId").isString()) {
                 const QString id = personInput.value("personId").toString();

@@ -55,6 +55,14 @@ public:
     static constexpr qint64 parentGrantSeconds = 900;
     static constexpr int wrongPinsBeforeLockOut = 5;
     static constexpr qint64 pinLockOutSeconds = 15 * 60;
+    // Wrong passwords (and, on the pairing page, codes) in a row an account takes before it is locked
+    // out of the pages for a while; the right password does not open it then either.
+    static constexpr int wrongPasswordsBeforeLockOut = 5;
+    static constexpr qint64 passwordLockOutSeconds = 15 * 60;
+    // Enrolment codes that name no organisation, in a row, before enrolment answers "rate_limited" to
+    // every code for a while. A wrong guess names no code to count it on, so the service counts them all.
+    static constexpr int wrongEnrolmentCodesBeforeLockOut = 10;
+    static constexpr qint64 enrolmentLockOutSeconds = 60;
 
     explicit AccountServer(Options options);
     ~AccountServer();

@@ -581,3 +581,86 @@ TEST_F(AccountServerTest, ASiteRequestOfAChildsComputerWaitsForItsAnswerAndAnApp
     EXPECT_EQ(row["rev"].toInt(), 2);
     EXPECT_EQ(graphQL(checkIn, child, {{"uniqueDeviceId", "CHILD-MAC"}}).json()["data"]["orgDeviceCheckIn"]["restrictionsRev"].toInt(), 2);
 }
+
+TEST_F(AccountServerTest, WrongPasswordsOnEitherPageLockTheAccountOutForAWhile)
+{
+    ASSERT_FALSE(createAccount().isEmpty());
+    ASSERT_FALSE(tokenOf(signIn(QStringLiteral("bo@example.com"), password, QStringLiteral("create"))).isEmpty());
+    const auto pairPage = [this](const QString& withPassword, const QString& code = QStringLiteral("ABCD-EFGH")) {
+        return postForm("pair", {{"code", code}, {"email", email}, {"password", withPassword}});
+    };
+    int guesses = 0;
+    int children = 0;
+    const struct {
+        const char* name;
+        std::function<HttpAnswer()> wrong; // answered 401 or 400
+        std::function<HttpAnswer()> right;
+        int rightStatus;
+    } cases[] = {
+        {"the sign-in page", [&] { return signIn(email, QStringLiteral("wrong password")); }, [&] { return signIn(email, password); },
+         303},
+        // With the right password, a code that is waiting nowhere counts as a wrong guess too.
+        {"the pairing page",
+         [&] { return ++guesses % 2 ? pairPage(QStringLiteral("wrong password")) : pairPage(password); },
+         [&] {
+             const HttpAnswer issued = postJson("api/v1/pairing/device-code",
+                                                deviceCodeRequest(QStringLiteral("CHILD-%1").arg(++children)));
+             return pairPage(password, issued.json()["code"].toString());
+         },
+         200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Failures in a row count; the right answer starts the count again.
+        const auto refusedAsWrong = [](int status) { return status == 400 || status == 401; };
+        for (int i = 1; i < AccountServer::wrongPasswordsBeforeLockOut; ++i)
+            EXPECT_PRED1(refusedAsWrong, c.wrong().status);
+        EXPECT_EQ(c.right().status, c.rightStatus);
+        for (int i = 0; i < AccountServer::wrongPasswordsBeforeLockOut; ++i)
+            EXPECT_PRED1(refusedAsWrong, c.wrong().status);
+        // Locked out: the right password is refused too, on both pages, and the account's other door.
+        const HttpAnswer refused = c.right();
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_TRUE(refused.body.contains("Too many sign-in attempts. Please wait a moment and try again."));
+        EXPECT_TRUE(refused.location.isEmpty());
+        EXPECT_EQ(signIn(email, password).status, 429);
+        EXPECT_EQ(pairPage(password).status, 429);
+        // Another account is not.
+        EXPECT_EQ(signIn(QStringLiteral("bo@example.com"), password).status, 303);
+        advance(AccountServer::passwordLockOutSeconds - 1);
+        EXPECT_EQ(c.right().status, 429);
+        advance(1);
+        EXPECT_EQ(c.right().status, c.rightStatus);
+        EXPECT_EQ(signIn(email, password).status, 303);
+    }
+}
+
+TEST_F(AccountServerTest, GuessingEnrolmentCodesIsRateLimited)
+{
+    QString error;
+    const std::optional<QString> code = account_admin::makeEnrolmentCode(service->store(), QStringLiteral("Acme School"), &error);
+    ASSERT_TRUE(code) << error.toStdString();
+    const QString wrong = *code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    const auto preview = [this](const QString& value) { return get(QStringLiteral("api/v1/enroll/preview?code=") + value); };
+    const auto redeem = [this](const QString& value) {
+        return postJson("api/v1/enroll/redeem", {{"code", value}, {"client_id", "VeskRuzav-app-enroll"},
+                                                 {"unique_device_id", "FLEET-MAC"}, {"device_name", "Lab 3"},
+                                                 {"device_type", "MAC"}, {"app_version", "1.0"},
+                                                 {"person", QJsonObject{{"name", "Dana"}}}});
+    };
+    // Wrong codes count on both doors, in a row; the right one starts the count again.
+    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
+        EXPECT_EQ((i % 2 ? preview(wrong) : redeem(wrong)).status, 404);
+    EXPECT_EQ(preview(*code).status, 200);
+    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
+        EXPECT_EQ(preview(wrong).status, 404);
+    EXPECT_EQ(redeem(wrong).json()["error"].toString(), QStringLiteral("invalid_code"));
+    // Then every code is answered as the application knows too many attempts, the right one too.
+    for (const HttpAnswer& answer : {preview(*code), redeem(*code), preview(wrong)}) {
+        EXPECT_EQ(answer.status, 429);
+        EXPECT_EQ(answer.json()["error"].toString(), QStringLiteral("rate_limited"));
+    }
+    advance(AccountServer::enrolmentLockOutSeconds);
+    EXPECT_EQ(preview(*code).status, 200);
+    EXPECT_EQ(redeem(*code).status, 200);
+}
