@@ -1100,7 +1100,7 @@ struct AccountServer::Handlers {
         return graphQLData(QJsonObject{{"me", me}});
     }
 
-    // AddRestriction, UpdateRestriction and RemoveRestriction on the devices the call names, each of which
+    // AddRestriction, UpdateRestriction and RemoveRestriction on the devices the call names (each once), each of which
     // `mayWrite`. Every device is judged before anything is written: when one is refused, none is written
     // (each sound device's result says "ABORTED"). A written device's restrictions revision moves on.
     Response writeRestrictions(State& state, const QString& operation, const QJsonObject& variables,
@@ -1110,6 +1110,9 @@ struct AccountServer::Handlers {
         const QJsonValue ids = variables.value("deviceIds");
         for (const QJsonValue& id : ids.toArray())
             targets.append(id.toString());
+        // A device named twice is written once (each write is judged on the rows as they were, so a
+        // second one would move or remove another row), with one result.
+        targets.removeDuplicates();
         if (!ids.isArray() || targets.isEmpty() || targets.contains(QString()))
             return graphQLError(QStringLiteral("Variable \"$deviceIds\" of required type \"[ID!]!\" was not provided."),
                                 QStringLiteral("BAD_USER_INPUT"));

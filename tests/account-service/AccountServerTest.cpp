@@ -664,3 +664,34 @@ TEST_F(AccountServerTest, GuessingEnrolmentCodesIsRateLimited)
     EXPECT_EQ(preview(*code).status, 200);
     EXPECT_EQ(redeem(*code).status, 200);
 }
+
+TEST_F(AccountServerTest, ADeviceNamedTwiceInOneRestrictionCallIsWrittenOnce)
+{
+    const QString parent = createAccount();
+    const QJsonObject paired = pairChild();
+    const QString child = paired["device"]["id"].toString();
+    const auto call = [&](const char* operation, QJsonObject variables) {
+        variables.insert("deviceIds", QJsonArray{child, child});
+        return graphQL(QStringLiteral("mutation %1($deviceIds: [ID!]!) { x }").arg(QLatin1String(operation)), parent, variables)
+            .json()["data"][QString::fromLatin1(operation).replace(0, 1, QString::fromLatin1(operation).left(1).toLower())]
+            .toArray();
+    };
+    const auto rows = [&] {
+        return graphQL(restrictions, parent, {{"deviceId", child}}).json()["data"]["device"]["restrictions"].toArray();
+    };
+    const QJsonArray items{QJsonObject{{"type", "WEB"}, {"value", "a.example"}}};
+    EXPECT_EQ(call("AddRestriction", {{"featureId", "first"}, {"restrictedItems", items}}).size(), 1);
+    EXPECT_EQ(call("AddRestriction", {{"featureId", "second"}, {"restrictedItems", items}}).size(), 1);
+    ASSERT_EQ(rows().size(), 2);
+    const QString first = rows().at(0).toObject().value("id").toString();
+
+    const QJsonArray updated = call("UpdateRestriction", {{"id", first}, {"ifRev", 1}, {"isEnable", true}});
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_TRUE(updated.at(0).toObject().value("success").toBool()) << QJsonDocument(updated).toJson().toStdString();
+    EXPECT_EQ(rows().at(0).toObject().value("rev").toInt(), 2);
+
+    EXPECT_TRUE(call("RemoveRestriction", {{"restrictionId", first}}).at(0).toObject().value("success").toBool());
+    const QJsonArray left = rows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.at(0).toObject().value("featureId").toString(), QStringLiteral("second"));
+}
