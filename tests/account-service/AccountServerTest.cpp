@@ -695,3 +695,63 @@ TEST_F(AccountServerTest, ADeviceNamedTwiceInOneRestrictionCallIsWrittenOnce)
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.at(0).toObject().value("featureId").toString(), QStringLiteral("second"));
 }
+
+TEST_F(AccountServerTest, AChangeCutOffBetweenItsFilesIsFinishedFromItsJournal)
+{
+    ASSERT_FALSE(createAccount().isEmpty());
+    const HttpAnswer issued = postJson("api/v1/pairing/device-code", deviceCodeRequest());
+    ASSERT_EQ(issued.status, 200);
+    const auto contents = [this] {
+        QHash<QString, QByteArray> files;
+        for (const QString& name : account_state::Store::fileNames()) {
+            QFile file(stateFile(name));
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(name, file.readAll());
+        }
+        return files;
+    };
+    const QHash<QString, QByteArray> before = contents();
+    // The parent's approval changes three files at once: the accounts, the devices and the codes.
+    ASSERT_EQ(postForm("pair", {{"code", issued.json()["code"].toString()}, {"email", email}, {"password", password}}).status, 200);
+    const QHash<QString, QByteArray> after = contents();
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    QStringList changed;
+    for (const QString& name : account_state::Store::fileNames())
+        if (after.value(name) != before.value(name))
+            changed.append(name);
+    ASSERT_EQ(changed, (QStringList{"accounts.json", "devices.json", "pairing.json"}));
+    service.reset();
+
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(stateFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const auto pairedState = [this] {
+        const std::optional<account_state::State> state = service->store().read();
+        EXPECT_TRUE(state);
+        return state && state->supervisions.size() == 1 && state->devices.size() == 1
+            && state->pairingCodes.size() == 1 && state->pairingCodes.first().state == QStringLiteral("approved")
+            && state->devices.first().id == state->pairingCodes.first().deviceId;
+    };
+    // Cut off after the journal and the first file: the files hold half the approval.
+    QJsonObject journal;
+    for (const QString& name : changed)
+        journal.insert(name, QString::fromUtf8(after.value(name)));
+    write(".journal", QJsonDocument(QJsonObject{{"files", journal}}).toJson(QJsonDocument::Compact));
+    write("devices.json", before.value("devices.json"));
+    write("pairing.json", before.value("pairing.json"));
+    startService();
+    EXPECT_TRUE(pairedState());
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    EXPECT_EQ(contents(), after);
+
+    // A journal that is not one is set aside, and the files are left as they are.
+    service.reset();
+    write(".journal", "{\"files\": {\"../elsewhere.json\": \"{}\"}}");
+    startService();
+    EXPECT_TRUE(pairedState());
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    EXPECT_EQ(contents(), after);
+    EXPECT_EQ(QDir(stateFolder).entryList({".journal.corrupt.*"}, QDir::Files | QDir::Hidden).size(), 1);
+}
