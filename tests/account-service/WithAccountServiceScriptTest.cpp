@@ -86,21 +86,23 @@ TEST(WithAccountServiceScriptTest, ItPointsTheConfigurationAtTheServiceForTheRun
 namespace {
 
 // The script on a scratch configuration and data folder, running `command` (sh -c) with the path of the
-// configuration as $0.
+// configuration as $0 and `commandArguments` after it.
 struct ScriptRun {
     QTemporaryDir scratch;
     QString config = scratch.filePath(QStringLiteral("etc/vesk-redav/services.conf"));
     QProcess process;
 
-    void start(const QString& command)
+    void start(const QString& command, const QStringList& options = {}, const QStringList& commandArguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), scratch.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VESK_SOURCE_DIR "/scripts/with-account-service"),
-                      {"--config", config, QFileInfo(QStringLiteral(VESK_ACCOUNT_SERVICE_PROGRAM)).path() + "/..", "sh",
-                       "-c", command, config});
+                      QStringList{"--config", config} + options
+                          + QStringList{QFileInfo(QStringLiteral(VESK_ACCOUNT_SERVICE_PROGRAM)).path() + "/..", "sh", "-c",
+                                        command, config}
+                          + commandArguments);
     }
 
     // The first line the command printed.
@@ -157,4 +159,31 @@ TEST(WithAccountServiceScriptTest, AConfigurationAnotherRunWroteMeanwhileIsLeftT
     ASSERT_TRUE(run.process.waitForFinished(30000));
     EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
     EXPECT_EQ(run.configuration(), other);
+}
+
+TEST(WithAccountServiceScriptTest, TheServiceStaysWhileACopyOfTheApplicationFromTheRunStillRuns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration the script writes is root's (install -o root)";
+    ScriptRun run;
+    ASSERT_TRUE(run.scratch.isValid());
+    // The application: a program in a bundle of its own, which reads its input until it ends.
+    const QString program = run.scratch.filePath(QStringLiteral("Vesk Redav.app/Contents/MacOS/Vesk Redav"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/cat"), program));
+    // The command starts a copy that outlives it, as the application reopened by its helper does.
+    run.start(QStringLiteral("exec 3<&0; \"$1\" <&3 >/dev/null 3<&- & echo started"), {"--while-running", program}, {program});
+    ASSERT_EQ(run.firstLine(), "started");
+    QByteArray said;
+    EXPECT_TRUE(eventually([&] {
+        said += run.process.readAllStandardError();
+        return said.contains("the application runs on");
+    }, std::chrono::seconds(20))) << said.toStdString();
+    EXPECT_TRUE(run.configuration().startsWith(mark)) << "the configuration goes only with the copy";
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+
+    run.process.closeWriteChannel(); // the copy ends
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(run.config));
 }
