@@ -191,10 +191,12 @@ struct LoopbackHttpServer::Impl {
         });
         QObject::connect(socket, &QObject::destroyed, [this](QObject* gone) { connections.remove(gone); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() mutable {
-            buffer += socket->readAll();
             const auto connection = connections.find(socket);
-            if (connection == connections.end() || connection->answered)
+            if (connection == connections.end() || connection->answered) {
+                socket->readAll(); // nothing more is taken once the request is whole
                 return;
+            }
+            buffer += socket->readAll();
             connection->lastHeard = limits.elapsed();
             std::optional<Response> refusal;
             bool drop = false;
