@@ -435,16 +435,24 @@ struct AccountServer::Handlers {
     // the service runs (handlers run one at a time, on the server's thread).
     struct Failures {
         int inARow = 0;
-        qint64 lockedUntil = 0;
+        qint64 lockedUntil = 0; // on the elapsed time line, in seconds; 0: not locked
     };
     QHash<QString, Failures> failures;
 
-    bool lockedOut(const QString& key) const { return now() < failures.value(key).lockedUntil; }
+    qint64 elapsedSeconds() const
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(server.m_options.elapsed()).count();
+    }
+    bool lockedOut(const QString& key) const
+    {
+        const auto entry = failures.constFind(key);
+        return entry != failures.cend() && entry->lockedUntil != 0 && elapsedSeconds() < entry->lockedUntil;
+    }
     void failed(const QString& key, int limit, qint64 lockOutSeconds)
     {
         Failures& entry = failures[key];
         if (++entry.inARow >= limit)
-            entry = Failures{0, now() + lockOutSeconds};
+            entry = Failures{0, elapsedSeconds() + lockOutSeconds};
     }
     void succeeded(const QString& key) { failures.remove(key); }
     inline static const QString enrolmentKey = QStringLiteral("enrolment");
@@ -1403,6 +1411,10 @@ AccountServer::AccountServer(Options options)
         m_options.callbackScheme = QStringLiteral(VESK_CALLBACK_SCHEME);
     if (!m_options.now)
         m_options.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_options.elapsed)
+        m_options.elapsed = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+        };
     if (!m_options.log)
         m_options.log = [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
     m_store = std::make_unique<account_state::Store>(m_options.stateFolder, m_options.log);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ public:
         int passwordIterations = 120000;
         // The service's time (tests pass a manual one); the system's clock when not given.
         std::function<QDateTime()> now;
+        // A time line that only moves forward, which the lock-outs the service keeps in memory are judged
+        // on (setting the clock back or forth moves none); the steady clock when not given.
+        std::function<std::chrono::milliseconds()> elapsed;
         // Console lines; standard error when not given.
         std::function<void(const QString&)> log;
     };

@@ -86,6 +86,7 @@ protected:
         options.stateFolder = stateFolder;
         options.passwordIterations = 1000; // the digest's shape, not its cost, is under test
         options.now = [this] { return QDateTime::fromSecsSinceEpoch(clock.load(), QTimeZone::utc()); };
+        options.elapsed = [this] { return std::chrono::seconds(clock.load()); };
         options.log = [this](const QString& line) {
             const QMutexLocker lock(&logMutex);
             logLines.append(line);
