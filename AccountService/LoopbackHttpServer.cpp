@@ -152,12 +152,19 @@ struct LoopbackHttpServer::Impl {
         const QByteArray own = "127.0.0.1:" + QByteArray::number(port);
         if (request.header("Host").toLower() != own)
             return Response{421, "this service answers at http://" + own + "/ only"};
+        const Response foreign{403, "requests from other sites' pages are refused"};
         if (request.headers.contains("origin")) {
             const QByteArray origin = request.header("Origin");
             const bool opaqueTaken = origin == "null" && opaqueOriginRoutes.contains({request.method, request.path});
             if (origin.toLower() != "http://" + own && !opaqueTaken)
-                return Response{403, "requests from other sites' pages are refused"};
+                return foreign;
         }
+        // A browser says where a request comes from even where it sends no Origin (an image or a script
+        // of another site's page): only following a link from elsewhere is taken, then.
+        const QByteArray site = request.header("Sec-Fetch-Site").toLower();
+        if (!site.isEmpty() && site != "same-origin" && site != "none"
+            && !(request.method == "GET" && request.header("Sec-Fetch-Mode").toLower() == "navigate"))
+            return foreign;
         return std::nullopt;
     }
 

@@ -21,7 +21,8 @@
 // page of another name that a browser was made to resolve to this computer), and one whose Origin is
 // another site's gets 403 (a page elsewhere posting here). An opaque origin ("null", which a browser
 // sends for a form of a page that gives no referrer, and for a sandboxed page) passes only to the routes
-// that take it, which check for themselves that the form is theirs.
+// that take it, which check for themselves that the form is theirs. A request a browser marks as another
+// site's (Sec-Fetch-Site), such as an image of another page, is refused too, unless it is a link followed.
 // Routes by method and exact path, else by the longest matching path prefix. It takes any request
 // target a browser sends, such as a return address with a query of its own inside the query
 // ("/?returnUrl=app://auth?state=…"), which the tests' server (cpp-httplib) refuses.

@@ -147,6 +147,7 @@ TEST(LoopbackHttpServerTest, OnlyRequestsAddressedToItAndNotFromOtherSitesPagesA
     const auto answer = [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, "done"}; };
     server.route("POST", QStringLiteral("/action"), answer);
     server.route("POST", QStringLiteral("/form"), answer, LoopbackHttpServer::Origins::ownOrOpaque);
+    server.route("GET", QStringLiteral("/page"), answer);
     ASSERT_TRUE(server.start());
     const QByteArray port = QByteArray::number(server.port());
     const QByteArray otherPort = QByteArray::number(server.port() == 65535 ? 1 : server.port() + 1);
@@ -172,10 +173,19 @@ TEST(LoopbackHttpServerTest, OnlyRequestsAddressedToItAndNotFromOtherSitesPagesA
          "HTTP/1.1 200"},
         {"another site's page where the route takes opaque ones", "/form",
          "Host: 127.0.0.1:" + port + "\r\nOrigin: https://evil.example\r\n", "HTTP/1.1 403"},
+        {"another site's image", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n",
+         "HTTP/1.1 403"},
+        {"a link on another site's page", "/page",
+         "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\n", "HTTP/1.1 200"},
+        {"an address the browser was given", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: none\r\n",
+         "HTTP/1.1 200"},
+        {"its own page's request", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin\r\n",
+         "HTTP/1.1 200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray answer = exchange(server.port(), "POST " + c.path + " HTTP/1.1\r\n" + c.headers
+        const QByteArray method = c.path == "/page" ? "GET " : "POST ";
+        const QByteArray answer = exchange(server.port(), method + c.path + " HTTP/1.1\r\n" + c.headers
                                                               + "Content-Length: 0\r\n\r\n", false);
         EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.toStdString();
         EXPECT_EQ(answer.endsWith("done"), c.answerStart == "HTTP/1.1 200");
