@@ -427,6 +427,37 @@ bool approveCode(State& state, const QString& code, const Account& parentAccount
 
 struct AccountServer::Handlers {
     AccountServer& server;
+    // The mark this service's own pages put in their forms (a browser may send their posts with an opaque
+    // origin); new with every start, so a page served by an earlier run is simply shown again.
+    const QString formToken = account_secrets::newSecret();
+
+    // Failures in a row and lock-outs, by what they count on ("account:<id>", "enrolment"); kept while
+    // the service runs (handlers run one at a time, on the server's thread).
+    struct Failures {
+        int inARow = 0;
+        qint64 lockedUntil = 0; // on the elapsed time line, in seconds; 0: not locked
+    };
+    QHash<QString, Failures> failures;
+
+    qint64 elapsedSeconds() const
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(server.m_options.elapsed()).count();
+    }
+    bool lockedOut(const QString& key) const
+    {
+        const auto entry = failures.constFind(key);
+        return entry != failures.cend() && entry->lockedUntil != 0 && elapsedSeconds() < entry->lockedUntil;
+    }
+    void failed(const QString& key, int limit, qint64 lockOutSeconds)
+    {
+        Failures& entry = failures[key];
+        if (++entry.inARow >= limit)
+            entry = Failures{0, elapsedSeconds() + lockOutSeconds};
+    }
+    void succeeded(const QString& key) { failures.remove(key); }
+    inline static const QString enrolmentKey = QStringLiteral("enrolment");
+    static QString accountKey(const Account& account) { return QStringLiteral("account:") + account.id; }
+    static QString tooManyAttempts() { return QStringLiteral("Too many sign-in attempts. Please wait a moment and try again."); }
 
     qint64 now() const { return server.m_options.now().toSecsSinceEpoch(); }
     account_state::Store& store() { return *server.m_store; }
@@ -493,12 +524,29 @@ struct AccountServer::Handlers {
                                        QStringLiteral("Sign in from the application"),
                                        QStringLiteral("This page signs in to Vesk Redav on this computer. Open it "
                                                       "from the application's Sign in button.")));
-        return htmlAnswer(200, account_pages::signIn(returnUrl));
+        return htmlAnswer(200, account_pages::signIn(formToken, returnUrl));
+    }
+
+    // A form posted with an opaque origin is taken only when it carries the mark of this service's pages.
+    bool formOfOwnPage(const Request& request, const QUrlQuery& form) const
+    {
+        return request.header("Origin") != "null"
+            || account_secrets::sameBytes(field(form, "form").toUtf8(), formToken.toUtf8());
+    }
+
+    static Response foreignForm()
+    {
+        return htmlAnswer(403, account_pages::notice(QStringLiteral("Not sent from this service's page"),
+                                                     QStringLiteral("This form did not come from the local account "
+                                                                    "service's own page. Open the page again and "
+                                                                    "send it from there.")));
     }
 
     Response signIn(const Request& request)
     {
         const QUrlQuery form = formOf(request);
+        if (!formOfOwnPage(request, form))
+            return foreignForm();
         const QString returnUrl = field(form, "returnUrl");
         const std::optional<QUrl> callback = callbackAddress(returnUrl);
         if (!callback)
@@ -511,7 +559,7 @@ struct AccountServer::Handlers {
         const QString action = field(form, "action");
         const bool creating = action == QLatin1String("create");
         const auto again = [&](int status, const QString& message) {
-            return htmlAnswer(status, account_pages::signIn(returnUrl, email, message));
+            return htmlAnswer(status, account_pages::signIn(formToken, returnUrl, email, message));
         };
         if (!looksLikeEmail(email))
             return again(400, QStringLiteral("Enter an email address, such as name@example.com."));
@@ -538,8 +586,14 @@ struct AccountServer::Handlers {
                                               QStringLiteral("person"), newDigest, now()});
                 account = &state.accounts.last();
                 server.m_options.log(QStringLiteral("vesk-account-service: a new account for %1").arg(email));
+            } else if (account && lockedOut(accountKey(*account))) {
+                return again(429, tooManyAttempts());
             } else if (!account || !matches(password, account->password)) {
+                if (account)
+                    failed(accountKey(*account), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
                 return again(401, QStringLiteral("The email address or the password is not right."));
+            } else {
+                succeeded(accountKey(*account));
             }
             QString token;
             openSession(state, account->id, {}, QStringLiteral("account"), &token, nullptr);
@@ -559,24 +613,34 @@ struct AccountServer::Handlers {
 
     Response pairPage(const Request& request)
     {
-        return htmlAnswer(200, account_pages::pair(queryItem(request, QStringLiteral("code"))));
+        return htmlAnswer(200, account_pages::pair(formToken, queryItem(request, QStringLiteral("code"))));
     }
 
     Response pair(const Request& request)
     {
         const QUrlQuery form = formOf(request);
+        if (!formOfOwnPage(request, form))
+            return foreignForm();
         const QString code = field(form, "code").trimmed().toUpper();
         const QString email = field(form, "email").trimmed().toLower();
         const QString password = field(form, "password");
         return transact([&](State& state) -> Response {
             Account* parent = state.accountByEmail(email);
+            if (parent && lockedOut(accountKey(*parent)))
+                return htmlAnswer(429, account_pages::pair(formToken, code, email, tooManyAttempts()));
             if (!parent || parent->kind != QLatin1String("person") || password.size() > longestPassword
-                || !matches(password, parent->password))
-                return htmlAnswer(401, account_pages::pair(code, email,
+                || !matches(password, parent->password)) {
+                if (parent)
+                    failed(accountKey(*parent), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
+                return htmlAnswer(401, account_pages::pair(formToken, code, email,
                                                            QStringLiteral("The email address or the password is not right.")));
+            }
             QString problem;
-            if (!approve(state, code, *parent, &problem))
-                return htmlAnswer(400, account_pages::pair(code, email, problem));
+            if (!approve(state, code, *parent, &problem)) {
+                failed(accountKey(*parent), wrongPasswordsBeforeLockOut, passwordLockOutSeconds);
+                return htmlAnswer(400, account_pages::pair(formToken, code, email, problem));
+            }
+            succeeded(accountKey(*parent));
             return htmlAnswer(200, account_pages::notice(QStringLiteral("Approved"),
                                                          QStringLiteral("The child's computer is paired with your "
                                                                         "account. It goes on by itself.")));
@@ -747,14 +811,19 @@ struct AccountServer::Handlers {
         const QString code = queryItem(request, QStringLiteral("code")).trimmed().toUpper();
         if (code.isEmpty())
             return restError(400, QStringLiteral("invalid_request"));
+        if (lockedOut(enrolmentKey))
+            return restError(429, QStringLiteral("rate_limited"));
         const std::optional<State> state = store().read();
         if (!state)
             return saveFailed(QStringLiteral("the state cannot be read"));
         for (const account_state::Organisation& organisation : state->organisations)
-            if (organisation.codes.contains(code))
+            if (organisation.codes.contains(code)) {
+                succeeded(enrolmentKey);
                 return jsonAnswer(200, QJsonObject{{"org", QJsonObject{{"name", organisation.name}}},
                                                    {"kind", "code"},
                                                    {"expiresAt", server.m_options.now().addDays(7).toUTC().toString(Qt::ISODate)}});
+            }
+        failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
         return restError(404, QStringLiteral("invalid_code"));
     }
 
@@ -771,10 +840,15 @@ struct AccountServer::Handlers {
             || !body.value("person").isObject())
             return restError(400, QStringLiteral("invalid_request"));
         const QString code = text("code").trimmed().toUpper();
+        if (lockedOut(enrolmentKey))
+            return restError(429, QStringLiteral("rate_limited"));
         return transact([&](State& state) -> Response {
             account_state::Organisation* organisation = state.organisationByCode(code);
-            if (!organisation)
+            if (!organisation) {
+                failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
                 return restError(404, QStringLiteral("invalid_code"));
+            }
+            succeeded(enrolmentKey);
             account_state::Person person;
             if (personInput.value("personId").isString()) {
                 const QString id = personInput.value("personId").toString();
@@ -1034,7 +1108,7 @@ struct AccountServer::Handlers {
         return graphQLData(QJsonObject{{"me", me}});
     }
 
-    // AddRestriction, UpdateRestriction and RemoveRestriction on the devices the call names, each of which
+    // AddRestriction, UpdateRestriction and RemoveRestriction on the devices the call names (each once), each of which
     // `mayWrite`. Every device is judged before anything is written: when one is refused, none is written
     // (each sound device's result says "ABORTED"). A written device's restrictions revision moves on.
     Response writeRestrictions(State& state, const QString& operation, const QJsonObject& variables,
@@ -1044,6 +1118,9 @@ struct AccountServer::Handlers {
         const QJsonValue ids = variables.value("deviceIds");
         for (const QJsonValue& id : ids.toArray())
             targets.append(id.toString());
+        // A device named twice is written once (each write is judged on the rows as they were, so a
+        // second one would move or remove another row), with one result.
+        targets.removeDuplicates();
         if (!ids.isArray() || targets.isEmpty() || targets.contains(QString()))
             return graphQLError(QStringLiteral("Variable \"$deviceIds\" of required type \"[ID!]!\" was not provided."),
                                 QStringLiteral("BAD_USER_INPUT"));
@@ -1334,14 +1411,20 @@ AccountServer::AccountServer(Options options)
         m_options.callbackScheme = QStringLiteral(VESK_CALLBACK_SCHEME);
     if (!m_options.now)
         m_options.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_options.elapsed)
+        m_options.elapsed = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+        };
     if (!m_options.log)
         m_options.log = [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
     m_store = std::make_unique<account_state::Store>(m_options.stateFolder, m_options.log);
     Handlers* h = m_handlers.get();
     m_server.route("GET", QStringLiteral("/"), [h](const Request& r) { return h->signInPage(r); });
-    m_server.route("POST", QStringLiteral("/sign-in"), [h](const Request& r) { return h->signIn(r); });
+    m_server.route("POST", QStringLiteral("/sign-in"), [h](const Request& r) { return h->signIn(r); },
+                   LoopbackHttpServer::Origins::ownOrOpaque);
     m_server.route("GET", QStringLiteral("/pair"), [h](const Request& r) { return h->pairPage(r); });
-    m_server.route("POST", QStringLiteral("/pair"), [h](const Request& r) { return h->pair(r); });
+    m_server.route("POST", QStringLiteral("/pair"), [h](const Request& r) { return h->pair(r); },
+                   LoopbackHttpServer::Origins::ownOrOpaque);
     m_server.route("POST", QStringLiteral("/graphql"), [h](const Request& r) { return h->graphQL(r); });
     m_server.route("POST", QStringLiteral("/api/auth/refresh"), [h](const Request& r) { return h->refresh(r); });
     m_server.route("POST", QStringLiteral("/api/v1/pairing/device-code"), [h](const Request& r) { return h->deviceCode(r); });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ public:
         int passwordIterations = 120000;
         // The service's time (tests pass a manual one); the system's clock when not given.
         std::function<QDateTime()> now;
+        // A time line that only moves forward, which the lock-outs the service keeps in memory are judged
+        // on (setting the clock back or forth moves none); the steady clock when not given.
+        std::function<std::chrono::milliseconds()> elapsed;
         // Console lines; standard error when not given.
         std::function<void(const QString&)> log;
     };
@@ -55,6 +59,14 @@ public:
     static constexpr qint64 parentGrantSeconds = 900;
     static constexpr int wrongPinsBeforeLockOut = 5;
     static constexpr qint64 pinLockOutSeconds = 15 * 60;
+    // Wrong passwords (and, on the pairing page, codes) in a row an account takes before it is locked
+    // out of the pages for a while; the right password does not open it then either.
+    static constexpr int wrongPasswordsBeforeLockOut = 5;
+    static constexpr qint64 passwordLockOutSeconds = 15 * 60;
+    // Enrolment codes that name no organisation, in a row, before enrolment answers "rate_limited" to
+    // every code for a while. A wrong guess names no code to count it on, so the service counts them all.
+    static constexpr int wrongEnrolmentCodesBeforeLockOut = 10;
+    static constexpr qint64 enrolmentLockOutSeconds = 60;
 
     explicit AccountServer(Options options);
     ~AccountServer();

@@ -25,6 +25,7 @@ const QString devicesFile = QStringLiteral("devices.json");
 const QString pairingFile = QStringLiteral("pairing.json");
 const QString organisationsFile = QStringLiteral("organisations.json");
 const QString requestsFile = QStringLiteral("requests.json");
+const QString journalFile = QStringLiteral(".journal");
 
 QString text(const QJsonObject& o, const char* key)
 {
@@ -378,7 +379,7 @@ bool Store::open(QString* error)
     return true;
 }
 
-QByteArray Store::readFile(const QString& name, bool* damaged, bool* unreadable)
+QByteArray Store::readFile(const QString& name, bool* damaged, bool* unreadable, qint64 largest)
 {
     *damaged = false;
     *unreadable = false;
@@ -386,31 +387,86 @@ QByteArray Store::readFile(const QString& name, bool* damaged, bool* unreadable)
     const QFileInfo info(file.fileName());
     if (!info.exists() && !info.isSymLink())
         return {};
-    if (!info.isSymLink() && info.isFile() && info.size() <= largestStateFile) {
+    if (!info.isSymLink() && info.isFile() && info.size() <= largest) {
         // A file that cannot be opened or read now (no descriptor left, a passing failure) is not
         // damaged: it stays as it is, and the request fails.
         if (!file.open(QIODevice::ReadOnly)) {
             *unreadable = true;
             return {};
         }
-        const QByteArray bytes = file.read(largestStateFile + 1);
+        const QByteArray bytes = file.read(largest + 1);
         if (bytes.size() < 0) {
             *unreadable = true;
             return {};
         }
-        if (bytes.size() <= largestStateFile)
+        if (bytes.size() <= largest)
             return bytes;
     }
     *damaged = true;
     return {};
 }
 
+bool Store::setAside(const QString& from)
+{
+    const QString aside = from + QStringLiteral(".corrupt.")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+    if (!QFile::rename(from, aside)) {
+        m_log(QStringLiteral("vesk-account-service: %1 cannot be read and cannot be set aside").arg(from));
+        return false;
+    }
+    m_log(QStringLiteral("vesk-account-service: %1 could not be read; set aside as %2").arg(from, aside));
+    return true;
+}
+
+bool Store::writeFile(const QString& name, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(m_folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot save %1: %2").arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Store::finishJournal()
+{
+    bool damaged = false;
+    bool unreadable = false;
+    // A journal holds at most every file, each as JSON text (escaped: up to twice as long, and more).
+    const QByteArray read = readFile(journalFile, &damaged, &unreadable, largestStateFile * 2 * collections().size() + 4096);
+    if (unreadable) {
+        m_log(QStringLiteral("vesk-account-service: %1/%2 cannot be read now").arg(m_folder, journalFile));
+        return false;
+    }
+    if (read.isEmpty() && !damaged)
+        return true;
+    const QJsonDocument document = QJsonDocument::fromJson(read);
+    const QJsonObject files = document.object().value("files").toObject();
+    damaged = damaged || !document.isObject() || files.isEmpty();
+    for (auto it = files.begin(); it != files.end() && !damaged; ++it)
+        damaged = !fileNames().contains(it.key()) || !it.value().isString();
+    if (damaged)
+        return setAside(m_folder + u'/' + journalFile);
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QString error;
+        if (!writeFile(it.key(), it.value().toString().toUtf8(), &error)) {
+            m_log(QStringLiteral("vesk-account-service: %1").arg(error));
+            return false;
+        }
+    }
+    return QFile::remove(m_folder + u'/' + journalFile);
+}
+
 bool Store::load(State& state, QHash<QString, QByteArray>& bytes)
 {
+    if (!finishJournal())
+        return false;
     for (const Collection& collection : collections()) {
         bool damaged = false;
         bool unreadable = false;
-        const QByteArray read = readFile(collection.file, &damaged, &unreadable);
+        const QByteArray read = readFile(collection.file, &damaged, &unreadable, largestStateFile);
         if (unreadable) {
             m_log(QStringLiteral("vesk-account-service: %1/%2 cannot be read now").arg(m_folder, collection.file));
             return false;
@@ -434,14 +490,8 @@ bool Store::load(State& state, QHash<QString, QByteArray>& bytes)
         }
         if (damaged) {
             // Kept aside for a person to look at; the collection starts again empty.
-            const QString from = m_folder + u'/' + collection.file;
-            const QString aside = from + QStringLiteral(".corrupt.")
-                + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
-            if (!QFile::rename(from, aside)) {
-                m_log(QStringLiteral("vesk-account-service: %1 cannot be read and cannot be set aside").arg(from));
+            if (!setAside(m_folder + u'/' + collection.file))
                 return false;
-            }
-            m_log(QStringLiteral("vesk-account-service: %1 could not be read; set aside as %2").arg(from, aside));
             bytes.insert(collection.file, QByteArray());
             continue;
         }
@@ -467,6 +517,7 @@ bool Store::transact(const std::function<void(State&)>& change, QString* error)
         return false;
     }
     change(state);
+    QList<std::pair<QString, QByteArray>> changed;
     for (const Collection& collection : collections()) {
         const QByteArray after = bytesOf(collection.toJson(state));
         if (after == before.value(collection.file))
@@ -474,14 +525,22 @@ bool Store::transact(const std::function<void(State&)>& change, QString* error)
         // A collection that is still empty and has no file needs none.
         if (before.value(collection.file).isEmpty() && after == bytesOf(collection.toJson(State{})))
             continue;
-        QSaveFile file(m_folder + u'/' + collection.file);
-        if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size()
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit()) {
-            if (error)
-                *error = QStringLiteral("cannot save %1: %2").arg(file.fileName(), file.errorString());
-            return false;
-        }
+        changed.append({collection.file, after});
     }
+    if (changed.size() > 1) {
+        // The whole change first: from here on it is kept, whatever stops the files' writing.
+        QJsonObject files;
+        for (const auto& [name, bytes] : changed)
+            files.insert(name, QString::fromUtf8(bytes));
+        if (!writeFile(journalFile, bytesOf(QJsonObject{{"files", files}}), error))
+            return false;
+    }
+    for (const auto& [name, bytes] : changed)
+        if (!writeFile(name, bytes, error))
+            return false;
+    // Left behind, the journal is only written over the same files again by the next transaction.
+    if (changed.size() > 1 && !QFile::remove(m_folder + u'/' + journalFile))
+        m_log(QStringLiteral("vesk-account-service: cannot remove %1/%2").arg(m_folder, journalFile));
     return true;
 }
 

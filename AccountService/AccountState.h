@@ -23,8 +23,12 @@
 // Every change is one transaction: under a lock (a mutex within the process, an exclusive lock on
 // "<folder>/.lock" between processes, so that a command of the program can change the state of a service
 // that is running), the files are read, the change is made, and the files it changed are written
-// atomically. A file that cannot be read as its collection is set aside as "<name>.corrupt.<time>" with
-// one line on the console, and the collection starts empty: it is never saved over.
+// atomically. A change of more than one file is written whole first, to "<folder>/.journal" (the new
+// contents of each file it changes), then file by file, and the journal is removed: a journal found
+// before a transaction (the one before ended halfway: a crash, a kill, a full disk) is finished first,
+// so the files never hold half a change. A file that cannot be read as its collection is set aside as
+// "<name>.corrupt.<time>" with one line on the console, and the collection starts empty: it is never
+// saved over; so is a journal that cannot be read as one.
 namespace account_state {
 
 struct PasswordDigest {
@@ -156,7 +160,8 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Runs `change` on the current state and saves what it changed. False when the state could not be
-    // locked or saved (`error` says why; nothing of the change is kept then).
+    // locked or saved (`error` says why): nothing of the change is kept then, unless its journal was
+    // written, in which case the whole change is, and its files are written at the next transaction.
     bool transact(const std::function<void(State&)>& change, QString* error = nullptr);
     // The current state, read under the lock.
     std::optional<State> read(QString* error = nullptr);
@@ -165,9 +170,13 @@ public:
 
 private:
     bool load(State& state, QHash<QString, QByteArray>& bytes);
+    // Finishes the change a journal left in the folder holds, if there is one; false when it cannot now.
+    bool finishJournal();
+    bool writeFile(const QString& name, const QByteArray& bytes, QString* error);
+    bool setAside(const QString& path);
     // The bytes of the state file `name`; `damaged` when it is no state file (too large, not a regular file),
     // `unreadable` when it could not be opened or read now (left as it is).
-    QByteArray readFile(const QString& name, bool* damaged, bool* unreadable);
+    QByteArray readFile(const QString& name, bool* damaged, bool* unreadable, qint64 largest);
 
     QString m_folder;
     std::function<void(const QString&)> m_log;

@@ -1,10 +1,12 @@
 #include "AccountService/LoopbackHttpServer.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QMap>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSemaphore>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -13,8 +15,8 @@
 
 namespace {
 
-// How long a connection may take to send its request.
-constexpr std::chrono::seconds requestWait{30};
+// How often the open connections are held against their limits.
+constexpr std::chrono::seconds sweepInterval{1};
 
 QByteArray reasonOf(int status)
 {
@@ -30,6 +32,7 @@ QByteArray reasonOf(int status)
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 413: return "Payload Too Large";
+    case 421: return "Misdirected Request";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -53,7 +56,17 @@ QByteArray encodeResponse(const LoopbackHttpServer::Response& response)
 } // namespace
 
 struct LoopbackHttpServer::Impl {
+    struct Connection {
+        std::chrono::milliseconds came{};
+        std::chrono::milliseconds lastHeard{};
+        bool answered = false;
+    };
+
+    Limits limits;
+    // The open connections (on `thread`), by socket.
+    QHash<QObject*, Connection> connections;
     QMap<std::pair<QByteArray, QString>, Handler> routes;
+    QSet<std::pair<QByteArray, QString>> opaqueOriginRoutes;
     QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QThread thread;
     QTcpServer* server = nullptr; // lives on `thread`
@@ -133,31 +146,81 @@ struct LoopbackHttpServer::Impl {
         return request;
     }
 
+    // A refusal when the request is not addressed to this server, or comes from another site's page.
+    std::optional<Response> refusalOfPeer(const Request& request) const
+    {
+        const QByteArray own = "127.0.0.1:" + QByteArray::number(port);
+        if (request.header("Host").toLower() != own)
+            return Response{421, "this service answers at http://" + own + "/ only"};
+        const Response foreign{403, "requests from other sites' pages are refused"};
+        if (request.headers.contains("origin")) {
+            const QByteArray origin = request.header("Origin");
+            const bool opaqueTaken = origin == "null" && opaqueOriginRoutes.contains({request.method, request.path});
+            if (origin.toLower() != "http://" + own && !opaqueTaken)
+                return foreign;
+        }
+        // A browser says where a request comes from even where it sends no Origin (an image or a script
+        // of another site's page): only following a link from elsewhere is taken, then.
+        const QByteArray site = request.header("Sec-Fetch-Site").toLower();
+        if (!site.isEmpty() && site != "same-origin" && site != "none"
+            && !(request.method == "GET" && request.header("Sec-Fetch-Mode").toLower() == "navigate"))
+            return foreign;
+        return std::nullopt;
+    }
+
+    void accept()
+    {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            if (connections.size() >= limits.maxConnections) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            serve(socket);
+        }
+    }
+
+    void close(QTcpSocket* socket)
+    {
+        connections.remove(socket);
+        socket->abort();
+        socket->deleteLater();
+    }
+
     void serve(QTcpSocket* socket)
     {
         QByteArray buffer;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // A connection that has not sent its request by then is closed: nothing waits on it for ever.
-        QTimer::singleShot(requestWait, socket, [socket] {
-            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
-                socket->abort();
+        const std::chrono::milliseconds now = limits.elapsed();
+        connections.insert(socket, Connection{now, now, false});
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            connections.remove(socket);
+            socket->deleteLater();
         });
+        QObject::connect(socket, &QObject::destroyed, [this](QObject* gone) { connections.remove(gone); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer]() mutable {
+            const auto connection = connections.find(socket);
+            if (connection == connections.end() || connection->answered) {
+                socket->readAll(); // nothing more is taken once the request is whole
+                return;
+            }
             buffer += socket->readAll();
+            connection->lastHeard = limits.elapsed();
             std::optional<Response> refusal;
             bool drop = false;
             const std::optional<Request> request = parse(buffer, refusal, drop);
             if (drop) {
-                socket->abort();
-                socket->deleteLater();
+                close(socket);
                 return;
             }
             if (!request)
                 return;
-            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            connection->answered = true;
+            buffer.clear();
             Response response;
             if (refusal) {
                 response = *refusal;
+            } else if (const std::optional<Response> misdirected = refusalOfPeer(*request)) {
+                response = *misdirected;
             } else if (const Handler handler = handlerFor(request->method, request->path)) {
                 response = handler(*request);
             } else {
@@ -167,11 +230,46 @@ struct LoopbackHttpServer::Impl {
             socket->disconnectFromHost();
         });
     }
+
+    int sweep()
+    {
+        if (!server)
+            return 0;
+        // What has arrived counts before anything is judged: connections waiting to be taken, bytes sent.
+        while (server->waitForNewConnection(0))
+            accept();
+        accept();
+        for (QObject* key : connections.keys()) {
+            auto* socket = static_cast<QTcpSocket*>(key);
+            if (connections.contains(key) && !connections.value(key).answered && socket->bytesAvailable() == 0)
+                socket->waitForReadyRead(0);
+        }
+        const std::chrono::milliseconds now = limits.elapsed();
+        for (QObject* key : connections.keys()) {
+            const auto connection = connections.constFind(key);
+            if (connection == connections.cend())
+                continue;
+            if (now - connection->came >= limits.connectionLimit
+                || (!connection->answered && now - connection->lastHeard >= limits.idleLimit))
+                close(static_cast<QTcpSocket*>(key));
+        }
+        return int(connections.size());
+    }
 };
 
 LoopbackHttpServer::LoopbackHttpServer()
+    : LoopbackHttpServer(Limits{})
+{
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Limits limits)
     : d(std::make_unique<Impl>())
 {
+    if (!limits.elapsed)
+        limits.elapsed = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+        };
+    d->limits = std::move(limits);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
@@ -179,9 +277,11 @@ LoopbackHttpServer::~LoopbackHttpServer()
     stop();
 }
 
-void LoopbackHttpServer::route(const QByteArray& method, const QString& path, Handler handler)
+void LoopbackHttpServer::route(const QByteArray& method, const QString& path, Handler handler, Origins origins)
 {
     d->routes.insert({method, path}, std::move(handler));
+    if (origins == Origins::ownOrOpaque)
+        d->opaqueOriginRoutes.insert({method, path});
 }
 
 void LoopbackHttpServer::routePrefix(const QByteArray& method, const QString& prefix, Handler handler)
@@ -202,12 +302,13 @@ bool LoopbackHttpServer::start(quint16 port)
     context->moveToThread(&d->thread);
     QMetaObject::invokeMethod(context, [impl, port, &listening, &ready, context] {
         impl->server = new QTcpServer;
+        impl->server->setMaxPendingConnections(impl->limits.maxConnections);
         listening = impl->server->listen(QHostAddress::LocalHost, port);
         impl->port = impl->server->serverPort();
-        QObject::connect(impl->server, &QTcpServer::newConnection, impl->server, [impl] {
-            while (QTcpSocket* socket = impl->server->nextPendingConnection())
-                impl->serve(socket);
-        });
+        QObject::connect(impl->server, &QTcpServer::newConnection, impl->server, [impl] { impl->accept(); });
+        auto* sweeper = new QTimer(impl->server);
+        QObject::connect(sweeper, &QTimer::timeout, impl->server, [impl] { impl->sweep(); });
+        sweeper->start(sweepInterval);
         delete context;
         ready.release();
     });
@@ -229,8 +330,9 @@ void LoopbackHttpServer::stop()
         // The open connections are the server's children only once taken; close everything on its thread.
         if (impl->server) {
             impl->server->close();
-            for (QTcpSocket* socket : impl->server->findChildren<QTcpSocket*>())
-                socket->abort();
+            for (QObject* socket : impl->connections.keys())
+                delete socket;
+            impl->connections.clear();
             delete impl->server;
             impl->server = nullptr;
         }
@@ -240,6 +342,24 @@ void LoopbackHttpServer::stop()
     done.acquire();
     d->thread.quit();
     d->thread.wait();
+}
+
+int LoopbackHttpServer::closeExpired()
+{
+    if (!d->thread.isRunning())
+        return 0;
+    int open = 0;
+    Impl* impl = d.get();
+    QSemaphore done;
+    QObject* context = new QObject;
+    context->moveToThread(&d->thread);
+    QMetaObject::invokeMethod(context, [impl, &open, &done, context] {
+        open = impl->sweep();
+        delete context;
+        done.release();
+    });
+    done.acquire();
+    return open;
 }
 
 quint16 LoopbackHttpServer::port() const

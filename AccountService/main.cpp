@@ -4,6 +4,8 @@
 //       serves until SIGTERM or SIGINT; its first line on standard output is its root address
 //       ("http://127.0.0.1:<port>/"), the second the prayer data's ("prayer-data http://…/prayer-data/").
 //       PORT 0 (the default) picks a free port. It listens on this computer's loopback only.
+//       With --end-with-input it also ends when its standard input ends: the script that starts it
+//       holds the other end of that pipe, so the service goes with the script however the script ends.
 //   vesk-account-service --state DIR make-enrolment-code ORGANISATION
 //       prints a new enrolment code of the organisation of that name (made when new)
 //   vesk-account-service --state DIR approve-pairing CODE PARENT-EMAIL
@@ -22,13 +24,17 @@
 #include <QHostAddress>
 #include <QStringList>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* usage =
-    "usage: vesk-account-service --state DIR [--listen 127.0.0.1:PORT]\n"
+    "usage: vesk-account-service --state DIR [--listen 127.0.0.1:PORT] [--end-with-input]\n"
     "       vesk-account-service --state DIR make-enrolment-code ORGANISATION\n"
     "       vesk-account-service --state DIR approve-pairing CODE PARENT-EMAIL\n"
     "       vesk-account-service --state DIR decide-site-request ID approve|decline\n"
@@ -74,6 +80,7 @@ int main(int argc, char** argv)
     QStringList arguments = application.arguments().mid(1);
     AccountServer::Options options;
     QStringList command;
+    bool endWithInput = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--state") || argument == QLatin1String("--listen")) {
@@ -89,6 +96,8 @@ int main(int argc, char** argv)
                     return fail(problem);
                 options.port = *port;
             }
+        } else if (argument == QLatin1String("--end-with-input")) {
+            endWithInput = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             std::printf("%s", usage);
             return 0;
@@ -148,6 +157,19 @@ int main(int argc, char** argv)
     std::printf("%s\nprayer-data %s\n", qPrintable(server.rootAddress().toString()),
                 qPrintable(server.prayerDataRoot().toString()));
     std::fflush(stdout);
+    if (endWithInput) {
+        // Reads its input away until it ends, then ends the service as SIGTERM would (the signal waits,
+        // blocked in every thread, for sigwait below).
+        std::thread([] {
+            char buffer[256];
+            while (true) {
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n == 0 || (n < 0 && errno != EINTR))
+                    break;
+            }
+            ::kill(::getpid(), SIGTERM);
+        }).detach();
+    }
     int received = 0;
     sigwait(&endSignals, &received);
     return 0;

@@ -114,6 +114,8 @@ public:
 
 public slots:
     void objectEvent(const QDBusMessage& message);
+    // The bus daemon's NameOwnerChanged: a connection came or left, the registry changed hands.
+    void nameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
 
 private:
     AtSpiAccessibility& m_owner;
@@ -252,6 +254,10 @@ public:
 
     // The calls made on the accessibility bus so far (for measuring what a reader costs).
     quint64 callsMade() const { return m_callsMade; }
+    // The connections on the accessibility bus this facility keeps something of (announced changes,
+    // the focus, an avoidance): one that leaves the bus is forgotten, so this does not grow with every
+    // application that ever ran.
+    int rememberedConnections() const;
 
 private:
     friend class atspi::EventListener;
@@ -305,6 +311,9 @@ private:
     AXAttributeResult readValue(const Entry& entry) const;
     void forget(const QString& bus, const QString& path, AtSpiEvent::Kind kind);
     void handleEvent(const QDBusMessage& message);
+    void handleNameOwnerChanged(const QString& name, const QString& newOwner);
+    // Whether an event's sender (a unique bus name) is the registry.
+    bool isRegistry(const QString& sender, const QString& path) const;
 
     QDBusConnection m_sessionBus;
     const Clock& m_clock;
@@ -324,7 +333,10 @@ private:
     mutable QList<std::pair<QString, qint64>> m_applications; // registry order
     mutable QHash<QString, Duration> m_avoidedUntil;        // bus -> clock elapsed time
     mutable QHash<QString, QString> m_focusedPathOfBus;     // from focus events
-    QHash<QString, quint64> m_structureChangesOfBus;
+    mutable QHash<QString, quint64> m_structureChangesOfBus;
+    // The registry's unique name on the accessibility bus (events come from it, not its well-known
+    // name); empty while unknown.
+    mutable QString m_registryOwner;
 };
 
 } // namespace platform

@@ -31,6 +31,10 @@ public:
     // False with a reason when the service is not in the bundle or the system refuses.
     virtual bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) = 0;
     virtual bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) = 0;
+    // Whether the approval that a service of `kind` waits for is asked by its registration itself, so that
+    // registering it again asks again (the administrator's consent to the root daemon's units). False
+    // where the user gives it somewhere else (the desktop's start-at-login settings).
+    virtual bool approvalIsAskedAgainByRegistering(ServiceKind /*kind*/) const { return false; }
 };
 
 // Keeps the registrations in memory and checks each service against the real bundle folder: a login

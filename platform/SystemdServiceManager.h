@@ -143,6 +143,8 @@ public:
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
     bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    // The daemon: registering it asks the administrator's consent again (one for both units).
+    bool approvalIsAskedAgainByRegistering(ServiceKind kind) const override { return kind == ServiceKind::daemon; }
 
     static constexpr int consentRefused = 126;
     static constexpr int consentNotGiven = 127;

@@ -237,4 +237,9 @@ bool SplitServiceManager::unregisterService(ServiceKind kind, const QString& nam
     return managerFor(kind).unregisterService(kind, name, error);
 }
 
+bool SplitServiceManager::approvalIsAskedAgainByRegistering(ServiceKind kind) const
+{
+    return managerFor(kind).approvalIsAskedAgainByRegistering(kind);
+}
+
 } // namespace platform

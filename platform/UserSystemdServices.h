@@ -86,6 +86,7 @@ public:
     ServiceStatus status(ServiceKind kind, const QString& name) const override;
     bool registerService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
     bool unregisterService(ServiceKind kind, const QString& name, QString* error = nullptr) override;
+    bool approvalIsAskedAgainByRegistering(ServiceKind kind) const override;
 
 private:
     ServiceManager& managerFor(ServiceKind kind) const;

@@ -30,7 +30,9 @@ QList<QHostAddress> systemLookUp(const QString& host)
 
 } // namespace
 
-// One look-up on its own thread; the thread keeps it alive for as long as the look-up runs.
+// One look-up on its own thread, shared by the filter and the thread: the thread holds it, the host and
+// its own copy of the look-up function, never the filter, so a filter destroyed while a look-up hangs
+// leaves the thread nothing to touch when it ends.
 struct ForwardingDnsFilter::LookUp {
     std::mutex mutex;
     std::condition_variable done;

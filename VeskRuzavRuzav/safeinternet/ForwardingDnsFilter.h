@@ -32,7 +32,9 @@ public:
         // The resolvers the machine allows (SafeInternetConfig::allowedResolvers).
         QList<DohUpstream> allowedResolvers;
         // The host's addresses by the machine's own name resolution; the default asks the system. It
-        // runs on a thread of its own (it may block), one at a time per host.
+        // runs on a thread of its own (it may block), one at a time per host. A copy of it runs there,
+        // and the filter does not wait for it when destroyed: it may outlive the filter, so it owns
+        // whatever it touches.
         std::function<QList<QHostAddress>(const QString& host)> lookUp;
         // How long turnOn waits for a look-up: the daemon answers nobody meanwhile. A look-up still
         // running then fails this turnOn and is kept: its answer serves the next one.

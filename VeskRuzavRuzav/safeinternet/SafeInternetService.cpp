@@ -47,10 +47,19 @@ bool SafeInternetService::start()
     const platform::Paths machine = platform::Paths::underRoot(m_options.root);
     const auto at = [&](const char* path) { return QDir::cleanPath(machine.fixed(QString::fromLatin1(path))); };
 
+    ResolverSwitchOptions switchOptions;
+    switchOptions.root = m_options.root;
+    if (m_options.resolverSystem)
+        switchOptions.system = *m_options.resolverSystem;
+    m_switch = std::make_unique<ResolverSwitch>(switchOptions);
+
     QString error;
     std::optional<SafeInternetConfig> config = SafeInternetConfig::read(at(SafeInternetConfig::defaultPath), &error);
     if (!config) {
         m_log << "dns: cannot read the configuration: " << error << Qt::endl;
+        // Nothing will answer at the forwarder's address: whatever a previous run left pointing at it is
+        // put back, so that the machine resolves names by itself.
+        putBackWhatWasLeft();
         return false;
     }
     config->allowedResolvers << m_options.trialResolvers;
@@ -65,21 +74,10 @@ bool SafeInternetService::start()
     };
     control.report = [log = &m_log](const QString& line) { *log << "dns: " << line << Qt::endl; };
 
-    ResolverSwitchOptions switchOptions;
-    switchOptions.root = m_options.root;
-    if (m_options.resolverSystem)
-        switchOptions.system = *m_options.resolverSystem;
-    m_switch = std::make_unique<ResolverSwitch>(switchOptions);
-
-    // What a previous run left: put back unless the stored configuration is enabled, in which case the
-    // server's start below turns filtering on and so completes it. An unreadable state keeps the
-    // machine as it is.
     const QString listen = m_config->listenAddress.toString();
     const std::optional<DnsControlState> state = DnsControlState::read(control.statePath, &error);
     if (!state)
         m_log << "dns: cannot read the state: " << error << Qt::endl;
-    else if (!state->enabled && !m_switch->recover(std::nullopt, &error))
-        m_log << "dns: cannot recover the resolver: " << error << Qt::endl;
 
     ForwardingDnsFilter::Options filterOptions;
     filterOptions.forwarder.listenAddress = m_config->listenAddress;
@@ -92,12 +90,28 @@ bool SafeInternetService::start()
     m_filter = std::make_unique<ForwardingDnsFilter>(filterOptions, *m_switch);
 
     m_server = std::make_unique<DnsControlServer>(control, *m_filter, *m_clock);
-    if (!m_server->start(state, &error)) {
+    const bool serving = m_server->start(state, &error);
+    if (!serving)
         m_log << "dns: cannot serve " << control.socketPath << ": " << error << Qt::endl;
+
+    // What a previous run left: with the stored configuration enabled, the server's start has turned
+    // filtering on and so completed it (the resolver written and reloaded once). Whenever the forwarder
+    // is not running after it (filtering off, or its switch-on failed), it is put back, so that the machine
+    // never points at an address where nothing answers; the server's next request tries the switch-on
+    // again. An unreadable state keeps the machine as it is.
+    if (state && !m_filter->forwarder())
+        putBackWhatWasLeft();
+    if (!serving)
         return false;
-    }
     m_log << "dns: serving " << control.socketPath << ", forwarder on " << listen << Qt::endl;
     return true;
+}
+
+void SafeInternetService::putBackWhatWasLeft()
+{
+    QString error;
+    if (!m_switch->recover(std::nullopt, &error))
+        m_log << "dns: cannot recover the resolver: " << error << Qt::endl;
 }
 
 bool SafeInternetService::stop()

@@ -41,8 +41,10 @@ struct SafeInternetConfig;
 //
 // What a previous run left is finished in one step: with the stored configuration enabled the server's
 // start turns filtering on, which brings the forwarder up and completes (or renews) the resolver's
-// pointing at it, so the resolver is written and reloaded once; otherwise whatever a previous run left
-// in place is put back. An unreadable state keeps the machine as it is.
+// pointing at it, so the resolver is written and reloaded once; otherwise (the configuration disabled,
+// its switch-on failed, or the machine's configuration unreadable) whatever a previous run left in place
+// is put back, so that the machine never points at a forwarder that does not answer. An unreadable state
+// keeps the machine as it is.
 class SafeInternetService {
 public:
     SafeInternetService(SafeInternetServiceOptions options, QTextStream& log);
@@ -60,6 +62,10 @@ public:
     ForwardingDnsFilter* filter() const { return m_filter.get(); }
 
 private:
+    // Puts back what a previous run left in the machine's resolver files, with a line in the log when it
+    // cannot.
+    void putBackWhatWasLeft();
+
     SafeInternetServiceOptions m_options;
     QTextStream& m_log;
     std::unique_ptr<platform::Clock> m_clock;
@@ -70,7 +76,7 @@ private:
 };
 
 // Reads the machine's configuration, finishes what a previous run left (the resolver pointed at the
-// forwarder when the stored configuration is enabled, put back otherwise), serves the control socket
+// forwarder when the stored configuration is enabled and the forwarder comes up, put back otherwise), serves the control socket
 // with the forwarding backend, and runs the event loop until SIGTERM or SIGINT. On that clean stop the
 // machine's resolver is put back and the forwarder stopped; the stored state stays as it is, so that
 // the next start turns filtering on again. Lines on what it did go to `log`. Its status: 0 after a

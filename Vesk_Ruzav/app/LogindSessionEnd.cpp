@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 
 #include <unistd.h>
 
@@ -20,6 +21,30 @@ LogindSessionEnd::LogindSessionEnd(QDBusConnection connection, QObject* parent)
                          QStringLiteral("PrepareForShutdown"), this, SLOT(onPrepareForShutdown(QDBusMessage)));
     m_connection.connect(QString(), QString::fromLatin1(path), QString::fromLatin1(managerInterface),
                          QStringLiteral("SessionRemoved"), this, SLOT(onSessionRemoved(QDBusMessage)));
+
+    // The owner is followed as it changes (logind restarted), and first asked without waiting.
+    auto* ownerWatch = new QDBusServiceWatcher(QString::fromLatin1(service), m_connection,
+                                               QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(ownerWatch, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                m_owner = newOwner;
+                m_ownerKnown = true;
+            });
+    QDBusMessage ownerCall = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                            QStringLiteral("/org/freedesktop/DBus"),
+                                                            QStringLiteral("org.freedesktop.DBus"),
+                                                            QStringLiteral("GetNameOwner"));
+    ownerCall << QString::fromLatin1(service);
+    auto* ownerAnswer = new QDBusPendingCallWatcher(m_connection.asyncCall(ownerCall), this);
+    connect(ownerAnswer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<QString> reply = *finished;
+        // A change heard meanwhile is newer than this answer.
+        if (!m_ownerKnown) {
+            m_owner = reply.isValid() ? reply.value() : QString();
+            m_ownerKnown = true;
+        }
+        finished->deleteLater();
+    });
 
     // Asked without waiting: the start-up never blocks on the system bus.
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
@@ -47,12 +72,17 @@ bool LogindSessionEnd::endsSession(const QString& sender, const QString& owner, 
     return false;
 }
 
-QString LogindSessionEnd::owner() const
+QString LogindSessionEnd::owner()
 {
+    if (m_ownerKnown)
+        return m_owner;
+    // Only a signal heard before the first answer asks, and waits.
     if (!m_connection.interface())
         return {};
     const QDBusReply<QString> reply = m_connection.interface()->serviceOwner(QString::fromLatin1(service));
-    return reply.isValid() ? reply.value() : QString();
+    m_owner = reply.isValid() ? reply.value() : QString();
+    m_ownerKnown = true;
+    return m_owner;
 }
 
 void LogindSessionEnd::onPrepareForShutdown(const QDBusMessage& signal)

@@ -9,6 +9,7 @@
 // PrepareForShutdown(true) before a power-off or reboot, and SessionRemoved for the session this
 // process belongs to (a logout). Only the signals whose sender is the bus name that owns
 // "org.freedesktop.login1" count; any other program on the bus can send signals that look the same.
+// That owner is followed through the bus's announcements, so no signal waits on the bus.
 //
 // This process's session is asked of logind (GetSessionByPID) when the object is made; until the answer
 // arrives, or when there is none, only a shutdown is heard. GUI thread.
@@ -38,8 +39,11 @@ private slots:
     void onSessionRemoved(const QDBusMessage& signal);
 
 private:
-    QString owner() const;
+    // The unique name that owns logind's service, followed through the bus's owner changes.
+    QString owner();
 
     QDBusConnection m_connection;
     QString m_ownSession;
+    QString m_owner;
+    bool m_ownerKnown = false;
 };

@@ -134,6 +134,17 @@ SafeInternetEndpoints TrialNetwork::endpoints() const
     return endpoints;
 }
 
+SafeInternetEndpoints TrialNetwork::unreachableEndpoints()
+{
+    SafeInternetEndpoints endpoints = SafeInternetEndpoints::standard();
+    endpoints.fallbackURL = QUrl(QStringLiteral("http://127.0.0.1:1/dns-query"));
+    endpoints.fallbackIPv4URL = QUrl(QStringLiteral("http://127.0.0.1:1/ipv4/dns-query"));
+    endpoints.fallbackIPv6URL = QUrl(QStringLiteral("http://127.0.0.1:1/ipv6/dns-query"));
+    endpoints.fallbackServers = {QStringLiteral("127.0.0.1")};
+    endpoints.captiveCheckURL = QUrl(QStringLiteral("http://127.0.0.1:1") + QString::fromLatin1(checkPage));
+    return endpoints;
+}
+
 void TrialNetwork::followConfiguration(platform::SimulatedDnsSettingsManager& manager,
                                        platform::NotificationCenter& defaultCenter)
 {

@@ -60,6 +60,9 @@ public:
 
     // The Safe Internet endpoints of these servers, for the application of a trial run.
     SafeInternetEndpoints endpoints() const;
+    // The endpoints of a trial run that starts no servers: on 127.0.0.1's port 1, where nothing
+    // answers, so that its probes never reach the outside world (they fail as without a network).
+    static SafeInternetEndpoints unreachableEndpoints();
 
     void setResolverUp(bool up) { m_resolverUp = up; }
     void setFallbackUp(bool up) { m_fallbackUp = up; }

@@ -98,6 +98,8 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
     if (m_network) {
         app.setNameLookup(m_network->nameLookup());
         app.setSafeInternetEndpoints(m_network->endpoints());
+    } else {
+        app.setSafeInternetEndpoints(TrialNetwork::unreachableEndpoints());
     }
 }
 

@@ -91,8 +91,13 @@ void UninstallProtectionStepModel::turnOn()
 
 void UninstallProtectionStepModel::approveInLoginItems()
 {
-    if (m_manager)
-        m_manager->openLoginItemsSettings();
+    if (!m_manager)
+        return;
+    const bool unavailable = !m_manager->approveServices();
+    if (unavailable != m_settingsUnavailable) {
+        m_settingsUnavailable = unavailable;
+        emit changed();
+    }
 }
 
 void UninstallProtectionStepModel::startPolling()

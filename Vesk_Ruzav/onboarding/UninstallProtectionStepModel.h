@@ -17,8 +17,8 @@ class Timer;
 } // namespace platform
 
 // The first run's uninstall-protection step: "Turn On" arms protection through the uninstall-protection
-// manager; when the system holds the launch agent for the user's approval, the step offers the Login Items
-// settings and waits. It completes once, as soon as protection is on (armed, or in either cooldown state)
+// manager; when a service waits for approval, the step offers to approve it (the administrator is asked
+// again, or the desktop's start-at-login settings open) and waits. It completes once, as soon as protection is on (armed, or in either cooldown state)
 // and the agent is healthy (enabled, no registration problem), whether the appearing check, the button or
 // the one-second poll sees it first. There is no way to skip it.
 //
@@ -32,6 +32,9 @@ class UninstallProtectionStepModel : public QObject {
     Q_PROPERTY(bool requiresApproval READ requiresApproval NOTIFY changed)
     // The manager's last registration problem, worded for the user; empty when there is none.
     Q_PROPERTY(QString lastAgentError READ lastAgentError NOTIFY changed)
+    // "Allow Start at Login" needed the desktop's start-at-login settings and none could be opened: the
+    // step says where to approve instead.
+    Q_PROPERTY(bool settingsUnavailable READ settingsUnavailable NOTIFY changed)
     Q_PROPERTY(bool finished READ finished NOTIFY finishedChanged)
 
 public:
@@ -58,6 +61,7 @@ public:
     QString subtitle() const;
     bool requiresApproval() const;
     QString lastAgentError() const;
+    bool settingsUnavailable() const { return m_settingsUnavailable; }
     bool finished() const { return m_finished; }
     // Protection is on and the agent healthy.
     bool isDone() const;
@@ -69,7 +73,8 @@ public:
     Q_INVOKABLE void disappeared();
     // "Turn On".
     Q_INVOKABLE void turnOn();
-    // "Allow Start at Login".
+    // "Allow Start at Login": the manager asks for the approval again, or opens the desktop's
+    // start-at-login settings.
     Q_INVOKABLE void approveInLoginItems();
 
 signals:
@@ -86,4 +91,5 @@ private:
     QPointer<UninstallProtectionManager> m_manager;
     std::unique_ptr<platform::Timer> m_poll;
     bool m_finished = false;
+    bool m_settingsUnavailable = false;
 };

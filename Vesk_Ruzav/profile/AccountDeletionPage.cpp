@@ -131,9 +131,11 @@ QCoro::Task<std::optional<bool>> AccountDeletionPage::askService(GraphQLClient& 
         data = co_await client.execute<QJsonObject>(QString::fromLatin1(deletionRequestQuery));
     } catch (const GraphQLError& error) {
         // A service that does not know the question refuses the document: as a validation error in its
-        // answer, or with 400 for the whole request. It has no confirmation to give.
-        const bool refusedAsUnknown = error.kind() == GraphQLError::Kind::graphQLError
-                                      || (error.kind() == GraphQLError::Kind::httpError && error.statusCode() == 400);
+        // answer, which names the unknown field, or with 400 for the whole request. It has no
+        // confirmation to give. Any other error (a failure, a refusal of this session) confirms nothing.
+        const bool refusedAsUnknown =
+            (error.kind() == GraphQLError::Kind::graphQLError && error.message().contains(QLatin1String("accountDeletionRequest")))
+            || (error.kind() == GraphQLError::Kind::httpError && error.statusCode() == 400);
         if (!refusedAsUnknown)
             throw;
         co_return std::nullopt;

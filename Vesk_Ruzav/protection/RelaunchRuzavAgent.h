@@ -14,6 +14,8 @@ public:
     // False with the reason in *error.
     virtual bool registerService(QString* error) = 0;
     virtual bool unregisterService(QString* error) = 0;
+    // Registering it again asks again for the approval it waits for (see ServiceManager).
+    virtual bool approvalIsAskedAgainByRegistering() const { return false; }
 };
 
 // A service of the application bundle, through the service manager.
@@ -27,6 +29,7 @@ public:
     platform::ServiceStatus status() const override { return m_manager.status(m_kind, m_name); }
     bool registerService(QString* error) override { return m_manager.registerService(m_kind, m_name, error); }
     bool unregisterService(QString* error) override { return m_manager.unregisterService(m_kind, m_name, error); }
+    bool approvalIsAskedAgainByRegistering() const override { return m_manager.approvalIsAskedAgainByRegistering(m_kind); }
 
 private:
     platform::ServiceManager& m_manager;

@@ -218,12 +218,8 @@ void UninstallProtectionManager::applyServices(bool allowUnregister)
         return;
     }
     if (m_state.kind != State::off) {
-        const QString bundle = m_platform.mainBundlePath();
-        const QString applications = m_platform.paths().fixed(QStringLiteral("/Applications"));
-        if (!install_trust::isTrustedInstall(bundle, applications)) {
-            setLastAgentError(appLocalized(latin(install_trust::isTrustedLocation(bundle, applications)
-                                                     ? askAdministratorText
-                                                     : moveToApplicationsText)));
+        if (const std::optional<QString> untrusted = untrustedInstallText()) {
+            setLastAgentError(*untrusted);
             refreshAgentStatus();
             return;
         }
@@ -236,6 +232,16 @@ void UninstallProtectionManager::applyServices(bool allowUnregister)
     else
         setLastAgentError(m_saveFailed ? appLocalized(latin(saveFailedText)) : QString());
     refreshAgentStatus();
+}
+
+std::optional<QString> UninstallProtectionManager::untrustedInstallText() const
+{
+    const QString bundle = m_platform.mainBundlePath();
+    const QString applications = m_platform.paths().fixed(QStringLiteral("/Applications"));
+    if (install_trust::isTrustedInstall(bundle, applications))
+        return std::nullopt;
+    return appLocalized(
+        latin(install_trust::isTrustedLocation(bundle, applications) ? askAdministratorText : moveToApplicationsText));
 }
 
 std::optional<QString> UninstallProtectionManager::applyService(RelaunchRuzavAgent& service, bool allowUnregister)
@@ -468,4 +474,36 @@ bool UninstallProtectionManager::isCooldownSkipOffered() const
 bool UninstallProtectionManager::openLoginItemsSettings()
 {
     return m_platform.desktopSettingsOpener().open(platform::DesktopSettingsPage::startAtLogin);
+}
+
+bool UninstallProtectionManager::approveServices()
+{
+    bool needsSettings = false;
+    bool askedAgain = false;
+    std::optional<QString> failure;
+    for (RelaunchRuzavAgent* service : {m_agent.get(), m_daemon.get()}) {
+        if (service->status() != platform::ServiceStatus::requiresApproval)
+            continue;
+        if (!service->approvalIsAskedAgainByRegistering()) {
+            needsSettings = true;
+            continue;
+        }
+        // Asked again as applyServices would register: while protection is on, from the trusted install.
+        if (!m_available || m_state.kind == State::off)
+            continue;
+        askedAgain = true;
+        if (const std::optional<QString> untrusted = untrustedInstallText()) {
+            failure = untrusted;
+            break;
+        }
+        QString error;
+        if (!service->registerService(&error) && !failure)
+            failure = error;
+    }
+    // As after a registration: the wait for the consent (or a failure) is the last error, until the
+    // consent's end reads the status again.
+    if (askedAgain)
+        setLastAgentError(failure.value_or(m_saveFailed ? appLocalized(latin(saveFailedText)) : QString()));
+    refreshAgentStatus();
+    return !needsSettings || openLoginItemsSettings();
 }

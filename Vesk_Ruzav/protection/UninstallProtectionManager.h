@@ -155,6 +155,13 @@ public:
     // Opens the desktop's settings of the programs started at login, where the agent is approved. False
     // when none could be opened.
     Q_INVOKABLE bool openLoginItemsSettings();
+    // The approval that the screens' "Allow Start at Login" and repair ask for. A service waiting for an
+    // approval that its registration asks (the root daemon's units, which wait for the administrator's
+    // consent) is registered again while protection is on, so that the approval is asked again: one
+    // consent for both units, and none more while one is pending. For any other waiting service the
+    // desktop's start-at-login settings open, where the user approves it. False when those settings were
+    // needed and none could be opened.
+    Q_INVOKABLE bool approveServices();
     // Reads the launch agent's status from the service manager again; a daemon waiting for the user's
     // (or the administrator's) approval shows as the agent's.
     void refreshAgentStatus();
@@ -179,6 +186,8 @@ private:
     void persist();
     // The failure of one service, or none.
     std::optional<QString> applyService(RelaunchRuzavAgent& service, bool allowUnregister);
+    // Why the running copy may not register the services (not the trusted install), or none.
+    std::optional<QString> untrustedInstallText() const;
     void startCooldownTimer();
     void stopCooldownTimer();
     void cooldownTick();

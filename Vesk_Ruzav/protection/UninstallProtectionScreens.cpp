@@ -46,9 +46,12 @@ qint64 wholeSeconds(double seconds) { return seconds > 0 ? qint64(std::trunc(sec
 
 QString UninstallProtectionPresenter::subtitleKey() const
 {
-    if (state != State::off && !isAgentHealthy)
-        return needsApproval ? QStringLiteral("Needs approval to start at login")
-                             : QStringLiteral("Not active — tap to fix");
+    if (state != State::off && !isAgentHealthy) {
+        if (!needsApproval)
+            return QStringLiteral("Not active — tap to fix");
+        return startAtLoginSettingsMissing ? QString::fromUtf8(startAtLoginSettingsMissingKey)
+                                           : QStringLiteral("Needs approval to start at login");
+    }
     if (state != State::off && orgLocked)
         return familyChildRole ? QStringLiteral("Family protected") : QStringLiteral("Set by your organisation");
     switch (state) {
@@ -205,6 +208,7 @@ UninstallProtectionPresenter UninstallProtectionCardModel::presenter() const
     }
     p.orgLocked = m_orgLocked;
     p.familyChildRole = storedRole() == DeviceRole::familyChild;
+    p.startAtLoginSettingsMissing = m_startAtLoginSettingsMissing;
     return p;
 }
 
@@ -263,9 +267,14 @@ void UninstallProtectionCardModel::handleTap()
         return;
     }
     if (p.needsRepair()) {
-        if (m_manager->agentRequiresApproval())
-            m_manager->openLoginItemsSettings();
-        else
+        if (m_manager->agentRequiresApproval()) {
+            // Asked again, or the desktop's settings opened; where none open, the card says where to go.
+            const bool missing = !m_manager->approveServices();
+            if (missing != m_startAtLoginSettingsMissing) {
+                m_startAtLoginSettingsMissing = missing;
+                emit changed();
+            }
+        } else
             m_manager->refresh();
         return;
     }
@@ -282,6 +291,11 @@ void UninstallProtectionCardModel::refreshStatus()
 {
     if (m_manager)
         m_manager->refreshAgentStatus();
+    // Nothing waits for approval any more: the next wait starts from the usual words.
+    if (m_startAtLoginSettingsMissing && !(m_manager && m_manager->agentRequiresApproval())) {
+        m_startAtLoginSettingsMissing = false;
+        emit changed();
+    }
     const bool locked = guardsFrom(m_services, m_manager).contains(orgGuard) || isFamilyChildPublished();
     if (locked != m_orgLocked) {
         m_orgLocked = locked;

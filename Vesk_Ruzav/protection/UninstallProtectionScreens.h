@@ -25,6 +25,10 @@ class Timer;
 struct UninstallProtectionPresenter {
     using State = UninstallProtectionManager::State;
 
+    // Where to approve a waiting service when the desktop's start-at-login settings could not be opened.
+    static constexpr const char* startAtLoginSettingsMissingKey =
+        "Allow Vesk Redav to start at login in your desktop's settings › Startup Applications.";
+
     State state = State::off;
     bool isAgentHealthy = true;
     bool needsApproval = false;
@@ -33,6 +37,8 @@ struct UninstallProtectionPresenter {
     double remainingCooldown = 0;
     // The stored role is the family-child role (chooses between the two "locked" texts).
     bool familyChildRole = false;
+    // The last approval asked for needed the desktop's start-at-login settings, and none opened.
+    bool startAtLoginSettingsMissing = false;
 
     // The text key of the status line; "Disabling — %1" takes shortRemaining().
     QString subtitleKey() const;
@@ -168,6 +174,7 @@ private:
     UninstallProtectionEnableFlowModel* m_enableFlow = nullptr;
     bool m_orgLocked = false;
     bool m_confirmParentOff = false;
+    bool m_startAtLoginSettingsMissing = false;
     std::optional<platform::ObserverToken> m_policyObserver;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,13 @@
 #include "platform/Platform.h"
 #include "watchers/AXHelpers.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 using platform::AXElement;
 
 namespace {
@@ -98,21 +105,44 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 //   address, with the state "showing"; background tabs' pages are not listed.
 // The reader takes both shapes as the simulated ones: the first field of an address role with an
 // address for its text, and the first web area on screen.
-void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, const QSet<QString>& roles)
+//
+// A full read is bounded like a walk of the platform's accessibility: a depth, a number of elements and
+// a time budget (on a steady timer). It never goes below a web area: a page's own tree (thousands of
+// elements, or a page that never stops changing or whose frames do not answer) holds neither the
+// address field nor another page, and the web area's own address is read before anything below it, so
+// no page can hide its address behind its size. The guards that look at a page's text walk it on their
+// own, with their own bounds.
+//
+// A read cut short by its bounds keeps what it found, all of it read from the elements as they are now:
+// an address found is judged as any other. One that found no address falls back on the field and page
+// the window's last whole read found, when both still read as they did (that page still on screen);
+// failing that the page is unreadable (read again on the next tick, and covered in allow-only mode while
+// the browser never showed a page; the field counts as met only when it was). A read cut short is never
+// remembered as a place to trust.
+namespace {
+
+enum class ReadStep { descend, skipChildren, stop };
+
+// What one element adds to the page, and whether the read goes below it.
+ReadStep readElement(const AXElement& element, BrowserWatcher::Page& page, const QSet<QString>& roles)
 {
     if (const std::optional<QString> role = axStringAttribute(element, roleAttribute)) {
-        // A background tab's page is in the tree too; only the page on screen is the tab in front.
-        if (*role == webAreaRole && axBoolAttribute(element, showingAttribute) == false)
-            return;
-        if (*role == webAreaRole && !page.url) {
-            const std::optional<QUrl> url = axURLAttribute(element, urlAttribute);
-            // The browser's developer tools are a web area too; they say nothing of the page.
-            if (url && url->scheme().toLower() == QLatin1String("devtools"))
-                return;
-            page.url = url;
-            if (url)
-                page.webArea = element;
-        } else if (roles.contains(*role) && !page.addressBar) {
+        if (*role == webAreaRole) {
+            // A background tab's page is in the tree too; only the page on screen is the tab in front.
+            if (axBoolAttribute(element, showingAttribute) == false)
+                return ReadStep::skipChildren;
+            if (!page.url) {
+                const std::optional<QUrl> url = axURLAttribute(element, urlAttribute);
+                // The browser's developer tools are a web area too; they say nothing of the page.
+                if (url && url->scheme().toLower() == QLatin1String("devtools"))
+                    return ReadStep::skipChildren;
+                page.url = url;
+                if (url)
+                    page.webArea = element;
+            }
+            return page.url && page.addressBar ? ReadStep::stop : ReadStep::skipChildren;
+        }
+        if (roles.contains(*role) && !page.addressBar) {
             const bool firstField = !page.hasField;
             if (firstField) {
                 const std::optional<QString> value = axStringAttribute(element, valueAttribute);
@@ -120,7 +150,7 @@ void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, c
             }
             page.hasField = true;
             if (const std::optional<QString> value = axStringAttribute(element, valueAttribute)) {
-                if (const std::optional<QUrl> address = urlFromAddressText(*value)) {
+                if (const std::optional<QUrl> address = BrowserWatcher::urlFromAddressText(*value)) {
                     page.addressBar = element;
                     page.addressBarFirst = firstField;
                     // While the user types into the field its text is not where the tab is; a file
@@ -133,11 +163,72 @@ void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, c
             }
         }
     }
-    if (depth >= maxReadDepth || (page.url && page.addressBar))
-        return;
-    const QList<AXElement> children = axElementsAttribute(element, childrenAttribute).value_or(QList<AXElement>{});
-    for (const AXElement& child : children)
-        readPage(child, depth + 1, page, roles);
+    return page.url && page.addressBar ? ReadStep::stop : ReadStep::descend;
+}
+
+// The same bounded depth-first walk over any accessibility (the simulated one): the children in their
+// order, `root` at depth 0.
+BrowserWatcher::ReadOutcome walkWindow(const AXElement& root, const BrowserWatcher::ReadLimits& limits,
+                                       const std::function<ReadStep(const AXElement&)>& visit)
+{
+    BrowserWatcher::ReadOutcome outcome;
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::pair<AXElement, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        if (outcome.visited >= limits.maxNodes || timer.elapsed() >= limits.budget.count()) {
+            outcome.complete = false;
+            break;
+        }
+        const auto [element, depth] = stack.back();
+        stack.pop_back();
+        ++outcome.visited;
+        const ReadStep step = visit(element);
+        if (step == ReadStep::stop)
+            break;
+        if (step == ReadStep::skipChildren)
+            continue;
+        if (depth >= limits.maxDepth) {
+            outcome.complete = false;
+            continue;
+        }
+        const std::optional<QList<AXElement>> children = axElementsAttribute(element, childrenAttribute);
+        if (!children)
+            continue;
+        for (auto it = children->crbegin(); it != children->crend(); ++it)
+            stack.emplace_back(*it, depth + 1);
+    }
+    return outcome;
+}
+
+} // namespace
+
+BrowserWatcher::ReadOutcome BrowserWatcher::readPage(const AXElement& window, Page& page, const QSet<QString>& roles,
+                                                     const ReadLimits& limits)
+{
+    const auto visit = [&](const AXElement& element) { return readElement(element, page, roles); };
+    // Over AT-SPI the platform's walk bounds each of its own calls by what is left of the budget.
+    if (const auto* atSpi = dynamic_cast<const platform::AtSpiAccessibility*>(window.accessibility())) {
+        const platform::AtSpiAccessibility::WalkLimits walkLimits{limits.maxDepth, limits.maxNodes, limits.budget};
+        const platform::AtSpiAccessibility::WalkResult walked =
+            atSpi->walk(window, walkLimits, [&](const AXElement& element, int) {
+                switch (visit(element)) {
+                case ReadStep::stop: return platform::AtSpiAccessibility::WalkStep::stop;
+                case ReadStep::skipChildren: return platform::AtSpiAccessibility::WalkStep::skipChildren;
+                case ReadStep::descend: break;
+                }
+                return platform::AtSpiAccessibility::WalkStep::descend;
+            });
+        return ReadOutcome{walked.visited, walked.complete};
+    }
+    return walkWindow(window, limits, visit);
+}
+
+void BrowserWatcher::readPage(const AXElement& element, int depth, Page& page, const QSet<QString>& roles)
+{
+    ReadLimits limits;
+    limits.maxDepth = std::max(0, maxReadDepth - depth);
+    readPage(element, page, roles, limits);
 }
 
 std::optional<QUrl> BrowserWatcher::urlFromAddressText(const QString& text)
@@ -210,6 +301,12 @@ std::optional<BrowserWatcher::Page> recheckedPage(const BrowserWatcher::PageMemo
 
 BrowserWatcher::Page BrowserWatcher::readWindow(const AXElement& window, const QSet<QString>& roles, PageMemo& memo)
 {
+    return readWindow(window, roles, memo, ReadLimits{});
+}
+
+BrowserWatcher::Page BrowserWatcher::readWindow(const AXElement& window, const QSet<QString>& roles, PageMemo& memo,
+                                                const ReadLimits& limits)
+{
     // Taken before reading: a change announced while the tree is read makes the next read a full one.
     const std::optional<quint64> changes = structureChangesOf(window);
     if (changes && memo.window == window && memo.structureChanges == *changes && memo.field && memo.webArea) {
@@ -217,9 +314,17 @@ BrowserWatcher::Page BrowserWatcher::readWindow(const AXElement& window, const Q
             return *page;
     }
     Page page;
-    readPage(window, 0, page, roles);
+    const ReadOutcome outcome = readPage(window, page, roles, limits);
+    if (!outcome.complete && !page.url && !page.typed && memo.window == window && memo.field && memo.webArea) {
+        // Cut short before it found an address: the field and page the last whole read found are
+        // still the page in front when they read as they did (the page still on screen). The memo
+        // keeps its old count, so the next read is a whole one again.
+        if (std::optional<Page> remembered = recheckedPage(memo, roles))
+            return *remembered;
+    }
     memo = PageMemo{};
-    // Only a read whose answer the two elements alone give again is remembered.
+    // Only a read whose answer the two elements alone give again is remembered (a read that found
+    // both was not cut short: it stops there).
     if (changes && page.webArea && page.addressBar && page.addressBarFirst)
         memo = PageMemo{window, page.addressBar, page.webArea, *changes};
     return page;

@@ -10,6 +10,9 @@
 #include <QTcpSocket>
 
 struct LocalPageServer::Connection {
+    // Never reused: a deadline that fires for a connection already gone finds nothing, even when a
+    // new connection's socket sits at the old one's address.
+    quint64 id = 0;
     QTcpSocket* socket = nullptr;
     QByteArray received;
     bool answered = false;
@@ -128,10 +131,13 @@ void LocalPageServer::acceptPending()
         }
         socket->setReadBufferSize(maxRequestBytes + 1);
         auto connection = std::make_unique<Connection>();
+        connection->id = m_nextConnectionId++;
         connection->socket = socket;
-        // Dropped from the event loop: the connection owns the timer that fires.
-        connection->deadline = m_clock.singleShot(requestTimeLimit, [this, socket] {
-            QMetaObject::invokeMethod(this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
+        // Dropped from the event loop: the connection owns the timer that fires. By then the
+        // connection may be gone; the id finds only this one.
+        const quint64 id = connection->id;
+        connection->deadline = m_clock.singleShot(requestTimeLimit, [this, id] {
+            QMetaObject::invokeMethod(this, [this, id] { dropConnection(id); }, Qt::QueuedConnection);
         });
         Connection* raw = connection.get();
         m_connections.push_back(std::move(connection));
@@ -230,10 +236,23 @@ void LocalPageServer::drop(QTcpSocket* socket)
 {
     const auto it = std::find_if(m_connections.begin(), m_connections.end(),
                                  [socket](const std::unique_ptr<Connection>& c) { return c->socket == socket; });
-    if (it == m_connections.end())
-        return;
+    if (it != m_connections.end())
+        dropAt(it);
+}
+
+void LocalPageServer::dropConnection(quint64 id)
+{
+    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [id](const std::unique_ptr<Connection>& c) { return c->id == id; });
+    if (it != m_connections.end())
+        dropAt(it);
+}
+
+void LocalPageServer::dropAt(std::vector<std::unique_ptr<Connection>>::iterator it)
+{
     std::unique_ptr<Connection> connection = std::move(*it);
     m_connections.erase(it);
+    QTcpSocket* socket = connection->socket;
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

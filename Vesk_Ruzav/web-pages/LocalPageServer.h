@@ -73,7 +73,11 @@ private:
     void acceptPending();
     void readFrom(Connection& connection);
     void answer(Connection& connection, int status, const QByteArray& body, bool withBody);
+    // Closes and forgets the connection of `socket` (called while that socket is alive).
     void drop(QTcpSocket* socket);
+    // Closes and forgets the connection `id`, when it is still open.
+    void dropConnection(quint64 id);
+    void dropAt(std::vector<std::unique_ptr<Connection>>::iterator it);
     QByteArray respondTo(const QByteArray& head, int& status, bool& withBody) const;
     bool hostAccepted(const QByteArray& host) const;
 
@@ -81,4 +85,5 @@ private:
     QTcpServer* m_server = nullptr;
     QHash<QString, QByteArray> m_pages;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    quint64 m_nextConnectionId = 1;
 };

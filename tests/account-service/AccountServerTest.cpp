@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace Q = VeskIdGraphQLQueries;
 
@@ -217,6 +218,50 @@ TEST_F(AccountServerTest, APairingCodeIsApprovedOnceByItsParentAndRedeemedOnce)
     EXPECT_EQ(postForm("pair", {{"code", late["code"].toString()}, {"email", email}, {"password", password}}).status, 400);
     EXPECT_EQ(postJson("api/v1/pairing/redeem", redeemRequest(late, "LATE-MAC")).json()["error"].toString(),
               QStringLiteral("expired_token"));
+}
+
+TEST_F(AccountServerTest, ItsFormsAreTakenFromItsOwnPagesOnly)
+{
+    const HttpAnswer page = get(QStringLiteral("/?returnUrl=") + QString::fromLatin1(QUrl::toPercentEncoding(callback)));
+    ASSERT_EQ(page.status, 200);
+    const QRegularExpressionMatch mark =
+        QRegularExpression(QStringLiteral("name=\"form\" value=\"([^\"]+)\"")).match(QString::fromUtf8(page.body));
+    ASSERT_TRUE(mark.hasMatch()) << page.body.toStdString();
+    const QByteArray ownOrigin = "http://127.0.0.1:" + QByteArray::number(service->rootAddress().port());
+    const struct {
+        const char* name;
+        const char* path;
+        QByteArray origin;   // empty: none
+        QString formMark;    // empty: none
+        const char* action;
+        int status;
+    } cases[] = {
+        {"another site's page", "sign-in", "https://evil.example", mark.captured(1), "create", 403},
+        {"an opaque origin without the mark", "sign-in", "null", {}, "create", 403},
+        {"an opaque origin with another mark", "sign-in", "null", QStringLiteral("forged"), "create", 403},
+        {"the pairing page's form from elsewhere", "pair", "null", {}, "", 403},
+        {"its own page giving no referrer", "sign-in", "null", mark.captured(1), "create", 303},
+        {"its own page", "sign-in", ownOrigin, {}, "sign-in", 303},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<std::pair<QString, QString>> fields{{"returnUrl", callback}, {"email", email}, {"password", password},
+                                                  {"code", "ABCD-EFGH"}, {"action", c.action}};
+        if (!c.formMark.isEmpty())
+            fields.append({"form", c.formMark});
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!c.origin.isEmpty())
+            headers.append({"Origin", c.origin});
+        const HttpAnswer answer = httpCall(network, "POST", at(QString::fromLatin1(c.path)), formBody(fields),
+                                           "application/x-www-form-urlencoded", {}, headers);
+        EXPECT_EQ(answer.status, c.status) << answer.body.toStdString();
+        if (c.status == 403) {
+            EXPECT_TRUE(answer.location.isEmpty());
+            const std::optional<account_state::State> state = service->store().read();
+            ASSERT_TRUE(state);
+            EXPECT_TRUE(state->accounts.isEmpty() && state->sessions.isEmpty());
+        }
+    }
 }
 
 TEST_F(AccountServerTest, TheParentUnlockLocksOutAfterFiveWrongPinsAndItsGrantLapses)
@@ -535,4 +580,178 @@ TEST_F(AccountServerTest, ASiteRequestOfAChildsComputerWaitsForItsAnswerAndAnApp
     EXPECT_EQ(row["restrictedItems"][0]["value"].toString(), QStringLiteral("video.example"));
     EXPECT_EQ(row["rev"].toInt(), 2);
     EXPECT_EQ(graphQL(checkIn, child, {{"uniqueDeviceId", "CHILD-MAC"}}).json()["data"]["orgDeviceCheckIn"]["restrictionsRev"].toInt(), 2);
+}
+
+TEST_F(AccountServerTest, WrongPasswordsOnEitherPageLockTheAccountOutForAWhile)
+{
+    ASSERT_FALSE(createAccount().isEmpty());
+    ASSERT_FALSE(tokenOf(signIn(QStringLiteral("bo@example.com"), password, QStringLiteral("create"))).isEmpty());
+    const auto pairPage = [this](const QString& withPassword, const QString& code = QStringLiteral("ABCD-EFGH")) {
+        return postForm("pair", {{"code", code}, {"email", email}, {"password", withPassword}});
+    };
+    int guesses = 0;
+    int children = 0;
+    const struct {
+        const char* name;
+        std::function<HttpAnswer()> wrong; // answered 401 or 400
+        std::function<HttpAnswer()> right;
+        int rightStatus;
+    } cases[] = {
+        {"the sign-in page", [&] { return signIn(email, QStringLiteral("wrong password")); }, [&] { return signIn(email, password); },
+         303},
+        // With the right password, a code that is waiting nowhere counts as a wrong guess too.
+        {"the pairing page",
+         [&] { return ++guesses % 2 ? pairPage(QStringLiteral("wrong password")) : pairPage(password); },
+         [&] {
+             const HttpAnswer issued = postJson("api/v1/pairing/device-code",
+                                                deviceCodeRequest(QStringLiteral("CHILD-%1").arg(++children)));
+             return pairPage(password, issued.json()["code"].toString());
+         },
+         200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Failures in a row count; the right answer starts the count again.
+        const auto refusedAsWrong = [](int status) { return status == 400 || status == 401; };
+        for (int i = 1; i < AccountServer::wrongPasswordsBeforeLockOut; ++i)
+            EXPECT_PRED1(refusedAsWrong, c.wrong().status);
+        EXPECT_EQ(c.right().status, c.rightStatus);
+        for (int i = 0; i < AccountServer::wrongPasswordsBeforeLockOut; ++i)
+            EXPECT_PRED1(refusedAsWrong, c.wrong().status);
+        // Locked out: the right password is refused too, on both pages, and the account's other door.
+        const HttpAnswer refused = c.right();
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_TRUE(refused.body.contains("Too many sign-in attempts. Please wait a moment and try again."));
+        EXPECT_TRUE(refused.location.isEmpty());
+        EXPECT_EQ(signIn(email, password).status, 429);
+        EXPECT_EQ(pairPage(password).status, 429);
+        // Another account is not.
+        EXPECT_EQ(signIn(QStringLiteral("bo@example.com"), password).status, 303);
+        advance(AccountServer::passwordLockOutSeconds - 1);
+        EXPECT_EQ(c.right().status, 429);
+        advance(1);
+        EXPECT_EQ(c.right().status, c.rightStatus);
+        EXPECT_EQ(signIn(email, password).status, 303);
+    }
+}
+
+TEST_F(AccountServerTest, GuessingEnrolmentCodesIsRateLimited)
+{
+    QString error;
+    const std::optional<QString> code = account_admin::makeEnrolmentCode(service->store(), QStringLiteral("Acme School"), &error);
+    ASSERT_TRUE(code) << error.toStdString();
+    const QString wrong = *code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    const auto preview = [this](const QString& value) { return get(QStringLiteral("api/v1/enroll/preview?code=") + value); };
+    const auto redeem = [this](const QString& value) {
+        return postJson("api/v1/enroll/redeem", {{"code", value}, {"client_id", "VeskRuzav-app-enroll"},
+                                                 {"unique_device_id", "FLEET-MAC"}, {"device_name", "Lab 3"},
+                                                 {"device_type", "MAC"}, {"app_version", "1.0"},
+                                                 {"person", QJsonObject{{"name", "Dana"}}}});
+    };
+    // Wrong codes count on both doors, in a row; the right one starts the count again.
+    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
+        EXPECT_EQ((i % 2 ? preview(wrong) : redeem(wrong)).status, 404);
+    EXPECT_EQ(preview(*code).status, 200);
+    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
+        EXPECT_EQ(preview(wrong).status, 404);
+    EXPECT_EQ(redeem(wrong).json()["error"].toString(), QStringLiteral("invalid_code"));
+    // Then every code is answered as the application knows too many attempts, the right one too.
+    for (const HttpAnswer& answer : {preview(*code), redeem(*code), preview(wrong)}) {
+        EXPECT_EQ(answer.status, 429);
+        EXPECT_EQ(answer.json()["error"].toString(), QStringLiteral("rate_limited"));
+    }
+    advance(AccountServer::enrolmentLockOutSeconds);
+    EXPECT_EQ(preview(*code).status, 200);
+    EXPECT_EQ(redeem(*code).status, 200);
+}
+
+TEST_F(AccountServerTest, ADeviceNamedTwiceInOneRestrictionCallIsWrittenOnce)
+{
+    const QString parent = createAccount();
+    const QJsonObject paired = pairChild();
+    const QString child = paired["device"]["id"].toString();
+    const auto call = [&](const char* operation, QJsonObject variables) {
+        variables.insert("deviceIds", QJsonArray{child, child});
+        return graphQL(QStringLiteral("mutation %1($deviceIds: [ID!]!) { x }").arg(QLatin1String(operation)), parent, variables)
+            .json()["data"][QString::fromLatin1(operation).replace(0, 1, QString::fromLatin1(operation).left(1).toLower())]
+            .toArray();
+    };
+    const auto rows = [&] {
+        return graphQL(restrictions, parent, {{"deviceId", child}}).json()["data"]["device"]["restrictions"].toArray();
+    };
+    const QJsonArray items{QJsonObject{{"type", "WEB"}, {"value", "a.example"}}};
+    EXPECT_EQ(call("AddRestriction", {{"featureId", "first"}, {"restrictedItems", items}}).size(), 1);
+    EXPECT_EQ(call("AddRestriction", {{"featureId", "second"}, {"restrictedItems", items}}).size(), 1);
+    ASSERT_EQ(rows().size(), 2);
+    const QString first = rows().at(0).toObject().value("id").toString();
+
+    const QJsonArray updated = call("UpdateRestriction", {{"id", first}, {"ifRev", 1}, {"isEnable", true}});
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_TRUE(updated.at(0).toObject().value("success").toBool()) << QJsonDocument(updated).toJson().toStdString();
+    EXPECT_EQ(rows().at(0).toObject().value("rev").toInt(), 2);
+
+    EXPECT_TRUE(call("RemoveRestriction", {{"restrictionId", first}}).at(0).toObject().value("success").toBool());
+    const QJsonArray left = rows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.at(0).toObject().value("featureId").toString(), QStringLiteral("second"));
+}
+
+TEST_F(AccountServerTest, AChangeCutOffBetweenItsFilesIsFinishedFromItsJournal)
+{
+    ASSERT_FALSE(createAccount().isEmpty());
+    const HttpAnswer issued = postJson("api/v1/pairing/device-code", deviceCodeRequest());
+    ASSERT_EQ(issued.status, 200);
+    const auto contents = [this] {
+        QHash<QString, QByteArray> files;
+        for (const QString& name : account_state::Store::fileNames()) {
+            QFile file(stateFile(name));
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(name, file.readAll());
+        }
+        return files;
+    };
+    const QHash<QString, QByteArray> before = contents();
+    // The parent's approval changes three files at once: the accounts, the devices and the codes.
+    ASSERT_EQ(postForm("pair", {{"code", issued.json()["code"].toString()}, {"email", email}, {"password", password}}).status, 200);
+    const QHash<QString, QByteArray> after = contents();
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    QStringList changed;
+    for (const QString& name : account_state::Store::fileNames())
+        if (after.value(name) != before.value(name))
+            changed.append(name);
+    ASSERT_EQ(changed, (QStringList{"accounts.json", "devices.json", "pairing.json"}));
+    service.reset();
+
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(stateFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const auto pairedState = [this] {
+        const std::optional<account_state::State> state = service->store().read();
+        EXPECT_TRUE(state);
+        return state && state->supervisions.size() == 1 && state->devices.size() == 1
+            && state->pairingCodes.size() == 1 && state->pairingCodes.first().state == QStringLiteral("approved")
+            && state->devices.first().id == state->pairingCodes.first().deviceId;
+    };
+    // Cut off after the journal and the first file: the files hold half the approval.
+    QJsonObject journal;
+    for (const QString& name : changed)
+        journal.insert(name, QString::fromUtf8(after.value(name)));
+    write(".journal", QJsonDocument(QJsonObject{{"files", journal}}).toJson(QJsonDocument::Compact));
+    write("devices.json", before.value("devices.json"));
+    write("pairing.json", before.value("pairing.json"));
+    startService();
+    EXPECT_TRUE(pairedState());
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    EXPECT_EQ(contents(), after);
+
+    // A journal that is not one is set aside, and the files are left as they are.
+    service.reset();
+    write(".journal", "{\"files\": {\"../elsewhere.json\": \"{}\"}}");
+    startService();
+    EXPECT_TRUE(pairedState());
+    EXPECT_FALSE(QFile::exists(stateFile(".journal")));
+    EXPECT_EQ(contents(), after);
+    EXPECT_EQ(QDir(stateFolder).entryList({".journal.corrupt.*"}, QDir::Files | QDir::Hidden).size(), 1);
 }

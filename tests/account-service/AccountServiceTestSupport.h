@@ -35,9 +35,12 @@ struct HttpAnswer {
 
 inline HttpAnswer httpCall(QNetworkAccessManager& network, const QByteArray& method, const QUrl& url,
                            const QByteArray& body = {}, const QByteArray& contentType = "application/json",
-                           const QString& bearer = {})
+                           const QString& bearer = {},
+                           const QList<std::pair<QByteArray, QByteArray>>& headers = {})
 {
     QNetworkRequest request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!body.isEmpty() || method == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -83,6 +86,7 @@ protected:
         options.stateFolder = stateFolder;
         options.passwordIterations = 1000; // the digest's shape, not its cost, is under test
         options.now = [this] { return QDateTime::fromSecsSinceEpoch(clock.load(), QTimeZone::utc()); };
+        options.elapsed = [this] { return std::chrono::seconds(clock.load()); };
         options.log = [this](const QString& line) {
             const QMutexLocker lock(&logMutex);
             logLines.append(line);

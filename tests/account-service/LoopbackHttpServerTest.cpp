@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
-// Sends `raw` and reads until the server closes the connection: the answer, or "" when it sent none.
-QByteArray exchange(quint16 port, const QByteArray& raw)
+// Sends `raw` (with the Host line of the server's own address after its first line, unless `ownHost` is
+// false) and reads until the server closes the connection: the answer, or "" when it sent none.
+QByteArray exchange(quint16 port, QByteArray raw, bool ownHost = true)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(socket.waitForConnected(5000));
+    const qsizetype firstLineEnd = raw.indexOf("\r\n");
+    if (ownHost && firstLineEnd > 0)
+        raw.insert(firstLineEnd + 2, "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n");
     socket.write(raw);
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
@@ -73,4 +79,115 @@ TEST(LoopbackHttpServerTest, ItRoutesWhatBrowsersSendAndRefusesWhatItCannotTake)
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, server.port());
     EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
+{
+    using namespace std::chrono_literals;
+    std::atomic<qint64> elapsedMs{0};
+    LoopbackHttpServer::Limits limits;
+    limits.maxConnections = 3;
+    limits.idleLimit = 10s;
+    limits.connectionLimit = 30s;
+    limits.elapsed = [&elapsedMs] { return std::chrono::milliseconds(elapsedMs.load()); };
+    LoopbackHttpServer server(limits);
+    server.route("GET", QStringLiteral("/"), [](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, "hello"};
+    });
+    ASSERT_TRUE(server.start());
+    const auto connect = [&server](QTcpSocket& socket) {
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+    };
+    const auto send = [](QTcpSocket& socket, const QByteArray& bytes) {
+        socket.write(bytes);
+        EXPECT_TRUE(socket.waitForBytesWritten(5000));
+    };
+    const auto closed = [](QTcpSocket& socket) {
+        return socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000);
+    };
+
+    // Three connections are taken; a fourth is closed at once, and the three keep their place.
+    QTcpSocket idle, slow, quick, extra;
+    connect(idle);
+    connect(slow);
+    connect(quick);
+    EXPECT_EQ(server.closeExpired(), 3);
+    connect(extra);
+    EXPECT_EQ(server.closeExpired(), 3);
+    EXPECT_TRUE(closed(extra));
+
+    // One that sends its request in time is answered, and its place is free again.
+    elapsedMs += 9000;
+    send(quick, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n\r\n");
+    ASSERT_TRUE(quick.waitForDisconnected(5000) || quick.state() == QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(quick.readAll().endsWith("hello"));
+
+    // A request sent a byte now and then is never idle for long, yet ends with the connection's limit;
+    // one that sends nothing ends after the idle limit.
+    send(slow, "G");
+    EXPECT_EQ(server.closeExpired(), 2);
+    elapsedMs += 2000; // 11 s: `idle` has sent nothing for longer than its limit
+    EXPECT_EQ(server.closeExpired(), 1);
+    EXPECT_TRUE(closed(idle));
+    for (int step = 0; step < 3; ++step) {
+        elapsedMs += 6000; // 29 s at the end
+        send(slow, "E");
+        EXPECT_EQ(server.closeExpired(), 1);
+    }
+    elapsedMs += 1000;
+    send(slow, "T");
+    EXPECT_EQ(server.closeExpired(), 0);
+    EXPECT_TRUE(closed(slow));
+}
+
+TEST(LoopbackHttpServerTest, OnlyRequestsAddressedToItAndNotFromOtherSitesPagesAreAnswered)
+{
+    LoopbackHttpServer server;
+    const auto answer = [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, "done"}; };
+    server.route("POST", QStringLiteral("/action"), answer);
+    server.route("POST", QStringLiteral("/form"), answer, LoopbackHttpServer::Origins::ownOrOpaque);
+    server.route("GET", QStringLiteral("/page"), answer);
+    ASSERT_TRUE(server.start());
+    const QByteArray port = QByteArray::number(server.port());
+    const QByteArray otherPort = QByteArray::number(server.port() == 65535 ? 1 : server.port() + 1);
+    const struct {
+        const char* name;
+        QByteArray path;
+        QByteArray headers; // each ending in CRLF
+        QByteArray answerStart;
+    } cases[] = {
+        {"its own address, no origin (a program)", "/action", "Host: 127.0.0.1:" + port + "\r\n", "HTTP/1.1 200"},
+        {"its own page's origin", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port + "\r\n",
+         "HTTP/1.1 200"},
+        {"no Host", "/action", "", "HTTP/1.1 421"},
+        {"another name resolved to this computer", "/action", "Host: rebound.example:" + port + "\r\n", "HTTP/1.1 421"},
+        {"the loopback name", "/action", "Host: localhost:" + port + "\r\n", "HTTP/1.1 421"},
+        {"another port", "/action", "Host: 127.0.0.1:" + otherPort + "\r\n", "HTTP/1.1 421"},
+        {"another site's page", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: https://evil.example\r\n",
+         "HTTP/1.1 403"},
+        {"a page on another port", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + otherPort + "\r\n",
+         "HTTP/1.1 403"},
+        {"an opaque origin", "/action", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n", "HTTP/1.1 403"},
+        {"an opaque origin where the route takes it", "/form", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n",
+         "HTTP/1.1 200"},
+        {"another site's page where the route takes opaque ones", "/form",
+         "Host: 127.0.0.1:" + port + "\r\nOrigin: https://evil.example\r\n", "HTTP/1.1 403"},
+        {"another site's image", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n",
+         "HTTP/1.1 403"},
+        {"a link on another site's page", "/page",
+         "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\n", "HTTP/1.1 200"},
+        {"an address the browser was given", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: none\r\n",
+         "HTTP/1.1 200"},
+        {"its own page's request", "/page", "Host: 127.0.0.1:" + port + "\r\nSec-Fetch-Site: same-origin\r\n",
+         "HTTP/1.1 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray method = c.path == "/page" ? "GET " : "POST ";
+        const QByteArray answer = exchange(server.port(), method + c.path + " HTTP/1.1\r\n" + c.headers
+                                                              + "Content-Length: 0\r\n\r\n", false);
+        EXPECT_TRUE(answer.startsWith(c.answerStart)) << answer.toStdString();
+        EXPECT_EQ(answer.endsWith("done"), c.answerStart == "HTTP/1.1 200");
+    }
 }

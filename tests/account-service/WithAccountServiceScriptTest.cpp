@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +81,109 @@ TEST(WithAccountServiceScriptTest, ItPointsTheConfigurationAtTheServiceForTheRun
             EXPECT_EQ(file.readAll(), *c.before);
         }
     }
+}
+
+namespace {
+
+// The script on a scratch configuration and data folder, running `command` (sh -c) with the path of the
+// configuration as $0 and `commandArguments` after it.
+struct ScriptRun {
+    QTemporaryDir scratch;
+    QString config = scratch.filePath(QStringLiteral("etc/vesk-redav/services.conf"));
+    QProcess process;
+
+    void start(const QString& command, const QStringList& options = {}, const QStringList& commandArguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), scratch.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VESK_SOURCE_DIR "/scripts/with-account-service"),
+                      QStringList{"--config", config} + options
+                          + QStringList{QFileInfo(QStringLiteral(VESK_ACCOUNT_SERVICE_PROGRAM)).path() + "/..", "sh", "-c",
+                                        command, config}
+                          + commandArguments);
+    }
+
+    // The first line the command printed.
+    QByteArray firstLine()
+    {
+        while (!process.canReadLine() && process.state() != QProcess::NotRunning)
+            process.waitForReadyRead(30000);
+        return process.readLine().trimmed();
+    }
+
+    QByteArray configuration() const
+    {
+        QFile file(config);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST(WithAccountServiceScriptTest, AKilledRunStillTakesItsConfigurationAndItsServiceAway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration the script writes is root's (install -o root)";
+    ScriptRun run;
+    ASSERT_TRUE(run.scratch.isValid());
+    // The command outlives the script: it ends when the test closes its input.
+    run.start(QStringLiteral("echo started; exec cat"));
+    ASSERT_EQ(run.firstLine(), "started");
+    const QRegularExpressionMatch account =
+        QRegularExpression(QStringLiteral("\naccount = http://127\\.0\\.0\\.1:([0-9]+)/\n")).match(QString::fromUtf8(run.configuration()));
+    ASSERT_TRUE(account.hasMatch()) << run.configuration().toStdString();
+    const quint16 port = quint16(account.captured(1).toUInt());
+
+    run.process.kill(); // SIGKILL: no trap of the script runs
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    // The run's configuration goes, and so does the folder the run made for it.
+    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(QFileInfo(run.config).path()); }, std::chrono::seconds(20)))
+        << run.configuration().toStdString();
+    EXPECT_TRUE(eventually([&] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return !socket.waitForConnected(1000);
+    }, std::chrono::seconds(20))) << "the service still listens";
+}
+
+TEST(WithAccountServiceScriptTest, AConfigurationAnotherRunWroteMeanwhileIsLeftToIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration the script writes is root's (install -o root)";
+    ScriptRun run;
+    ASSERT_TRUE(run.scratch.isValid());
+    const QByteArray other = mark + "\naccount = http://127.0.0.1:9/\nprayer-data = http://127.0.0.1:9/prayer-data/\n";
+    run.start(QStringLiteral("printf '%s' '") + QString::fromUtf8(other) + QStringLiteral("' > \"$0\"; exit 0"));
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
+    EXPECT_EQ(run.configuration(), other);
+}
+
+TEST(WithAccountServiceScriptTest, TheServiceStaysWhileACopyOfTheApplicationFromTheRunStillRuns)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the configuration the script writes is root's (install -o root)";
+    ScriptRun run;
+    ASSERT_TRUE(run.scratch.isValid());
+    // The application: a program in a bundle of its own, which reads its input until it ends.
+    const QString program = run.scratch.filePath(QStringLiteral("Vesk Redav.app/Contents/MacOS/Vesk Redav"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/cat"), program));
+    // The command starts a copy that outlives it, as the application reopened by its helper does.
+    run.start(QStringLiteral("exec 3<&0; \"$1\" <&3 >/dev/null 3<&- & echo started"), {"--while-running", program}, {program});
+    ASSERT_EQ(run.firstLine(), "started");
+    QByteArray said;
+    EXPECT_TRUE(eventually([&] {
+        said += run.process.readAllStandardError();
+        return said.contains("the application runs on");
+    }, std::chrono::seconds(20))) << said.toStdString();
+    EXPECT_TRUE(run.configuration().startsWith(mark)) << "the configuration goes only with the copy";
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+
+    run.process.closeWriteChannel(); // the copy ends
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(run.config));
 }

@@ -121,6 +121,20 @@ TEST(SessionEnd, TheSystemBusDecidesAndASaveRequestIsNoEndOfSession)
     emit logind.SessionRemoved(QStringLiteral("37"), QDBusObjectPath(ownSession));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 2 && quits.count() == 2; }));
     EXPECT_EQ(quits.last().first().value<QuitReason>(), QuitReason::sessionEnding);
+
+    // The login manager restarts under another unique name: its signals count, the old name's no longer.
+    ASSERT_TRUE(logindBus.unregisterService(QString::fromLatin1(LogindSessionEnd::service)));
+    QDBusConnection restartedBus = bus.connect(QStringLiteral("logind-restarted"));
+    FakeLogind restarted;
+    ASSERT_TRUE(restartedBus.registerObject(QString::fromLatin1(LogindSessionEnd::path), &restarted,
+                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(restartedBus.registerService(QString::fromLatin1(LogindSessionEnd::service)));
+    listener.count = 0;
+    emit logind.PrepareForShutdown(true);
+    emit restarted.PrepareForShutdown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.count == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends.count(), 3) << "only the restarted login manager's shutdown counts";
 }
 
 #include "SessionEndTest.moc"

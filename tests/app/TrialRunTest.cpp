@@ -188,6 +188,23 @@ TEST(TrialRun, AScriptBlocksAnApplicationWhileOthersKeepRunning)
     EXPECT_TRUE(run.isFinished());
 }
 
+// A trial run without local Safe Internet servers never probes the outside world: every endpoint its
+// monitor asks is on the loopback address, where nothing answers.
+TEST(TrialRun, WithoutLocalServersTheProbesStayOnTheLoopback)
+{
+    QTemporaryDir root;
+    platform::ManualClock* clock = nullptr;
+    VeskRuzavMacApp app(makeTestPlatform(root.path(), &clock));
+    const auto parsed = TrialRun::parse("wait 1\nend\n");
+    TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
+    ASSERT_TRUE(app.start());
+    const SafeInternetEndpoints& endpoints = app.safeInternetMonitor().probes().endpoints();
+    for (const QUrl& url : {endpoints.fallbackURL, endpoints.fallbackIPv4URL, endpoints.fallbackIPv6URL,
+                            endpoints.captiveCheckURL})
+        EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << url.toString().toStdString();
+    EXPECT_EQ(endpoints.fallbackServers, QStringList{QStringLiteral("127.0.0.1")});
+}
+
 // The Safe Internet trial script, on the manual clock against its local servers: its waits are long
 // enough for the monitor's pace, and the person watching sees every mode in turn.
 TEST(TrialRun, SafeInternetScriptShowsEachModeInTurn)

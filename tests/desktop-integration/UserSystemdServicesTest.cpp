@@ -2,104 +2,24 @@
 #include "platform/UserSystemdServices.h"
 #include "platform/XdgDesktopIntegration.h"
 
+#include "ScratchDesktop.h"
 #include "support/PrivateBus.h"
 
-#include <QDBusContext>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSet>
 #include <QStandardPaths>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The user's systemd as far as the service manager's calls go: units are read from the user's unit
-// folder on Reload, enabled only when loaded, and every call is recorded.
-class FakeUserSystemd : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.systemd1.Manager")
-public:
-    explicit FakeUserSystemd(QString unitFolder)
-        : m_unitFolder(std::move(unitFolder))
-    {
-    }
-    QStringList calls;
-    QSet<QString> enabled;
-    QSet<QString> running;
-
-public slots:
-    void Reload()
-    {
-        calls << QStringLiteral("Reload");
-        m_loaded.clear();
-        for (const QString& unit : QDir(m_unitFolder).entryList({QStringLiteral("*.service")}, QDir::Files))
-            m_loaded.insert(unit);
-    }
-    QString GetUnitFileState(const QString& unit)
-    {
-        if (!m_loaded.contains(unit)) {
-            sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("No such unit"));
-            return {};
-        }
-        return enabled.contains(unit) ? QStringLiteral("enabled") : QStringLiteral("disabled");
-    }
-    bool EnableUnitFiles(const QStringList& units, bool runtime, bool force)
-    {
-        calls << QStringLiteral("EnableUnitFiles %1 %2 %3").arg(units.join(','), runtime ? "runtime" : "persistent",
-                                                                 force ? "force" : "no-force");
-        for (const QString& unit : units) {
-            if (!m_loaded.contains(unit)) {
-                sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("No such unit"));
-                return false;
-            }
-            enabled.insert(unit);
-        }
-        return true;
-    }
-    void DisableUnitFiles(const QStringList& units, bool runtime)
-    {
-        calls << QStringLiteral("DisableUnitFiles %1 %2").arg(units.join(','), runtime ? "runtime" : "persistent");
-        for (const QString& unit : units)
-            enabled.remove(unit);
-    }
-    QDBusObjectPath StartUnit(const QString& unit, const QString& mode)
-    {
-        calls << QStringLiteral("StartUnit %1 %2").arg(unit, mode);
-        running.insert(unit);
-        return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/1"));
-    }
-    QDBusObjectPath StopUnit(const QString& unit, const QString& mode)
-    {
-        calls << QStringLiteral("StopUnit %1 %2").arg(unit, mode);
-        if (!running.remove(unit)) {
-            sendErrorReply(QStringLiteral("org.freedesktop.systemd1.NoSuchUnit"), QStringLiteral("Unit not loaded"));
-            return {};
-        }
-        return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/2"));
-    }
-
-private:
-    QString m_unitFolder;
-    QSet<QString> m_loaded;
-};
-
-void writeUnitTestFile(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using scratchdesktop::writeFile;
 
 TEST(SystemdExecArgument, quotesAndKeepsSpecifiersAndVariablesOut)
 {
@@ -133,37 +53,20 @@ TEST(UserSystemdServices, unitsAreWrittenEnabledStartedAndRemovedThroughTheManag
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString bundle = scratch.path() + QStringLiteral("/Apps $HOME 100%/Vesk Redav.app");
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
-                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
-    QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
-    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
-                      agent.readAll());
-    for (const char* program : {"/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper",
-                                "/Contents/MacOS/Vesk Redav"}) {
-        writeUnitTestFile(bundle + QLatin1String(program), "#!/bin/sh\n");
-        QFile(bundle + QLatin1String(program)).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
+    scratchdesktop::writeHelperInfo(bundle);
+    scratchdesktop::writeAgentDescription(bundle);
+    scratchdesktop::writeStandInPrograms(
+        {bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper"),
+         bundle + QStringLiteral("/Contents/MacOS/Vesk Redav")});
     const platform::XdgFolders folders{scratch.path() + QStringLiteral("/data"), scratch.path() + QStringLiteral("/config")};
 
     QDBusConnection managerBus = bus.connect(QStringLiteral("systemd"));
     QDBusConnection appBus = bus.connect(QStringLiteral("application"));
     platform::UserSystemdServices services(bundle, folders, appBus);
     EXPECT_FALSE(platform::UserSystemdServices::isAvailable(appBus));
-    FakeUserSystemd systemd(folders.configHome + QStringLiteral("/systemd/user"));
-    // The manager answers from a thread of its own, as another process would, while the calls block.
-    QThread managerThread;
-    managerThread.start();
-    systemd.moveToThread(&managerThread);
-    const auto stopManager = qScopeGuard([&managerThread] {
-        managerThread.quit();
-        managerThread.wait();
-    });
-    ASSERT_TRUE(managerBus.registerObject(QString::fromLatin1(platform::UserSystemdServices::path), &systemd,
-                                          QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
+    scratchdesktop::UserSystemdOnItsThread manager(folders.configHome + QStringLiteral("/systemd/user"));
+    scratchdesktop::FakeUserSystemd& systemd = manager.systemd;
+    ASSERT_TRUE(manager.publish(managerBus));
     EXPECT_TRUE(platform::UserSystemdServices::isAvailable(appBus));
 
     // Where the user's systemd answers, the session's services are its units.
@@ -238,11 +141,8 @@ TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartE
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString bundle = scratch.path() + QStringLiteral("/Vesk Redav.app");
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
-                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist"),
+    scratchdesktop::writeHelperInfo(bundle);
+    writeFile(bundle + QStringLiteral("/Contents/Library/LaunchDaemons/com.quorle.veskruzav.mac.ruzav.plist"),
                       "<plist version=\"1.0\"><dict/></plist>\n");
     const platform::XdgFolders folders{scratch.path() + QStringLiteral("/data"), scratch.path() + QStringLiteral("/config")};
     std::unique_ptr<platform::ServiceManager> session =
@@ -262,23 +162,6 @@ TEST(UserSystemdServices, withoutTheUsersSystemdTheSessionsServicesAreAutostartE
     EXPECT_EQ(services.status(platform::ServiceKind::loginItem, helper), platform::ServiceStatus::enabled);
 }
 
-
-// The processes of one program as the test sets them, and the requests to end them.
-struct UninstallProcessTable final : platform::ProgramProcesses {
-    QString program;
-    QList<qint64> pids;
-    QList<qint64> terminated;
-    QList<qint64> running(const QString& executable) const override
-    {
-        return QFileInfo(executable).canonicalFilePath() == QFileInfo(program).canonicalFilePath() ? pids : QList<qint64>{};
-    }
-    int openExitDescriptor(qint64) const override { return -1; }
-    bool terminate(qint64 pid) override
-    {
-        terminated << pid;
-        return true;
-    }
-};
 
 QStringList uninstallTreeFiles(const QString& root)
 {
@@ -301,43 +184,27 @@ TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString bundle = scratch.path() + QStringLiteral("/Apps/Vesk Redav.app");
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Info.plist"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                      "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key><array>"
-                      "<string>com.quorle.veskruzav</string></array></dict></array></dict></plist>\n");
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                      "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
-                      "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string></dict></plist>\n");
-    QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
-    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
-    writeUnitTestFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
-                      agent.readAll());
+    writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key><array>"
+              "<string>com.quorle.veskruzav</string></array></dict></array></dict></plist>\n");
+    scratchdesktop::writeHelperInfo(bundle);
+    scratchdesktop::writeAgentDescription(bundle);
     const QString widgetProgram = platform::prayerWidgetProgram(bundle);
-    for (const QString& program : {bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper"),
-                                   bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"), widgetProgram}) {
-        writeUnitTestFile(program, "#!/bin/sh\n");
-        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    }
+    scratchdesktop::writeStandInPrograms(
+        {bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/MacOS/VeskRuzavHelper"),
+         bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"), widgetProgram});
     const QString xdg = scratch.path() + QStringLiteral("/xdg");
     const platform::XdgFolders folders{xdg + QStringLiteral("/data"), xdg + QStringLiteral("/config")};
-    writeUnitTestFile(folders.configHome + QStringLiteral("/systemd/user/other.service"), "[Service]\n");
-    writeUnitTestFile(folders.configHome + QStringLiteral("/autostart/other.desktop"), "[Desktop Entry]\n");
+    writeFile(folders.configHome + QStringLiteral("/systemd/user/other.service"), "[Service]\n");
+    writeFile(folders.configHome + QStringLiteral("/autostart/other.desktop"), "[Desktop Entry]\n");
     const QStringList before = uninstallTreeFiles(xdg);
 
     QDBusConnection managerBus = bus.connect(QStringLiteral("systemd"));
     QDBusConnection appBus = bus.connect(QStringLiteral("application"));
-    FakeUserSystemd systemd(folders.configHome + QStringLiteral("/systemd/user"));
-    QThread managerThread;
-    managerThread.start();
-    systemd.moveToThread(&managerThread);
-    const auto stopManager = qScopeGuard([&managerThread] {
-        managerThread.quit();
-        managerThread.wait();
-    });
-    ASSERT_TRUE(managerBus.registerObject(QString::fromLatin1(platform::UserSystemdServices::path), &systemd,
-                                          QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(managerBus.registerService(QString::fromLatin1(platform::UserSystemdServices::service)));
+    scratchdesktop::UserSystemdOnItsThread manager(folders.configHome + QStringLiteral("/systemd/user"));
+    scratchdesktop::FakeUserSystemd& systemd = manager.systemd;
+    ASSERT_TRUE(manager.publish(managerBus));
 
     platform::XdgDesktopIntegration integration(folders);
     ASSERT_TRUE(integration.install(bundle));
@@ -346,13 +213,13 @@ TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
     ASSERT_TRUE(units.registerService(platform::ServiceKind::agent, QStringLiteral("com.quorle.veskruzav.mac.agent.plist")));
     // Left by an earlier copy, with the link the user's manager made to enable it.
     const QString stale = folders.configHome + QStringLiteral("/systemd/user/com.quorle.veskruzav.mac.Old.service");
-    writeUnitTestFile(stale, "[Service]\n");
+    writeFile(stale, "[Service]\n");
     ASSERT_TRUE(QDir().mkpath(folders.configHome + QStringLiteral("/systemd/user/graphical-session.target.wants")));
     ASSERT_TRUE(QFile::link(stale, folders.configHome
                                        + QStringLiteral("/systemd/user/graphical-session.target.wants/com.quorle.veskruzav.mac.Old.service")));
     ASSERT_NE(uninstallTreeFiles(xdg), before);
 
-    UninstallProcessTable table;
+    scratchdesktop::ProgramTable table;
     table.program = widgetProgram;
     table.pids = {77};
     QString error;
@@ -366,4 +233,3 @@ TEST(UserSystemdServices, removingTheApplicationFromTheDesktopLeavesNothingOfIt)
 
 } // namespace
 
-#include "UserSystemdServicesTest.moc"

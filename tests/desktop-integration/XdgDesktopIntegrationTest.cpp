@@ -2,6 +2,7 @@
 #include "platform/ProgramProcesses.h"
 #include "platform/XdgDesktopIntegration.h"
 
+#include "ScratchDesktop.h"
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,8 @@ namespace {
 
 const QString integrationScheme = QStringLiteral("com.quorle.veskruzav");
 
-void writeIntegrationFile(const QString& path, const QByteArray& bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readIntegrationFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using scratchdesktop::readFile;
+using scratchdesktop::writeFile;
 
 // Every file under `root` with its bytes.
 QMap<QString, QByteArray> integrationTree(const QString& root)
@@ -40,7 +30,7 @@ QMap<QString, QByteArray> integrationTree(const QString& root)
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        tree.insert(QDir(root).relativeFilePath(path), readIntegrationFile(path));
+        tree.insert(QDir(root).relativeFilePath(path), readFile(path));
     }
     return tree;
 }
@@ -55,24 +45,17 @@ protected:
         bundle = m_scratch.path() + QStringLiteral("/Apps $HOME \"q\" `x` 100% \\/Vesk Redav.app");
         folders.dataHome = m_scratch.path() + QStringLiteral("/xdg/data");
         folders.configHome = m_scratch.path() + QStringLiteral("/xdg/config");
-        writeIntegrationFile(bundle + QStringLiteral("/Contents/Info.plist"),
-                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                             "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac</string>"
-                             "<key>CFBundleURLTypes</key><array><dict>"
-                             "<key>CFBundleURLSchemes</key><array><string>com.quorle.veskruzav</string>"
-                             "<string>not a scheme</string></array></dict></array></dict></plist>\n");
+        writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                  "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac</string>"
+                  "<key>CFBundleURLTypes</key><array><dict>"
+                  "<key>CFBundleURLSchemes</key><array><string>com.quorle.veskruzav</string>"
+                  "<string>not a scheme</string></array></dict></array></dict></plist>\n");
         QFile icon(QStringLiteral(VESK_SOURCE_DIR "/Vesk_Ruzav/app/resources/menuBarIcon.png"));
         ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
-        writeIntegrationFile(bundle + QStringLiteral("/Contents/Resources/AppIcon.png"), icon.readAll());
-        writeIntegrationFile(bundle + QStringLiteral("/Contents/Library/LoginItems/VeskRuzavHelper.app/Contents/Info.plist"),
-                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                             "<key>CFBundleExecutable</key><string>VeskRuzavHelper</string>"
-                             "<key>CFBundleIdentifier</key><string>com.quorle.veskruzav.mac.Helper</string>"
-                             "</dict></plist>\n");
-        QFile agent(QStringLiteral(VESK_SOURCE_DIR "/bundle/com.quorle.veskruzav.mac.agent.plist"));
-        ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
-        writeIntegrationFile(bundle + QStringLiteral("/Contents/Library/LaunchAgents/com.quorle.veskruzav.mac.agent.plist"),
-                             agent.readAll());
+        writeFile(bundle + QStringLiteral("/Contents/Resources/AppIcon.png"), icon.readAll());
+        scratchdesktop::writeHelperInfo(bundle);
+        scratchdesktop::writeAgentDescription(bundle);
     }
 
     QString xdgRoot() const { return m_scratch.path() + QStringLiteral("/xdg"); }
@@ -82,7 +65,7 @@ protected:
     QString standInWidget(const QString& marker)
     {
         const QString program = platform::prayerWidgetProgram(bundle);
-        writeIntegrationFile(program, QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(marker).toUtf8());
+        writeFile(program, QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(marker).toUtf8());
         QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return program;
     }
@@ -198,8 +181,8 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
                                      "\n"
                                      "[Added Associations]\n"
                                      "text/plain=gedit.desktop;\n";
-    writeIntegrationFile(folders.configHome + QStringLiteral("/mimeapps.list"), otherMimeApps);
-    writeIntegrationFile(folders.dataHome + QStringLiteral("/applications/other.desktop"), "[Desktop Entry]\n");
+    writeFile(folders.configHome + QStringLiteral("/mimeapps.list"), otherMimeApps);
+    writeFile(folders.dataHome + QStringLiteral("/applications/other.desktop"), "[Desktop Entry]\n");
     const QMap<QString, QByteArray> before = integrationTree(xdgRoot());
 
     platform::XdgDesktopIntegration integration(folders);
@@ -209,11 +192,11 @@ TEST_F(XdgIntegrationFixture, uninstallLeavesTheTreeAsItWasWithOtherProgramsLine
     EXPECT_TRUE(integration.isInstalled());
     // The entry starts the program through a link whose path needs no quoting.
     EXPECT_EQ(QFileInfo(integration.launcherLinkPath()).symLinkTarget(), bundle + QStringLiteral("/Contents/MacOS/Vesk Redav"));
-    EXPECT_TRUE(readIntegrationFile(folders.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
+    EXPECT_TRUE(readFile(folders.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
                     .contains(QStringLiteral("\nExec=%1 %u\n").arg(integration.launcherLinkPath()).toUtf8()));
     EXPECT_EQ(integration.defaultHandlerSchemes(), QStringList{integrationScheme});
     EXPECT_TRUE(QFileInfo(integration.iconPath()).isFile());
-    const QByteArray mimeApps = readIntegrationFile(integration.mimeAppsPath());
+    const QByteArray mimeApps = readFile(integration.mimeAppsPath());
     EXPECT_TRUE(mimeApps.contains("x-scheme-handler/https=firefox.desktop;\n"));
     // First, before the handler named there already, which takes over again after the uninstall.
     EXPECT_TRUE(mimeApps.contains("x-scheme-handler/com.quorle.veskruzav=com.quorle.veskruzav.mac.desktop;old-copy.desktop;\n"));
@@ -234,7 +217,7 @@ TEST_F(XdgIntegrationFixture, aFreshTreeIsLeftEmptyOfFiles)
 {
     platform::XdgDesktopIntegration integration(folders);
     ASSERT_TRUE(integration.install(bundle));
-    EXPECT_EQ(readIntegrationFile(integration.mimeAppsPath()),
+    EXPECT_EQ(readFile(integration.mimeAppsPath()),
               "[Default Applications]\nx-scheme-handler/com.quorle.veskruzav=com.quorle.veskruzav.mac.desktop;\n");
     ASSERT_TRUE(integration.uninstall());
     EXPECT_TRUE(integrationTree(xdgRoot()).isEmpty()) << integrationTree(xdgRoot()).keys().join(' ').toStdString();
@@ -247,7 +230,7 @@ TEST_F(XdgIntegrationFixture, aDataFolderThatNeedsQuotingGetsNoLauncherLink)
     platform::XdgDesktopIntegration integration(spaced);
     ASSERT_TRUE(integration.install(bundle));
     EXPECT_FALSE(QFileInfo(integration.launcherLinkPath()).isSymLink());
-    EXPECT_TRUE(readIntegrationFile(spaced.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
+    EXPECT_TRUE(readFile(spaced.dataHome + QStringLiteral("/applications/com.quorle.veskruzav.mac.desktop"))
                     .contains((QStringLiteral("\nExec=") + quotedBundle() + QStringLiteral("/Contents/MacOS/Vesk Redav\" %u\n"))
                                   .toUtf8()));
     ASSERT_TRUE(integration.uninstall());
@@ -274,8 +257,8 @@ TEST_F(XdgIntegrationFixture, loginItemsAreAutostartEntriesWhoseStatusIsTheFile)
         EXPECT_EQ(items.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
         ASSERT_TRUE(items.registerService(c.kind, name)) << c.name;
         EXPECT_EQ(items.status(c.kind, name), platform::ServiceStatus::enabled) << c.name;
-        EXPECT_TRUE(readIntegrationFile(file).contains(("Exec=" + quotedBundle() + QLatin1String(c.program) + "\n").toUtf8()))
-            << readIntegrationFile(file).toStdString();
+        EXPECT_TRUE(readFile(file).contains(("Exec=" + quotedBundle() + QLatin1String(c.program) + "\n").toUtf8()))
+            << readFile(file).toStdString();
         ASSERT_TRUE(items.unregisterService(c.kind, name)) << c.name;
         EXPECT_EQ(items.status(c.kind, name), platform::ServiceStatus::notRegistered) << c.name;
         EXPECT_FALSE(QFileInfo::exists(file));
@@ -300,33 +283,12 @@ TEST_F(XdgIntegrationFixture, loginItemsAreAutostartEntriesWhoseStatusIsTheFile)
 
 } // namespace
 
-namespace {
-
-// The widget's running copies as the test sets them, and the requests to end them.
-struct WidgetTable final : platform::ProgramProcesses {
-    QString program;
-    QList<qint64> pids;
-    QList<qint64> terminated;
-    QList<qint64> running(const QString& executable) const override
-    {
-        return QFileInfo(executable).canonicalFilePath() == QFileInfo(program).canonicalFilePath() ? pids : QList<qint64>{};
-    }
-    int openExitDescriptor(qint64) const override { return -1; }
-    bool terminate(qint64 pid) override
-    {
-        terminated << pid;
-        return true;
-    }
-};
-
-} // namespace
-
 // The application starts its bundle's widget unless a copy runs (the session's autostart may have started
 // it), and ends every copy when it leaves the desktop.
 TEST_F(XdgIntegrationFixture, theWidgetStartsOnceAndEndsOnRequest)
 {
     const QString marker = scratchPath() + QStringLiteral("/widget-started");
-    WidgetTable table;
+    scratchdesktop::ProgramTable table;
     platform::SystemProcessLauncher launcher;
     platform::PrayerWidgetProcess widget(bundle, table, launcher);
     EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::notInBundle);
@@ -337,7 +299,7 @@ TEST_F(XdgIntegrationFixture, theWidgetStartsOnceAndEndsOnRequest)
     EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::alreadyRunning);
     table.pids.clear();
     EXPECT_EQ(widget.ensureRunning(), platform::PrayerWidgetProcess::Start::started);
-    EXPECT_TRUE(eventually([&] { return readIntegrationFile(marker) == "started\n"; }));
+    EXPECT_TRUE(eventually([&] { return readFile(marker) == "started\n"; }));
 
     table.pids = {41, 42};
     EXPECT_EQ(widget.stop(), 2);
@@ -366,9 +328,9 @@ TEST_F(XdgIntegrationFixture, theWidgetsAutostartEntryStartsItWhileTheBundleHold
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
     ASSERT_TRUE(launch());
-    EXPECT_TRUE(eventually([&] { return readIntegrationFile(marker) == "started\n"; }));
+    EXPECT_TRUE(eventually([&] { return readFile(marker) == "started\n"; }));
 
     ASSERT_TRUE(QFile::remove(program));
     EXPECT_FALSE(launch());
-    EXPECT_EQ(readIntegrationFile(marker), "started\n");
+    EXPECT_EQ(readFile(marker), "started\n");
 }

@@ -3,12 +3,19 @@
 #include "support/Eventually.h"
 #include "support/X11TestPrograms.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 using platform::X11Connection;
 using platform::X11SyntheticEvents;
@@ -27,6 +34,54 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
+
+// The keyboard's locked group and modifiers, as the user's layout switch and Caps Lock leave them.
+struct LockedState {
+    int group = -1;
+    int modifiers = -1;
+    bool operator==(const LockedState&) const = default;
+};
+LockedState lockedState(X11Connection& x)
+{
+    xcb_xkb_get_state_reply_t* state =
+        xcb_xkb_get_state_reply(x.xcb(), xcb_xkb_get_state(x.xcb(), XCB_XKB_ID_USE_CORE_KBD), nullptr);
+    const LockedState locked = state ? LockedState{state->lockedGroup, state->lockedMods} : LockedState{};
+    std::free(state);
+    return locked;
+}
+
+// The display's keyboard given `layouts` (setxkbmap's comma-separated list), switched to the layout
+// `group` (counted from 0) as the user's layout switch does, with Caps Lock on or off; back to the
+// single US layout and no lock at the end.
+class KeyboardLayouts {
+public:
+    KeyboardLayouts(X11Connection& x, const QString& layouts, uint8_t group, bool capsLock)
+        : m_x(x)
+    {
+        std::free(xcb_xkb_use_extension_reply(x.xcb(), xcb_xkb_use_extension(x.xcb(), 1, 0), nullptr));
+        m_set = QProcess::execute("setxkbmap", {"-layout", layouts}) == 0 && lock(group, capsLock);
+    }
+    ~KeyboardLayouts()
+    {
+        QProcess::execute("setxkbmap", {"-layout", "us"});
+        lock(0, false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool lock(uint8_t group, bool capsLock)
+    {
+        const uint8_t modifiers = capsLock ? XCB_MOD_MASK_LOCK : 0;
+        xcb_generic_error_t* error = xcb_request_check(
+            m_x.xcb(), xcb_xkb_latch_lock_state_checked(m_x.xcb(), XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK,
+                                                        modifiers, 1, group, 0, 0, 0));
+        std::free(error);
+        return !error && lockedState(m_x) == LockedState{group, modifiers};
+    }
+
+    X11Connection& m_x;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -153,4 +208,93 @@ TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypable
     EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
     ASSERT_TRUE(terminal.waitForExit());
     EXPECT_EQ(contents(typed), address.toLatin1() + "l");
+}
+
+// A user with a second (third) layout switched to it: the address comes out as written, typed on that
+// layout where it has the character (German swaps Y and Z and moves the punctuation) and on the first
+// layout that has it where it lacks it (Latin letters on Russian); also with Caps Lock on. The user's
+// layout and Caps Lock stay as they were.
+TEST(X11SyntheticEvents, TextIsTypedAsWrittenOnTheLayoutTheUserSwitchedToAndWithCapsLock)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    const QString address = QStringLiteral("https://Zoo.example/yz-1?q=Y_z&x=%7E~");
+    const struct {
+        const char* layouts;
+        uint8_t group;
+        bool capsLock;
+    } cases[] = {{"us,de", 1, false}, {"us,ru", 1, false}, {"ru,us", 0, false}, {"us,ara", 1, false},
+                 {"us,ru,de", 2, false}, {"de,us", 0, false}, {"us", 0, true}, {"us,ru", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layouts) + " in layout " + std::to_string(c.group + 1)
+                     + (c.capsLock ? " with Caps Lock" : ""));
+        KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group, c.capsLock);
+        ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
+        QTemporaryDir dir;
+        const QString typed = dir.filePath("typed");
+        TestProgram terminal("xterm", lineReader("+50+50", typed));
+        const auto window = waitForClientWindow(*x, terminal.pid());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(activateWindow(*x, *window));
+
+        X11SyntheticEvents events(X11Connection::open(), {});
+        EXPECT_TRUE(events.postText(terminal.pid(), address));
+        EXPECT_EQ(lockedState(*x), (LockedState{c.group, c.capsLock ? XCB_MOD_MASK_LOCK : 0}));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
+        ASSERT_TRUE(terminal.waitForExit());
+        EXPECT_EQ(contents(typed), address.toLatin1());
+    }
+}
+
+// A Qt field (as in a Qt browser), which reads the layout from the keyboard's state as it changes rather
+// than from each key, gets the address as written too: the layout locked for a key is told before it.
+TEST(X11SyntheticEvents, AQtFieldGetsTheTextTypedOnAnotherLayoutAsWritten)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    KeyboardLayouts layouts(*x, QStringLiteral("us,ru"), 1, true);
+    ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
+    QLineEdit field;
+    field.setGeometry(100, 100, 500, 40);
+    field.show();
+    field.activateWindow();
+    ASSERT_TRUE(eventually([&] { return field.hasFocus() && QApplication::focusWindow() == field.windowHandle(); }));
+
+    const qint64 self = QCoreApplication::applicationPid();
+    X11SyntheticEvents events(X11Connection::open(), [self] { return self; });
+    const QString address = QStringLiteral("https://Zoo.example/yz-1?q=Y_z&x=%7E~");
+    ASSERT_TRUE(events.postText(self, address));
+    EXPECT_TRUE(eventually([&] { return field.text().size() >= address.size(); }));
+    EXPECT_EQ(field.text(), address);
+}
+
+// The keys that steer a tab are those of the layout the user switched to, or, where it lacks them, of the
+// first layout that has them: Control-W stays Control-W on French (where the first layout's W key is Z)
+// and on Russian.
+TEST(X11SyntheticEvents, KeysAreThoseOfTheLayoutTheUserSwitchedTo)
+{
+    const auto x = X11Connection::open();
+    ASSERT_TRUE(x);
+    for (const char* layoutList : {"us,fr", "us,ru"}) {
+        SCOPED_TRACE(layoutList);
+        KeyboardLayouts layouts(*x, QString::fromLatin1(layoutList), 1, false);
+        ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
+        QTemporaryDir dir;
+        const QString typed = dir.filePath("typed");
+        TestProgram terminal("xterm", lineReader("+50+50", typed));
+        const auto window = waitForClientWindow(*x, terminal.pid());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(activateWindow(*x, *window));
+
+        X11SyntheticEvents events(X11Connection::open(), {});
+        // "wl", then Control-W erases that word on the terminal's line, then "w" and Return.
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::l));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w, platform::commandFlag));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::w));
+        EXPECT_EQ(lockedState(*x), (LockedState{1, 0}));
+        EXPECT_TRUE(events.postKey(terminal.pid(), keys::returnKey));
+        ASSERT_TRUE(terminal.waitForExit());
+        EXPECT_EQ(contents(typed), "w");
+    }
 }

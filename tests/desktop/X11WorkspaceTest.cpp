@@ -72,6 +72,31 @@ private:
     std::unique_ptr<X11Workspace> m_workspace;
 };
 
+// The client window (_NET_CLIENT_LIST) whose WM_CLASS instance is `instance`, or nothing: a window of
+// a program that does not name its process.
+std::optional<quint32> clientWindowNamed(const QByteArray& instance)
+{
+    const auto x = X11Connection::open();
+    if (!x)
+        return std::nullopt;
+    xcb_ewmh_connection_t* ewmh = x->ewmh();
+    xcb_ewmh_get_windows_reply_t list;
+    if (!xcb_ewmh_get_client_list_reply(ewmh, xcb_ewmh_get_client_list(ewmh, x->screenNumber()), &list, nullptr))
+        return std::nullopt;
+    std::optional<quint32> found;
+    for (uint32_t i = 0; i < list.windows_len && !found; ++i) {
+        xcb_icccm_get_wm_class_reply_t wmClass;
+        if (xcb_icccm_get_wm_class_reply(x->xcb(), xcb_icccm_get_wm_class(x->xcb(), list.windows[i]), &wmClass,
+                                         nullptr)) {
+            if (instance == wmClass.instance_name)
+                found = list.windows[i];
+            xcb_icccm_get_wm_class_reply_wipe(&wmClass);
+        }
+    }
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    return found;
+}
+
 } // namespace
 
 TEST_F(X11WorkspaceTest, AProgramOpenedFromItsEntryRunsUnderItsIdAndNameAndComesToTheFront)
@@ -370,4 +395,50 @@ TEST_F(X11WorkspaceTest, AWindowWithoutAnEntryIsAProgramOfItsOwnAlsoWhenATermina
     ASSERT_TRUE(stillThere);
     EXPECT_FALSE(stillThere->isTerminated);
     EXPECT_EQ(terminal.state(), QProcess::Running);
+}
+
+// What a launcher starts stays the launcher's application when the launcher's entry is no terminal's,
+// also when it opens a window of a class that no entry names (a game started by its launcher): hiding
+// the launcher hides the game's window too, and ending the launcher ends the game, so that a blocked
+// or limited launcher keeps its game.
+TEST_F(X11WorkspaceTest, AWindowALauncherThatIsNoTerminalStartsStaysTheLaunchers)
+{
+    programs.addEntry("launcher", "Game Launcher", "xterm -class VeskLauncher", "StartupWMClass=VeskLauncher\n");
+    workspace();
+    const QString gamePid = programs.writeFile("game.pid", {});
+    QProcess& launcher = programs.start(
+        "xterm", {"-class", "VeskLauncher", "-e", "sh", "-c", "xeyes -name VeskGame & echo $! > \"$0\"; wait", gamePid});
+    const auto launched = awaitRunning("launcher");
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(launched->processIdentifier, launcher.processId());
+    qint64 game = 0;
+    std::optional<quint32> gameWindow;
+    ASSERT_TRUE(eventually(
+        [&] {
+            QFile file(gamePid);
+            game = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+            gameWindow = clientWindowNamed("VeskGame");
+            return game > 0 && gameWindow.has_value();
+        },
+        10s));
+    programs.endAtTeardown(game);
+
+    // The workspace has read the game's window as the launcher's once hiding the launcher iconifies it.
+    ASSERT_TRUE(eventually(
+        [&] {
+            workspace().hide(launcher.processId());
+            return programs.wmState(*gameWindow) == XCB_ICCCM_WM_STATE_ICONIC;
+        },
+        10s));
+    // The game is no application of its own.
+    for (const RunningApplication& app : workspace().runningApplications())
+        EXPECT_NE(app.bundleIdentifier, programIdentifier("XEyes"));
+    EXPECT_EQ(workspace().application(game), std::nullopt);
+    EXPECT_FALSE(posted(wn::didLaunchApplication, game));
+    ASSERT_TRUE(workspace().application(launcher.processId()));
+    EXPECT_EQ(workspace().application(launcher.processId())->bundleIdentifier, QStringLiteral("launcher"));
+
+    EXPECT_TRUE(workspace().terminate(launcher.processId()));
+    ASSERT_TRUE(awaitEnded(launcher.processId()));
+    EXPECT_TRUE(eventually([&] { return ::kill(pid_t(game), 0) != 0; }, 10s));
 }

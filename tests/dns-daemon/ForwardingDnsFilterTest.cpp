@@ -21,13 +21,51 @@ namespace {
 
 using Parsed = FakeDohServer::Parsed;
 
+// What the look-up functions share with the test. They run on threads of their own that may outlive the
+// filter and the test, so they own what they touch.
+struct LookUpLog {
+    std::mutex mutex;
+    QStringList hosts;
+};
+
+// A look-up that hangs until the test opens the gate.
+struct LookUpGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    int calls = 0;
+
+    static std::function<QList<QHostAddress>(const QString&)> lookUp(const std::shared_ptr<LookUpGate>& gate)
+    {
+        return [gate](const QString&) {
+            std::unique_lock<std::mutex> hold(gate->mutex);
+            ++gate->calls;
+            gate->opened.wait(hold, [&] { return gate->open; });
+            return QList<QHostAddress>{QHostAddress::LocalHost};
+        };
+    }
+    void openGate()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    int callCount()
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        return calls;
+    }
+};
+
 class ForwardingDnsFilterTest : public ::testing::Test {
 protected:
     DnsScratchRoot m;
     FakeDohServer fake;
     platform::ManualClock clock;
     bool reloadsSucceed = true;
-    QStringList lookedUp;
+    std::shared_ptr<LookUpLog> lookUps = std::make_shared<LookUpLog>();
     std::unique_ptr<ResolverSwitch> resolverSwitch;
     std::unique_ptr<ForwardingDnsFilter> filter;
     const QByteArray original = "# from DHCP\nnameserver 192.0.2.1\n";
@@ -59,11 +97,18 @@ protected:
         options.allowedResolvers = {DohUpstream{fake.url(), {}},
                                     DohUpstream{fake.url("doh.test"), {QHostAddress::LocalHost}},
                                     DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
-        options.lookUp = [this](const QString& host) {
-            lookedUp << host;
+        options.lookUp = [log = lookUps](const QString& host) {
+            const std::lock_guard<std::mutex> hold(log->mutex);
+            log->hosts << host;
             return QList<QHostAddress>{};
         };
         filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+    }
+
+    QStringList lookedUp()
+    {
+        const std::lock_guard<std::mutex> hold(lookUps->mutex);
+        return lookUps->hosts;
     }
 
     Parsed ask(const QString& name)
@@ -105,7 +150,7 @@ TEST_F(ForwardingDnsFilterTest, TurnsOnThroughTheResolverAndOffAsBefore)
     ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test"), {"192.0.2.99"}), &error)) << error.toStdString();
     EXPECT_EQ(ask("moved.test").rdata, QList<QByteArray>{QByteArray::fromHex("c000020b")});
     EXPECT_EQ(fake.requestCount(), 2);
-    EXPECT_TRUE(lookedUp.isEmpty());
+    EXPECT_TRUE(lookedUp().isEmpty());
 
     ASSERT_TRUE(filter->turnOff(&error)) << error.toStdString();
     EXPECT_EQ(filter->forwarder(), nullptr);
@@ -137,7 +182,7 @@ TEST_F(ForwardingDnsFilterTest, RefusesWhatTheMachineDoesNotAllow)
         EXPECT_EQ(error, QString::fromLatin1(c.error));
         EXPECT_EQ(filter->forwarder(), nullptr);
     }
-    EXPECT_EQ(lookedUp, QStringList{"dns.example"});
+    EXPECT_EQ(lookedUp(), QStringList{"dns.example"});
     EXPECT_EQ(m.etc(), before);
     EXPECT_FALSE(resolverSwitch->hasRecord());
     EXPECT_EQ(fake.requestCount(), 0);
@@ -154,8 +199,9 @@ TEST_F(ForwardingDnsFilterTest, AddressesLookedUpServeTheNextRun)
         options.forwarder.clock = &clock;
         options.forwarder.extraCaCertificates = FakeDohServer::caCertificates();
         options.allowedResolvers = {DohUpstream{fake.url("doh.test"), {}}};
-        options.lookUp = [this](const QString& host) {
-            lookedUp << host;
+        options.lookUp = [log = lookUps](const QString& host) {
+            const std::lock_guard<std::mutex> hold(log->mutex);
+            log->hosts << host;
             return QList<QHostAddress>{QHostAddress::LocalHost};
         };
         options.addressFile = m.path("var/lib/addresses.json");
@@ -165,7 +211,7 @@ TEST_F(ForwardingDnsFilterTest, AddressesLookedUpServeTheNextRun)
     QString error;
     ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
     EXPECT_TRUE(ask("example.test").valid);
-    EXPECT_EQ(lookedUp, QStringList{"doh.test"});
+    EXPECT_EQ(lookedUp(), QStringList{"doh.test"});
 
     // The daemon stopped without putting the resolver back (a kill): the next run starts over it.
     filter.reset();
@@ -173,7 +219,7 @@ TEST_F(ForwardingDnsFilterTest, AddressesLookedUpServeTheNextRun)
     ASSERT_TRUE(resolverSwitch->hasRecord());
     ASSERT_TRUE(filter->turnOn(doh(fake.url("doh.test")), &error)) << error.toStdString();
     EXPECT_EQ(ask("example.test").rdata, QList<QByteArray>{QByteArray::fromHex("c000020a")});
-    EXPECT_EQ(lookedUp, QStringList{"doh.test"});
+    EXPECT_EQ(lookedUp(), QStringList{"doh.test"});
     EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
 }
 
@@ -215,25 +261,14 @@ namespace {
 // the next request turns filtering on with its addresses.
 TEST_F(ForwardingDnsFilterTest, ALookUpThatDoesNotAnswerHoldsNothing)
 {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        int calls = 0;
-    };
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<LookUpGate>();
     ForwardingDnsFilter::Options options;
     options.forwarder.listenAddress = QHostAddress::LocalHost;
     options.forwarder.port = 0;
     options.forwarder.clock = &clock;
     options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
     options.lookUpWait = std::chrono::milliseconds(0);
-    options.lookUp = [gate](const QString&) {
-        std::unique_lock<std::mutex> hold(gate->mutex);
-        ++gate->calls;
-        gate->opened.wait(hold, [&] { return gate->open; });
-        return QList<QHostAddress>{QHostAddress::LocalHost};
-    };
+    options.lookUp = LookUpGate::lookUp(gate);
     filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
 
     QTemporaryDir dir;
@@ -262,16 +297,9 @@ TEST_F(ForwardingDnsFilterTest, ALookUpThatDoesNotAnswerHoldsNothing)
     EXPECT_FALSE(app.isEnabled());
     EXPECT_TRUE(run([&](auto done) { app.setEnabledByUser(true, done); }).has_value());
     EXPECT_FALSE(resolverSwitch->hasRecord());
-    const auto calls = [&] {
-        std::lock_guard<std::mutex> hold(gate->mutex);
-        return gate->calls;
-    };
+    const auto calls = [&] { return gate->callCount(); };
     EXPECT_TRUE(eventually([&] { return calls() == 1; }));
-    {
-        std::lock_guard<std::mutex> hold(gate->mutex);
-        gate->open = true;
-    }
-    gate->opened.notify_all();
+    gate->openGate();
 
     EXPECT_TRUE(eventually([&] { return !run([&](auto done) { app.setEnabledByUser(true, done); }).has_value(); }));
     EXPECT_TRUE(app.isEnabled());
@@ -279,6 +307,35 @@ TEST_F(ForwardingDnsFilterTest, ALookUpThatDoesNotAnswerHoldsNothing)
     EXPECT_EQ(calls(), 1);
     QString error;
     EXPECT_TRUE(filter->turnOff(&error)) << error.toStdString();
+}
+
+// A filter destroyed while its look-up hangs does not wait for it, and the look-up that answers afterwards
+// touches nothing of the filter: it finishes on its own and lets go of what it held.
+TEST_F(ForwardingDnsFilterTest, AFilterDestroyedWhileALookUpHangsIsLeftBehindSafely)
+{
+    auto gate = std::make_shared<LookUpGate>();
+    {
+        ForwardingDnsFilter::Options options;
+        options.forwarder.listenAddress = QHostAddress::LocalHost;
+        options.forwarder.port = 0;
+        options.forwarder.clock = &clock;
+        options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
+        options.lookUpWait = std::chrono::milliseconds(0);
+        options.lookUp = LookUpGate::lookUp(gate);
+        options.addressFile = m.path("var/lib/addresses.json");
+        filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+    }
+    QString error;
+    EXPECT_FALSE(filter->turnOn(doh(QUrl("https://dns.example/dns-query")), &error));
+    EXPECT_EQ(error, "The addresses of dns.example are still being looked up: try again in a moment");
+    ASSERT_TRUE(eventually([&] { return gate->callCount() == 1; }));
+
+    filter.reset();
+    const std::weak_ptr<LookUpGate> held = gate;
+    gate->openGate();
+    gate.reset();
+    EXPECT_TRUE(eventually([&] { return held.expired(); }));
+    EXPECT_EQ(m.read("var/lib/addresses.json"), "<absent>");
 }
 
 } // namespace

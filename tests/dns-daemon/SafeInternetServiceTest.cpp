@@ -8,6 +8,7 @@
 #include "support/FakeDohServer.h"
 
 #include <QTextStream>
+#include <QUdpSocket>
 
 #include <unistd.h>
 
@@ -52,10 +53,29 @@ protected:
         return o;
     }
 
-    void storeState(bool enabled)
+    ResolverSwitchOptions switchOptions()
+    {
+        ResolverSwitchOptions o;
+        o.root = m.root;
+        o.system = *options().resolverSystem;
+        return o;
+    }
+
+    // What a run killed while filtering was on leaves: the resolver pointed at the forwarder, wholly or,
+    // killed half-way, up to the step named.
+    void leaveSwitch(const QString& killedBefore = {})
+    {
+        ResolverSwitchOptions o = switchOptions();
+        o.beforeStep = [killedBefore](const QString& step) { return step != killedBefore; };
+        ResolverSwitch(o).apply(QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(ResolverSwitch(switchOptions()).hasRecord());
+        reloads.clear();
+    }
+
+    void storeState(bool enabled, const QUrl& url = {})
     {
         DnsControlState state;
-        state.stored = DnsControlState::Stored{platform::DnsOverHttpsSettings{{}, fake.url()}, {}};
+        state.stored = DnsControlState::Stored{platform::DnsOverHttpsSettings{{}, url.isEmpty() ? fake.url() : url}, {}};
         state.enabled = enabled;
         QString error;
         ASSERT_TRUE(state.write(m.path("var/lib/vesk-redav/dns-state.json"), &error)) << error.toStdString();
@@ -99,6 +119,89 @@ TEST_F(SafeInternetServiceStart, DisabledStatePutsBackWhatAPreviousRunLeft)
     EXPECT_EQ(reloads, QStringList{"resolved"});
     EXPECT_EQ(m.read("etc/resolv.conf"), original);
     EXPECT_EQ(service.filter()->forwarder(), nullptr);
+}
+
+// When filtering cannot come on at start, what a previous run left is put back, so that the machine
+// resolves names by itself instead of asking a forwarder that does not answer; the stored state stays
+// enabled, for the server's next request and the next start to try again.
+TEST_F(SafeInternetServiceStart, AFailedSwitchOnPutsBackWhatAPreviousRunLeft)
+{
+    QUdpSocket taken;
+    ASSERT_TRUE(taken.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+    const QString resolvConfWrite = QStringLiteral("write ") + ResolverSwitch::resolvConf;
+    const struct {
+        const char* name;
+        QString killedBefore;
+        bool portTaken;
+        bool resolverByName; // allowed by its host name alone, which nothing resolves while the switch is left
+    } cases[] = {
+        {"killed while on, the forwarder's port taken", {}, true, false},
+        {"killed half-way through the switch, the forwarder's port taken", resolvConfWrite, true, false},
+        {"killed while on, the resolver's addresses not known", {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUrl url = c.resolverByName ? fake.url("doh.test") : fake.url();
+        m.file("etc/vesk-redav/safe-internet.conf", "listen 127.0.0.1\nresolver " + url.toEncoded() + " strong\n");
+        const auto before = m.etc();
+        storeState(true, url);
+        leaveSwitch(c.killedBefore);
+        ASSERT_NE(m.etc(), before);
+
+        SafeInternetServiceOptions o = options();
+        if (c.portTaken)
+            o.forwarderPort = taken.localPort();
+        SafeInternetService service(o, log);
+        ASSERT_TRUE(service.start()) << logText.toStdString();
+        EXPECT_EQ(service.filter()->forwarder(), nullptr);
+        EXPECT_EQ(m.etc(), before);
+        EXPECT_FALSE(ResolverSwitch(switchOptions()).hasRecord());
+        EXPECT_EQ(reloads, QStringList{"resolved"});
+        ASSERT_TRUE(service.server()->state().has_value());
+        EXPECT_TRUE(service.server()->state()->enabled);
+        EXPECT_TRUE(service.stop());
+    }
+}
+
+// A daemon that cannot read the machine's configuration serves nothing: what a previous run left is put
+// back before it gives up.
+TEST_F(SafeInternetServiceStart, AnUnreadableConfigurationPutsBackWhatAPreviousRunLeft)
+{
+    m.file("etc/vesk-redav/safe-internet.conf", "listen nowhere\n");
+    const auto before = m.etc();
+    storeState(true);
+    leaveSwitch();
+
+    SafeInternetService service(options(), log);
+    EXPECT_FALSE(service.start());
+    EXPECT_TRUE(logText.contains("dns: cannot read the configuration")) << logText.toStdString();
+    EXPECT_EQ(m.etc(), before);
+    EXPECT_FALSE(ResolverSwitch(switchOptions()).hasRecord());
+}
+
+// Over a switch left half-done, an enabled configuration completes it in one step (one reload, nothing put
+// back first); an unreadable state leaves it as it is.
+TEST_F(SafeInternetServiceStart, AnEnabledStateCompletesAHalfDoneSwitchAndAnUnreadableOneKeepsIt)
+{
+    storeState(true);
+    leaveSwitch(QStringLiteral("write ") + ResolverSwitch::resolvConf);
+    const auto halfDone = m.etc();
+    {
+        SafeInternetService service(options(), log);
+        ASSERT_TRUE(service.start()) << logText.toStdString();
+        EXPECT_NE(service.filter()->forwarder(), nullptr);
+        EXPECT_EQ(reloads, QStringList{"resolved"});
+        EXPECT_TRUE(m.read("etc/resolv.conf").contains("nameserver 127.0.0.1\n"));
+    }
+    EXPECT_EQ(m.read("etc/resolv.conf"), original);
+
+    leaveSwitch(QStringLiteral("write ") + ResolverSwitch::resolvConf);
+    m.file("var/lib/vesk-redav/dns-state.json", "{not json");
+    SafeInternetService service(options(), log);
+    ASSERT_TRUE(service.start()) << logText.toStdString();
+    EXPECT_EQ(service.filter()->forwarder(), nullptr);
+    EXPECT_TRUE(reloads.isEmpty());
+    EXPECT_EQ(m.etc(), halfDone);
 }
 
 } // namespace

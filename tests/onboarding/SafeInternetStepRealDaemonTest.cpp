@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -31,6 +33,44 @@ struct StepRecordingBackend final : DnsFilterBackend {
     }
 };
 
+// A control server on a scratch socket (its backend recorded) and the step's model speaking to it
+// through the application's real DNS settings manager and configuration control.
+struct DaemonStepRig {
+    explicit DaemonStepRig(safe_internet_step::StepWorld& world)
+        : w(world)
+    {
+    }
+
+    static DnsControlOptions scratchOptions(const QTemporaryDir& dir)
+    {
+        DnsControlOptions options;
+        options.socketPath = dir.filePath(QStringLiteral("run/dns.sock"));
+        options.statePath = dir.filePath(QStringLiteral("state/dns-state.json"));
+        options.isAllowedPeer = [](uid_t uid) { return uid == ::getuid(); };
+        return options;
+    }
+
+    // The step shown on a computer that needs the setting, once the server has started.
+    void showStep()
+    {
+        SafeInternetStepEnvironment env = w.environment();
+        env.dnsSettings = &manager;
+        env.dnsControl = &control;
+        w.model = std::make_unique<SafeInternetStepModel>(env);
+        w.model->setRequiresSetup(true);
+        QObject::connect(w.model.get(), &SafeInternetStepModel::completed, [this](bool on) { w.completions << on; });
+        w.appear();
+    }
+
+    safe_internet_step::StepWorld& w;
+    QTemporaryDir dir;
+    StepRecordingBackend backend;
+    DnsControlOptions options = scratchOptions(dir);
+    std::unique_ptr<DnsControlServer> server = std::make_unique<DnsControlServer>(options, backend, w.t.clock());
+    platform::DaemonDnsSettingsManager manager{w.t->defaultCenter(), w.t.clock(), options.socketPath, ::getuid()};
+    platform::DaemonDnsConfigurationControl control{manager};
+};
+
 } // namespace
 
 // A managed computer (the role that waits for the setting): the chosen level is saved with the daemon,
@@ -39,33 +79,18 @@ struct StepRecordingBackend final : DnsFilterBackend {
 TEST(SafeInternetStepRealDaemon, TheChosenLevelIsSwitchedOnThroughTheDaemonAndTheStepPasses)
 {
     safe_internet_step::StepWorld w(true, false);
-    QTemporaryDir dir;
-    StepRecordingBackend backend;
-    DnsControlOptions options;
-    options.socketPath = dir.filePath(QStringLiteral("run/dns.sock"));
-    options.statePath = dir.filePath(QStringLiteral("state/dns-state.json"));
-    options.isAllowedPeer = [](uid_t uid) { return uid == ::getuid(); };
-    DnsControlServer server(options, backend, w.t.clock());
+    DaemonStepRig rig(w);
     QString error;
-    ASSERT_TRUE(server.start(&error)) << error.toStdString();
-
-    platform::DaemonDnsSettingsManager manager(w.t->defaultCenter(), w.t.clock(), options.socketPath, ::getuid());
-    platform::DaemonDnsConfigurationControl control(manager);
-    SafeInternetStepEnvironment env = w.environment();
-    env.dnsSettings = &manager;
-    env.dnsControl = &control;
-    w.model = std::make_unique<SafeInternetStepModel>(env);
-    w.model->setRequiresSetup(true);
-    QObject::connect(w.model.get(), &SafeInternetStepModel::completed, [&w](bool on) { w.completions << on; });
-    w.appear();
+    ASSERT_TRUE(rig.server->start(&error)) << error.toStdString();
+    rig.showStep();
     ASSERT_TRUE(eventually([&] { return !w.model->isSavingDNS(); }));
     EXPECT_FALSE(w.model->wasEnabled());
 
     w.chooseLevel(ProtectionLevel::strong);
     ASSERT_TRUE(eventually([&] { return w.model->wasEnabled(); }));
-    EXPECT_EQ(backend.calls, QStringList{QStringLiteral("on ") + resolverEndpoint(ProtectionLevel::strong)->toString()});
-    ASSERT_TRUE(server.state().has_value());
-    EXPECT_TRUE(server.state()->enabled);
+    EXPECT_EQ(rig.backend.calls, QStringList{QStringLiteral("on ") + resolverEndpoint(ProtectionLevel::strong)->toString()});
+    ASSERT_TRUE(rig.server->state().has_value());
+    EXPECT_TRUE(rig.server->state()->enabled);
     EXPECT_EQ(w.store.usedID(), std::optional<QUuid>(w.preset(ProtectionLevel::strong).id));
     EXPECT_FALSE(w.model->showHowTo());
     w.t.clock().advance(1s);
@@ -79,27 +104,12 @@ TEST(SafeInternetStepRealDaemon, TheChosenLevelIsSwitchedOnThroughTheDaemonAndTh
 TEST(SafeInternetStepRealDaemon, WithoutTheDaemonTheChosenLevelFailsAndTheStepWaits)
 {
     safe_internet_step::StepWorld w(true, false);
-    QTemporaryDir dir;
-    StepRecordingBackend backend;
-    DnsControlOptions options;
-    options.socketPath = dir.filePath(QStringLiteral("run/dns.sock"));
-    options.statePath = dir.filePath(QStringLiteral("state/dns-state.json"));
-    options.isAllowedPeer = [](uid_t) { return true; };
-    auto server = std::make_unique<DnsControlServer>(options, backend, w.t.clock());
-    ASSERT_TRUE(server->start());
-
-    platform::DaemonDnsSettingsManager manager(w.t->defaultCenter(), w.t.clock(), options.socketPath, ::getuid());
-    platform::DaemonDnsConfigurationControl control(manager);
-    SafeInternetStepEnvironment env = w.environment();
-    env.dnsSettings = &manager;
-    env.dnsControl = &control;
-    w.model = std::make_unique<SafeInternetStepModel>(env);
-    w.model->setRequiresSetup(true);
-    QObject::connect(w.model.get(), &SafeInternetStepModel::completed, [&w](bool on) { w.completions << on; });
-    w.appear();
+    DaemonStepRig rig(w);
+    ASSERT_TRUE(rig.server->start());
+    rig.showStep();
     ASSERT_TRUE(eventually([&] { return !w.model->isSavingDNS(); }));
 
-    server.reset();
+    rig.server.reset();
     w.model->setUp();
     ASSERT_TRUE(w.model->showProtectionSelectionSheet());
     w.model->selectLevel(protectionLevelRawValue(ProtectionLevel::strong));
@@ -110,5 +120,5 @@ TEST(SafeInternetStepRealDaemon, WithoutTheDaemonTheChosenLevelFailsAndTheStepWa
     EXPECT_EQ(w.model->primaryAction(), "setUp");
     w.t.clock().advance(5s);
     EXPECT_TRUE(w.completions.isEmpty());
-    EXPECT_TRUE(backend.calls.isEmpty());
+    EXPECT_TRUE(rig.backend.calls.isEmpty());
 }

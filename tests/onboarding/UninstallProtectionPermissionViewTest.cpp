@@ -60,6 +60,14 @@ TEST(UninstallProtectionPermissionView, RendersEachStateInEveryLook)
          },
          "Applications", "uninstallApprove", "uninstallTurnOn", 0},
         {"problem", [](ProtectionWorld& w) { w.store(State::armed); }, "Downloads", "uninstallError", "uninstallApprove", 0},
+        // "Allow Start at Login" clicked on a desktop whose start-at-login settings cannot be opened.
+        {"nosettings",
+         [](ProtectionWorld& w) {
+             w.store(State::armed);
+             w.agentWaitsForApproval = true;
+             w.platform->recordingDesktopSettingsOpener().setRefusing(true);
+         },
+         "Applications", "uninstallSettingsMissing", "uninstallTurnOn", 0},
         {"done", [](ProtectionWorld& w) { w.store(State::armed); }, "Applications", "uninstallTurnOn", "uninstallError", 1},
     };
     for (const char* look : {"en", "ar", "dark"}) {
@@ -79,6 +87,10 @@ TEST(UninstallProtectionPermissionView, RendersEachStateInEveryLook)
                     kit.appearance.save(AppAppearance::dark);
                 KitScene scene(stepScene(dark));
                 ASSERT_TRUE(scene.root) << scene.errors.join('\n').toStdString();
+                const bool noSettings = QByteArray(c.name) == "nosettings";
+                EXPECT_FALSE(scene.find("uninstallSettingsMissing")->isVisible());
+                if (noSettings)
+                    scene.click(scene.find("uninstallApprove"));
                 QQuickItem* shown = scene.find(c.shown);
                 ASSERT_NE(shown, nullptr);
                 EXPECT_TRUE(shown->isVisible());
@@ -129,6 +141,7 @@ TEST(UninstallProtectionPermissionView, TextsAreInEnglishAndArabic)
         "Your computer asks for an administrator password once, so Vesk Redav can install the guard that protects it.",
         "Allow Start at Login", "If your desktop asks, allow Vesk Redav to start at login to finish.", "Turn On",
         "Waiting for permission…",
+        "Allow Vesk Redav to start at login in your desktop's settings › Startup Applications.",
     };
     EXPECT_EQ(missingEnglishOrArabic(keys), QStringList());
 }

@@ -121,6 +121,55 @@ TEST(UninstallProtectionStep, WaitsForTheLoginItemsApproval)
     EXPECT_FALSE(s.step->isPolling());
 }
 
+// Where the daemon's registration asks the administrator (refused the first time), "Allow Start at
+// Login" registers it again, so that the consent is asked again, and opens no settings; the step
+// completes at the first tick after the administrator agrees.
+TEST(UninstallProtectionStep, AllowStartAtLoginAsksTheAdministratorAgain)
+{
+    UninstallStepWorld s([](ProtectionWorld& w) {
+        w.daemonConsentAskedByRegistering = true;
+        w.platform->simulatedServiceManager().setRequiresApproval(true);
+    });
+    auto& services = s.w.platform->simulatedServiceManager();
+    s.step->appeared();
+    s.step->turnOn();
+    ASSERT_TRUE(s.step->requiresApproval());
+    EXPECT_EQ(services.registrationCount(ServiceKind::daemon, daemonName), 1);
+
+    s.step->approveInLoginItems();
+    EXPECT_EQ(services.registrationCount(ServiceKind::daemon, daemonName), 2);
+    EXPECT_TRUE(s.w.settingsOpened().isEmpty());
+    EXPECT_FALSE(s.step->settingsUnavailable());
+    EXPECT_TRUE(s.step->requiresApproval());
+    services.approve(ServiceKind::daemon, daemonName);
+    s.w.platform->defaultCenter().post(QString::fromLatin1(platform::service_notification::consentFinished),
+                                       {{QStringLiteral("verb"), QStringLiteral("install-units")},
+                                        {QStringLiteral("error"), QString()}});
+    EXPECT_EQ(s.completions, 0);
+    s.w.clock->advance(1s);
+    EXPECT_EQ(s.completions, 1);
+}
+
+// A desktop without start-at-login settings: the step says where to approve instead, until the settings
+// open again.
+TEST(UninstallProtectionStep, SaysWhereToApproveWhenNoSettingsOpen)
+{
+    UninstallStepWorld s([](ProtectionWorld& w) {
+        w.store(State::armed);
+        w.agentWaitsForApproval = true;
+    });
+    auto& opener = s.w.platform->recordingDesktopSettingsOpener();
+    opener.setRefusing(true);
+    QSignalSpy changed(s.step.get(), &UninstallProtectionStepModel::changed);
+    s.step->approveInLoginItems();
+    EXPECT_TRUE(s.step->settingsUnavailable());
+    EXPECT_EQ(changed.count(), 1);
+    opener.setRefusing(false);
+    s.step->approveInLoginItems();
+    EXPECT_FALSE(s.step->settingsUnavailable());
+    EXPECT_EQ(s.w.settingsOpened(), QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::startAtLogin));
+}
+
 // The step leaving the screen stops the poll; coming back starts it again.
 TEST(UninstallProtectionStep, DisappearingStopsThePoll)
 {

@@ -131,16 +131,23 @@ TEST(SystemClock, TimersFireOnTheEventLoopAndCancelWorks)
     std::unique_ptr<platform::Timer> repeating;
     auto cancelled = clock.singleShot(5ms, [&] { fired << QStringLiteral("cancelled"); });
     cancelled->cancel();
+    // Real timers under load may fire late and in any order: the loop runs until both the repeats and the
+    // single shot are done, or the cap.
+    const auto quitWhenDone = [&] {
+        if (repeats == 3 && !fired.isEmpty())
+            loop.quit();
+    };
     repeating = clock.repeating(2ms, [&] {
         if (++repeats == 3)
             repeating.reset(); // destroyed from inside its own callback
+        quitWhenDone();
     });
     auto once = clock.singleShot(20ms, [&] {
         fired << QStringLiteral("once");
-        loop.quit();
+        quitWhenDone();
     });
     ASSERT_TRUE(once->fireDate().has_value());
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, QStringList{QStringLiteral("once")});
@@ -188,17 +195,24 @@ TEST(SystemClock, ContinuousTimersFireOnTheEventLoopAndCancelWorks)
     auto cancelled = clock.continuousSingleShot(5ms, [&] { fired << QStringLiteral("cancelled"); });
     cancelled->cancel();
     EXPECT_FALSE(cancelled->isActive());
+    // Real timers under load may fire late and in any order: the loop runs until both the repeats and the
+    // single shot are done, or the cap.
+    const auto quitWhenDone = [&] {
+        if (repeats == 3 && !fired.isEmpty())
+            loop.quit();
+    };
     repeating = clock.continuousRepeating(2ms, [&] {
         if (++repeats == 3)
             repeating.reset(); // destroyed from inside its own callback
+        quitWhenDone();
     });
     auto once = clock.continuousSingleShot(20ms, [&] {
         fired << QStringLiteral("once");
-        loop.quit();
+        quitWhenDone();
     });
     ASSERT_TRUE(once->fireDate().has_value());
     EXPECT_LE(QDateTime::currentDateTimeUtc().msecsTo(*once->fireDate()), 20);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, QStringList{QStringLiteral("once")});

@@ -360,6 +360,16 @@ TEST(SystemdServiceManager, RunsTheDaemonsVerbWithTheAdministratorsConsent)
     }
 }
 
+// A consent program's stand-in at `program` that waits on a fifo the test writes (or never does):
+// `script` names the file it records in as %1 and the fifo as %2.
+namespace {
+bool writeWaitingConsent(const QString& program, const QString& fifo, const QString& record, const char* script)
+{
+    return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0
+        && writeSystemdTestFile(program, QString::fromUtf8(script).arg(record, fifo).toUtf8(), true);
+}
+} // namespace
+
 // The consent never holds the asking thread: the call returns while the administrator has not answered
 // (the stand-in waits on a fifo the test writes), the daemon reads "requires approval" meanwhile, a second
 // call starts no second consent, and the answer brings the units' real state.
@@ -369,14 +379,9 @@ TEST(SystemdServiceManager, AwaitsTheConsentWithoutBlocking)
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
     const QString fifo = s.dir.filePath("answer");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString starts = s.dir.filePath("starts");
     const QString pkexec = s.dir.filePath("pkexec");
-    ASSERT_TRUE(writeSystemdTestFile(
-        pkexec, QStringLiteral("#!/bin/sh\necho started >> '%1'\nread answer < '%2'\nexit \"$answer\"\n")
-                    .arg(starts, fifo)
-                    .toUtf8(),
-        true));
+    ASSERT_TRUE(writeWaitingConsent(pkexec, fifo, starts, "#!/bin/sh\necho started >> '%1'\nread answer < '%2'\nexit \"$answer\"\n"));
     for (const char* unit : {"vesk-redav-dns.service", "vesk-redav-ruzavd.service"})
         s.systemd.setFileState(unit, "disabled");
     auto manager = s.manager(false, pkexec);
@@ -422,14 +427,9 @@ TEST(SystemdServiceManager, EndsAConsentNobodyAnswers)
     if (!s.ready)
         GTEST_SKIP() << "dbus-daemon is not available";
     const QString fifo = s.dir.filePath("never");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString pidFile = s.dir.filePath("pid");
     const QString pkexec = s.dir.filePath("pkexec");
-    ASSERT_TRUE(writeSystemdTestFile(
-        pkexec, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec 3<> '%2'\nread answer <&3\nexit 0\n")
-                    .arg(pidFile, fifo)
-                    .toUtf8(),
-        true));
+    ASSERT_TRUE(writeWaitingConsent(pkexec, fifo, pidFile, "#!/bin/sh\necho $$ > '%1'\nexec 3<> '%2'\nread answer <&3\nexit 0\n"));
     auto manager = s.manager(false, pkexec, 1000);
     EXPECT_FALSE(manager.registerService(platform::ServiceKind::daemon, systemdJobName));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.consents.isEmpty(); }, 10000));
@@ -486,6 +486,26 @@ TEST(SystemdServiceManager, SendsTheSessionsServicesToTheSessionsManager)
     EXPECT_EQ(s.systemd.takeCalls().size(), 2);
     EXPECT_TRUE(manager->unregisterService(platform::ServiceKind::agent, agent));
     EXPECT_EQ(manager->status(platform::ServiceKind::agent, agent), platform::ServiceStatus::notRegistered);
+}
+
+// Only systemd's daemon waits for an approval that its registration asks (the administrator's consent),
+// so that registering it again asks again; the session's kinds are approved elsewhere, the simulation
+// keeps its approval to be given, and the machine's manager answers by kind as its parts do.
+TEST(SystemdServiceManager, AsksTheDaemonsApprovalAgainByRegisteringIt)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Vesk Redav.app");
+    platform::SystemdServiceManager systemd{platform::SystemdServiceManager::Options{}};
+    platform::SimulatedServiceManager simulated(bundle);
+    platform::SplitServiceManager split(std::make_unique<platform::SimulatedServiceManager>(bundle),
+                                        std::make_unique<platform::SystemdServiceManager>(platform::SystemdServiceManager::Options{}));
+    for (const auto kind : {platform::ServiceKind::loginItem, platform::ServiceKind::agent, platform::ServiceKind::daemon}) {
+        const bool daemon = kind == platform::ServiceKind::daemon;
+        SCOPED_TRACE(int(kind));
+        EXPECT_EQ(systemd.approvalIsAskedAgainByRegistering(kind), daemon);
+        EXPECT_EQ(split.approvalIsAskedAgainByRegistering(kind), daemon);
+        EXPECT_FALSE(simulated.approvalIsAskedAgainByRegistering(kind));
+    }
 }
 
 // Tests and trial runs drive the simulated manager over the job registry; a platform given a manager (as
@@ -634,8 +654,9 @@ TEST(SystemdServiceManager, AsksConsentThroughOurActionWhereItIsInstalled)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.policyProgram.toStdString() + " " + std::to_string(c.exitCode));
         QFile::remove(policy);
-        if (!c.policyProgram.isEmpty())
+        if (!c.policyProgram.isEmpty()) {
             ASSERT_TRUE(writeSystemdTestFile(policy, platform::SystemdConsentPolicy::forProgram(c.policyProgram)));
+        }
         ASSERT_TRUE(writeSystemdTestFile(
             pkexec, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(heard).arg(c.exitCode).toUtf8(),
             true));
@@ -660,8 +681,9 @@ TEST(SystemdServiceManager, AsksConsentThroughOurActionWhereItIsInstalled)
         QFile arguments(heard);
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         EXPECT_EQ(arguments.readAll(), c.heardProgram.toUtf8() + "\ninstall-units\n");
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_EQ(manager.status(platform::ServiceKind::daemon, systemdJobName),
                       platform::ServiceStatus::requiresApproval);
+        }
     }
 }

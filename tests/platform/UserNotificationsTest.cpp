@@ -79,8 +79,9 @@ TEST(UserNotifications, ForegroundAsksTheDelegateBackgroundShowsEverything)
         EXPECT_EQ(delegate.asked.contains(id), c.active);
         ASSERT_EQ(center.shown().size(), before + (c.shown ? 1 : 0));
         EXPECT_EQ(center.deliveredIdentifiers().contains(id), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(center.shown().last().options, c.used);
+        }
     }
 }
 

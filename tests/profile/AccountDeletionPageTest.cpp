@@ -124,6 +124,10 @@ TEST(AccountDeletionPage, TheServicesAnswerToTheQuestion)
                                 QStringLiteral("GRAPHQL_VALIDATION_FAILED"))}),
          false, std::nullopt},
         {"unavailable", Answer::raw(503, "{}"), true, std::nullopt},
+        // An error that does not name the question is no sign that the service lacks it.
+        {"a failure at the service", Answer::errors(QJsonArray{FakeAccountService::errorEntry(
+                                          "Internal server error", std::nullopt, QStringLiteral("INTERNAL_SERVER_ERROR"))}),
+         true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,6 +36,8 @@ struct Fixture {
     QStringList whitelist;
     std::optional<QStringList> restrictionFeatures;
     std::unique_ptr<UninstallProtectionManager> manager;
+    // Set: the daemon's approval is asked by registering it.
+    std::unique_ptr<ConsentAskingServices> consentAsking;
 
     explicit Fixture(const QString& bundleFolder = "Applications")
     {
@@ -58,7 +60,7 @@ struct Fixture {
         hooks.cooldownWhitelistIds = [this] { return whitelist; };
         hooks.restrictionFeatureIds = [this] { return restrictionFeatures; };
         hooks.systemLog = [this](const QString& line) { log << line; };
-        auto& services = platform->serviceManager();
+        platform::ServiceManager& services = consentAsking ? *consentAsking : platform->serviceManager();
         manager = std::make_unique<UninstallProtectionManager>(
             *platform, store, std::make_unique<ServiceManagerAgent>(services, ServiceKind::agent, agentName),
             std::make_unique<ServiceManagerAgent>(services, ServiceKind::daemon, daemonName), hooks);
@@ -493,6 +495,62 @@ TEST(UninstallProtectionManager, SkipCooldownIsOfferedOnlyForTheProfileFetchedIn
     EXPECT_FALSE(m.isCooldownSkipOffered()) << "signed out since";
     f.signedIn = "acc-2";
     EXPECT_FALSE(m.isCooldownSkipOffered()) << "another account, not fetched yet";
+}
+
+// Approving a waiting daemon: where its registration asks for the approval (the administrator's consent
+// where systemd runs), approving registers it again, so that the consent is asked again, and opens no
+// settings; elsewhere the desktop's start-at-login settings open, and a desktop without them answers
+// false. With protection off, or from a copy outside the Applications folder, nothing is asked.
+TEST(UninstallProtectionManager, ApprovingAsksAgainWhereRegisteringAsks)
+{
+    const QString approval = "The operation requires the user's approval.";
+    const struct {
+        const char* name;
+        bool askedByRegistering;
+        const char* bundleFolder;
+        bool armed;
+        bool settingsMissing;
+        int registrations;
+        int settingsOpened;
+        bool answer;
+        QString error;
+    } cases[] = {
+        {"asked again", true, "Applications", true, true, 2, 0, true, approval},
+        {"in the settings", false, "Applications", true, false, 1, 1, true, ""},
+        {"no settings to open", false, "Applications", true, true, 1, 1, false, ""},
+        {"protection off", true, "Applications", false, false, 1, 0, true, ""},
+        {"outside the Applications folder", true, "Downloads", true, false, 1, 0, true,
+         UninstallProtectionManager::moveToApplicationsText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.bundleFolder);
+        auto& services = f.platform->simulatedServiceManager();
+        services.setRequiresApproval(true);
+        if (c.askedByRegistering)
+            f.consentAsking = std::make_unique<ConsentAskingServices>(services);
+        // An earlier consent was refused: the daemon waits.
+        f.registerBoth();
+        if (c.armed)
+            f.storeSnapshot({true, std::nullopt, false, std::nullopt});
+        auto& m = f.make();
+        ASSERT_TRUE(m.agentRequiresApproval());
+        auto& opener = f.platform->recordingDesktopSettingsOpener();
+        opener.setRefusing(c.settingsMissing);
+
+        EXPECT_EQ(m.approveServices(), c.answer);
+        EXPECT_EQ(services.registrationCount(ServiceKind::daemon, daemonName), c.registrations);
+        EXPECT_EQ(services.registrationCount(ServiceKind::agent, agentName), 1);
+        EXPECT_EQ(opener.opened(), QList<platform::DesktopSettingsPage>(c.settingsOpened, platform::DesktopSettingsPage::startAtLogin));
+        EXPECT_EQ(m.lastAgentError(), c.error);
+        if (c.registrations == 2) {
+            // The administrator agrees this time.
+            services.approve(ServiceKind::daemon, daemonName);
+            f.platform->defaultCenter().post(QString::fromLatin1(platform::service_notification::consentFinished),
+                                             {{"verb", "install-units"}, {"error", ""}});
+            EXPECT_TRUE(m.isAgentHealthy());
+        }
+    }
 }
 
 TEST(UninstallProtectionManager, DidBecomeActiveRereadsTheAgentStatus)

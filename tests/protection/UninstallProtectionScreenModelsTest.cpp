@@ -199,6 +199,51 @@ TEST(UninstallProtectionCard, TapTakesTheRoadOfItsState)
     }
 }
 
+// A tap on a card waiting for approval asks the administrator again where the daemon's registration asks
+// (no settings open), else opens the start-at-login settings; where none open, the card says where to go.
+TEST(UninstallProtectionCard, ApprovalTapAsksAgainOrSaysWhereToGo)
+{
+    KitTestEnvironment kit;
+    const QString waiting = QStringLiteral("Needs approval to start at login");
+    {
+        World w;
+        w.daemonConsentAskedByRegistering = true;
+        w.platform->simulatedServiceManager().setRequiresApproval(true);
+        w.store(State::armed);
+        w.make();
+        ASSERT_EQ(w.card->presenter().subtitle(), waiting);
+        w.platform->recordingDesktopSettingsOpener().setRefusing(true);
+        w.card->handleTap();
+        EXPECT_EQ(w.platform->simulatedServiceManager().registrationCount(ServiceKind::daemon, daemonName), 2);
+        EXPECT_TRUE(w.settingsOpened().isEmpty());
+        EXPECT_EQ(w.card->presenter().subtitle(), waiting);
+    }
+    World w;
+    w.store(State::armed);
+    w.agentWaitsForApproval = true;
+    w.make();
+    auto& opener = w.platform->recordingDesktopSettingsOpener();
+    opener.setRefusing(true);
+    QSignalSpy changed(w.card.get(), &UninstallProtectionCardModel::changed);
+    w.card->handleTap();
+    EXPECT_EQ(w.card->subtitleKey(), QString::fromUtf8(UninstallProtectionPresenter::startAtLoginSettingsMissingKey));
+    EXPECT_GE(changed.count(), 1);
+    opener.setRefusing(false);
+    w.card->handleTap();
+    EXPECT_EQ(w.card->presenter().subtitle(), waiting);
+    EXPECT_EQ(w.settingsOpened(), QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::startAtLogin));
+
+    // Approved after a refused opening: the next wait reads as usual again.
+    opener.setRefusing(true);
+    w.card->handleTap();
+    ASSERT_TRUE(w.card->presenter().startAtLoginSettingsMissing);
+    w.agentWaitsForApproval = false;
+    w.card->refreshStatus();
+    w.agentWaitsForApproval = true;
+    w.card->refreshStatus();
+    EXPECT_EQ(w.card->presenter().subtitle(), waiting);
+}
+
 // A registration that is broken is repaired by a tap (the manager registers again).
 TEST(UninstallProtectionCard, RepairTapRegistersAgain)
 {

@@ -147,6 +147,12 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
         {"expired", [](ProtectionWorld& w) { w.store(State::cooldownExpired, 86401s); }, "Tap to confirm",
          "confirmDisable"},
         {"repair", [](ProtectionWorld& w) { w.store(State::armed); }, "Not active — tap to fix", "startCooldown"},
+        // Tapped while waiting for approval, on a desktop whose start-at-login settings cannot be opened.
+        {"nosettings", [](ProtectionWorld& w) {
+             w.store(State::armed);
+             w.agentWaitsForApproval = true;
+             w.platform->recordingDesktopSettingsOpener().setRefusing(true);
+         }, UninstallProtectionPresenter::startAtLoginSettingsMissingKey, "startCooldown"},
     };
     for (const char* look : {"en", "ar", "dark"}) {
         for (const Case& c : cases) {
@@ -185,7 +191,7 @@ TEST(UninstallProtectionScreens, RenderEachStateInEveryLook)
                 ASSERT_NE(card, nullptr);
                 auto* model = qvariant_cast<UninstallProtectionCardModel*>(card->property("model"));
                 ASSERT_NE(model, nullptr);
-                if (QByteArray(c.name) == "enable")
+                if (QByteArray(c.name) == "enable" || QByteArray(c.name) == "nosettings")
                     model->handleTap();
                 QCoreApplication::processEvents();
                 if (!dark && QByteArray(look) == "en") {
@@ -274,13 +280,14 @@ TEST(UninstallProtectionScreens, EveryTextHasEnglishAndArabic)
 
     using State = UninstallProtectionManager::State;
     for (State state : {State::off, State::armed, State::cooldownActive, State::cooldownExpired}) {
-        for (int flags = 0; flags < 16; ++flags) {
+        for (int flags = 0; flags < 32; ++flags) {
             UninstallProtectionPresenter p;
             p.state = state;
             p.isAgentHealthy = flags & 1;
             p.needsApproval = flags & 2;
             p.orgLocked = flags & 4;
             p.familyChildRole = flags & 8;
+            p.startAtLoginSettingsMissing = flags & 16;
             keys << p.subtitleKey() << p.badge();
         }
     }

@@ -38,6 +38,7 @@ public:
     }
     bool registerService(QString* error) override { return m_inner.registerService(error); }
     bool unregisterService(QString* error) override { return m_inner.unregisterService(error); }
+    bool approvalIsAskedAgainByRegistering() const override { return m_inner.approvalIsAskedAgainByRegistering(); }
 
 private:
     ServiceManagerAgent m_inner;
@@ -85,7 +86,9 @@ struct ProtectionWorld {
         hooks.cooldownWhitelistIds = [this] { return whitelist; };
         hooks.restrictionFeatureIds = [this] { return restrictionFeatures; };
         hooks.systemLog = [](const QString&) {};
-        auto& sm = platform->serviceManager();
+        if (daemonConsentAskedByRegistering)
+            consentServices = std::make_unique<ConsentAskingServices>(platform->serviceManager());
+        platform::ServiceManager& sm = consentServices ? *consentServices : platform->serviceManager();
         manager = std::make_unique<UninstallProtectionManager>(
             *platform, ProtectionStore::keychain(platform->keychain(), platform->standardDefaults()),
             std::make_unique<ApprovalAgent>(sm, agentWaitsForApproval),
@@ -109,6 +112,9 @@ struct ProtectionWorld {
     QList<QPair<QString, bool>> switches;
     bool childSwitchSucceeds = true;
     bool agentWaitsForApproval = false;
+    // The machine asks for the daemon's approval by registering it (set before makeManager()).
+    bool daemonConsentAskedByRegistering = false;
+    std::unique_ptr<ConsentAskingServices> consentServices;
     std::optional<QString> signedIn;
     QStringList whitelist;
     std::optional<QStringList> restrictionFeatures;

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -180,6 +183,54 @@ TEST_F(PageServerTest, ARequestIsBoundedInSizeAndTime)
     clock.advance(std::chrono::seconds(1));
     EXPECT_TRUE(eventually([&] { return slow.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(server.openConnections(), 0);
+}
+
+TEST_F(PageServerTest, ALateDeadlineClosesOnlyItsOwnConnection)
+{
+    // The deadline of a connection fires, and before its close is carried out that connection ends and
+    // a new one is accepted, whose socket the system often puts at the address the old one had. The new
+    // connection must outlive the old deadline. Tried a few times until a socket's address is reused.
+    auto* listener = server.findChild<QTcpServer*>();
+    ASSERT_NE(listener, nullptr);
+    const auto serverSockets = [&] { return server.findChildren<QTcpSocket*>(); };
+    bool reused = false;
+    for (int attempt = 0; attempt < 16 && !reused; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto first = std::make_unique<QTcpSocket>();
+        first->connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(eventually([&] { return server.openConnections() == 1; }));
+        ASSERT_EQ(serverSockets().size(), 1);
+        QTcpSocket* old = serverSockets().constFirst();
+        const auto oldAddress = reinterpret_cast<quintptr>(old);
+
+        clock.advance(LocalPageServer::requestTimeLimit); // the close is now queued
+        old->abort(); // the connection ends first
+        ASSERT_EQ(server.openConnections(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        first.reset();
+
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(listener->waitForNewConnection(5000));
+        ASSERT_EQ(server.openConnections(), 1);
+        ASSERT_EQ(serverSockets().size(), 1);
+        reused = reinterpret_cast<quintptr>(serverSockets().constFirst()) == oldAddress;
+
+        // The old deadline's close runs now; the new connection is still answered.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(eventually([&] { return second.state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_EQ(server.openConnections(), 1);
+        second.write(get("/blocked/"));
+        QByteArray all;
+        EXPECT_TRUE(eventually([&] {
+            all += second.readAll();
+            return second.state() == QAbstractSocket::UnconnectedState;
+        }));
+        all += second.readAll();
+        EXPECT_TRUE(all.startsWith("HTTP/1.1 200 ")) << all.left(40).toStdString();
+        EXPECT_TRUE(all.endsWith(shieldBody));
+        ASSERT_TRUE(eventually([&] { return server.openConnections() == 0; }));
+    }
 }
 
 TEST_F(PageServerTest, ListensOnLoopbackOnly)

@@ -3,7 +3,7 @@ import VeskRuzav.UiKit
 import VeskRuzav.Onboarding
 
 // The uninstall-protection step; reports once protection is on and healthy. "Turn On" arms protection;
-// while the system holds the agent for approval the footer offers Login Items and waits. A registration
+// while a service waits for approval the footer offers to approve it and waits. A registration
 // problem shows in red under the button, as the manager words it. There is no way to skip the step.
 Item {
     id: root
@@ -44,6 +44,18 @@ Item {
             visible: step.requiresApproval
             title: qsTrId("Allow Start at Login")
             onClicked: step.approveInLoginItems()
+        }
+        // No start-at-login settings of the desktop opened: where to approve instead.
+        Text {
+            objectName: "uninstallSettingsMissing"
+            width: parent.width
+            visible: step.requiresApproval && step.settingsUnavailable
+            text: qsTrId("Allow Vesk Redav to start at login in your desktop's settings › Startup Applications.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.appFont(12, Font.Medium)
+            color: "#FF3B30"
         }
         Item {
             width: parent.width

@@ -627,6 +627,10 @@
         <source>Needs approval to start at login</source>
         <translation>تحتاج إلى موافقة للتشغيل عند تسجيل الدخول</translation>
     </message>
+    <message id="Allow Vesk Redav to start at login in your desktop&apos;s settings › Startup Applications.">
+        <source>Allow Vesk Redav to start at login in your desktop&apos;s settings › Startup Applications.</source>
+        <translation>اسمح لـ Vesk Redav بالتشغيل عند تسجيل الدخول من إعدادات سطح المكتب › تطبيقات بدء التشغيل.</translation>
+    </message>
     <message id="Not active — tap to fix">
         <source>Not active — tap to fix</source>
         <translation>غير مفعّلة — انقر للإصلاح</translation>

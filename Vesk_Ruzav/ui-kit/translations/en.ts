@@ -735,6 +735,10 @@
         <source>Needs approval to start at login</source>
         <translation>Needs approval to start at login</translation>
     </message>
+    <message id="Allow Vesk Redav to start at login in your desktop&apos;s settings › Startup Applications.">
+        <source>Allow Vesk Redav to start at login in your desktop&apos;s settings › Startup Applications.</source>
+        <translation>Allow Vesk Redav to start at login in your desktop&apos;s settings › Startup Applications.</translation>
+    </message>
     <message id="Not active — tap to fix">
         <source>Not active — tap to fix</source>
         <translation>Not active — tap to fix</translation>
