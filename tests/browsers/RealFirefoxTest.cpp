@@ -235,9 +235,12 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
     const QUrl guarded = browserdesktop::siteAddress(site, "paused");
     ASSERT_TRUE(desktop->browser->openInNewTab(guarded));
     ASSERT_TRUE(app.scanUntil(*desktop->browser, *desktop->ax, [&](const QUrl& shown) {
-        // The whole address typed: the field shows each character as it comes.
+        // The whole address typed: the field shows each character as it comes. The site's address is the
+        // document's or, while the page still loads, the field's, which leaves out the bare path "/".
+        const QUrl paused(QUrlQuery(shown).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded));
         return app.watcher->pages().isPausePage(shown)
-            && QUrlQuery(shown).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded) == guarded.toString();
+            && QUrlQuery(shown).hasQueryItem(QStringLiteral("url"))
+            && paused.adjusted(QUrl::StripTrailingSlash) == guarded.adjusted(QUrl::StripTrailingSlash);
     })) << describe(*desktop->browser, *desktop->ax);
     const QUrl pausePage(*desktop->browser->readFrontPage(*desktop->ax).addressText);
     EXPECT_EQ(QUrlQuery(pausePage).queryItemValue(QStringLiteral("continue"), QUrl::FullyDecoded),
