@@ -12,11 +12,15 @@ class VeskRuzavMacApp;
 //
 //   sign-in                           a signed-in account: blocking becomes active
 //   role personal|family_child|fleet  the machine's role
-//   permission on|off                 whether the application is trusted for accessibility
+//   permission on|off                 whether the application is trusted for accessibility (with the
+//                                     desktop's own accessibility: on switches it on through the
+//                                     prompt, off leaves it as it is; the answer
+//                                     is printed)
 //   launch <bundle id> [name …]       start an application (not brought to the front)
 //   activate <bundle id>              bring the latest running instance to the front
 //   quit <bundle id>                  the application quits by itself
 //   block-apps <minutes> <bundle id>… start a session that blocks the applications from now on
+//   block-sites <minutes> <domain>…   start a session that blocks the websites from now on
 //   lock | unlock | sleep | wake      the screen lock and the machine's sleep
 //   network-change                    the network path changes
 //
