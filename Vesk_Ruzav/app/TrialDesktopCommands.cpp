@@ -10,6 +10,7 @@
 #include "blocking/SessionControl.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
 
@@ -19,6 +20,8 @@ TrialDesktopCommands::TrialDesktopCommands(std::function<VeskRuzavMacApp*()> app
     : m_app(std::move(app))
 {
 }
+
+TrialDesktopCommands::~TrialDesktopCommands() = default;
 
 void TrialDesktopCommands::registerCommands(TrialCommandRegistry& registry)
 {
@@ -30,9 +33,15 @@ void TrialDesktopCommands::registerCommands(TrialCommandRegistry& registry)
     };
     add("sign-in", {0, 0}, "a signed-in account: blocking becomes active");
     add("role", {1, 1}, "personal|family_child|fleet  the Mac's role");
-    add("permission", {1, 1},
-        "on|off  whether the application is trusted for accessibility (the desktop's own accessibility: on "
-        "switches it on through the prompt, off leaves it as it is)");
+    registry.addHolding(
+        QStringLiteral("permission"), {1, 1},
+        QStringLiteral("on|off  whether the application is trusted for accessibility (the desktop's own "
+                       "accessibility: on switches it on through the prompt and waits up to 10 s for it, off "
+                       "leaves it as it is)"),
+        [this](int line, const QString&, const QStringList& arguments, std::function<void()> done) {
+            permission(line, arguments[0] == QLatin1String("on"), std::move(done));
+        },
+        &checkArguments);
     add("launch", {1, -1}, "<bundle id> [name …]  start an application (not brought to the front)");
     add("activate", {1, 1}, "<bundle id>  bring the latest running instance to the front");
     add("quit", {1, 1}, "<bundle id>  the application quits by itself");
@@ -82,6 +91,63 @@ void TrialDesktopCommands::attach()
         });
 }
 
+void TrialDesktopCommands::permission(int line, bool on, std::function<void()> done)
+{
+    VeskRuzavMacApp* app = m_app();
+    if (!app) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        done();
+        return;
+    }
+    platform::Platform& platform = app->platform();
+    if (platform.isAccessibilitySimulated()) {
+        platform.simulatedAccessibility().setTrusted(on);
+        app->accessibilityPermission().recheck();
+        done();
+        return;
+    }
+    // The desktop's answer is not the script's to choose: the run says what it is.
+    const auto tell = [](VeskRuzavMacApp& app) {
+        app.accessibilityPermission().recheck();
+        consoleLine(QStringLiteral("Accessibility: %1").arg(app.accessibilityPermission().hasPermission()
+                                                                 ? QStringLiteral("trusted")
+                                                                 : QStringLiteral("not trusted")));
+    };
+    if (!on) {
+        // Switching the desktop's accessibility off would take it from every assistive tool of the
+        // session: the run leaves it as it is.
+        consoleLine(QStringLiteral("trial: line %1: permission off leaves the desktop's accessibility as it is").arg(line));
+        tell(*app);
+        done();
+        return;
+    }
+    // The prompt switches it on, as the user's consent would. The first call may start the desktop's
+    // accessibility bus, which can take a while on a busy machine: the prompt is made again until it
+    // answers yes or the patience runs out.
+    if (platform.accessibility().isProcessTrustedWithPrompt()) {
+        tell(*app);
+        done();
+        return;
+    }
+    auto attemptsLeft = std::make_shared<int>(int(permissionPatience / permissionRetry));
+    m_permissionRetry = platform.clock().repeating(permissionRetry, [this, line, attemptsLeft, done, tell] {
+        VeskRuzavMacApp* current = m_app();
+        const bool trusted = current && current->platform().accessibility().isProcessTrustedWithPrompt();
+        if (!trusted && --*attemptsLeft > 0)
+            return;
+        if (!trusted)
+            consoleLine(QStringLiteral("trial: line %1: the desktop's accessibility could not be switched on within %2 s")
+                            .arg(line)
+                            .arg(permissionPatience.count()));
+        if (current)
+            tell(*current);
+        // The timer goes with this call's captures: what is still needed is taken out first.
+        const std::function<void()> finished = done;
+        m_permissionRetry.reset();
+        finished();
+    });
+}
+
 qint64 TrialDesktopCommands::latestInstance(const QString& bundleID) const
 {
     qint64 pid = 0;
@@ -113,25 +179,6 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
         app->blocking().blockListManager.refreshBlockingActive();
     } else if (command == QLatin1String("role")) {
         app->roleState().setRole(*deviceRoleFromRawValue(args[0]));
-    } else if (command == QLatin1String("permission")) {
-        const bool on = args[0] == QLatin1String("on");
-        if (platform.isAccessibilitySimulated()) {
-            platform.simulatedAccessibility().setTrusted(on);
-        } else if (on) {
-            // The desktop's accessibility: the prompt switches it on, as the user's consent would.
-            if (!platform.accessibility().isProcessTrustedWithPrompt())
-                consoleLine(QStringLiteral("trial: line %1: the desktop's accessibility could not be switched on").arg(line));
-        } else {
-            // Switching the desktop's accessibility off would take it from every assistive tool of the
-            // session: the run leaves it as it is.
-            consoleLine(QStringLiteral("trial: line %1: permission off leaves the desktop's accessibility as it is").arg(line));
-        }
-        app->accessibilityPermission().recheck();
-        // The desktop's answer is not the script's to choose: the run says what it is.
-        if (!platform.isAccessibilitySimulated())
-            consoleLine(QStringLiteral("Accessibility: %1").arg(app->accessibilityPermission().hasPermission()
-                                                                     ? QStringLiteral("trusted")
-                                                                     : QStringLiteral("not trusted")));
     } else if (command == QLatin1String("launch")) {
         const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];
         platform.simulatedWorkspace().launch({args[0], name, false});

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Runs a script that never waits to its end and returns what it printed.
-QString runToEnd(VeskRuzavMacApp& app, const char* script)
+// Runs a script to its end, moving the manual clock half a second at a time while it is held (at most
+// a minute), and returns what it printed.
+QString runToEnd(VeskRuzavMacApp& app, const char* script, platform::ManualClock* clock = nullptr)
 {
     const auto parsed = TrialRun::parse(QString::fromUtf8(script));
     if (!std::holds_alternative<QList<TrialRun::Step>>(parsed))
@@ -27,6 +28,11 @@ QString runToEnd(VeskRuzavMacApp& app, const char* script)
     TrialRun run(app, std::get<QList<TrialRun::Step>>(parsed));
     StdoutCapture capture;
     run.start();
+    for (int i = 0; i < 120 && !run.isFinished(); ++i) {
+        QCoreApplication::processEvents();
+        if (clock && !run.isFinished())
+            clock->advance(std::chrono::milliseconds(500));
+    }
     QCoreApplication::processEvents();
     const QString output = capture.finish();
     return run.isFinished() ? output : output + QStringLiteral("(the script did not end)");
@@ -34,39 +40,57 @@ QString runToEnd(VeskRuzavMacApp& app, const char* script)
 
 } // namespace
 
-// With the desktop's own accessibility (a launcher on the session bus, switched off), "permission on"
-// switches it on through the prompt and the application becomes trusted; "permission off" leaves the
-// desktop's switch alone and says so. Neither touches a simulated accessibility, which is not there, and
-// neither does a command that builds a simulated browser.
+// With the desktop's own accessibility, "permission on" switches it on through the prompt and holds the
+// script until the desktop answers: while the launcher on the session bus does not answer it prompts
+// again for 10 s and then says it could not; once the launcher answers (switched off) it switches it on
+// and the application is trusted. "permission off" leaves the desktop's switch alone and says so. None of them
+// touches a simulated accessibility, which is not there, and neither does a command that builds a
+// simulated browser.
 TEST(TrialDesktopCommands, PermissionDrivesTheDesktopsOwnAccessibilityThroughThePrompt)
 {
     PrivateBus session;
     PrivateBus accessibilityBus;
     if (session.address.isEmpty() || accessibilityBus.address.isEmpty())
         GTEST_SKIP() << "dbus-daemon could not be started";
+
+    // The launcher owns its name from the start, so that the bus never starts the machine's own.
     FakeAtSpiLauncher launcher;
     ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("trial-launcher"), accessibilityBus.address));
     launcher.setEnabled(false);
+    launcher.setSilent(true);
 
     QTemporaryDir root;
+    auto clock = std::make_unique<platform::ManualClock>();
+    platform::ManualClock* manual = clock.get();
     platform::Platform::Parts parts;
-    parts.clock = std::make_unique<platform::ManualClock>();
+    parts.clock = std::move(clock);
     parts.keychain = std::make_unique<platform::MemoryKeychain>();
     parts.paths = platform::Paths::underRoot(root.path());
     parts.mainBundleIdentifier = QStringLiteral("com.quorle.veskruzav.mac");
     const QDBusConnection bus = session.connect(QStringLiteral("trial-session"));
     parts.accessibility = [bus](const platform::Clock& clock) -> std::unique_ptr<platform::Accessibility> {
-        return std::make_unique<platform::AtSpiAccessibility>(bus, clock);
+        platform::AtSpiAccessibility::Options options;
+        options.callTimeout = std::chrono::milliseconds(50);
+        options.launcherTimeout = std::chrono::milliseconds(50);
+        return std::make_unique<platform::AtSpiAccessibility>(bus, clock, options);
     };
     VeskRuzavMacApp app(std::make_unique<platform::Platform>(std::move(parts)));
     ASSERT_FALSE(app.platform().isAccessibilitySimulated());
     ASSERT_TRUE(app.start());
     EXPECT_FALSE(app.accessibilityPermission().hasPermission());
 
-    const QString on = runToEnd(app, "permission on\nend\n");
+    const QString never = runToEnd(app, "permission on\nend\n", manual);
+    EXPECT_TRUE(never.contains("trial: line 1: the desktop's accessibility could not be switched on within 10 s"))
+        << never.toStdString();
+    EXPECT_TRUE(never.contains("Accessibility: not trusted")) << never.toStdString();
+    EXPECT_FALSE(app.accessibilityPermission().hasPermission());
+
+    launcher.setSilent(false);
+    const QString on = runToEnd(app, "permission on\nend\n", manual);
     EXPECT_TRUE(launcher.enabled());
     EXPECT_TRUE(app.accessibilityPermission().hasPermission());
     EXPECT_TRUE(on.contains("Accessibility: trusted")) << on.toStdString();
+    EXPECT_FALSE(on.contains("could not")) << on.toStdString();
 
     const QString off = runToEnd(app, "permission off\nend\n");
     EXPECT_TRUE(launcher.enabled());
