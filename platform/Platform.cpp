@@ -298,6 +298,17 @@ std::unique_ptr<Platform> Platform::createForTrialRun(const QString& mainBundleI
         parts.desktopApplications = systemDesktopEntries;
         parts.applicationFolders = desktopApplicationFolders();
         useRealDesktop(parts, mainBundleIdentifier);
+        // Other applications are read as the application's own runs read them: through the session's
+        // accessibility bus when it has one (its trust is then the desktop's switch, which the run's
+        // "permission on" flips through the prompt); otherwise the simulated accessibility stays.
+        if (AtSpiAccessibility::isAvailable(QDBusConnection::sessionBus())) {
+            parts.accessibility = [](const Clock& clock) -> std::unique_ptr<Accessibility> {
+                return std::make_unique<AtSpiAccessibility>(QDBusConnection::sessionBus(), clock);
+            };
+        } else {
+            consoleLine(QStringLiteral("Vesk Redav: the session has no accessibility bus (AT-SPI2): the trial "
+                                       "reads other applications through the simulated accessibility"));
+        }
     }
     if (!dnsDaemonSocket.isEmpty()) {
         parts.dns = [dnsDaemonSocket](NotificationCenter& defaultCenter, Clock& clock) {

@@ -117,7 +117,9 @@ public:
     // that a script may skip forward), an in-memory keychain and every folder under `root`, so that
     // nothing the run does reaches the user's own data.
     // With `realDesktop`, the run sees and steers the real X11 desktop's applications, windows and input
-    // (and lists its desktop entries) as the application does; otherwise they are simulated.
+    // (and lists its desktop entries) as the application does, and reads other applications through
+    // AT-SPI2 when the session bus has the accessibility bus's launcher (untrusted until the desktop's
+    // accessibility is switched on); otherwise they are simulated.
     // With `dnsDaemonSocket`, the DNS configuration is the one a root daemon keeps behind that control
     // socket (as the application's is behind the machine's own); otherwise it is simulated.
     static std::unique_ptr<Platform> createForTrialRun(const QString& mainBundleIdentifier, const QString& root,

@@ -80,7 +80,9 @@ QString SingleInstanceChannel::socketPathFor(const Paths& paths, const QString& 
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("_");
     const QString path = paths.applicationSupport() + QStringLiteral("/VeskRuzav/") + name + QStringLiteral(".socket");
-    if (QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+    // Qt's local server takes a name only with room for two NUL bytes beside it in the socket address
+    // (on Linux it keeps room for the leading one of an abstract name even for a path).
+    if (QFile::encodeName(path).size() + 2 <= qsizetype(sizeof(sockaddr_un::sun_path)))
         return path;
     const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     return QDir::tempPath() + QStringLiteral("/vesk-%1-%2.socket").arg(geteuid()).arg(QString::fromLatin1(digest));

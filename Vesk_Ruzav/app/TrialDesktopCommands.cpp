@@ -4,11 +4,13 @@
 #include "account/TokenStorage.h"
 #include "app/VeskRuzavMacApp.h"
 #include "backend/DeviceRole.h"
+#include "block-editor/BlockEditorModel.h"
 #include "blocking/BlockingServices.h"
 #include "blocking/ScheduleStore.h"
 #include "blocking/SessionControl.h"
 #include "watchers/AccessibilityPermissionManager.h"
 
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
 
@@ -18,6 +20,8 @@ TrialDesktopCommands::TrialDesktopCommands(std::function<VeskRuzavMacApp*()> app
     : m_app(std::move(app))
 {
 }
+
+TrialDesktopCommands::~TrialDesktopCommands() = default;
 
 void TrialDesktopCommands::registerCommands(TrialCommandRegistry& registry)
 {
@@ -29,11 +33,20 @@ void TrialDesktopCommands::registerCommands(TrialCommandRegistry& registry)
     };
     add("sign-in", {0, 0}, "a signed-in account: blocking becomes active");
     add("role", {1, 1}, "personal|family_child|fleet  the Mac's role");
-    add("permission", {1, 1}, "on|off  whether the application is trusted for accessibility");
+    registry.addHolding(
+        QStringLiteral("permission"), {1, 1},
+        QStringLiteral("on|off  whether the application is trusted for accessibility (the desktop's own "
+                       "accessibility: on switches it on through the prompt and waits up to 10 s for it, off "
+                       "leaves it as it is)"),
+        [this](int line, const QString&, const QStringList& arguments, std::function<void()> done) {
+            permission(line, arguments[0] == QLatin1String("on"), std::move(done));
+        },
+        &checkArguments);
     add("launch", {1, -1}, "<bundle id> [name …]  start an application (not brought to the front)");
     add("activate", {1, 1}, "<bundle id>  bring the latest running instance to the front");
     add("quit", {1, 1}, "<bundle id>  the application quits by itself");
     add("block-apps", {2, -1}, "<minutes> <bundle id>…  start a session that blocks the applications from now on");
+    add("block-sites", {2, -1}, "<minutes> <domain>…  start a session that blocks the websites from now on");
     add("lock", {0, 0}, "the screen locks");
     add("unlock", {0, 0}, "the screen unlocks");
     add("sleep", {0, 0}, "the machine sleeps");
@@ -49,11 +62,16 @@ std::optional<QString> TrialDesktopCommands::checkArguments(const QString& comma
     } else if (command == QLatin1String("permission")) {
         if (arguments[0] != QLatin1String("on") && arguments[0] != QLatin1String("off"))
             return QStringLiteral("%1 is 'on' or 'off', not '%2'").arg(command, arguments[0]);
-    } else if (command == QLatin1String("block-apps")) {
+    } else if (command == QLatin1String("block-apps") || command == QLatin1String("block-sites")) {
         bool ok = false;
         const int minutes = arguments[0].toInt(&ok);
         if (!ok || minutes < 1)
-            return QStringLiteral("block-apps needs a number of minutes first, not '%1'").arg(arguments[0]);
+            return QStringLiteral("%1 needs a number of minutes first, not '%2'").arg(command, arguments[0]);
+        if (command == QLatin1String("block-sites")) {
+            for (const QString& site : arguments.mid(1))
+                if (BlockEditorModel::cleanDomain(site).isEmpty())
+                    return QStringLiteral("block-sites takes domains, not '%1'").arg(site);
+        }
     }
     return std::nullopt;
 }
@@ -71,6 +89,63 @@ void TrialDesktopCommands::attach()
                 consoleLine(QStringLiteral("trial: %1 (%2) has ended")
                                 .arg(ended->localizedName, ended->bundleIdentifier.value_or(QString())));
         });
+}
+
+void TrialDesktopCommands::permission(int line, bool on, std::function<void()> done)
+{
+    VeskRuzavMacApp* app = m_app();
+    if (!app) {
+        consoleLine(QStringLiteral("trial: line %1: no application to drive").arg(line));
+        done();
+        return;
+    }
+    platform::Platform& platform = app->platform();
+    if (platform.isAccessibilitySimulated()) {
+        platform.simulatedAccessibility().setTrusted(on);
+        app->accessibilityPermission().recheck();
+        done();
+        return;
+    }
+    // The desktop's answer is not the script's to choose: the run says what it is.
+    const auto tell = [](VeskRuzavMacApp& app) {
+        app.accessibilityPermission().recheck();
+        consoleLine(QStringLiteral("Accessibility: %1").arg(app.accessibilityPermission().hasPermission()
+                                                                 ? QStringLiteral("trusted")
+                                                                 : QStringLiteral("not trusted")));
+    };
+    if (!on) {
+        // Switching the desktop's accessibility off would take it from every assistive tool of the
+        // session: the run leaves it as it is.
+        consoleLine(QStringLiteral("trial: line %1: permission off leaves the desktop's accessibility as it is").arg(line));
+        tell(*app);
+        done();
+        return;
+    }
+    // The prompt switches it on, as the user's consent would. The first call may start the desktop's
+    // accessibility bus, which can take a while on a busy machine: the prompt is made again until it
+    // answers yes or the patience runs out.
+    if (platform.accessibility().isProcessTrustedWithPrompt()) {
+        tell(*app);
+        done();
+        return;
+    }
+    auto attemptsLeft = std::make_shared<int>(int(permissionPatience / permissionRetry));
+    m_permissionRetry = platform.clock().repeating(permissionRetry, [this, line, attemptsLeft, done, tell] {
+        VeskRuzavMacApp* current = m_app();
+        const bool trusted = current && current->platform().accessibility().isProcessTrustedWithPrompt();
+        if (!trusted && --*attemptsLeft > 0)
+            return;
+        if (!trusted)
+            consoleLine(QStringLiteral("trial: line %1: the desktop's accessibility could not be switched on within %2 s")
+                            .arg(line)
+                            .arg(permissionPatience.count()));
+        if (current)
+            tell(*current);
+        // The timer goes with this call's captures: what is still needed is taken out first.
+        const std::function<void()> finished = done;
+        m_permissionRetry.reset();
+        finished();
+    });
 }
 
 qint64 TrialDesktopCommands::latestInstance(const QString& bundleID) const
@@ -104,10 +179,6 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
         app->blocking().blockListManager.refreshBlockingActive();
     } else if (command == QLatin1String("role")) {
         app->roleState().setRole(*deviceRoleFromRawValue(args[0]));
-    } else if (command == QLatin1String("permission")) {
-        if (platform.isAccessibilitySimulated())
-            platform.simulatedAccessibility().setTrusted(args[0] == QLatin1String("on"));
-        app->accessibilityPermission().recheck();
     } else if (command == QLatin1String("launch")) {
         const QString name = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : args[0];
         platform.simulatedWorkspace().launch({args[0], name, false});
@@ -119,16 +190,22 @@ void TrialDesktopCommands::run(int line, const QString& command, const QStringLi
             platform.workspace().activate(pid);
         else
             platform.simulatedWorkspace().quit(pid);
-    } else if (command == QLatin1String("block-apps")) {
+    } else if (command == QLatin1String("block-apps") || command == QLatin1String("block-sites")) {
         PCSchedule session;
         session.id = QStringLiteral("trial-%1").arg(++m_sessions);
         session.name = QStringLiteral("Trial block %1").arg(m_sessions);
         session.type = ScheduleType::instant;
         session.startTime = platform.clock().now();
         session.endTime = session.startTime.addSecs(qint64(args[0].toInt()) * 60);
-        session.kind = BlockKind::apps;
-        const QStringList apps = args.mid(1);
-        session.targets.apps = QSet<QString>(apps.cbegin(), apps.cend());
+        if (command == QLatin1String("block-apps")) {
+            session.kind = BlockKind::apps;
+            const QStringList apps = args.mid(1);
+            session.targets.apps = QSet<QString>(apps.cbegin(), apps.cend());
+        } else {
+            session.kind = BlockKind::websites;
+            for (const QString& site : args.mid(1))
+                session.targets.sites << WebsiteItem::create(BlockEditorModel::cleanDomain(site));
+        }
         ScheduleStore store(platform.standardDefaults(), platform.defaultCenter(), platform.clock(),
                             app->blocking().childBlocker);
         app->sessionControl().startSession(session, store);

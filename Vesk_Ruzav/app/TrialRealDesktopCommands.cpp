@@ -2,6 +2,7 @@
 
 #include "app/VeskRuzavMacApp.h"
 
+#include "platform/AtSpiAccessibility.h"
 #include "platform/Console.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -48,6 +49,8 @@ void TrialRealDesktopCommands::registerCommands(TrialCommandRegistry& registry)
     add("desktop-windows", {0, 0}, "print the on-screen windows, front to back");
     add("desktop-screenshot", {1, 1}, "<name>  write the screen to <name>.png in the run's output folder");
     add("desktop-expect", {2, 2}, "running|ended <desktop entry id>  check that its application runs, or not");
+    add("desktop-accessibility", {0, 0},
+        "print how many calls the run has made on the desktop's accessibility bus (AT-SPI2) so far");
 }
 
 std::optional<QString> TrialRealDesktopCommands::checkArguments(const QString& command, const QStringList& arguments)
@@ -137,5 +140,11 @@ void TrialRealDesktopCommands::run(int line, const QString& command, const QStri
             consoleLine(QStringLiteral("trial: line %1: check failed: %2 %3")
                             .arg(line)
                             .arg(arguments[1], found ? QStringLiteral("still runs") : QStringLiteral("does not run")));
+    } else if (command == QLatin1String("desktop-accessibility")) {
+        if (const auto* atspi = dynamic_cast<const platform::AtSpiAccessibility*>(&platform.accessibility()))
+            consoleLine(QStringLiteral("trial: accessibility calls so far: %1").arg(atspi->callsMade()));
+        else
+            consoleLine(QStringLiteral("trial: line %1: the accessibility is simulated (the session has no "
+                                       "accessibility bus)").arg(line));
     }
 }

@@ -16,6 +16,8 @@ class VeskRuzavMacApp;
 //   desktop-windows                      print the on-screen windows, front to back
 //   desktop-screenshot <name>            write the screen to <name>.png in the run's output folder
 //   desktop-expect running|ended <id>    check that the application of a desktop entry runs, or not
+//   desktop-accessibility                print how many calls the run has made on the desktop's
+//                                        accessibility bus (AT-SPI2) so far
 //
 // Launches and activations of applications are printed as they happen (their ends by the simulated
 // desktop's commands, which print them on either desktop).

@@ -107,6 +107,11 @@ void TrialMindfulPauseCommands::run(int line, const QString& command, const QStr
     if (command == QLatin1String("guard")) {
         pause.guardedItems->add(arguments[0]);
         consoleLine(QStringLiteral("Guarded: %1").arg(pause.guardedItems->storedKeys().join(QStringLiteral(", "))));
+    } else if (command == QLatin1String("browser")
+               && (!platform.isDesktopSimulated() || !platform.isAccessibilitySimulated())) {
+        // The browser is built in the simulated session; on a real desktop a real browser is started.
+        consoleLine(QStringLiteral("trial: line %1: browser drives a simulated desktop; this one is real "
+                                   "(start a browser with desktop-run)").arg(line));
     } else if (command == QLatin1String("browser")) {
         auto& ax = platform.simulatedAccessibility();
         Browser browser;

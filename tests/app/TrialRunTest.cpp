@@ -51,6 +51,9 @@ TEST(TrialRun, ParsingKeepsCommandsAndNamesTheFirstBadLine)
         {"permission maybe", 1, "permission is 'on' or 'off', not 'maybe'"},
         {"block-apps 0 com.a", 1, "block-apps needs a number of minutes first, not '0'"},
         {"block-apps 30", 1, "wrong number of arguments for 'block-apps'"},
+        {"block-sites 0 a.example", 1, "block-sites needs a number of minutes first, not '0'"},
+        {"block-sites 30 a.example localhost", 1, "block-sites takes domains, not 'localhost'"},
+        {"block-sites 30", 1, "wrong number of arguments for 'block-sites'"},
         {"lock now", 1, "wrong number of arguments for 'lock'"},
         {"safe-internet-servers 2", 1, "wrong number of arguments for 'safe-internet-servers'"},
         {"safe-internet off", 1, "safe-internet takes 'on', not 'off'"},
@@ -123,8 +126,8 @@ TEST(TrialRun, EveryAreasCommandsAreRegisteredOnce)
     const QStringList expected{
         // The run's own: "wait", "skip", "restart" and "end"; then the simulated desktop's, the real
         // desktop's, Safe Internet's and the account's.
-        "wait", "skip", "sign-in", "role", "permission", "launch", "activate", "quit", "block-apps", "lock", "unlock",
-        "sleep", "wake", "network-change", "desktop-run", "desktop-windows", "desktop-screenshot", "desktop-expect",
+        "wait", "skip", "sign-in", "role", "permission", "launch", "activate", "quit", "block-apps", "block-sites", "lock", "unlock",
+        "sleep", "wake", "network-change", "desktop-run", "desktop-windows", "desktop-screenshot", "desktop-expect", "desktop-accessibility",
         "safe-internet-servers", "safe-internet", "resolver", "fallback", "portal",
         "account-sign-in", "account-grant-refresh-token", "account-expire", "account-refresh-profile",
         "account-sign-out", "restart", "end",

@@ -147,6 +147,39 @@ TEST(SingleInstance, SocketPathIsPerUserAndFitsASocketAddress)
     EXPECT_TRUE(channel.listen());
 }
 
+// Whatever the depth of the user's folders, the channel's socket can be made: a path that fits a socket
+// address only without the private folder the socket is first made in (its access restricted to the
+// user) is moved to the temporary folder as a longer one is.
+TEST(SingleInstance, TheSocketCanBeMadeAtEveryDepthOfTheFolders)
+{
+    QTemporaryDir root;
+    const qsizetype limit = qsizetype(sizeof(sockaddr_un::sun_path));
+    const auto pathsAt = [&root](int depth) {
+        return platform::Paths::underRoot(root.path() + QStringLiteral("/") + QString(depth, QLatin1Char('d')));
+    };
+    const auto directLength = [](const platform::Paths& paths) {
+        return QFile::encodeName(paths.applicationSupport() + QStringLiteral("/VeskRuzav/") + bundleId
+                                 + QStringLiteral(".socket")).size();
+    };
+    if (directLength(pathsAt(1)) > limit - 6)
+        GTEST_SKIP() << "the temporary folder's path is too long to try the lengths below the limit";
+    QList<qsizetype> tried;
+    for (int depth = 1; depth <= 90; ++depth) {
+        const auto paths = pathsAt(depth);
+        const qsizetype direct = directLength(paths);
+        if (direct < limit - 6 || direct > limit + 4)
+            continue;
+        tried << direct;
+        const QString path = SingleInstanceChannel::socketPathFor(paths, bundleId);
+        SingleInstanceChannel channel(path);
+        EXPECT_TRUE(channel.listen()) << direct << " bytes: " << path.toStdString();
+        EXPECT_TRUE(channel.isListening());
+    }
+    // The lengths around the limit were all tried.
+    EXPECT_EQ(tried.size(), 11);
+    EXPECT_TRUE(tried.contains(limit - 2) && tried.contains(limit - 1) && tried.contains(limit));
+}
+
 // The copy that survives a launch listens once the older copy that still answers has ended; a socket
 // that answers is never taken from its copy.
 TEST(SingleInstance, TheSurvivorTakesTheChannelOverOnceTheOlderCopyHasEnded)
