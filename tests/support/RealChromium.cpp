@@ -44,6 +44,8 @@ RealChromium::RealChromium(QString sessionBusAddress)
 RealChromium::~RealChromium()
 {
     quit();
+    // Its helper processes outlive the browser's own by a moment and still write into the profile.
+    eventually([&] { return m_scratch.remove(); }, std::chrono::seconds(5));
 }
 
 QProcessEnvironment RealChromium::environment() const
