@@ -1,7 +1,8 @@
 // The real Chromium read through the real accessibility, as a user's is (its tree is built once the
-// desktop's accessibility is on and a client asks; the watcher asks): the address of a page a local server serves, the application's own
-// shield and pause pages served on loopback, and the application's blocking steering the browser's tab
-// to them. The browser starts once for all the tests here; they skip where Chromium is not installed.
+// desktop's accessibility is on and a client asks; the watcher asks): the address of a page a local
+// server serves, the application's own shield and pause pages served on loopback, and the application's
+// blocking steering the browser's tab to them. The browser starts once for all the tests here; they skip
+// where Chromium is not installed.
 #include "BlockingApp.h"
 
 #include "support/Eventually.h"
@@ -118,10 +119,11 @@ TEST_F(RealChromiumDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToThe
     ASSERT_TRUE(app.scanUntilShielded(shared->browser(), shared->ax(), QStringLiteral("blocked.localhost")))
         << shared->front() << app.state();
     EXPECT_TRUE(app.loads(shared->browser(), shared->ax(), QStringLiteral("This site is blocked"))) << shared->front();
-    const RealBrowser::FrontPage shielded = shared->browser().readFrontPage(shared->ax());
-    ASSERT_TRUE(shielded.documentAddress.has_value());
-    const QUrl shieldPage(*shielded.documentAddress);
-    EXPECT_EQ(shieldPage.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment), app.pages->shieldPageAddress());
+    QUrl shieldPage;
+    ASSERT_TRUE(eventually([&] {
+        shieldPage = QUrl(shared->browser().readFrontPage(shared->ax()).documentAddress.value_or(QString()));
+        return shieldPage.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == app.pages->shieldPageAddress();
+    })) << shared->front();
     EXPECT_EQ(QUrlQuery(shieldPage).queryItemValue(QStringLiteral("reason")), QStringLiteral("site"));
     EXPECT_TRUE(app.shield->shown.isEmpty()) << "the tab is steered, not covered";
 
