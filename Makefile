@@ -29,7 +29,8 @@
 #   make trial-browser         websites blocked in a real Firefox ESR on an X11 desktop of its own: the
 #                              blocking services read the browser through AT-SPI2 and steer a blocked
 #                              site's tab to the shield page, a guarded site's to the pause page
-#                              (scripts/trial-browser; screenshots in build/<preset>/trial-browser/)
+#                              (scripts/trial-browser; screenshots in build/<preset>/trial-browser/);
+#                              BROWSER=chromium for Chromium (not installed by install-deps)
 #   make trial-protection      the real guard and relaunch helper against the installed application
 #                              (scripts/trial-protection: deletion restored, a kill reopened, a changed
 #                              copy refused, the guard's removal of itself)

@@ -61,6 +61,13 @@ bool BrowserWatcher::isGeckoBrowser(const QString& bundleID) const
     return geckoBrowsers().contains(bundleID) || m_services.installedApps.isXULBrowserApp(bundleID);
 }
 
+bool BrowserWatcher::buildsTreeWhenAsked(const QString& bundleID) const
+{
+    // Chromium here lists its windows without their contents until an assistive tool has asked it for
+    // attributes (the desktop's accessibility being on is not enough).
+    return isGeckoBrowser(bundleID) || bundleID == QLatin1String("chromium");
+}
+
 QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 {
     if (isGeckoBrowser(bundleID))
@@ -93,8 +100,10 @@ QSet<QString> BrowserWatcher::addressRoles(const QString& bundleID) const
 //   as it is switched on, with no restart.
 // Its private windows are titled "<page title> — Mozilla Firefox Private Browsing".
 //
-// Chromium (desktop entry "chromium"; like Firefox, it builds its tree once the desktop's accessibility
-// is switched on, also after its start):
+// Chromium (desktop entry "chromium"; Debian 12's 156): while the desktop's accessibility is on it lists
+// its windows, each with one null child, until a client asks an element for its attributes
+// (Accessible GetAttributes, as screen readers do at start; the wake asks the application) or its
+// relations; then it builds the whole tree, the pages' too, also long after its start:
 // - the application "Chromium"; each window a "frame" titled "<page title> - Chromium" ("… - Chromium
 //   (Incognito)" for a private one), "active" while in front; a few empty frames whose only child is a
 //   document web without an address are listed after the real windows;
@@ -344,8 +353,8 @@ BrowserWatcher::Page BrowserWatcher::readFrontPage(qint64 processIdentifier, con
 
 void BrowserWatcher::wakeGeckoIfNeeded(const platform::RunningApplication& app, const QString& bundleID)
 {
-    if (!isGeckoBrowser(bundleID) || m_wokenGecko.contains(app.processIdentifier))
+    if (!buildsTreeWhenAsked(bundleID) || m_wokenGecko.contains(app.processIdentifier))
         return;
-    // Gecko builds its accessibility tree only for a client that asks for it.
+    // Gecko (and Chromium here) builds its accessibility tree only for a client that asks for it.
     wakeAccessibility(m_platform.accessibility(), app.processIdentifier);
 }

@@ -274,7 +274,10 @@ TEST_F(AtSpiFakeDesktop, writesTextFocusAndPerformsActions)
     // Waking an application's tree needs the desktop's accessibility on.
     const AXElement application = ax->applicationElement(pid);
     const QString wake = QString::fromLatin1(platform::ax_attribute::manualAccessibility);
+    const int callsBeforeWake = browser.calls();
     EXPECT_EQ(ax->setAttributeValue(application, wake, true), AXError::success);
+    // The application is asked for its attributes, as a screen reader asks (which wakes Chromium).
+    EXPECT_EQ(browser.calls(), callsBeforeWake + 1);
     launcher.setEnabled(false);
     EXPECT_EQ(ax->setAttributeValue(application, wake, true), AXError::apiDisabled);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The application's blocking services around the real Firefox ESR of a FirefoxDesktop, for the browser
-// tests and the browser trial.
+// The application's blocking services around the real browser of a RealBrowserDesktop (Firefox ESR or
+// Chromium), for the browser tests and the browser trial.
 #include "account/DeviceRoleState.h"
 #include "account/DeviceRoleStore.h"
 #include "account/ParentUnlock.h"
@@ -30,7 +30,7 @@
 #include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateBus.h"
-#include "support/RealFirefox.h"
+#include "support/RealBrowser.h"
 #include "support/RecordingShield.h"
 
 #include <QCoreApplication>
@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,12 +48,14 @@
 namespace browserdesktop {
 
 using platform::AtSpiAccessibility;
+using platform::AXElement;
+using platform::AXValue;
 
 // The application's blocking on the test's desktop: a signed-in personal computer whose platform has the
 // real workspace and XTest input of this display, the real accessibility on the browser's bus and a
 // manual clock; the bundle's shield and pause pages served on loopback as the application serves them.
 struct BlockingApp {
-    explicit BlockingApp(FirefoxDesktop& firefox)
+    explicit BlockingApp(RealBrowserDesktop& desktop)
     {
         const QString resources = root.filePath(QStringLiteral("Vesk Redav.app/Contents/Resources/"));
         QDir().mkpath(resources);
@@ -71,10 +74,11 @@ struct BlockingApp {
         // The browser is this program's child: only an entry of its own makes it an application apart.
         const QString applications = root.filePath(QStringLiteral("applications"));
         QDir().mkpath(applications);
-        QFile entry(applications + QStringLiteral("/firefox-esr.desktop"));
+        const RealBrowser& browser = *desktop.browser;
+        QFile entry(applications + QLatin1Char('/') + browser.desktopEntryName() + QStringLiteral(".desktop"));
         entry.open(QIODevice::WriteOnly);
-        entry.write("[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=" + QFile::encodeName(RealFirefox::program())
-                    + " %u\nStartupWMClass=firefox-esr\n");
+        entry.write("[Desktop Entry]\nType=Application\nName=" + browser.name().toUtf8() + "\nExec="
+                    + QFile::encodeName(browser.program()) + " %u\nStartupWMClass=" + browser.windowClass().toUtf8() + "\n");
         entry.close();
         parts.desktop = [applications](platform::NotificationCenter& center, const platform::Clock& clock) {
             platform::X11Workspace::Options options;
@@ -94,7 +98,7 @@ struct BlockingApp {
             desktop.workspace = std::move(workspace);
             return desktop;
         };
-        PrivateBus* bus = firefox.session.get();
+        PrivateBus* bus = desktop.session.get();
         parts.accessibility = [bus](const platform::Clock& clock) -> std::unique_ptr<platform::Accessibility> {
             platform::AtSpiAccessibility::Options options;
             options.callTimeout = std::chrono::milliseconds(2000);
@@ -146,42 +150,58 @@ struct BlockingApp {
     }
 
     // Lets the watcher scan, on the manual clock, until the address field of the front window satisfies
-    // `done` (the field, not a document: earlier tests left tabs with the same title behind). Once a tab
-    // is being steered the clock follows the real time, so the browser has the time the watcher gives
-    // it, as it would outside a test: to move to its field before the address is typed, and to load the
-    // page steered to before the watcher looks again.
-    bool scanUntil(RealFirefox& browser, AtSpiAccessibility& ax, const std::function<bool(const QUrl&)>& done)
+    // `done` (the field, not a document: earlier tests left tabs with the same title behind). Once the
+    // watcher has steered the tab the clock goes no faster than the browser's own time: ahead of it, the
+    // watcher would take a steer the browser is still loading for a lost one and write it again, into
+    // whatever tab is in front by then.
+    bool scanUntil(RealBrowser& browser, AtSpiAccessibility& ax, const std::function<bool(const QUrl&)>& done)
     {
-        QElapsedTimer lap;
-        lap.start();
+        QElapsedTimer real;
+        real.start();
+        bool paced = false;
         return eventually(
             [&] {
-                const std::chrono::milliseconds real(lap.restart());
-                const bool steering = watcher->steeredShield() || watcher->pending();
-                clock->advance(steering ? real : std::chrono::milliseconds(BrowserWatcher::scanInterval));
+                const qint64 elapsed = real.restart();
+                clock->advance(paced ? std::chrono::milliseconds(std::max<qint64>(1, elapsed))
+                                     : std::chrono::milliseconds(BrowserWatcher::scanInterval));
                 QCoreApplication::processEvents();
-                const std::optional<QString> shown = browser.readFrontPage(ax).addressText;
-                return shown && done(QUrl(*shown));
+                paced = paced || watcher->steeredShield() || watcher->pending();
+                const std::optional<QUrl> shown = browser.fieldAddress(browser.readFrontPage(ax));
+                return shown && done(*shown);
             },
             std::chrono::seconds(30));
     }
 
-    // Scans until the front window's field holds the whole shield address for `subject`. The field shows
-    // each character as it is typed, so the page's own address alone is only a prefix of what comes.
-    bool scanUntilShielded(RealFirefox& browser, AtSpiAccessibility& ax, const QString& subject)
+    // Scans until the front window shows the shield page for `subject`, titled `title`: its field holds the whole address
+    // (it shows each character as it is typed, so the page's own address alone is only a prefix of what
+    // comes) and the shield page has loaded; then once more, so that the watcher has read the page too
+    // (until it has, the watcher takes the steer as lost and writes the shield into the next page read).
+    bool scanUntilShielded(RealBrowser& browser, AtSpiAccessibility& ax, const QString& subject,
+                           const QString& title = QStringLiteral("This site is blocked"))
     {
-        return scanUntil(browser, ax, [&](const QUrl& shown) {
+        const auto isShield = [&](const QUrl& shown) {
             return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == pages->shieldPageAddress()
                 && QUrlQuery(shown.fragment(QUrl::FullyEncoded)).queryItemValue(QString::fromLatin1(ShieldPage::subjectItem),
                                                                                QUrl::FullyDecoded)
                 == subject;
+        };
+        // The page is known by its title: earlier tests left tabs with the shield's address behind.
+        const bool shown = scanUntil(browser, ax, [&](const QUrl& field) {
+            return isShield(field)
+                && browser.readFrontPage(ax).windowTitle == browser.windowTitle(title);
         });
+        if (shown) {
+            clock->advance(BrowserWatcher::scanInterval);
+            QCoreApplication::processEvents();
+        }
+        return shown;
     }
 
-    // Waits (serving the pages, the clock standing) until the front window carries `title`.
-    static bool loads(RealFirefox& browser, AtSpiAccessibility& ax, const QString& title)
+    // Waits (serving the pages, the clock standing) until the front window shows the page titled `title`.
+    static bool loads(RealBrowser& browser, AtSpiAccessibility& ax, const QString& title)
     {
-        return eventually([&] { return browser.readFrontPage(ax).windowTitle == title; }, std::chrono::seconds(20));
+        return eventually([&] { return browser.readFrontPage(ax).windowTitle == browser.windowTitle(title); },
+                          std::chrono::seconds(20));
     }
 
     // What the watcher sees, for a failure's message.
@@ -228,6 +248,25 @@ inline bool serveSite(LocalHttpServer& site)
 inline QUrl siteAddress(const LocalHttpServer& server, const char* name)
 {
     return QUrl(QStringLiteral("http://%1.localhost:%2/").arg(QLatin1String(name)).arg(server.port()));
+}
+
+// The first text of the page's tree that contains `needle`, once the page has shown it.
+inline std::optional<QString> pageTextContaining(AtSpiAccessibility& ax, const AXElement& document, const QString& needle)
+{
+    std::optional<QString> found;
+    eventually([&] {
+        ax.walk(document, {}, [&](const AXElement& element, int) {
+            const AXValue value = ax.copyAttributeValue(element, QStringLiteral("AXValue")).value;
+            const auto* text = std::get_if<QString>(&value);
+            if (text && text->contains(needle)) {
+                found = *text;
+                return AtSpiAccessibility::WalkStep::stop;
+            }
+            return AtSpiAccessibility::WalkStep::descend;
+        });
+        return found.has_value();
+    });
+    return found;
 }
 
 } // namespace browserdesktop

@@ -50,32 +50,13 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The first text of the page's tree that contains `needle`, once the page has shown it.
-std::optional<QString> pageTextContaining(AtSpiAccessibility& ax, const AXElement& document, const QString& needle)
-{
-    std::optional<QString> found;
-    eventually([&] {
-        ax.walk(document, {}, [&](const AXElement& element, int) {
-            const AXValue value = ax.copyAttributeValue(element, QStringLiteral("AXValue")).value;
-            const auto* text = std::get_if<QString>(&value);
-            if (text && text->contains(needle)) {
-                found = *text;
-                return AtSpiAccessibility::WalkStep::stop;
-            }
-            return AtSpiAccessibility::WalkStep::descend;
-        });
-        return found.has_value();
-    });
-    return found;
-}
-
 // Everything the tests share: the browser on its accessibility bus, and a loopback server with a plain
 // page and the application's pages (served before the browser starts, whatever the order of the tests).
 struct BrowserDesktop {
     FirefoxDesktop firefox;
     std::unique_ptr<LocalPageServer> pages;
     AtSpiAccessibility* ax = nullptr;
-    RealFirefox* browser = nullptr;
+    RealBrowser* browser = nullptr;
     QString failure;
 
     BrowserDesktop()
@@ -172,7 +153,7 @@ TEST_F(RealFirefoxDesktop, theLoopbackShieldPageLoadsAndShowsTheSubjectAsText)
 
     // The subject from the address is shown as it was written: text, not markup.
     ASSERT_TRUE(front.document.has_value());
-    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("example.com")),
+    EXPECT_EQ(browserdesktop::pageTextContaining(*desktop->ax, *front.document, QStringLiteral("example.com")),
               QStringLiteral("<b>example.com</b>"));
 }
 
@@ -190,13 +171,13 @@ TEST_F(RealFirefoxDesktop, theLoopbackPausePageLoadsAndShowsItsItemsAsText)
     const RealFirefox::FrontPage front = desktop->browser->readFrontPage(*desktop->ax);
     EXPECT_EQ(front.windowTitle, QStringLiteral("Vesk Redav — Mozilla Firefox"));
     ASSERT_TRUE(front.document.has_value());
-    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Breathe in")),
+    EXPECT_EQ(browserdesktop::pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Breathe in")),
               QStringLiteral("<b>Breathe in</b>"));
-    EXPECT_EQ(pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Wait for")),
+    EXPECT_EQ(browserdesktop::pageTextContaining(*desktop->ax, *front.document, QStringLiteral("Wait for")),
               QStringLiteral("Wait for <img src=x>9s"));
 }
 
-std::string describe(RealFirefox& browser, AtSpiAccessibility& ax)
+std::string describe(RealBrowser& browser, AtSpiAccessibility& ax)
 {
     const RealFirefox::FrontPage front = browser.readFrontPage(ax);
     return "front window: " + front.windowTitle.toStdString() + ", field: "
@@ -227,7 +208,7 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
     const QUrl shielded(*desktop->browser->readFrontPage(*desktop->ax).addressText);
     EXPECT_EQ(QUrlQuery(shielded).queryItemValue(QStringLiteral("reason")), QStringLiteral("site"));
     EXPECT_TRUE(shielded.toString().contains(QStringLiteral("blocked.localhost"))) << shielded.toString().toStdString();
-    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("This site is blocked — Mozilla Firefox")))
+    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("This site is blocked")))
         << describe(*desktop->browser, *desktop->ax);
     EXPECT_TRUE(app.shield->shown.isEmpty()) << "the tab is steered, not covered";
 
@@ -248,7 +229,7 @@ TEST_F(RealFirefoxDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToTheP
     EXPECT_EQ(app.watcher->pending(), std::optional<PausedApp>(PausedApp{QStringLiteral("web:paused.localhost")}))
         << "grace until " << MindfulPauseGrace::graceUntil(app.platform->standardDefaults(), QStringLiteral("web:paused.localhost"))
         << " now " << app.clock->now().toSecsSinceEpoch();
-    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("Vesk Redav — Mozilla Firefox")))
+    EXPECT_TRUE(app.loads(*desktop->browser, *desktop->ax, QStringLiteral("Vesk Redav")))
         << describe(*desktop->browser, *desktop->ax);
 }
 
@@ -295,7 +276,8 @@ TEST_F(RealFirefoxDesktop, aSiteLimitCountsTheTimeOnTheSiteAndThenShieldsIt)
     EXPECT_EQ(QUrl(*desktop->browser->readFrontPage(*desktop->ax).addressText).host(), QStringLiteral("limited.localhost"));
 
     // Past the allowance the limit trips and the tab is steered to the shield page.
-    ASSERT_TRUE(app.scanUntilShielded(*desktop->browser, *desktop->ax, QStringLiteral("limited.localhost")))
+    ASSERT_TRUE(app.scanUntilShielded(*desktop->browser, *desktop->ax, QStringLiteral("limited.localhost"),
+                                      QStringLiteral("Time limit reached")))
         << describe(*desktop->browser, *desktop->ax) << app.state();
     // The limit tripped at the engine's first usage check after the allowance ran out (the clock ran on
     // while the shield's address was typed, so the trip's own date is what is judged).

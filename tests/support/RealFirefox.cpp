@@ -1,7 +1,6 @@
 #include "support/RealFirefox.h"
 
 #include "support/Eventually.h"
-#include "support/PrivateBus.h"
 
 #include "platform/AtSpiAccessibility.h"
 
@@ -76,7 +75,7 @@ const QString windowTitleEnd = QStringLiteral(" — Mozilla Firefox");
 
 } // namespace
 
-QString RealFirefox::program()
+QString RealFirefox::installedProgram()
 {
     const QString path = QStringLiteral("/usr/bin/firefox-esr");
     return QFileInfo(path).isExecutable() ? path : QString();
@@ -85,6 +84,11 @@ QString RealFirefox::program()
 RealFirefox::RealFirefox(QString sessionBusAddress)
     : m_sessionBusAddress(std::move(sessionBusAddress))
 {
+}
+
+QString RealFirefox::windowTitle(const QString& pageTitle) const
+{
+    return pageTitle + windowTitleEnd;
 }
 
 RealFirefox::~RealFirefox()
@@ -216,14 +220,6 @@ RealFirefox::FrontPage RealFirefox::readFrontPage(AtSpiAccessibility& ax) const
     return page;
 }
 
-bool RealFirefox::waitForDocument(AtSpiAccessibility& ax, const QUrl& address, std::chrono::milliseconds limit) const
-{
-    return eventually([&] {
-        const std::optional<QString> shown = readFrontPage(ax).documentAddress;
-        return shown && QUrl(*shown) == address;
-    }, limit);
-}
-
 bool RealFirefox::quit()
 {
     if (m_process.state() == QProcess::NotRunning)
@@ -237,57 +233,7 @@ bool RealFirefox::quit()
 }
 
 FirefoxDesktop::FirefoxDesktop()
+    : RealBrowserDesktop(RealFirefox::installedProgram().isEmpty() ? QStringLiteral("firefox-esr is not installed") : QString(),
+                         [](const QString& sessionBusAddress) { return std::make_unique<RealFirefox>(sessionBusAddress); })
 {
-    if (RealFirefox::program().isEmpty()) {
-        skipReason = QStringLiteral("firefox-esr is not installed");
-        return;
-    }
-    if (!QFile::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))) {
-        skipReason = QStringLiteral("at-spi2-core is not installed");
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        skipReason = QStringLiteral("needs an X display (run under with-x-desktop.sh)");
-        return;
-    }
-    if (!scratch.isValid()) {
-        failure = QStringLiteral("no scratch folder");
-        return;
-    }
-    // The bus's launcher is started by the bus and inherits these two.
-    const QByteArray savedBackend = qgetenv("GSETTINGS_BACKEND");
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("GSETTINGS_BACKEND", "memory");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
-    session = std::make_unique<PrivateBus>();
-    if (savedBackend.isEmpty())
-        qunsetenv("GSETTINGS_BACKEND");
-    else
-        qputenv("GSETTINGS_BACKEND", savedBackend);
-    if (savedRuntime.isEmpty())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    if (session->address.isEmpty()) {
-        skipReason = QStringLiteral("dbus-daemon could not be started");
-        return;
-    }
-    platform::AtSpiAccessibility::Options options;
-    options.callTimeout = std::chrono::milliseconds(2000);
-    ax = std::make_unique<platform::AtSpiAccessibility>(session->connect(QStringLiteral("firefox-desktop")), clock,
-                                                        options);
-    if (!ax->isProcessTrustedWithPrompt()) {
-        failure = QStringLiteral("the desktop's accessibility could not be switched on");
-        return;
-    }
-    browser = std::make_unique<RealFirefox>(session->address);
-    failure = browser->start(*ax);
-}
-
-FirefoxDesktop::~FirefoxDesktop()
-{
-    // The browser leaves before the bus it is on.
-    browser.reset();
-    ax.reset();
-    session.reset();
 }

@@ -168,3 +168,20 @@ TEST(BrowserPageReading, GeckoIsWokenUntilOnePageOfTheProcessWasRead)
     w.watcher->rearm();
     EXPECT_TRUE(w.ax().requests().filter(QStringLiteral("set %1:0").arg(chrome.pid)).isEmpty());
 }
+
+TEST(BrowserPageReading, ChromiumOnTheLinuxDesktopIsWokenUntilOnePageOfTheProcessWasRead)
+{
+    World w;
+    const Browser chromium = w.launch(QStringLiteral("chromium"));
+    const auto wakes = [&] {
+        return w.ax().requests().filter(QStringLiteral("set %1:0 AXManualAccessibility").arg(chromium.pid)).size();
+    };
+    w.start(World::blocking({"blocked.example"}));
+    EXPECT_EQ(wakes(), 2) << "on arming and on the unreadable first scan";
+
+    w.show(chromium, "https://example.com/");
+    w.advance(BrowserWatcher::scanInterval);
+    EXPECT_EQ(wakes(), 2);
+    w.watcher->rearm();
+    EXPECT_EQ(wakes(), 2) << "a process that was read once is left alone";
+}

@@ -1,10 +1,13 @@
-// The browser trial: the real Firefox ESR on the desktop this runs on (with-x-desktop.sh), the
-// application's blocking services reading it through the real accessibility and steering it through
-// XTest, a session that blocks one site and a guarded site. Prints what happens and writes screenshots
-// of the whole screen to the folder given.
+// The browser trial: a real browser (Firefox ESR or Chromium) on the desktop this runs on
+// (with-x-desktop.sh), the application's blocking services reading it through the real accessibility
+// and steering it through XTest, a session that blocks one site and a guarded site. Prints what happens
+// and writes screenshots of the whole screen to the folder given.
 //
-//   vesk-trial-browser <screenshot folder>
+//   vesk-trial-browser firefox|chromium <screenshot folder>
 #include "../BlockingApp.h"
+
+#include "support/RealChromium.h"
+#include "support/RealFirefox.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -35,33 +38,32 @@ bool shoot(const QString& folder, const QString& name)
     return true;
 }
 
-QString field(RealFirefox& browser, platform::AtSpiAccessibility& ax)
+QString field(RealBrowser& browser, platform::AtSpiAccessibility& ax)
 {
-    const RealFirefox::FrontPage front = browser.readFrontPage(ax);
+    const RealBrowser::FrontPage front = browser.readFrontPage(ax);
     return QStringLiteral("\"%1\" (window \"%2\")").arg(front.addressText.value_or(QStringLiteral("(unread)")), front.windowTitle);
 }
 
-int run(const QString& folder)
+int run(RealBrowserDesktop& desktop, const QString& folder)
 {
-    FirefoxDesktop firefox;
-    if (!firefox.skipReason.isEmpty()) {
-        say(QStringLiteral("cannot run: ") + firefox.skipReason);
+    if (!desktop.skipReason.isEmpty()) {
+        say(QStringLiteral("cannot run: ") + desktop.skipReason);
         return 1;
     }
-    if (!firefox.failure.isEmpty()) {
-        say(QStringLiteral("the browser did not start: ") + firefox.failure);
+    if (!desktop.failure.isEmpty()) {
+        say(QStringLiteral("the browser did not start: ") + desktop.failure);
         return 1;
     }
-    RealFirefox& browser = *firefox.browser;
-    platform::AtSpiAccessibility& ax = *firefox.ax;
-    say(QStringLiteral("Firefox ESR runs (process %1) and its address field is read").arg(browser.processIdentifier()));
+    RealBrowser& browser = *desktop.browser;
+    platform::AtSpiAccessibility& ax = *desktop.ax;
+    say(QStringLiteral("%1 runs (process %2) and its window is read").arg(browser.name()).arg(browser.processIdentifier()));
 
     LocalHttpServer site;
     if (!browserdesktop::serveSite(site)) {
         say(QStringLiteral("no port for the site"));
         return 1;
     }
-    browserdesktop::BlockingApp app(firefox);
+    browserdesktop::BlockingApp app(desktop);
     if (!app.pages) {
         say(QStringLiteral("the application's pages could not be served"));
         return 1;
@@ -78,14 +80,14 @@ int run(const QString& folder)
     int failures = 0;
     const QUrl blocked = browserdesktop::siteAddress(site, "blocked");
     say(QStringLiteral("opening %1 in a new tab").arg(blocked.toString()));
-    if (!browser.openInNewTab(blocked) || !browser.waitForDocument(ax, blocked)) {
+    // By its window's title: Chromium's tree is built only once the watcher has asked for it.
+    if (!browser.openInNewTab(blocked) || !browserdesktop::BlockingApp::loads(browser, ax, QStringLiteral("A site"))) {
         say(QStringLiteral("the site did not open: ") + field(browser, ax));
         return 1;
     }
     shoot(folder, QStringLiteral("1-blocked-site-open.png"));
-    const bool shielded = app.scanUntil(browser, ax, [&](const QUrl& shown) {
-        return shown.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == app.pages->shieldPageAddress();
-    }) && browserdesktop::BlockingApp::loads(browser, ax, QStringLiteral("This site is blocked — Mozilla Firefox"));
+    const bool shielded = app.scanUntilShielded(browser, ax, QStringLiteral("blocked.localhost"))
+        && browserdesktop::BlockingApp::loads(browser, ax, QStringLiteral("This site is blocked"));
     say(QStringLiteral("%1 the tab to the shield page: the field reads %2")
             .arg(shielded ? QStringLiteral("steered") : QStringLiteral("FAILED to steer"), field(browser, ax)));
     failures += shielded ? 0 : 1;
@@ -98,7 +100,7 @@ int run(const QString& folder)
         return app.watcher->pages().isPausePage(shown)
             && QUrlQuery(shown).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded) == guarded.toString();
     })
-        && browserdesktop::BlockingApp::loads(browser, ax, QStringLiteral("Vesk Redav — Mozilla Firefox"));
+        && browserdesktop::BlockingApp::loads(browser, ax, QStringLiteral("Vesk Redav"));
     say(QStringLiteral("%1 the tab to the pause page: the field reads %2")
             .arg(paused ? QStringLiteral("steered") : QStringLiteral("FAILED to steer"), field(browser, ax)));
     failures += paused ? 0 : 1;
@@ -115,11 +117,17 @@ int run(const QString& folder)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <screenshot folder>\n", argv[0]);
+    const QString browser = argc == 3 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (browser != QLatin1String("firefox") && browser != QLatin1String("chromium")) {
+        std::fprintf(stderr, "usage: %s firefox|chromium <screenshot folder>\n", argv[0]);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
-    return run(folder);
+    if (browser == QLatin1String("chromium")) {
+        ChromiumDesktop chromium;
+        return run(chromium, folder);
+    }
+    FirefoxDesktop firefox;
+    return run(firefox, folder);
 }
