@@ -35,6 +35,13 @@ UninstallProtectionStepModel::UninstallProtectionStepModel(Environment environme
                         &UninstallProtectionManager::lastAgentErrorChanged,
                         &UninstallProtectionManager::agentHealthChanged})
         connect(m_manager, signal, this, &UninstallProtectionStepModel::changed);
+    // Where to approve is said for this wait only: once nothing waits for approval it is forgotten.
+    connect(m_manager, &UninstallProtectionManager::agentStatusChanged, this, [this] {
+        if (m_settingsUnavailable && !requiresApproval()) {
+            m_settingsUnavailable = false;
+            emit changed();
+        }
+    });
 }
 
 UninstallProtectionStepModel::~UninstallProtectionStepModel() = default;

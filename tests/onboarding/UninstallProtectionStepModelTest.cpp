@@ -168,6 +168,15 @@ TEST(UninstallProtectionStep, SaysWhereToApproveWhenNoSettingsOpen)
     s.step->approveInLoginItems();
     EXPECT_FALSE(s.step->settingsUnavailable());
     EXPECT_EQ(s.w.settingsOpened(), QList<platform::DesktopSettingsPage>(2, platform::DesktopSettingsPage::startAtLogin));
+
+    // Said for one wait only: approved meanwhile, the words are gone before the next wait.
+    opener.setRefusing(true);
+    s.step->approveInLoginItems();
+    ASSERT_TRUE(s.step->settingsUnavailable());
+    s.approve();
+    s.w.manager->refreshAgentStatus();
+    EXPECT_FALSE(s.step->requiresApproval());
+    EXPECT_FALSE(s.step->settingsUnavailable());
 }
 
 // The step leaving the screen stops the poll; coming back starts it again.

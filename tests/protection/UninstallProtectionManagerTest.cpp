@@ -35,9 +35,10 @@ struct Fixture {
     std::optional<QString> signedIn;
     QStringList whitelist;
     std::optional<QStringList> restrictionFeatures;
-    std::unique_ptr<UninstallProtectionManager> manager;
-    // Set: the daemon's approval is asked by registering it.
+    // Set: the daemon's approval is asked by registering it. Declared before the manager, whose agents
+    // refer to it, so that it outlives them.
     std::unique_ptr<ConsentAskingServices> consentAsking;
+    std::unique_ptr<UninstallProtectionManager> manager;
 
     explicit Fixture(const QString& bundleFolder = "Applications")
     {
