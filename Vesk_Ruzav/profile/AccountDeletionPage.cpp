@@ -124,6 +124,19 @@ bool AccountDeletionPage::isConfirmed(const QJsonObject& data)
     return requested.isBool() && requested.toBool();
 }
 
+bool AccountDeletionPage::isUnknownFieldRefusal(const QString& message)
+{
+    // The validators' own words for a field the schema lacks: "Cannot query field "x" on type "Query"."
+    // (GraphQL's reference implementation), "field 'x' not found in type" and "FieldUndefined … is
+    // undefined" (other common servers).
+    static const QString field = QStringLiteral("accountDeletionRequest");
+    if (!message.contains(field))
+        return false;
+    return message.startsWith(QLatin1String("Cannot query field"))
+        || message.contains(QLatin1String("not found in type"))
+        || message.contains(QLatin1String("FieldUndefined"));
+}
+
 QCoro::Task<std::optional<bool>> AccountDeletionPage::askService(GraphQLClient& client)
 {
     QJsonObject data;
@@ -131,10 +144,11 @@ QCoro::Task<std::optional<bool>> AccountDeletionPage::askService(GraphQLClient& 
         data = co_await client.execute<QJsonObject>(QString::fromLatin1(deletionRequestQuery));
     } catch (const GraphQLError& error) {
         // A service that does not know the question refuses the document: as a validation error in its
-        // answer, which names the unknown field, or with 400 for the whole request. It has no
-        // confirmation to give. Any other error (a failure, a refusal of this session) confirms nothing.
+        // answer, which names the field as unknown, or with 400 for the whole request. It has no
+        // confirmation to give. Any other error (a failure while answering, a refusal of this session,
+        // even one that names the field) confirms nothing.
         const bool refusedAsUnknown =
-            (error.kind() == GraphQLError::Kind::graphQLError && error.message().contains(QLatin1String("accountDeletionRequest")))
+            (error.kind() == GraphQLError::Kind::graphQLError && isUnknownFieldRefusal(error.message()))
             || (error.kind() == GraphQLError::Kind::httpError && error.statusCode() == 400);
         if (!refusedAsUnknown)
             throw;

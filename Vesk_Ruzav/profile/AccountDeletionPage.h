@@ -94,6 +94,8 @@ public:
     // Asks `client` for the deletion's state: none when the service refuses the question as one it does
     // not know; throws when there is no answer.
     static QCoro::Task<std::optional<bool>> askService(GraphQLClient& client);
+    // Whether a GraphQL error's message is a validator's refusal of the question's field as unknown.
+    static bool isUnknownFieldRefusal(const QString& message);
     // The script for the page: "const DEBUG = <debug>;" then the observer.
     static QString observerScript(bool debug);
 

@@ -128,6 +128,10 @@ TEST(AccountDeletionPage, TheServicesAnswerToTheQuestion)
         {"a failure at the service", Answer::errors(QJsonArray{FakeAccountService::errorEntry(
                                           "Internal server error", std::nullopt, QStringLiteral("INTERNAL_SERVER_ERROR"))}),
          true, std::nullopt},
+        {"a failure that names the field", Answer::errors(QJsonArray{FakeAccountService::errorEntry(
+                                               "Cannot return null for non-nullable field Query.accountDeletionRequest.",
+                                               std::nullopt, std::nullopt)}),
+         true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
