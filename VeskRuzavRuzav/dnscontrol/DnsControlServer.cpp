@@ -118,7 +118,23 @@ bool DnsControlServer::start(std::optional<DnsControlState> state, QString* erro
         return false;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &DnsControlServer::acceptConnections);
+    m_filterRetry = m_clock.repeating(filterRetryInterval, [this] { retryFilter(); });
     return true;
+}
+
+void DnsControlServer::retryFilter()
+{
+    if (!m_state || !m_state->enabled || !m_state->stored || m_filterOn)
+        return;
+    QString reason;
+    if (switchOn(m_state->stored->settings, &reason)) {
+        m_lastRetryFailure.clear();
+        report(QStringLiteral("DNS filtering is back on"));
+        return;
+    }
+    if (reason != m_lastRetryFailure)
+        report(QStringLiteral("could not turn DNS filtering back on: %1").arg(reason));
+    m_lastRetryFailure = reason;
 }
 
 void DnsControlServer::acceptConnections()

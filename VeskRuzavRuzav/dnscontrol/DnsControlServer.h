@@ -77,11 +77,14 @@ struct DnsControlOptions {
 // - when the state file cannot be read, every request is refused and nothing is written over it; it is
 //   read again at each request;
 // - while the configuration is enabled but the backend failed to switch filtering on, each request
-//   tries again.
+//   tries again, and so does a timer every `filterRetryInterval` while no client asks (the application
+//   may not run).
 // Every change of the configuration or its flag is pushed to all clients as a "changed" event.
 class DnsControlServer final : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::chrono::seconds filterRetryInterval{30};
+
     DnsControlServer(DnsControlOptions options, DnsFilterBackend& backend, platform::Clock& clock,
                      QObject* parent = nullptr);
     ~DnsControlServer() override;
@@ -111,6 +114,9 @@ private:
     QJsonObject remove(bool& changed);
     QJsonObject setEnabled(bool enabled, bool& changed);
     QJsonObject lock(const QJsonObject& request);
+    // Filtering that should be on and is not is switched on again; a failure is reported when its reason
+    // changes, so that a retry every half minute does not fill the log.
+    void retryFilter();
     // The backend's calls, keeping m_filterOn.
     bool switchOn(const platform::DnsSettings& settings, QString* error);
     bool switchOff(QString* error);
@@ -129,4 +135,6 @@ private:
     bool m_filterOn = false; // the backend's last switch on worked and nothing switched it off since
     QList<Client*> m_clients;
     QSet<qint64> m_refusedReported;
+    std::unique_ptr<platform::Timer> m_filterRetry;
+    QString m_lastRetryFailure;
 };

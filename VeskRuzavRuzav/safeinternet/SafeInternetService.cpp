@@ -97,8 +97,8 @@ bool SafeInternetService::start()
     // What a previous run left: with the stored configuration enabled, the server's start has turned
     // filtering on and so completed it (the resolver written and reloaded once). Whenever the forwarder
     // is not running after it (filtering off, or its switch-on failed), it is put back, so that the machine
-    // never points at an address where nothing answers; the server's next request tries the switch-on
-    // again. An unreadable state keeps the machine as it is.
+    // never points at an address where nothing answers; the server tries the switch-on again at each
+    // request and every half minute. An unreadable state keeps the machine as it is.
     if (state && !m_filter->forwarder())
         putBackWhatWasLeft();
     if (!serving)

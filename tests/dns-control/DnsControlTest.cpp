@@ -586,6 +586,18 @@ TEST_F(DnsControlSocketTest, FailedSwitchLeavesTheStateAsItWas)
     EXPECT_EQ(load(app), std::nullopt);
     EXPECT_EQ(backend.calls, (QStringList{QStringLiteral("on https://a.example/dns-query"),
                                           QStringLiteral("on https://a.example/dns-query")}));
+
+    // ... and every half minute while nobody asks (the application may not run), until it is on.
+    server.reset();
+    backend.calls.clear();
+    backend.failing = true;
+    startServer();
+    clock.advance(DnsControlServer::filterRetryInterval);
+    EXPECT_EQ(backend.calls.size(), 2);
+    backend.failing = false;
+    clock.advance(DnsControlServer::filterRetryInterval);
+    clock.advance(DnsControlServer::filterRetryInterval);
+    EXPECT_EQ(backend.calls, QStringList(3, QStringLiteral("on https://a.example/dns-query")));
 }
 
 // The application's Safe Internet status over the daemon: in force only while the daemon says so.
