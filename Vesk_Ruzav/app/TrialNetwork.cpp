@@ -145,6 +145,19 @@ SafeInternetEndpoints TrialNetwork::unreachableEndpoints()
     return endpoints;
 }
 
+namespace {
+
+struct SilentNameLookup final : platform::NameLookup {
+    QSet<QString> resolveAddresses(const QString&) override { return {}; }
+};
+
+} // namespace
+
+std::shared_ptr<platform::NameLookup> TrialNetwork::silentNameLookup()
+{
+    return std::make_shared<SilentNameLookup>();
+}
+
 void TrialNetwork::followConfiguration(platform::SimulatedDnsSettingsManager& manager,
                                        platform::NotificationCenter& defaultCenter)
 {

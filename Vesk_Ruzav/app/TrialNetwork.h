@@ -63,6 +63,9 @@ public:
     // The endpoints of a trial run that starts no servers: on 127.0.0.1's port 1, where nothing
     // answers, so that its probes never reach the outside world (they fail as without a network).
     static SafeInternetEndpoints unreachableEndpoints();
+    // The name look-up of such a run: it answers nothing, so that the filter check never asks the
+    // machine's resolver (and through it the outside world).
+    static std::shared_ptr<platform::NameLookup> silentNameLookup();
 
     void setResolverUp(bool up) { m_resolverUp = up; }
     void setFallbackUp(bool up) { m_fallbackUp = up; }

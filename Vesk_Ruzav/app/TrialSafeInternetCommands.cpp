@@ -99,6 +99,7 @@ void TrialSafeInternetCommands::prepare(const QStringList& commandsInScript, boo
         app.setNameLookup(m_network->nameLookup());
         app.setSafeInternetEndpoints(m_network->endpoints());
     } else {
+        app.setNameLookup(TrialNetwork::silentNameLookup());
         app.setSafeInternetEndpoints(TrialNetwork::unreachableEndpoints());
     }
 }

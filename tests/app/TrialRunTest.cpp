@@ -206,6 +206,8 @@ TEST(TrialRun, WithoutLocalServersTheProbesStayOnTheLoopback)
                             endpoints.captiveCheckURL})
         EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << url.toString().toStdString();
     EXPECT_EQ(endpoints.fallbackServers, QStringList{QStringLiteral("127.0.0.1")});
+    // Nor does its filter check ask the machine's resolver.
+    EXPECT_TRUE(app.safeInternetMonitor().probes().resolveAddresses(endpoints.canaryHost).isEmpty());
 }
 
 // The Safe Internet trial script, on the manual clock against its local servers: its waits are long
