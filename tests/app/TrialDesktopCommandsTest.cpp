@@ -41,8 +41,8 @@ QString runToEnd(VeskRuzavMacApp& app, const char* script, platform::ManualClock
 } // namespace
 
 // With the desktop's own accessibility, "permission on" switches it on through the prompt and holds the
-// script until the desktop answers: while the launcher on the session bus does not answer it prompts
-// again for 10 s and then says it could not; once the launcher answers (switched off) it switches it on
+// script until the desktop answers: while the launcher on the session bus refuses it prompts again for
+// 10 s and then says it could not; once the launcher answers (switched off) it switches it on
 // and the application is trusted. "permission off" leaves the desktop's switch alone and says so. None of them
 // touches a simulated accessibility, which is not there, and neither does a command that builds a
 // simulated browser.
@@ -57,7 +57,7 @@ TEST(TrialDesktopCommands, PermissionDrivesTheDesktopsOwnAccessibilityThroughThe
     FakeAtSpiLauncher launcher;
     ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("trial-launcher"), accessibilityBus.address));
     launcher.setEnabled(false);
-    launcher.setSilent(true);
+    launcher.setRefusing(true);
 
     QTemporaryDir root;
     auto clock = std::make_unique<platform::ManualClock>();
@@ -70,8 +70,9 @@ TEST(TrialDesktopCommands, PermissionDrivesTheDesktopsOwnAccessibilityThroughThe
     const QDBusConnection bus = session.connect(QStringLiteral("trial-session"));
     parts.accessibility = [bus](const platform::Clock& clock) -> std::unique_ptr<platform::Accessibility> {
         platform::AtSpiAccessibility::Options options;
-        options.callTimeout = std::chrono::milliseconds(50);
-        options.launcherTimeout = std::chrono::milliseconds(50);
+        // Generous: every call is answered (a refusal at first), so none waits for its time-out.
+        options.callTimeout = std::chrono::seconds(5);
+        options.launcherTimeout = std::chrono::seconds(5);
         return std::make_unique<platform::AtSpiAccessibility>(bus, clock, options);
     };
     VeskRuzavMacApp app(std::make_unique<platform::Platform>(std::move(parts)));
@@ -85,7 +86,7 @@ TEST(TrialDesktopCommands, PermissionDrivesTheDesktopsOwnAccessibilityThroughThe
     EXPECT_TRUE(never.contains("Accessibility: not trusted")) << never.toStdString();
     EXPECT_FALSE(app.accessibilityPermission().hasPermission());
 
-    launcher.setSilent(false);
+    launcher.setRefusing(false);
     const QString on = runToEnd(app, "permission on\nend\n", manual);
     EXPECT_TRUE(launcher.enabled());
     EXPECT_TRUE(app.accessibilityPermission().hasPermission());

@@ -283,6 +283,7 @@ private:
     QThread m_thread;
     QDBusConnection m_connection{QString()};
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_refusing{false};
     std::atomic<int> m_calls{0};
     QMutex m_mutex;
     QHash<QString, FakeAtSpiNode> m_nodes;
@@ -312,6 +313,8 @@ public:
     bool enabled() const { return m_enabled; }
     // Takes every call and never answers.
     void setSilent(bool silent) { m_silent = silent; }
+    // Answers every call with a refusal.
+    void setRefusing(bool refusing) { m_refusing = refusing; }
     int calls() const { return m_calls; }
 
     QString introspect(const QString&) const override { return {}; }
@@ -320,6 +323,11 @@ public:
         ++m_calls;
         if (m_silent)
             return true;
+        if (m_refusing) {
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                                     message.member()));
+            return true;
+        }
         const QList<QVariant> args = message.arguments();
         if (message.member() == QLatin1String("GetAddress")) {
             connection.send(message.createReply(m_address));
@@ -341,5 +349,6 @@ private:
     QString m_address;
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_refusing{false};
     std::atomic<int> m_calls{0};
 };
