@@ -431,8 +431,8 @@ struct AccountServer::Handlers {
     // origin); new with every start, so a page served by an earlier run is simply shown again.
     const QString formToken = account_secrets::newSecret();
 
-    // Failures in a row and lock-outs, by what they count on ("account:<id>", "enrolment"); kept while
-    // the service runs (handlers run one at a time, on the server's thread).
+    // Failures in a row and lock-outs, by the account they count on ("account:<id>"); kept, like the
+    // wrong enrolment codes below, while the service runs (handlers run one at a time, on the server's thread).
     struct Failures {
         int inARow = 0;
         qint64 lockedUntil = 0; // on the elapsed time line, in seconds; 0: not locked
@@ -455,7 +455,26 @@ struct AccountServer::Handlers {
             entry = Failures{0, elapsedSeconds() + lockOutSeconds};
     }
     void succeeded(const QString& key) { failures.remove(key); }
-    inline static const QString enrolmentKey = QStringLiteral("enrolment");
+
+    // Wrong enrolment codes, counted in fixed windows that start with the first wrong code after the last
+    // window ended; a right code leaves the count alone.
+    struct EnrolmentGuesses {
+        qint64 windowStart = 0; // on the elapsed time line, in seconds
+        int count = 0;
+    };
+    EnrolmentGuesses enrolmentGuesses;
+
+    bool enrolmentWindowOpen() const { return elapsedSeconds() - enrolmentGuesses.windowStart < enrolmentWindowSeconds; }
+    bool enrolmentLockedOut() const
+    {
+        return enrolmentGuesses.count >= wrongEnrolmentCodesBeforeLockOut && enrolmentWindowOpen();
+    }
+    void wrongEnrolmentCode()
+    {
+        if (enrolmentGuesses.count == 0 || !enrolmentWindowOpen())
+            enrolmentGuesses = EnrolmentGuesses{elapsedSeconds(), 0};
+        ++enrolmentGuesses.count;
+    }
     static QString accountKey(const Account& account) { return QStringLiteral("account:") + account.id; }
     static QString tooManyAttempts() { return QStringLiteral("Too many sign-in attempts. Please wait a moment and try again."); }
 
@@ -811,19 +830,18 @@ struct AccountServer::Handlers {
         const QString code = queryItem(request, QStringLiteral("code")).trimmed().toUpper();
         if (code.isEmpty())
             return restError(400, QStringLiteral("invalid_request"));
-        if (lockedOut(enrolmentKey))
+        if (enrolmentLockedOut())
             return restError(429, QStringLiteral("rate_limited"));
         const std::optional<State> state = store().read();
         if (!state)
             return saveFailed(QStringLiteral("the state cannot be read"));
         for (const account_state::Organisation& organisation : state->organisations)
             if (organisation.codes.contains(code)) {
-                succeeded(enrolmentKey);
                 return jsonAnswer(200, QJsonObject{{"org", QJsonObject{{"name", organisation.name}}},
                                                    {"kind", "code"},
                                                    {"expiresAt", server.m_options.now().addDays(7).toUTC().toString(Qt::ISODate)}});
             }
-        failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
+        wrongEnrolmentCode();
         return restError(404, QStringLiteral("invalid_code"));
     }
 
@@ -840,15 +858,14 @@ struct AccountServer::Handlers {
             || !body.value("person").isObject())
             return restError(400, QStringLiteral("invalid_request"));
         const QString code = text("code").trimmed().toUpper();
-        if (lockedOut(enrolmentKey))
+        if (enrolmentLockedOut())
             return restError(429, QStringLiteral("rate_limited"));
         return transact([&](State& state) -> Response {
             account_state::Organisation* organisation = state.organisationByCode(code);
             if (!organisation) {
-                failed(enrolmentKey, wrongEnrolmentCodesBeforeLockOut, enrolmentLockOutSeconds);
+                wrongEnrolmentCode();
                 return restError(404, QStringLiteral("invalid_code"));
             }
-            succeeded(enrolmentKey);
             account_state::Person person;
             if (personInput.value("personId").isString()) {
                 const QString id = personInput.value("personId").toString();

@@ -63,10 +63,12 @@ public:
     // out of the pages for a while; the right password does not open it then either.
     static constexpr int wrongPasswordsBeforeLockOut = 5;
     static constexpr qint64 passwordLockOutSeconds = 15 * 60;
-    // Enrolment codes that name no organisation, in a row, before enrolment answers "rate_limited" to
-    // every code for a while. A wrong guess names no code to count it on, so the service counts them all.
+    // Enrolment codes that name no organisation, within a window, before enrolment answers
+    // "rate_limited" to every code until the window ends. A wrong guess names no code to count it on, so
+    // the service counts them all, and a right code does not start the count again (someone holding one
+    // code could otherwise guess on between uses of it).
     static constexpr int wrongEnrolmentCodesBeforeLockOut = 10;
-    static constexpr qint64 enrolmentLockOutSeconds = 60;
+    static constexpr qint64 enrolmentWindowSeconds = 60;
 
     explicit AccountServer(Options options);
     ~AccountServer();

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <poll.h>
+
 namespace {
 
 // How often the open connections are held against their limits.
@@ -70,6 +72,7 @@ struct LoopbackHttpServer::Impl {
     QMap<std::pair<QByteArray, QString>, Handler> prefixRoutes;
     QThread thread;
     QTcpServer* server = nullptr; // lives on `thread`
+    bool acceptingPaused = false; // accepting paused until the next sweep (on `thread`)
     quint16 port = 0;
 
     Handler handlerFor(const QByteArray& method, const QString& path) const
@@ -231,12 +234,32 @@ struct LoopbackHttpServer::Impl {
         });
     }
 
+    // Qt pauses accepting when taking a connection fails other than for the moment; from then on its
+    // socket keeps that first error, so even finding no connection left waits reads as failing again.
+    // Accepting resumes at once when no connection waits (a new one is heard as it comes), and otherwise
+    // with the next sweep (a connection that cannot be taken now is not tried again and again).
+    void acceptFailed()
+    {
+        pollfd listening{int(server->socketDescriptor()), POLLIN, 0};
+        if (::poll(&listening, 1, 0) == 0)
+            server->resumeAccepting();
+        else
+            acceptingPaused = true;
+    }
+
     int sweep()
     {
         if (!server)
             return 0;
+        // Accepting paused while a connection could not be taken (no file descriptor left, say): by now
+        // some may be free again.
+        if (acceptingPaused) {
+            acceptingPaused = false;
+            server->resumeAccepting();
+        }
         // What has arrived counts before anything is judged: connections waiting to be taken, bytes sent.
-        while (server->waitForNewConnection(0))
+        // Bounded, and only while connections are taken: while taking them fails, one stays waiting.
+        for (int i = 0; i < limits.maxConnections && server->waitForNewConnection(0) && server->hasPendingConnections(); ++i)
             accept();
         accept();
         for (QObject* key : connections.keys()) {
@@ -306,6 +329,7 @@ bool LoopbackHttpServer::start(quint16 port)
         listening = impl->server->listen(QHostAddress::LocalHost, port);
         impl->port = impl->server->serverPort();
         QObject::connect(impl->server, &QTcpServer::newConnection, impl->server, [impl] { impl->accept(); });
+        QObject::connect(impl->server, &QTcpServer::acceptError, impl->server, [impl] { impl->acceptFailed(); });
         auto* sweeper = new QTimer(impl->server);
         QObject::connect(sweeper, &QTimer::timeout, impl->server, [impl] { impl->sweep(); });
         sweeper->start(sweepInterval);

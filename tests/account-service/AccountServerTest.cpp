@@ -648,21 +648,31 @@ TEST_F(AccountServerTest, GuessingEnrolmentCodesIsRateLimited)
                                                  {"device_type", "MAC"}, {"app_version", "1.0"},
                                                  {"person", QJsonObject{{"name", "Dana"}}}});
     };
-    // Wrong codes count on both doors, in a row; the right one starts the count again.
-    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
+    // Wrong codes count on both doors; the right one does not start the count again.
+    const int limit = AccountServer::wrongEnrolmentCodesBeforeLockOut;
+    for (int i = 1; i < limit; ++i)
         EXPECT_EQ((i % 2 ? preview(wrong) : redeem(wrong)).status, 404);
+    advance(AccountServer::enrolmentWindowSeconds - 1);
     EXPECT_EQ(preview(*code).status, 200);
-    for (int i = 1; i < AccountServer::wrongEnrolmentCodesBeforeLockOut; ++i)
-        EXPECT_EQ(preview(wrong).status, 404);
     EXPECT_EQ(redeem(wrong).json()["error"].toString(), QStringLiteral("invalid_code"));
-    // Then every code is answered as the application knows too many attempts, the right one too.
+    // Then every code is answered as the application knows too many attempts, the right one too, until the
+    // window the first wrong code opened has ended.
     for (const HttpAnswer& answer : {preview(*code), redeem(*code), preview(wrong)}) {
         EXPECT_EQ(answer.status, 429);
         EXPECT_EQ(answer.json()["error"].toString(), QStringLiteral("rate_limited"));
     }
-    advance(AccountServer::enrolmentLockOutSeconds);
+    advance(1);
     EXPECT_EQ(preview(*code).status, 200);
     EXPECT_EQ(redeem(*code).status, 200);
+    // The next wrong code opens a new window; what was counted in one does not count in the next.
+    for (int i = 1; i < limit; ++i)
+        EXPECT_EQ(preview(wrong).status, 404);
+    advance(AccountServer::enrolmentWindowSeconds);
+    for (int i = 1; i < limit; ++i)
+        EXPECT_EQ(preview(wrong).status, 404);
+    EXPECT_EQ(preview(*code).status, 200);
+    EXPECT_EQ(preview(wrong).status, 404);
+    EXPECT_EQ(preview(*code).status, 429);
 }
 
 TEST_F(AccountServerTest, ADeviceNamedTwiceInOneRestrictionCallIsWrittenOnce)

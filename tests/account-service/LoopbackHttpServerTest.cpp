@@ -4,7 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -139,6 +149,79 @@ TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
     send(slow, "T");
     EXPECT_EQ(server.closeExpired(), 0);
     EXPECT_TRUE(closed(slow));
+}
+
+TEST(LoopbackHttpServerTest, ConnectionsThatCannotBeTakenForWantOfDescriptorsAreTakenOnceSomeAreFree)
+{
+    LoopbackHttpServer server;
+    server.route("GET", QStringLiteral("/"), [](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, "hello"};
+    });
+    ASSERT_TRUE(server.start());
+
+    // Two clients' sockets, made while descriptors are still free, then every descriptor of the process
+    // taken (under a lowered limit) before they connect: the server cannot take their connections.
+    std::vector<int> clients;
+    for (int i = 0; i < 2; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        const timeval bound{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+        clients.push_back(fd);
+    }
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(null, 0);
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = std::min<rlim_t>(original.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> taken;
+    int fd = -1;
+    while (taken.size() < 4096 && (fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0)) >= 0)
+        taken.push_back(fd);
+    const int why = errno;
+    const auto freeDescriptors = [&] {
+        for (int descriptor : taken)
+            ::close(descriptor);
+        taken.clear();
+        ::setrlimit(RLIMIT_NOFILE, &original);
+    };
+    if (fd >= 0 || why != EMFILE) {
+        freeDescriptors();
+        FAIL() << "the descriptors did not run out";
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int client : clients)
+        EXPECT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    // The sweep ends while the connections cannot be taken (it waits on no more than a bound here: a
+    // sweep that kept trying would end only once descriptors are free again).
+    std::future<int> sweep = std::async(std::launch::async, [&server] { return server.closeExpired(); });
+    const bool sweptWhileExhausted = sweep.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    freeDescriptors();
+    EXPECT_TRUE(sweptWhileExhausted);
+    EXPECT_EQ(sweep.get(), 0);
+
+    // With descriptors free again, the waiting connections are taken and answered, and so are new ones.
+    EXPECT_EQ(server.closeExpired(), 2);
+    const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n\r\n";
+    for (int client : clients) {
+        EXPECT_EQ(::write(client, request.constData(), size_t(request.size())), request.size());
+        QByteArray answer;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(client, buffer, sizeof buffer)) > 0)
+            answer.append(buffer, got);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.toStdString();
+        EXPECT_TRUE(answer.endsWith("hello"));
+        ::close(client);
+    }
+    ::close(null);
+    EXPECT_TRUE(exchange(server.port(), "GET / HTTP/1.1\r\n\r\n").endsWith("hello"));
 }
 
 TEST(LoopbackHttpServerTest, OnlyRequestsAddressedToItAndNotFromOtherSitesPagesAreAnswered)

@@ -1,6 +1,7 @@
 // scripts/with-account-service, the part of `make run` that starts the local account service and points
 // the machine's service configuration at it, run on a scratch configuration file and data folder.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -105,11 +106,15 @@ struct ScriptRun {
                           + commandArguments);
     }
 
-    // The first line the command printed.
+    // The first line the command printed; "" when it printed none within 30 s.
     QByteArray firstLine()
     {
-        while (!process.canReadLine() && process.state() != QProcess::NotRunning)
-            process.waitForReadyRead(30000);
+        const QDeadlineTimer deadline(30000);
+        while (!process.canReadLine() && process.state() != QProcess::NotRunning) {
+            if (deadline.hasExpired())
+                return {};
+            process.waitForReadyRead(int(deadline.remainingTime()));
+        }
         return process.readLine().trimmed();
     }
 
