@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -165,7 +166,9 @@ struct AtSpiEvent {
 //   AXEnabled            "enabled" or "sensitive"; AXFocused "focused"; AXSelected "selected"; AXShowing "showing"
 // Writes: AXFocused true grabs the focus (Component); AXValue replaces the text (EditableText);
 // AXEnhancedUserInterface and AXManualAccessibility succeed while the desktop's accessibility is on
-// (switching it on is what makes other applications build their trees; only the prompt does that).
+// (switching it on is what makes other applications build their trees; only the prompt does that);
+// AXManualAccessibility true also asks the element for its attributes (which makes Chromium build its
+// tree), until its connection has answered once while it stays on the bus.
 // Actions: "press", "click", "activate" and "jump" read as "AXPress"; other AT-SPI actions keep their
 // names. Unmapped: reading AXEnhancedUserInterface and AXManualAccessibility (attributeUnsupported).
 //
@@ -334,6 +337,8 @@ private:
     mutable QHash<QString, Duration> m_avoidedUntil;        // bus -> clock elapsed time
     mutable QHash<QString, QString> m_focusedPathOfBus;     // from focus events
     mutable QHash<QString, quint64> m_structureChangesOfBus;
+    // The connections asked to build their trees (asked once each).
+    mutable QSet<QString> m_wokenBuses;
     // The registry's unique name on the accessibility bus (events come from it, not its well-known
     // name); empty while unknown.
     mutable QString m_registryOwner;

@@ -22,6 +22,11 @@ bool SimulatedSyntheticEvents::postText(qint64 processIdentifier, const QString&
 
 bool SimulatedSyntheticEvents::postKey(qint64 processIdentifier, quint16 virtualKey, quint64 flags)
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_refusedKeys.contains(virtualKey))
+            return false;
+    }
     SyntheticEvent down{SyntheticEvent::Kind::keyDown, processIdentifier, virtualKey, flags, {}};
     record(down);
     SyntheticEvent up = down;
@@ -40,6 +45,15 @@ void SimulatedSyntheticEvents::setRefusesText(bool refuses)
 {
     QMutexLocker lock(&m_mutex);
     m_refusesText = refuses;
+}
+
+void SimulatedSyntheticEvents::setRefusesKey(quint16 virtualKey, bool refuses)
+{
+    QMutexLocker lock(&m_mutex);
+    if (refuses)
+        m_refusedKeys.insert(virtualKey);
+    else
+        m_refusedKeys.remove(virtualKey);
 }
 
 void SimulatedSyntheticEvents::setReaction(Reaction reaction)

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -67,6 +68,8 @@ public:
     // While set, every text is refused (false, nothing recorded), as the desktop refuses typing once
     // another application is in front.
     void setRefusesText(bool refuses);
+    // While set, the key `virtualKey` is refused (false, nothing recorded), whatever its flags.
+    void setRefusesKey(quint16 virtualKey, bool refuses);
     QList<SyntheticEvent> events() const;
     // The key presses (key-down events) and typed texts sent to a process, in order.
     QList<SyntheticEvent> keyPresses(qint64 processIdentifier) const;
@@ -79,6 +82,7 @@ private:
     QList<SyntheticEvent> m_events;
     Reaction m_reaction;
     bool m_refusesText = false;
+    QSet<quint16> m_refusedKeys;
 };
 
 // One window on screen, as the window server lists it.

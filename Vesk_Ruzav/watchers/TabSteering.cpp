@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <utility>
+
 using platform::AXElement;
 
 // MARK: - Pages
@@ -152,11 +154,11 @@ void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, 
     const QUrl written = shield ? issueTabToken(url, processIdentifier) : url;
     const QString token =
         shield ? BrowserAddress::queryValue(written, QString::fromLatin1(ShieldPage::tabItem)).value_or(QString()) : QString();
-    SteerEnd end = [this, token, ended = std::move(ended)](bool steered) {
-        if (!steered && !token.isEmpty())
+    SteerEnd end = [this, token, ended = std::move(ended)](SteerOutcome outcome) {
+        if (outcome != SteerOutcome::steered && !token.isEmpty())
             forgetTabToken(token);
         if (ended)
-            ended(steered);
+            ended(outcome);
     };
     const QString address = written.toString(QUrl::FullyEncoded);
     platform::Accessibility& accessibility = m_platform.accessibility();
@@ -167,10 +169,10 @@ void BrowserWatcher::steerTab(const AXElement& field, qint64 processIdentifier, 
         if (accessibility.setAttributeValue(field, valueAttribute, address) == platform::AXError::success
             && axStringAttribute(field, valueAttribute) == address) {
             const QString confirm = QStringLiteral("AXConfirm");
-            if (accessibility.actionNames(field).contains(confirm))
-                end(accessibility.performAction(field, confirm) == platform::AXError::success);
-            else
-                end(m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey));
+            const bool confirmed = accessibility.actionNames(field).contains(confirm)
+                ? accessibility.performAction(field, confirm) == platform::AXError::success
+                : m_platform.syntheticEvents().postKey(processIdentifier, platform::keys::returnKey);
+            end(confirmed ? SteerOutcome::steered : SteerOutcome::failed);
             return;
         }
     }
@@ -181,15 +183,20 @@ void BrowserWatcher::typeAddress(const AXElement& field, qint64 processIdentifie
                                  SteerEnd ended)
 {
     platform::SyntheticEvents& events = m_platform.syntheticEvents();
+    // The typing still to come for an earlier steer is dropped: that steer ends here, so that what it
+    // left (a tab token, a shield to write again, a block to count) is settled.
     m_pendingTyping.reset();
+    if (SteerEnd replaced = std::exchange(m_pendingTypingEnd, {}))
+        replaced(SteerOutcome::superseded);
     // Control-L takes the address field and selects its text, so the address typed replaces it.
     if (!events.postKey(processIdentifier, platform::keys::l, platform::commandFlag)) {
-        ended(false);
+        ended(SteerOutcome::failed);
         return;
     }
-    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, field, processIdentifier, address, ended] {
+    m_pendingTypingEnd = std::move(ended);
+    m_pendingTyping = m_platform.clock().singleShot(typingDelay, [this, field, processIdentifier, address] {
         // What follows may steer again and so replace this timer: nothing of it is read afterwards.
-        const SteerEnd end = ended;
+        const SteerEnd end = std::exchange(m_pendingTypingEnd, {});
         const AXElement target = field;
         const qint64 pid = processIdentifier;
         const QString text = address;
@@ -197,11 +204,11 @@ void BrowserWatcher::typeAddress(const AXElement& field, qint64 processIdentifie
         const bool focused =
             axBoolAttribute(target, QString::fromLatin1(platform::ax_attribute::focused)).value_or(false);
         platform::SyntheticEvents& later = m_platform.syntheticEvents();
-        // Typing is refused when another application came to the front meanwhile.
-        const bool typed = focused && later.postText(pid, text);
-        if (typed)
-            later.postKey(pid, platform::keys::returnKey);
-        end(typed);
+        // Typing is refused when another application came to the front meanwhile; an address typed
+        // without its Return is not steered either.
+        const bool typed = focused && later.postText(pid, text) && later.postKey(pid, platform::keys::returnKey);
+        if (end)
+            end(typed ? SteerOutcome::steered : SteerOutcome::failed);
     });
 }
 
@@ -265,11 +272,18 @@ void BrowserWatcher::enforce(const QString& host, BlockReason reason, const Page
         items.subject = host;
         // The block is counted once: by the steer that went in, or by the shield that covers the tab.
         steerTab(*page.addressBar, processIdentifier, ShieldPage::address(m_pages.remoteShieldPageURL(), items),
-                 [this, host, reason, processIdentifier, at](bool steered) {
-                     if (steered)
+                 [this, host, reason, processIdentifier, at](SteerOutcome outcome) {
+                     switch (outcome) {
+                     case SteerOutcome::steered:
                          m_services.blockCounts.recordOrgBlock(host, reason);
-                     else
+                         break;
+                     case SteerOutcome::failed:
                          coverUnsteeredTab(host, reason, processIdentifier, at);
+                         break;
+                     case SteerOutcome::superseded:
+                         forgetSupersededShield(host, reason, at);
+                         break;
+                     }
                  });
         return;
     }
@@ -291,6 +305,16 @@ void BrowserWatcher::coverUnsteeredTab(const QString& host, BlockReason reason, 
     const std::optional<QRectF> frame = focusedWindowFrame(processIdentifier);
     sendCloseTab(processIdentifier);
     m_shield.show(host, reason, frame, false);
+}
+
+void BrowserWatcher::forgetSupersededShield(const QString& host, BlockReason reason, const QDateTime& steeredAt)
+{
+    // The site was taken from the tab all the same (the later steer's Control-L and address replace
+    // it), and neither a steer that went in nor a shield will count this block.
+    m_services.blockCounts.recordOrgBlock(host, reason);
+    // The tab now goes where the later steer sends it: this shield is not written into it again.
+    if (m_steeredShield && m_steeredShield->host == host && m_steeredShield->at == steeredAt)
+        m_steeredShield.reset();
 }
 
 // MARK: - Talk-back

@@ -226,8 +226,9 @@ void BrowserWatcher::startWebPause(const QString& guardKey, const Page& page, co
         // The page shows the attempts with this one among them.
         m_mindfulPause->recordTrigger(guardKey, at);
         steerTab(*page.addressBar, processIdentifier, m_mindfulPause->pausePageAddress(*resource, guardKey, address),
-                 [this, guardKey, processIdentifier](bool steered) {
-                     if (!steered)
+                 [this, guardKey, processIdentifier](SteerOutcome outcome) {
+                     // A steer replaced by another is settled by what the tab shows next.
+                     if (outcome == SteerOutcome::failed)
                          pauseInWindowInstead(guardKey, processIdentifier);
                  });
         return;
@@ -267,13 +268,19 @@ void BrowserWatcher::closePausedTab(qint64 processIdentifier)
         m_platform.clock().singleShot(walkAwayCloseDelay, [this, processIdentifier] { sendCloseTab(processIdentifier); }));
 }
 
+bool BrowserWatcher::pausedSiteHolds(const PausedApp& pending, const QString& host)
+{
+    const QString& key = pending.rawValue;
+    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
+    return key.startsWith(prefix) && hostIsWithinDomain(normalizeHost(host), normalizeHost(key.mid(prefix.size())));
+}
+
 void BrowserWatcher::resolvePendingWebPause(const PausedApp& pending, const QString& host)
 {
     m_pending.reset();
     m_pauseSteer.reset();
     const QString& key = pending.rawValue;
-    const QString prefix = QString::fromLatin1(GuardedItemsStore::webPrefix);
-    if (key.startsWith(prefix) && hostIsWithinDomain(normalizeHost(host), normalizeHost(key.mid(prefix.size())))) {
+    if (pausedSiteHolds(pending, host)) {
         m_mindfulPause->recordOutcome(key, false);
         platform::Defaults& defaults = m_platform.standardDefaults();
         const double until = now().toMSecsSinceEpoch() / 1000.0 + MindfulPauseGrace::resetSeconds(defaults);

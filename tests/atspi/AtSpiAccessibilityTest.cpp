@@ -276,7 +276,10 @@ TEST_F(AtSpiFakeDesktop, writesTextFocusAndPerformsActions)
     const QString wake = QString::fromLatin1(platform::ax_attribute::manualAccessibility);
     const int callsBeforeWake = browser.calls();
     EXPECT_EQ(ax->setAttributeValue(application, wake, true), AXError::success);
-    // The application is asked for its attributes, as a screen reader asks (which wakes Chromium).
+    // The application is asked for its attributes, as a screen reader asks (which wakes Chromium);
+    // once it answered, waking it again (every scan does) asks it nothing more.
+    EXPECT_EQ(browser.calls(), callsBeforeWake + 1);
+    EXPECT_EQ(ax->setAttributeValue(field, wake, true), AXError::success);
     EXPECT_EQ(browser.calls(), callsBeforeWake + 1);
     launcher.setEnabled(false);
     EXPECT_EQ(ax->setAttributeValue(application, wake, true), AXError::apiDisabled);

@@ -136,6 +136,42 @@ TEST_F(AtSpiConnections, whatIsKeptOfAnApplicationGoesWhenItLeavesTheBus)
     readApplication();
 }
 
+TEST_F(AtSpiConnections, anApplicationIsWokenOnceWhileItStaysOnTheBus)
+{
+    readApplication();
+    const int kept = ax->rememberedConnections();
+    const QString wake = QString::fromLatin1(platform::ax_attribute::manualAccessibility);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto passing = std::make_unique<FakeAtSpiApplication>();
+        ASSERT_TRUE(passing->serveOn(accessibility.address, QStringLiteral("connections-woken-%1").arg(round)));
+        serveApplication(*passing);
+        const FakeAtSpiRef listed{passing->uniqueName(), QDBusObjectPath(connectionsRoot)};
+        registry.change(connectionsRoot, [&](FakeAtSpiNode& desktop) { desktop.children.push_back(listed); });
+        std::optional<AXElement> focused;
+        ax->setEventObserver([&](const platform::AtSpiEvent& event) {
+            if (event.kind == platform::AtSpiEvent::Kind::focus)
+                focused = event.element;
+        });
+        passing->emitEvent(connectionsWindow, QStringLiteral("StateChanged"), QStringLiteral("focused"), 1);
+        ASSERT_TRUE(eventually([&] { return focused.has_value(); }));
+
+        // Woken on every scan, it is asked once.
+        const int before = passing->calls();
+        for (int scan = 0; scan < 3; ++scan)
+            EXPECT_EQ(ax->setAttributeValue(*focused, wake, true), platform::AXError::success);
+        EXPECT_EQ(passing->calls(), before + 1);
+
+        // It quits: that it was woken is forgotten with the rest.
+        ax->setEventObserver({});
+        registry.change(connectionsRoot, [&](FakeAtSpiNode& desktop) {
+            desktop.children.removeIf([&](const FakeAtSpiRef& child) { return child.bus == listed.bus; });
+        });
+        passing.reset();
+        EXPECT_TRUE(eventually([&] { return ax->rememberedConnections() == kept; }));
+    }
+}
+
 TEST_F(AtSpiConnections, aRegistryThatStartsAgainIsFollowed)
 {
     readApplication();

@@ -178,13 +178,12 @@ TEST_F(AtSpiBrowserBounds, aPageWhoseFramesNeverAnswerCostsTheReadNothing)
 
     for (int tick = 0; tick < 3; ++tick) {
         SCOPED_TRACE(tick);
-        QElapsedTimer timer;
-        timer.start();
+        const quint64 before = ax->callsMade();
         BrowserWatcher::PageMemo memo; // a full read each time
         expectFound(BrowserWatcher::readWindow(window, boundsRoles, memo));
-        EXPECT_LT(timer.elapsed(), 500) << "no call waited for the hung frames";
+        EXPECT_LT(ax->callsMade() - before, 40u) << "the read stopped at the page";
     }
-    EXPECT_EQ(frames.calls(), 0);
+    EXPECT_EQ(frames.calls(), 0) << "no call waited for the hung frames";
 }
 
 TEST_F(AtSpiBrowserBounds, aBrowserTooLargeToReadIsReadOnlyUpToItsNodeLimitAndNotRemembered)
@@ -267,23 +266,30 @@ TEST_F(AtSpiBrowserBounds, aSlowBrowserIsReadWithinItsTimeBudgetAndOneCallBeyond
     const auto callTimeout = std::chrono::milliseconds(300);
     makeFacility(callTimeout);
 
+    // The budget runs out while the hung part is asked: no call follows it.
     BrowserWatcher::ReadLimits limits;
-    limits.budget = std::chrono::milliseconds(50);
+    limits.budget = callTimeout * 2 / 3;
     QElapsedTimer timer;
     timer.start();
+    quint64 before = ax->callsMade();
     BrowserWatcher::Page first;
     const BrowserWatcher::ReadOutcome cut = BrowserWatcher::readPage(window, first, boundsRoles, limits);
-    EXPECT_LT(timer.elapsed(), limits.budget.count() + callTimeout.count() + 150);
+    EXPECT_LT(timer.elapsed(), limits.budget.count() + callTimeout.count() + 5000) << "one call beyond at most";
     EXPECT_FALSE(cut.complete);
     EXPECT_FALSE(first.url);
     EXPECT_FALSE(first.typed);
+    EXPECT_EQ(frames.calls(), 1);
+    EXPECT_LE(ax->callsMade() - before, 4u) << "the window's children, then the hung part";
 
-    // The hung process is now avoided: the next read passes it at once and finds the page.
-    timer.restart();
+    // The hung process is now avoided: the next read passes it without a call and finds the page.
+    before = ax->callsMade();
+    limits.budget = std::chrono::seconds(30); // only the avoidance here
     BrowserWatcher::Page second;
-    BrowserWatcher::readPage(window, second, boundsRoles, limits);
-    EXPECT_LT(timer.elapsed(), 100);
+    const BrowserWatcher::ReadOutcome passed = BrowserWatcher::readPage(window, second, boundsRoles, limits);
     expectFound(second);
+    EXPECT_EQ(frames.calls(), 1);
+    EXPECT_LT(ax->callsMade() - before, 20u);
+    EXPECT_FALSE(passed.complete) << "a part of the window was not read";
 }
 
 // The simulated accessibility: the same bounds without a bus.

@@ -84,6 +84,11 @@ QStringList RealChromium::arguments() const
         QStringLiteral("--disable-domain-reliability"),
         QStringLiteral("--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication,"
                        "CertificateTransparencyComponentUpdater,DnsOverHttps"),
+        // Only loopback is reached: what is typed into the address field would otherwise go to the
+        // default search engine as suggestions and preconnections. The *.localhost sites resolve to
+        // loopback inside the browser.
+        QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE *.localhost, "
+                       "EXCLUDE 127.0.0.1"),
         QStringLiteral("--safebrowsing-disable-auto-update"),
         QStringLiteral("--no-pings"),
         QStringLiteral("--disable-breakpad"),

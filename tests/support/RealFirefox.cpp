@@ -36,6 +36,8 @@ user_pref("browser.safebrowsing.phishing.enabled", false);
 user_pref("browser.safebrowsing.downloads.enabled", false);
 user_pref("browser.safebrowsing.update.enabled", false);
 user_pref("browser.search.update", false);
+user_pref("browser.search.suggest.enabled", false);
+user_pref("browser.urlbar.speculativeConnect.enabled", false);
 user_pref("browser.region.update.enabled", false);
 user_pref("browser.region.network.url", "");
 user_pref("app.update.auto", false);

@@ -15,7 +15,7 @@ using Settable = platform::SimulatedAccessibility::Settable;
 namespace {
 
 // What can happen to a keyboard steer between Control-L and the typing.
-enum class Meanwhile { nothing, focusElsewhere, focusUnreadable, fieldGone, textRefused };
+enum class Meanwhile { nothing, focusElsewhere, focusUnreadable, fieldGone, textRefused, returnRefused };
 
 void happen(World& w, const Browser& b, Meanwhile meanwhile)
 {
@@ -34,7 +34,27 @@ void happen(World& w, const Browser& b, Meanwhile meanwhile)
     case Meanwhile::textRefused: // another application came to the front
         w.t->simulatedSyntheticEvents().setRefusesText(true);
         break;
+    case Meanwhile::returnRefused: // the address went in, its Return did not
+        w.t->simulatedSyntheticEvents().setRefusesKey(platform::keys::returnKey, true);
+        break;
     }
+}
+
+void allowEverything(World& w)
+{
+    w.t->simulatedSyntheticEvents().setRefusesText(false);
+    w.t->simulatedSyntheticEvents().setRefusesKey(platform::keys::returnKey, false);
+}
+
+// The keys sent to the browser, each typed text as "type".
+QStringList keyNames(World& w, const Browser& b)
+{
+    QStringList names = w.keys(b);
+    for (QString& name : names) {
+        if (name.startsWith("type "))
+            name = "type";
+    }
+    return names;
 }
 
 // The pause as the watcher sees it: what it records and shows.
@@ -65,11 +85,15 @@ TEST(SafeTyping, AShieldThatCannotBeTypedIntoTheAddressFieldClosesTheTabAndCover
     const struct {
         const char* what;
         Meanwhile meanwhile;
+        QStringList keys;
     } cases[] = {
-        {"the focus is elsewhere", Meanwhile::focusElsewhere},
-        {"the focus cannot be read", Meanwhile::focusUnreadable},
-        {"the field is gone", Meanwhile::fieldGone},
-        {"the text is refused", Meanwhile::textRefused},
+        // Nothing typed, and no Return for whatever holds the focus.
+        {"the focus is elsewhere", Meanwhile::focusElsewhere, {"cmd-l", "cmd-w"}},
+        {"the focus cannot be read", Meanwhile::focusUnreadable, {"cmd-l", "cmd-w"}},
+        {"the field is gone", Meanwhile::fieldGone, {"cmd-l", "cmd-w"}},
+        {"the text is refused", Meanwhile::textRefused, {"cmd-l", "cmd-w"}},
+        // The address stands in the field, never taken.
+        {"Return is refused", Meanwhile::returnRefused, {"cmd-l", "type", "cmd-w"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,8 +105,8 @@ TEST(SafeTyping, AShieldThatCannotBeTypedIntoTheAddressFieldClosesTheTabAndCover
         happen(w, b, c.meanwhile);
         w.advance(BrowserWatcher::typingDelay);
 
-        // Nothing typed, and no Return for whatever holds the focus: the tab is closed and covered.
-        EXPECT_EQ(w.keys(b), (QStringList{"cmd-l", "cmd-w"}));
+        // The tab is closed and covered.
+        EXPECT_EQ(keyNames(w, b), c.keys);
         ASSERT_EQ(w.shield.shown.size(), 1);
         EXPECT_EQ(w.shield.shown[0].subject, "bad.com");
         EXPECT_EQ(w.shield.shown[0].reason, BlockReason::category);
@@ -94,10 +118,10 @@ TEST(SafeTyping, AShieldThatCannotBeTypedIntoTheAddressFieldClosesTheTabAndCover
         EXPECT_EQ(w.blockedToday("bad.com"), 1);
 
         // The tab that comes to the front next is neither steered to the shield again nor closed.
-        w.t->simulatedSyntheticEvents().setRefusesText(false);
+        allowEverything(w);
         w.show(b, "https://fine.example/");
         w.advance(BrowserWatcher::reSteerDelay + std::chrono::seconds(1));
-        EXPECT_EQ(w.keys(b), (QStringList{"cmd-l", "cmd-w"}));
+        EXPECT_EQ(keyNames(w, b), c.keys);
         EXPECT_EQ(w.shield.shown.size(), 1);
     }
 }
@@ -120,7 +144,15 @@ TEST(SafeTyping, ATypedShieldIsCountedOnceItIsTyped)
 
 TEST(SafeTyping, APausePageThatCannotBeTypedComesAsTheWindowCountedOnce)
 {
-    for (const Meanwhile meanwhile : {Meanwhile::focusElsewhere, Meanwhile::textRefused}) {
+    const struct {
+        Meanwhile meanwhile;
+        QStringList keys;
+    } cases[] = {
+        {Meanwhile::focusElsewhere, {"cmd-l"}},
+        {Meanwhile::textRefused, {"cmd-l"}},
+        {Meanwhile::returnRefused, {"cmd-l", "type"}},
+    };
+    for (const auto& [meanwhile, keys] : cases) {
         SCOPED_TRACE(int(meanwhile));
         World w;
         TypedPauseLog pause;
@@ -134,19 +166,19 @@ TEST(SafeTyping, APausePageThatCannotBeTypedComesAsTheWindowCountedOnce)
         happen(w, b, meanwhile);
         w.advance(BrowserWatcher::typingDelay);
 
-        EXPECT_EQ(w.keys(b), QStringList{"cmd-l"}) << "the window's walk-away closes the tab";
+        EXPECT_EQ(keyNames(w, b), keys) << "the window's walk-away closes the tab";
         EXPECT_EQ(pause.events, (QStringList{"trigger web:example.com", "window (counted) web:example.com"}));
         EXPECT_EQ(pause.windowFrame, std::optional<QRectF>(browsertest::windowFrame));
         EXPECT_FALSE(w.watcher->pending());
 
         // The site still shows behind the window: no second pause, no outcome.
-        w.t->simulatedSyntheticEvents().setRefusesText(false);
+        allowEverything(w);
         w.advance(BrowserWatcher::reSteerDelay + std::chrono::seconds(1));
         EXPECT_EQ(pause.events.size(), 2);
         ASSERT_TRUE(pause.walkAway);
         pause.walkAway();
         w.advance(BrowserWatcher::walkAwayCloseDelay);
-        EXPECT_EQ(w.keys(b), (QStringList{"cmd-l", "cmd-w"}));
+        EXPECT_EQ(keyNames(w, b), keys + QStringList{"cmd-w"});
     }
 }
 
@@ -188,4 +220,94 @@ TEST(SafeTyping, ASiteReadAgainWhileItsPausePageIsOnItsWayIsNotPausedTwice)
     EXPECT_TRUE(w.keys(b)[1].startsWith("type " + w.watcher->pages().resourcePage("pause")->toString(QUrl::FullyEncoded)));
     EXPECT_EQ(pause.events, QStringList{"trigger web:example.com"});
     EXPECT_TRUE(w.watcher->pending());
+}
+
+TEST(SafeTyping, APausePageTypedButNeverShownComesAsTheWindowAndIsNoChoiceOfTheSite)
+{
+    const struct {
+        const char* what;
+        const char* readAfterTyping;
+    } cases[] = {
+        {"the browser kept the site", "https://www.example.com/"},
+        {"the browser took a suggestion of the same site", "https://example.com/suggested"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        TypedPauseLog pause;
+        w.watcher->setMindfulPause(&pause);
+        w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com"});
+        const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
+        w.show(b, "https://www.example.com/");
+        w.start(std::nullopt);
+        w.ax().setAttribute(b.field, "AXFocused", true, Settable::yes);
+        w.advance(BrowserWatcher::typingDelay);
+        ASSERT_EQ(keyNames(w, b), (QStringList{"cmd-l", "type", "return"}));
+        w.show(b, c.readAfterTyping);
+
+        // While the page may still be on its way, nothing is settled.
+        w.advance(BrowserWatcher::reSteerDelay - BrowserWatcher::scanInterval - BrowserWatcher::typingDelay);
+        EXPECT_EQ(pause.events, QStringList{"trigger web:example.com"});
+        ASSERT_TRUE(w.watcher->pending());
+
+        // It never showed: the pause comes as its window, and the site gets no grace.
+        w.advance(BrowserWatcher::scanInterval);
+        EXPECT_EQ(pause.events, (QStringList{"trigger web:example.com", "window (counted) web:example.com"}));
+        EXPECT_FALSE(w.watcher->pending());
+        EXPECT_EQ(MindfulPauseGrace::graceUntil(w.defaults(), "web:example.com"), 0);
+        w.advance(BrowserWatcher::reSteerDelay);
+        EXPECT_EQ(pause.events.size(), 2);
+        EXPECT_EQ(keyNames(w, b), (QStringList{"cmd-l", "type", "return"}));
+    }
+}
+
+TEST(SafeTyping, AShieldReplacedByAnotherBeforeItIsTypedCountsItsBlockOnce)
+{
+    World w;
+    const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
+    w.show(b, "https://bad.com/");
+    w.start(World::blocking({"bad.com", "worse.com"}));
+    ASSERT_EQ(w.keys(b), QStringList{"cmd-l"});
+    // The tab moved on at once, and the browser's activation re-armed the watcher: a second steer.
+    w.show(b, "https://worse.com/");
+    w.watcher->rearm();
+    EXPECT_EQ(orgBlocks(w), 1) << "bad.com's block, never typed, is counted";
+    ASSERT_TRUE(w.watcher->steeredShield());
+    EXPECT_EQ(w.watcher->steeredShield()->host, "worse.com");
+
+    w.ax().setAttribute(b.field, "AXFocused", true, Settable::yes);
+    w.advance(BrowserWatcher::typingDelay);
+    ASSERT_EQ(keyNames(w, b), (QStringList{"cmd-l", "cmd-l", "type", "return"}));
+    EXPECT_TRUE(w.keys(b)[2].contains("worse.com"));
+    EXPECT_EQ(orgBlocks(w), 2);
+    // Nothing was closed or covered.
+    EXPECT_TRUE(w.shield.shown.isEmpty());
+}
+
+TEST(SafeTyping, AShieldReplacedByAPauseIsNotWrittenIntoTheTabAgain)
+{
+    World w;
+    TypedPauseLog pause;
+    w.watcher->setMindfulPause(&pause);
+    w.defaults().set(GuardedItemsStore::guardedItemsKey, QStringList{"web:example.com"});
+    const Browser b = w.launch(QStringLiteral("firefox-esr"), QStringLiteral("AXComboBox"));
+    w.show(b, "https://bad.com/");
+    w.start(World::blocking({"bad.com"}));
+    ASSERT_TRUE(w.watcher->steeredShield());
+    w.show(b, "https://example.com/");
+    w.watcher->rearm();
+    EXPECT_EQ(orgBlocks(w), 1);
+    EXPECT_FALSE(w.watcher->steeredShield());
+
+    w.ax().setAttribute(b.field, "AXFocused", true, Settable::yes);
+    w.advance(BrowserWatcher::typingDelay);
+    ASSERT_EQ(keyNames(w, b), (QStringList{"cmd-l", "cmd-l", "type", "return"}));
+    // The pause page showed and the person went elsewhere: that tab keeps its page.
+    w.show(b, *w.watcher->pages().pausePage());
+    w.advance(BrowserWatcher::scanInterval);
+    w.show(b, "https://fine.example/");
+    w.advance(BrowserWatcher::reSteerDelay + std::chrono::seconds(1));
+    EXPECT_EQ(keyNames(w, b), (QStringList{"cmd-l", "cmd-l", "type", "return"}));
+    EXPECT_TRUE(w.shield.shown.isEmpty());
+    EXPECT_EQ(orgBlocks(w), 1);
 }
