@@ -108,28 +108,23 @@ void buildFakeBrowser(FakeAtSpiApplication& app)
 
 // A private session bus with a fake launcher, a private accessibility bus with a fake registry, and the
 // facility reading them.
-class AtSpiFakeDesktop : public ::testing::Test {
+class AtSpiFakeDesktop : public FakeAtSpiDesktopTest {
 protected:
     void SetUp() override
     {
-        if (session.address.isEmpty() || accessibility.address.isEmpty())
+        if (!desktopAvailable())
             GTEST_SKIP() << "dbus-daemon could not be started";
-        ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("fake-launcher"), accessibility.address));
-        ASSERT_TRUE(registry.serveOn(accessibility.address, QStringLiteral("fake-registry"),
-                                     QStringLiteral("org.a11y.atspi.Registry")));
         ASSERT_TRUE(browser.serveOn(accessibility.address, QStringLiteral("fake-browser")));
         buildFakeBrowser(browser);
-        listApplications({&browser});
-        launcher.setEnabled(true);
+        ASSERT_TRUE(serveDesktop(QStringLiteral("fake"), {rootOf(browser)}));
     }
 
     void listApplications(const QList<FakeAtSpiApplication*>& apps)
     {
-        FakeAtSpiNode desktop;
-        desktop.role = 14; // desktop frame
+        QList<FakeAtSpiRef> roots;
         for (FakeAtSpiApplication* app : apps)
-            desktop.children.push_back({app->uniqueName(), QDBusObjectPath(rootObject)});
-        registry.setNode(rootObject, desktop);
+            roots << rootOf(*app);
+        listRoots(roots);
     }
 
     AtSpiAccessibility& facility(AtSpiAccessibility::Options options = fastOptions())
@@ -163,10 +158,6 @@ protected:
 
     qint64 pid = QCoreApplication::applicationPid();
     platform::ManualClock clock;
-    PrivateBus session;
-    PrivateBus accessibility;
-    FakeAtSpiLauncher launcher;
-    FakeAtSpiApplication registry;
     FakeAtSpiApplication browser;
     std::optional<AtSpiAccessibility> ax;
 };

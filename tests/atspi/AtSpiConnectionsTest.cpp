@@ -24,22 +24,15 @@ namespace connectionsState = platform::atspi::state;
 const QString connectionsRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString connectionsWindow = QStringLiteral("/org/a11y/atspi/accessible/1");
 
-class AtSpiConnections : public ::testing::Test {
+class AtSpiConnections : public FakeAtSpiDesktopTest {
 public:
     void SetUp() override
     {
-        if (session.address.isEmpty() || accessibility.address.isEmpty())
+        if (!desktopAvailable())
             GTEST_SKIP() << "dbus-daemon could not be started";
-        ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("connections-launcher"), accessibility.address));
-        ASSERT_TRUE(registry.serveOn(accessibility.address, QStringLiteral("connections-registry"),
-                                     QStringLiteral("org.a11y.atspi.Registry")));
         ASSERT_TRUE(app.serveOn(accessibility.address, QStringLiteral("connections-app")));
         serveApplication(app);
-        FakeAtSpiNode desktop;
-        desktop.role = 14; // desktop frame
-        desktop.children = {{app.uniqueName(), QDBusObjectPath(connectionsRoot)}};
-        registry.setNode(connectionsRoot, desktop);
-        launcher.setEnabled(true);
+        ASSERT_TRUE(serveDesktop(QStringLiteral("connections"), {rootOf(app)}));
         ax.emplace(session.connect(QStringLiteral("connections-session")), clock,
                    platform::AtSpiAccessibility::Options{});
     }
@@ -90,10 +83,6 @@ public:
     }
 
     platform::ManualClock clock;
-    PrivateBus session;
-    PrivateBus accessibility;
-    FakeAtSpiLauncher launcher;
-    FakeAtSpiApplication registry;
     FakeAtSpiApplication app;
     std::optional<platform::AtSpiAccessibility> ax;
 };

@@ -31,22 +31,15 @@ const QSet<QString> boundsRoles{QStringLiteral("AXTextField"), QStringLiteral("A
 
 // A browser on a private accessibility bus whose window is built per test:
 //   root > 1 frame > whatever the test adds (numbered from 2 on).
-class AtSpiBrowserBounds : public ::testing::Test {
+class AtSpiBrowserBounds : public FakeAtSpiDesktopTest {
 public:
     void SetUp() override
     {
-        if (session.address.isEmpty() || accessibility.address.isEmpty())
+        if (!desktopAvailable())
             GTEST_SKIP() << "dbus-daemon could not be started";
-        ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("bounds-launcher"), accessibility.address));
-        ASSERT_TRUE(registry.serveOn(accessibility.address, QStringLiteral("bounds-registry"),
-                                     QStringLiteral("org.a11y.atspi.Registry")));
         ASSERT_TRUE(browser.serveOn(accessibility.address, QStringLiteral("bounds-browser")));
         ASSERT_TRUE(frames.serveOn(accessibility.address, QStringLiteral("bounds-frames")));
-        FakeAtSpiNode desktop;
-        desktop.role = 14; // desktop frame
-        desktop.children = {ref(boundsRoot)};
-        registry.setNode(boundsRoot, desktop);
-        launcher.setEnabled(true);
+        ASSERT_TRUE(serveDesktop(QStringLiteral("bounds"), {rootOf(browser)}));
 
         FakeAtSpiNode root;
         root.role = boundsRole::application;
@@ -126,10 +119,6 @@ public:
 
     int next = 2;
     platform::ManualClock clock;
-    PrivateBus session;
-    PrivateBus accessibility;
-    FakeAtSpiLauncher launcher;
-    FakeAtSpiApplication registry;
     FakeAtSpiApplication browser;
     // Another process's part of the window (an out-of-process frame of a page).
     FakeAtSpiApplication frames;

@@ -28,21 +28,14 @@ QString memoPath(int n) { return QStringLiteral("/org/a11y/atspi/accessible/") +
 // whose pages are documents, only the selected one showing.
 //   root > 1 frame > 2 tool bar > 3 field
 //                  > 4 panel    > 5 page "one" (showing), 6 page "two" (a background tab)
-class AtSpiBrowserMemo : public ::testing::Test {
+class AtSpiBrowserMemo : public FakeAtSpiDesktopTest {
 public:
     void SetUp() override
     {
-        if (session.address.isEmpty() || accessibility.address.isEmpty())
+        if (!desktopAvailable())
             GTEST_SKIP() << "dbus-daemon could not be started";
-        ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("memo-launcher"), accessibility.address));
-        ASSERT_TRUE(registry.serveOn(accessibility.address, QStringLiteral("memo-registry"),
-                                     QStringLiteral("org.a11y.atspi.Registry")));
         ASSERT_TRUE(browser.serveOn(accessibility.address, QStringLiteral("memo-browser")));
-        FakeAtSpiNode desktop;
-        desktop.role = 14; // desktop frame
-        desktop.children = {ref(memoRoot)};
-        registry.setNode(memoRoot, desktop);
-        launcher.setEnabled(true);
+        ASSERT_TRUE(serveDesktop(QStringLiteral("memo"), {rootOf(browser)}));
 
         buildTree();
 
@@ -116,10 +109,6 @@ public:
 
     qint64 pid = QCoreApplication::applicationPid();
     platform::ManualClock clock;
-    PrivateBus session;
-    PrivateBus accessibility;
-    FakeAtSpiLauncher launcher;
-    FakeAtSpiApplication registry;
     FakeAtSpiApplication browser;
     std::optional<AtSpiAccessibility> ax;
     AXElement window;

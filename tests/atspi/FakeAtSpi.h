@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <atomic>
 #include <optional>
@@ -351,4 +353,43 @@ private:
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_refusing{false};
     std::atomic<int> m_calls{0};
+};
+
+// The fixture of a desktop of fakes: a private session bus with the accessibility launcher, and a
+// private accessibility bus with the registry, whose root is a desktop frame listing the applications.
+// Outlived by the applications and facilities of the fixtures derived from it.
+class FakeAtSpiDesktopTest : public ::testing::Test {
+public:
+    static inline const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+
+protected:
+    bool desktopAvailable() const { return !session.address.isEmpty() && !accessibility.address.isEmpty(); }
+
+    // Serves the launcher and the registry (their connections named after `prefix`), lists `roots` on
+    // the registry's desktop and switches the accessibility on.
+    bool serveDesktop(const QString& prefix, const QList<FakeAtSpiRef>& roots)
+    {
+        if (!launcher.serveOn(session, prefix + QStringLiteral("-launcher"), accessibility.address)
+            || !registry.serveOn(accessibility.address, prefix + QStringLiteral("-registry"),
+                                 QStringLiteral("org.a11y.atspi.Registry")))
+            return false;
+        listRoots(roots);
+        launcher.setEnabled(true);
+        return true;
+    }
+
+    void listRoots(const QList<FakeAtSpiRef>& roots)
+    {
+        FakeAtSpiNode desktop;
+        desktop.role = 14; // desktop frame
+        desktop.children = roots;
+        registry.setNode(rootPath, desktop);
+    }
+
+    static FakeAtSpiRef rootOf(const FakeAtSpiApplication& app) { return {app.uniqueName(), QDBusObjectPath(rootPath)}; }
+
+    PrivateBus session;
+    PrivateBus accessibility;
+    FakeAtSpiLauncher launcher;
+    FakeAtSpiApplication registry;
 };

@@ -139,21 +139,14 @@ void buildChromium(FakeAtSpiApplication& app, const QString& fieldText, const Fa
     t.serve();
 }
 
-class BrowserOnAtSpi : public ::testing::Test {
+class BrowserOnAtSpi : public FakeAtSpiDesktopTest {
 protected:
     void SetUp() override
     {
-        if (session.address.isEmpty() || bus.address.isEmpty())
+        if (!desktopAvailable())
             GTEST_SKIP() << "dbus-daemon could not be started";
-        ASSERT_TRUE(launcher.serveOn(session, QStringLiteral("browser-launcher"), bus.address));
-        ASSERT_TRUE(registry.serveOn(bus.address, QStringLiteral("browser-registry"),
-                                     QStringLiteral("org.a11y.atspi.Registry")));
-        ASSERT_TRUE(browser.serveOn(bus.address, QStringLiteral("browser-app")));
-        FakeAtSpiNode desktop;
-        desktop.role = 14; // desktop frame
-        desktop.children.push_back({browser.uniqueName(), QDBusObjectPath(fakeTreeRoot)});
-        registry.setNode(fakeTreeRoot, desktop);
-        launcher.setEnabled(true);
+        ASSERT_TRUE(browser.serveOn(accessibility.address, QStringLiteral("browser-app")));
+        ASSERT_TRUE(serveDesktop(QStringLiteral("browser"), {rootOf(browser)}));
         platform::AtSpiAccessibility::Options options;
         options.callTimeout = std::chrono::milliseconds(500);
         ax.emplace(session.connect(QStringLiteral("browser-ax")), clock, options);
@@ -185,10 +178,6 @@ protected:
     }
 
     platform::ManualClock clock;
-    PrivateBus session;
-    PrivateBus bus;
-    FakeAtSpiLauncher launcher;
-    FakeAtSpiApplication registry;
     FakeAtSpiApplication browser;
     std::optional<platform::AtSpiAccessibility> ax;
 };
