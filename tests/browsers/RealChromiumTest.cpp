@@ -109,8 +109,9 @@ TEST_F(RealChromiumDesktop, aBlockedSiteIsSteeredToTheShieldAndAGuardedSiteToThe
     const QUrl blocked = browserdesktop::siteAddress(site, "blocked");
     ASSERT_TRUE(shared->browser().openInNewTab(blocked));
     ASSERT_TRUE(app.loads(shared->browser(), shared->ax(), QStringLiteral("A site"))) << shared->front();
-    if (!shared->woken)
+    if (!shared->woken) {
         EXPECT_EQ(shared->browser().readFrontPage(shared->ax()).addressText, std::nullopt);
+    }
     app.engine->start();
     QCoreApplication::processEvents();
     ASSERT_TRUE(app.watcher->isStarted());

@@ -7,6 +7,48 @@
 
 #include <QFile>
 
+QProcessEnvironment RealBrowser::scratchEnvironment(const QString& root, const QString& sessionBusAddress)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/home/.cache"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBusAddress);
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+bool RealBrowser::handOver(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess remote;
+    remote.setProcessEnvironment(environment);
+    remote.setProcessChannelMode(QProcess::MergedChannels);
+    remote.setStandardOutputFile(QProcess::nullDevice());
+    remote.start(program, arguments);
+    if (!eventually([&] { return remote.state() == QProcess::NotRunning; }, std::chrono::seconds(20))) {
+        remote.kill();
+        remote.waitForFinished(2000);
+        return false;
+    }
+    return remote.exitStatus() == QProcess::NormalExit && remote.exitCode() == 0;
+}
+
+bool RealBrowser::endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    process.terminate();
+    if (process.waitForFinished(15000))
+        return true;
+    process.kill();
+    process.waitForFinished(5000);
+    return false;
+}
+
 std::optional<QUrl> RealBrowser::fieldAddress(const FrontPage& page) const
 {
     if (!page.addressText)

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 
 #include <QString>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -64,6 +66,17 @@ public:
     // Asks the browser to quit (as the desktop's end would) and waits for it; kills it after 15 s.
     // True when it quit by itself.
     virtual bool quit() = 0;
+
+protected:
+    // The environment of a browser kept to a scratch folder: its home, configuration, caches and
+    // runtime folder there, the given session bus (whose accessibility bus it asks for), settings in
+    // memory, and X11 rather than Wayland.
+    static QProcessEnvironment scratchEnvironment(const QString& root, const QString& sessionBusAddress);
+    // Runs a second copy of the browser (which hands its arguments to the running one) to its end
+    // through the event loop, so the test's own servers keep answering meanwhile; at most 20 s.
+    static bool handOver(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+    // Ends the browser's process: asked first, killed after 15 s. True when it ended when asked.
+    static bool endProcess(QProcess& process);
 };
 
 // What a test of a real browser needs around it: a private session bus whose accessibility bus is

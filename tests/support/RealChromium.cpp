@@ -50,19 +50,9 @@ RealChromium::~RealChromium()
 
 QProcessEnvironment RealChromium::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString root = m_scratch.path();
-    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/home/.cache"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBusAddress);
-    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    QProcessEnvironment environment = scratchEnvironment(m_scratch.path(), m_sessionBusAddress);
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
     environment.insert(QStringLiteral("CHROME_DESKTOP"), QStringLiteral("chromium.desktop"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return environment;
 }
 
@@ -157,20 +147,7 @@ bool RealChromium::isRunning() const
 
 bool RealChromium::openInNewTab(const QUrl& address)
 {
-    if (!isRunning())
-        return false;
-    QProcess remote;
-    remote.setProcessEnvironment(environment());
-    remote.setProcessChannelMode(QProcess::MergedChannels);
-    remote.setStandardOutputFile(QProcess::nullDevice());
-    remote.start(chromiumBinary, arguments() << address.toString(QUrl::FullyEncoded));
-    // Finished through the event loop, so the test's own servers keep answering meanwhile.
-    if (!eventually([&] { return remote.state() == QProcess::NotRunning; }, std::chrono::seconds(20))) {
-        remote.kill();
-        remote.waitForFinished(2000);
-        return false;
-    }
-    return remote.exitStatus() == QProcess::NormalExit && remote.exitCode() == 0;
+    return isRunning() && handOver(chromiumBinary, arguments() << address.toString(QUrl::FullyEncoded), environment());
 }
 
 RealBrowser::FrontPage RealChromium::readFrontPage(AtSpiAccessibility& ax) const
@@ -231,14 +208,7 @@ std::optional<QUrl> RealChromium::fieldAddress(const FrontPage& page) const
 
 bool RealChromium::quit()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return true;
-    m_process.terminate();
-    if (m_process.waitForFinished(15000))
-        return true;
-    m_process.kill();
-    m_process.waitForFinished(5000);
-    return false;
+    return endProcess(m_process);
 }
 
 ChromiumDesktop::ChromiumDesktop()
