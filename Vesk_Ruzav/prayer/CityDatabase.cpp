@@ -690,8 +690,27 @@ double greatCircleKilometres(double latitude1, double longitude1, double latitud
 
 CityDatabaseSlot::CityDatabaseSlot(CityDatabase::Environment environment, platform::Clock& clock,
                                    std::chrono::milliseconds retryInterval)
-    : m_environment(std::move(environment)), m_clock(clock), m_retryInterval(retryInterval)
+    : m_environment(std::move(environment)), m_clock(&clock), m_retryInterval(retryInterval)
 {
+}
+
+namespace {
+
+// The clock of slots whose own clock went away; never destroyed, as a worker thread may read it while
+// the process ends.
+platform::Clock& lastingClock()
+{
+    static platform::SystemClock& clock = *new platform::SystemClock;
+    return clock;
+}
+
+} // namespace
+
+void CityDatabaseSlot::releaseClock(const platform::Clock& clock)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_clock == &clock)
+        m_clock = &lastingClock();
 }
 
 CityDatabaseSlot::~CityDatabaseSlot() = default;
@@ -701,7 +720,7 @@ CityDatabase* CityDatabaseSlot::get()
     std::lock_guard lock(m_mutex);
     if (m_database)
         return m_database.get();
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.elapsed());
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->elapsed());
     if (m_lastAttempt && now - *m_lastAttempt < m_retryInterval)
         return nullptr;
     m_lastAttempt = now;
@@ -731,7 +750,9 @@ struct SharedSlot {
 
 SharedSlot& sharedSlot()
 {
-    static SharedSlot shared;
+    // Never destroyed: a look-up on a worker thread may still be opening through it while the process
+    // ends, after the statics' destructors have run.
+    static SharedSlot& shared = *new SharedSlot;
     return shared;
 }
 
@@ -746,6 +767,16 @@ void CityDatabase::setSharedEnvironment(const Environment& environment, platform
     shared.slot = std::make_unique<CityDatabaseSlot>(environment, clock);
 }
 
+void CityDatabase::releaseSharedClock(const platform::Clock& clock)
+{
+    SharedSlot& shared = sharedSlot();
+    std::lock_guard lock(shared.mutex);
+    if (shared.slot)
+        shared.slot->releaseClock(clock);
+    for (const std::unique_ptr<CityDatabaseSlot>& replaced : shared.replaced)
+        replaced->releaseClock(clock);
+}
+
 CityDatabase* CityDatabase::shared()
 {
     SharedSlot& shared = sharedSlot();
@@ -753,12 +784,11 @@ CityDatabase* CityDatabase::shared()
     {
         std::lock_guard lock(shared.mutex);
         if (!shared.slot) {
-            static platform::SystemClock systemClock;
             const QString bundle = QCoreApplication::instance()
                 ? platform::Platform::bundlePathOfExecutable(QCoreApplication::applicationFilePath())
                 : QString();
             shared.slot = std::make_unique<CityDatabaseSlot>(
-                Environment::forApplication(platform::Paths::forApplication(), bundle), systemClock);
+                Environment::forApplication(platform::Paths::forApplication(), bundle), lastingClock());
         }
         slot = shared.slot.get();
     }

@@ -155,6 +155,9 @@ public:
     // launch, before any search. Without it, shared() uses the application's own folders and the bundle
     // of the running program with the system clock.
     static void setSharedEnvironment(const Environment& environment, platform::Clock& clock);
+    // `clock` is going away: the shared slots that pace their openings by it (also those replaced, which a
+    // look-up on a worker thread may still be using) pace them by the system's clock from now on.
+    static void releaseSharedClock(const platform::Clock& clock);
     static constexpr std::chrono::seconds sharedRetryInterval{60};
 
 private:
@@ -190,10 +193,13 @@ public:
     ~CityDatabaseSlot();
     CityDatabase* get();
     int openAttempts() const;
+    // From now on the openings are paced by the system's clock (never destroyed), when they were paced
+    // by `clock`: that clock is going away. Waits for an opening that is reading the clock.
+    void releaseClock(const platform::Clock& clock);
 
 private:
     CityDatabase::Environment m_environment;
-    platform::Clock& m_clock;
+    platform::Clock* m_clock;
     std::chrono::milliseconds m_retryInterval;
     mutable std::mutex m_mutex;
     std::unique_ptr<CityDatabase> m_database;

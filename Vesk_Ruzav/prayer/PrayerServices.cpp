@@ -1,5 +1,7 @@
 #include "prayer/PrayerServices.h"
 
+#include "prayer/CityDatabase.h"
+
 #include "platform/Platform.h"
 #include "prayer/PrayerDataAddress.h"
 #include "prayer/CitySearchStore.h"
@@ -55,6 +57,8 @@ PrayerServices::PrayerServices(Reach reach, QObject* parent)
 
 PrayerServices::~PrayerServices()
 {
+    // The city data's shared slot outlives the platform whose clock paced it.
+    CityDatabase::releaseSharedClock(m_reach.platform.clock());
     if (m_remindersCard || m_setupPresenter) {
         PrayerSheetModels::setSettingsSheetMaker({});
         PrayersScreenModel::installClock(nullptr);

@@ -414,6 +414,28 @@ TEST_F(CityDatabaseTest, TheSharedSlotRetriesAFailedOpeningOncePerInterval)
     EXPECT_EQ(database->search(QStringLiteral("karachi")).size(), 1);
 }
 
+// A slot outlives the clock that paced it (the platform's, gone with the application's services while a
+// look-up on a worker thread still opens through the slot): once released, it paces by the system's.
+TEST_F(CityDatabaseTest, ASlotWhoseClockWentAwayPacesByTheSystemsClock)
+{
+    const QString blocker = folder.filePath(QStringLiteral("Support"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto clock = std::make_unique<platform::ManualClock>();
+    CityDatabaseSlot slot(environment(), *clock);
+    EXPECT_EQ(slot.get(), nullptr);
+    platform::ManualClock other;
+    slot.releaseClock(other); // another clock: nothing changes
+    slot.releaseClock(*clock);
+    clock.reset();
+    // Read on the system's clock, the last attempt is long ago: one more, and then paced again.
+    EXPECT_EQ(slot.get(), nullptr);
+    EXPECT_EQ(slot.get(), nullptr);
+    EXPECT_EQ(slot.openAttempts(), 2);
+}
+
 TEST_F(CityDatabaseTest, NearestFindsTheClosestCityAndPrefersTheFirstIdAtOneSpot)
 {
     writeSeed(QJsonArray{country(1, QStringLiteral("Land"),
