@@ -192,6 +192,8 @@ QString TrialFirstRunCommands::press(QObject* target, const QString& method, con
             || candidate.methodType() == QMetaMethod::Signal || candidate.access() != QMetaMethod::Public)
             continue;
         std::array<QVariant, 10> values;
+        // The type names the arguments point at live as long as the arguments.
+        std::array<QByteArray, 10> typeNames;
         std::array<QGenericArgument, 10> passed;
         if (arguments.size() > int(values.size()))
             return QStringLiteral("%1 takes too many arguments").arg(method);
@@ -199,7 +201,8 @@ QString TrialFirstRunCommands::press(QObject* target, const QString& method, con
             values[p] = QVariant(arguments[p]);
             if (!values[p].convert(candidate.parameterMetaType(p)))
                 return QStringLiteral("'%1' is not a %2").arg(arguments[p], QString::fromLatin1(candidate.parameterTypeName(p)));
-            passed[p] = QGenericArgument(candidate.parameterTypeName(p).constData(), values[p].constData());
+            typeNames[p] = candidate.parameterTypeName(p);
+            passed[p] = QGenericArgument(typeNames[p].constData(), values[p].constData());
         }
         QVariant answer;
         QGenericReturnArgument answerSlot;

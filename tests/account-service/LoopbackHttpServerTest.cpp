@@ -153,6 +153,10 @@ TEST(LoopbackHttpServerTest, ConnectionsAreBoundedAndIdleOrSlowOnesAreClosed)
 
 TEST(LoopbackHttpServerTest, ConnectionsThatCannotBeTakenForWantOfDescriptorsAreTakenOnceSomeAreFree)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open files (the process's maps), which this test leaves none for.
+    GTEST_SKIP() << "the sanitizers need the descriptors this test takes away";
+#endif
     LoopbackHttpServer server;
     server.route("GET", QStringLiteral("/"), [](const LoopbackHttpServer::Request&) {
         return LoopbackHttpServer::Response{200, "hello"};
