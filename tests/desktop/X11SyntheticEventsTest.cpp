@@ -29,6 +29,20 @@ QStringList lineReader(const QString& position, const QString& file)
     return {"-geometry", "40x5" + position, "-e", "sh", "-c", "read line; printf '%s' \"$line\" > \"$0\"", file};
 }
 
+// A line reader at +50+50 whose line goes to a scratch file, made the active window.
+struct FrontLineReader {
+    QTemporaryDir dir;
+    QString typed = dir.filePath("typed");
+    TestProgram terminal{"xterm", lineReader("+50+50", typed)};
+
+    // Waits for its window and activates it; false when it cannot.
+    bool bringToFront(X11Connection& x)
+    {
+        const auto window = waitForClientWindow(x, terminal.pid());
+        return window && activateWindow(x, *window);
+    }
+};
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -89,12 +103,10 @@ TEST(X11SyntheticEvents, KeysReachTheProcessInFrontControlIncluded)
 {
     const auto x = X11Connection::open();
     ASSERT_TRUE(x);
-    QTemporaryDir dir;
-    const QString typed = dir.filePath("typed");
-    TestProgram terminal("xterm", lineReader("+50+50", typed));
-    const auto window = waitForClientWindow(*x, terminal.pid());
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(activateWindow(*x, *window));
+    FrontLineReader reader;
+    ASSERT_TRUE(reader.bringToFront(*x));
+    TestProgram& terminal = reader.terminal;
+    const QString& typed = reader.typed;
 
     // No front-process function: the owner of the active window is asked.
     X11SyntheticEvents events(X11Connection::open(), {});
@@ -188,12 +200,10 @@ TEST(X11SyntheticEvents, TextIsTypedWithShiftWhereTheKeyboardNeedsItAndUntypable
 {
     const auto x = X11Connection::open();
     ASSERT_TRUE(x);
-    QTemporaryDir dir;
-    const QString typed = dir.filePath("typed");
-    TestProgram terminal("xterm", lineReader("+50+50", typed));
-    const auto window = waitForClientWindow(*x, terminal.pid());
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(activateWindow(*x, *window));
+    FrontLineReader reader;
+    ASSERT_TRUE(reader.bringToFront(*x));
+    TestProgram& terminal = reader.terminal;
+    const QString& typed = reader.typed;
 
     X11SyntheticEvents events(X11Connection::open(), {});
     // Nothing of a text with a character beyond printable ASCII reaches the line.
@@ -230,12 +240,10 @@ TEST(X11SyntheticEvents, TextIsTypedAsWrittenOnTheLayoutTheUserSwitchedToAndWith
                      + (c.capsLock ? " with Caps Lock" : ""));
         KeyboardLayouts layouts(*x, QString::fromLatin1(c.layouts), c.group, c.capsLock);
         ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
-        QTemporaryDir dir;
-        const QString typed = dir.filePath("typed");
-        TestProgram terminal("xterm", lineReader("+50+50", typed));
-        const auto window = waitForClientWindow(*x, terminal.pid());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(activateWindow(*x, *window));
+        FrontLineReader reader;
+        ASSERT_TRUE(reader.bringToFront(*x));
+        TestProgram& terminal = reader.terminal;
+        const QString& typed = reader.typed;
 
         X11SyntheticEvents events(X11Connection::open(), {});
         EXPECT_TRUE(events.postText(terminal.pid(), address));
@@ -279,12 +287,10 @@ TEST(X11SyntheticEvents, KeysAreThoseOfTheLayoutTheUserSwitchedTo)
         SCOPED_TRACE(layoutList);
         KeyboardLayouts layouts(*x, QString::fromLatin1(layoutList), 1, false);
         ASSERT_TRUE(layouts.isSet()) << "setxkbmap (x11-xkb-utils) gives the display its layouts";
-        QTemporaryDir dir;
-        const QString typed = dir.filePath("typed");
-        TestProgram terminal("xterm", lineReader("+50+50", typed));
-        const auto window = waitForClientWindow(*x, terminal.pid());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(activateWindow(*x, *window));
+        FrontLineReader reader;
+        ASSERT_TRUE(reader.bringToFront(*x));
+        TestProgram& terminal = reader.terminal;
+        const QString& typed = reader.typed;
 
         X11SyntheticEvents events(X11Connection::open(), {});
         // "wl", then Control-W erases that word on the terminal's line, then "w" and Return.

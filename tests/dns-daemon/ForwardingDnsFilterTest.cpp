@@ -66,6 +66,19 @@ protected:
     platform::ManualClock clock;
     bool reloadsSucceed = true;
     std::shared_ptr<LookUpLog> lookUps = std::make_shared<LookUpLog>();
+
+    // A filter for one resolver by name whose look-ups wait on `gate`, and are not waited for.
+    ForwardingDnsFilter::Options gatedOptions(const std::shared_ptr<LookUpGate>& gate)
+    {
+        ForwardingDnsFilter::Options options;
+        options.forwarder.listenAddress = QHostAddress::LocalHost;
+        options.forwarder.port = 0;
+        options.forwarder.clock = &clock;
+        options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
+        options.lookUpWait = std::chrono::milliseconds(0);
+        options.lookUp = LookUpGate::lookUp(gate);
+        return options;
+    }
     std::unique_ptr<ResolverSwitch> resolverSwitch;
     std::unique_ptr<ForwardingDnsFilter> filter;
     const QByteArray original = "# from DHCP\nnameserver 192.0.2.1\n";
@@ -262,14 +275,7 @@ namespace {
 TEST_F(ForwardingDnsFilterTest, ALookUpThatDoesNotAnswerHoldsNothing)
 {
     auto gate = std::make_shared<LookUpGate>();
-    ForwardingDnsFilter::Options options;
-    options.forwarder.listenAddress = QHostAddress::LocalHost;
-    options.forwarder.port = 0;
-    options.forwarder.clock = &clock;
-    options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
-    options.lookUpWait = std::chrono::milliseconds(0);
-    options.lookUp = LookUpGate::lookUp(gate);
-    filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
+    filter = std::make_unique<ForwardingDnsFilter>(gatedOptions(gate), *resolverSwitch);
 
     QTemporaryDir dir;
     DnsControlOptions control;
@@ -315,13 +321,7 @@ TEST_F(ForwardingDnsFilterTest, AFilterDestroyedWhileALookUpHangsIsLeftBehindSaf
 {
     auto gate = std::make_shared<LookUpGate>();
     {
-        ForwardingDnsFilter::Options options;
-        options.forwarder.listenAddress = QHostAddress::LocalHost;
-        options.forwarder.port = 0;
-        options.forwarder.clock = &clock;
-        options.allowedResolvers = {DohUpstream{QUrl("https://dns.example/dns-query"), {}}};
-        options.lookUpWait = std::chrono::milliseconds(0);
-        options.lookUp = LookUpGate::lookUp(gate);
+        ForwardingDnsFilter::Options options = gatedOptions(gate);
         options.addressFile = m.path("var/lib/addresses.json");
         filter = std::make_unique<ForwardingDnsFilter>(options, *resolverSwitch);
     }
